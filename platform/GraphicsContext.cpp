@@ -1,0 +1,110 @@
+#include "platform/GraphicsContext.h"
+
+#include <SDL.h>
+#include <atomic>
+
+namespace platform {
+
+namespace {
+std::atomic<uint64_t> nextContextId{1};
+
+// SDL counts its subsystem starts: each context starts video once and stops it
+// once, whoever else uses it.
+bool StartVideo(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SetAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+} // namespace
+
+std::unique_ptr<GraphicsContext> GraphicsContext::CreateHidden(uint32_t width, uint32_t height,
+                                                               std::string& error) {
+    std::unique_ptr<GraphicsContext> context(new GraphicsContext());
+    if (!StartVideo(error)) return nullptr;
+    context->videoStarted = true;
+    SetAttributes();
+    SDL_Window* window = SDL_CreateWindow("Saltmere", SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, static_cast<int>(width),
+                                          static_cast<int>(height),
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (!context->Open(window, true, error)) return nullptr;
+    return context;
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::CreateOn(SDL_Window* window,
+                                                           std::string& error) {
+    std::unique_ptr<GraphicsContext> context(new GraphicsContext());
+    if (!window) {
+        error = "no window";
+        return nullptr;
+    }
+    if (!StartVideo(error)) return nullptr;
+    context->videoStarted = true;
+    SetAttributes();
+    if (!context->Open(window, false, error)) return nullptr;
+    return context;
+}
+
+bool GraphicsContext::Open(SDL_Window* target, bool ownWindow, std::string& error) {
+    window = target;
+    ownsWindow = ownWindow;
+    glContext = SDL_GL_CreateContext(window);
+    if (!glContext) {
+        error = SDL_GetError();
+        return false;
+    }
+    id = nextContextId++;
+    return true;
+}
+
+GraphicsContext::~GraphicsContext() {
+    if (glContext) {
+        if (SDL_GL_GetCurrentContext() == glContext) SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_DeleteContext(glContext);
+    }
+    if (window && ownsWindow) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GraphicsContext::MakeCurrent() {
+    if (SDL_GL_GetCurrentContext() != glContext || SDL_GL_GetCurrentWindow() != window)
+        SDL_GL_MakeCurrent(window, glContext);
+}
+
+void GraphicsContext::Swap() { SDL_GL_SwapWindow(window); }
+
+void GraphicsContext::DrawableSize(uint32_t& width, uint32_t& height) const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    width = static_cast<uint32_t>(w > 0 ? w : 0);
+    height = static_cast<uint32_t>(h > 0 ? h : 0);
+}
+
+bool GraphicsContext::Minimised() const {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+int GraphicsContext::DepthBits() const {
+    int bits = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &bits);
+    return bits;
+}
+
+} // namespace platform
