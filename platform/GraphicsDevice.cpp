@@ -271,7 +271,7 @@ void GraphicsDevice::InitialiseState() {
     glBlendFunc(GL_ONE, GL_ZERO);
     // Counter-clockwise triangles on the screen are culled at first.
     glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
+    glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -552,8 +552,8 @@ GraphicsResult GraphicsDevice::SetBlend(BlendFactor source, BlendFactor destinat
 
 GraphicsResult GraphicsDevice::SetCullMode(CullMode cullMode) {
     context->MakeCurrent();
-    // The screen's y points down and OpenGL's window y up, which turns the
-    // winding over: clockwise on the screen is counter-clockwise for OpenGL.
+    // OpenGL names the winding as the triangle is seen in the window, as the
+    // device does: culling clockwise keeps the counter-clockwise front faces.
     switch (cullMode) {
     case CullMode::None:
         glDisable(GL_CULL_FACE);
@@ -561,12 +561,12 @@ GraphicsResult GraphicsDevice::SetCullMode(CullMode cullMode) {
         break;
     case CullMode::Clockwise:
         glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
+        glFrontFace(GL_CCW);
         stateCalls += 2;
         break;
     case CullMode::CounterClockwise:
         glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
+        glFrontFace(GL_CW);
         stateCalls += 2;
         break;
     }

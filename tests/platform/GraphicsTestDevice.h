@@ -122,6 +122,14 @@ inline bool Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
            std::abs(actual.b - expected.b) <= tolerance;
 }
 
+// The largest difference of one channel between two read-backs of one size.
+inline int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return 256;
+    int largest = 0;
+    for (size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
+}
+
 inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
