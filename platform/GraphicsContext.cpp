@@ -101,10 +101,4 @@ bool GraphicsContext::Minimised() const {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-int GraphicsContext::DepthBits() const {
-    int bits = 0;
-    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &bits);
-    return bits;
-}
-
 } // namespace platform

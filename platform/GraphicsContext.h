@@ -26,7 +26,6 @@ public:
     void Swap();
     void DrawableSize(uint32_t& width, uint32_t& height) const;
     bool Minimised() const;
-    int DepthBits() const;
     // Unique over the process's life: textures tell by it where their names live.
     uint64_t Id() const { return id; }
     SDL_Window* Window() const { return window; }

@@ -793,8 +793,7 @@ void GraphicsDevice::ApplySampler(DeviceTexture& texture, const Stage& stage) {
     }
 }
 
-void GraphicsDevice::ApplyCombiner(uint32_t unit, const Stage& stage) {
-    (void)unit;
+void GraphicsDevice::ApplyCombiner(const Stage& stage) {
     struct Part {
         GLenum combine, source0, source1, source2, operand0, operand1, operand2, scale;
     };
@@ -871,7 +870,7 @@ void GraphicsDevice::PrepareStages() {
             ++stateCalls;
         }
         if (stage.combinerDirty) {
-            ApplyCombiner(unit, stage);
+            ApplyCombiner(stage);
             stage.combinerDirty = false;
         }
         if (stage.matrixDirty) {

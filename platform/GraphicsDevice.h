@@ -160,7 +160,7 @@ private:
     void ApplyViewport();
     void PrepareDraw(VertexLayout layout);
     void PrepareStages();
-    void ApplyCombiner(uint32_t unit, const Stage& stage);
+    void ApplyCombiner(const Stage& stage);
     void ApplySampler(DeviceTexture& texture, const Stage& stage);
     void UploadTexture(DeviceTexture& texture);
     void SendLightPositions();
