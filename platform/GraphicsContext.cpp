@@ -1,7 +1,13 @@
 #include "platform/GraphicsContext.h"
 
 #include <SDL.h>
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace platform {
 
@@ -86,6 +92,30 @@ GraphicsContext::~GraphicsContext() {
 void GraphicsContext::MakeCurrent() {
     if (SDL_GL_GetCurrentContext() != glContext || SDL_GL_GetCurrentWindow() != window)
         SDL_GL_MakeCurrent(window, glContext);
+}
+
+void GraphicsContext::ReadCapabilities(GraphicsDeviceInfo& info, uint32_t maxUnits) {
+    auto read = [](GLenum what) {
+        GLint value = 0;
+        glGetIntegerv(what, &value);
+        return value > 0 ? static_cast<uint32_t>(value) : 0u;
+    };
+    info.textureUnits = std::clamp<uint32_t>(read(GL_MAX_TEXTURE_UNITS), 1, maxUnits);
+    info.maxTextureWidth = info.maxTextureHeight = read(GL_MAX_TEXTURE_SIZE);
+    info.maxLights = read(GL_MAX_LIGHTS);
+    info.maxAnisotropy = HasExtension("GL_EXT_texture_filter_anisotropic") ||
+                                 HasExtension("GL_ARB_texture_filter_anisotropic")
+                             ? read(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT)
+                             : 0;
+}
+
+bool GraphicsContext::HasExtension(const char* name) {
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all) return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(all, name); at; at = std::strstr(at + 1, name))
+        if ((at == all || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+    return false;
 }
 
 void GraphicsContext::Swap() { SDL_GL_SwapWindow(window); }

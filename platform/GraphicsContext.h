@@ -1,6 +1,8 @@
 #pragma once
 // An OpenGL 2.1 compatibility context on an SDL window, with the window when
 // the context made it itself. Used inside the graphics module only.
+#include "platform/GraphicsDeviceInfo.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +26,11 @@ public:
     // Makes this context current on the calling thread (when it is not).
     void MakeCurrent();
     void Swap();
+    // Fills the capabilities of the current context: texture units (at most
+    // `maxUnits`), texture size, lights and anisotropy.
+    static void ReadCapabilities(GraphicsDeviceInfo& info, uint32_t maxUnits);
+    // Whether the current context offers an OpenGL extension.
+    static bool HasExtension(const char* name);
     void DrawableSize(uint32_t& width, uint32_t& height) const;
     bool Minimised() const;
     // Unique over the process's life: textures tell by it where their names live.

@@ -90,15 +90,6 @@ GLint ArgumentToGl(StageArgument argument) {
     return GL_PREVIOUS;
 }
 
-bool HasExtension(const char* name) {
-    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!all) return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(all, name); at; at = std::strstr(at + 1, name))
-        if ((at == all || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
-    return false;
-}
-
 // Framebuffer objects are reached through the context's function pointers:
 // they are not part of OpenGL 2.1 itself.
 struct FramebufferCalls {
@@ -114,7 +105,7 @@ struct FramebufferCalls {
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 
     bool Load() {
-        if (!HasExtension("GL_ARB_framebuffer_object")) return false;
+        if (!GraphicsContext::HasExtension("GL_ARB_framebuffer_object")) return false;
         auto load = [](auto& function, const char* name) {
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
                 SDL_GL_GetProcAddress(name));
@@ -173,19 +164,9 @@ GraphicsDevice::GraphicsDevice(const GraphicsDeviceInfo& deviceInfo, const Displ
       ownerThread(std::this_thread::get_id()) {
     context->MakeCurrent();
     // The capabilities are those of this context, whatever the list said.
-    GLint value = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &value);
-    info.textureUnits = std::clamp<uint32_t>(uint32_t(std::max(value, 1)), 1, MaxStages);
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
-    info.maxTextureWidth = info.maxTextureHeight = uint32_t(std::max(value, 1));
-    glGetIntegerv(GL_MAX_LIGHTS, &value);
-    info.maxLights = uint32_t(std::max(value, 0));
-    value = 0;
-    if (HasExtension("GL_EXT_texture_filter_anisotropic") ||
-        HasExtension("GL_ARB_texture_filter_anisotropic"))
-        glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &value);
-    info.maxAnisotropy = uint32_t(std::max(value, 0));
-    bgraColors = HasExtension("GL_ARB_vertex_array_bgra") || HasExtension("GL_EXT_vertex_array_bgra");
+    GraphicsContext::ReadCapabilities(info, MaxStages);
+    bgraColors = GraphicsContext::HasExtension("GL_ARB_vertex_array_bgra") ||
+                 GraphicsContext::HasExtension("GL_EXT_vertex_array_bgra");
     lights.resize(info.maxLights);
     if (Framebuffers().Load()) CreateBackBuffer();
     Identity(world);
@@ -279,8 +260,8 @@ void GraphicsDevice::InitialiseState() {
         Stage& stage = stages[unit];
         stage = Stage();
         if (unit > 0) {
-            stage.colorOp = StageOperation::Disable;
-            stage.alphaOp = StageOperation::Disable;
+            stage.color.op = StageOperation::Disable;
+            stage.alpha.op = StageOperation::Disable;
         }
         glActiveTexture(GL_TEXTURE0 + unit);
         glDisable(GL_TEXTURE_2D);
@@ -472,10 +453,10 @@ GraphicsResult GraphicsDevice::SetTransform(TransformKind kind, const float matr
         return GraphicsResult::Ok;
     }
     case TransformKind::Texture:
-        if (stage >= info.textureUnits) return GraphicsResult::InvalidParams;
-        std::copy(matrix, matrix + 16, stages[stage].matrix);
-        stages[stage].matrixDirty = true;
-        return GraphicsResult::Ok;
+        return ChangeStage(stage, [matrix](Stage& s) {
+            std::copy(matrix, matrix + 16, s.matrix);
+            s.matrixDirty = true;
+        });
     }
     return GraphicsResult::InvalidParams;
 }
@@ -515,31 +496,23 @@ void Switch(GLenum capability, bool on) {
 }
 } // namespace
 
-GraphicsResult GraphicsDevice::SetLighting(bool on) {
+GraphicsResult GraphicsDevice::SwitchCapability(unsigned capability, bool on) {
     context->MakeCurrent();
-    Switch(GL_LIGHTING, on);
+    Switch(capability, on);
     ++stateCalls;
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::SetNormalizeNormals(bool on) {
-    context->MakeCurrent();
-    Switch(GL_NORMALIZE, on);
-    ++stateCalls;
-    return GraphicsResult::Ok;
-}
+GraphicsResult GraphicsDevice::SetLighting(bool on) { return SwitchCapability(GL_LIGHTING, on); }
+
+GraphicsResult GraphicsDevice::SetNormalizeNormals(bool on) { return SwitchCapability(GL_NORMALIZE, on); }
 
 GraphicsResult GraphicsDevice::SetColorVertex(bool on) {
     colorVertex = on;
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::SetAlphaBlend(bool on) {
-    context->MakeCurrent();
-    Switch(GL_BLEND, on);
-    ++stateCalls;
-    return GraphicsResult::Ok;
-}
+GraphicsResult GraphicsDevice::SetAlphaBlend(bool on) { return SwitchCapability(GL_BLEND, on); }
 
 GraphicsResult GraphicsDevice::SetBlend(BlendFactor source, BlendFactor destination) {
     // OpenGL takes the saturated source alpha only as a source factor.
@@ -573,12 +546,7 @@ GraphicsResult GraphicsDevice::SetCullMode(CullMode cullMode) {
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::SetDepthTest(bool on) {
-    context->MakeCurrent();
-    Switch(GL_DEPTH_TEST, on);
-    ++stateCalls;
-    return GraphicsResult::Ok;
-}
+GraphicsResult GraphicsDevice::SetDepthTest(bool on) { return SwitchCapability(GL_DEPTH_TEST, on); }
 
 GraphicsResult GraphicsDevice::SetDepthWrite(bool on) {
     context->MakeCurrent();
@@ -663,64 +631,59 @@ void GraphicsDevice::SendLightPositions() {
 
 // ---------------------------------------------------------------- textures
 
-GraphicsResult GraphicsDevice::SetTexture(uint32_t stage, DeviceTexture* texture) {
+template <typename Change>
+GraphicsResult GraphicsDevice::ChangeStage(uint32_t stage, Change change) {
     if (stage >= info.textureUnits) return GraphicsResult::InvalidParams;
-    stages[stage].texture = texture;
+    change(stages[stage]);
     return GraphicsResult::Ok;
+}
+
+GraphicsResult GraphicsDevice::SetTexture(uint32_t stage, DeviceTexture* texture) {
+    return ChangeStage(stage, [texture](Stage& s) { s.texture = texture; });
 }
 
 GraphicsResult GraphicsDevice::SetTextureFilter(uint32_t stage, TextureFilter mag,
                                                 TextureFilter min, TextureFilter mip) {
-    if (stage >= info.textureUnits) return GraphicsResult::InvalidParams;
-    stages[stage].mag = mag;
-    stages[stage].min = min;
-    stages[stage].mip = mip;
-    return GraphicsResult::Ok;
+    return ChangeStage(stage, [=](Stage& s) {
+        s.mag = mag;
+        s.min = min;
+        s.mip = mip;
+    });
 }
 
 GraphicsResult GraphicsDevice::SetTextureMaxAnisotropy(uint32_t stage, uint32_t anisotropy) {
-    if (stage >= info.textureUnits) return GraphicsResult::InvalidParams;
-    stages[stage].anisotropy = std::max<uint32_t>(anisotropy, 1);
-    return GraphicsResult::Ok;
+    return ChangeStage(stage, [=](Stage& s) { s.anisotropy = std::max<uint32_t>(anisotropy, 1); });
 }
 
 GraphicsResult GraphicsDevice::SetTextureAddressU(uint32_t stage, TextureAddress address) {
-    if (stage >= info.textureUnits) return GraphicsResult::InvalidParams;
-    stages[stage].addressU = address;
-    return GraphicsResult::Ok;
+    return ChangeStage(stage, [=](Stage& s) { s.addressU = address; });
 }
 
 GraphicsResult GraphicsDevice::SetTextureAddressV(uint32_t stage, TextureAddress address) {
-    if (stage >= info.textureUnits) return GraphicsResult::InvalidParams;
-    stages[stage].addressV = address;
-    return GraphicsResult::Ok;
+    return ChangeStage(stage, [=](Stage& s) { s.addressV = address; });
 }
 
 GraphicsResult GraphicsDevice::SetTextureTransformEnabled(uint32_t stage, bool on) {
-    if (stage >= info.textureUnits) return GraphicsResult::InvalidParams;
-    stages[stage].transformEnabled = on;
-    stages[stage].matrixDirty = true;
-    return GraphicsResult::Ok;
+    return ChangeStage(stage, [=](Stage& s) {
+        s.transformEnabled = on;
+        s.matrixDirty = true;
+    });
 }
 
 GraphicsResult GraphicsDevice::SetStageColor(uint32_t stage, StageOperation op,
                                              StageArgument arg1, StageArgument arg2) {
-    if (stage >= info.textureUnits) return GraphicsResult::InvalidParams;
-    stages[stage].colorOp = op;
-    stages[stage].colorArg1 = arg1;
-    stages[stage].colorArg2 = arg2;
-    stages[stage].combinerDirty = true;
-    return GraphicsResult::Ok;
+    return ChangeStage(stage, [=](Stage& s) {
+        s.color = {op, arg1, arg2};
+        s.combinerDirty = true;
+    });
 }
 
 GraphicsResult GraphicsDevice::SetStageAlpha(uint32_t stage, StageOperation op,
                                              StageArgument arg1, StageArgument arg2) {
-    if (stage >= info.textureUnits) return GraphicsResult::InvalidParams;
-    stages[stage].alphaOp = op;
-    stages[stage].alphaArg1 = arg1;
-    stages[stage].alphaArg2 = arg2;
-    stages[stage].combinerDirty = true;
-    return GraphicsResult::Ok;
+    return ChangeStage(stage, [=](Stage& s) {
+        s.alpha = {op, arg1, arg2};
+        s.combinerDirty = true;
+    });
 }
 
 void GraphicsDevice::UploadTexture(DeviceTexture& texture) {
@@ -801,9 +764,10 @@ void GraphicsDevice::ApplyCombiner(const Stage& stage) {
                    GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB, GL_RGB_SCALE};
     const Part alpha{GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_SOURCE2_ALPHA,
                      GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA, GL_ALPHA_SCALE};
-    auto send = [this](const Part& part, GLint operand, StageOperation op, StageArgument arg1,
-                       StageArgument arg2) {
-        GLint combine = GL_MODULATE, source0 = ArgumentToGl(arg1), source1 = ArgumentToGl(arg2);
+    auto send = [this](const Part& part, GLint operand, const Combiner& combiner) {
+        const StageOperation op = combiner.op;
+        GLint combine = GL_MODULATE, source0 = ArgumentToGl(combiner.arg1),
+              source1 = ArgumentToGl(combiner.arg2);
         GLint source2 = GL_PREVIOUS;
         float scale = 1.0f;
         switch (op) {
@@ -830,14 +794,14 @@ void GraphicsDevice::ApplyCombiner(const Stage& stage) {
         glTexEnvf(GL_TEXTURE_ENV, part.scale, scale);
         stateCalls += 8;
     };
-    send(rgb, GL_SRC_COLOR, stage.colorOp, stage.colorArg1, stage.colorArg2);
-    send(alpha, GL_SRC_ALPHA, stage.alphaOp, stage.alphaArg1, stage.alphaArg2);
+    send(rgb, GL_SRC_COLOR, stage.color);
+    send(alpha, GL_SRC_ALPHA, stage.alpha);
 }
 
 void GraphicsDevice::PrepareStages() {
     // The stages run up to the first disabled one.
     uint32_t running = 0;
-    while (running < info.textureUnits && stages[running].colorOp != StageOperation::Disable)
+    while (running < info.textureUnits && stages[running].color.op != StageOperation::Disable)
         ++running;
     activeUnits = 0;
     for (uint32_t unit = 0; unit < info.textureUnits; ++unit) {

@@ -132,6 +132,10 @@ public:
     uint64_t StateCallCount() const { return stateCalls; }
 
 private:
+    struct Combiner {
+        StageOperation op;
+        StageArgument arg1, arg2;
+    };
     struct Stage {
         DeviceTexture* texture = nullptr;
         TextureFilter mag = TextureFilter::Linear, min = TextureFilter::Linear,
@@ -140,9 +144,8 @@ private:
         TextureAddress addressU = TextureAddress::Wrap, addressV = TextureAddress::Wrap;
         bool transformEnabled = false;
         float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        StageOperation colorOp = StageOperation::Modulate, alphaOp = StageOperation::SelectArg1;
-        StageArgument colorArg1 = StageArgument::Texture, colorArg2 = StageArgument::Current;
-        StageArgument alphaArg1 = StageArgument::Texture, alphaArg2 = StageArgument::Current;
+        Combiner color{StageOperation::Modulate, StageArgument::Texture, StageArgument::Current};
+        Combiner alpha{StageOperation::SelectArg1, StageArgument::Texture, StageArgument::Current};
         bool combinerDirty = true;
         bool matrixDirty = true;
         // What the OpenGL unit holds now.
@@ -161,6 +164,9 @@ private:
     void PrepareDraw(VertexLayout layout);
     void PrepareStages();
     void ApplyCombiner(const Stage& stage);
+    GraphicsResult SwitchCapability(unsigned capability, bool on);
+    template <typename Change>
+    GraphicsResult ChangeStage(uint32_t stage, Change change);
     void ApplySampler(DeviceTexture& texture, const Stage& stage);
     void UploadTexture(DeviceTexture& texture);
     void SendLightPositions();

@@ -1,6 +1,7 @@
 #include "platform/GraphicsDriverList.h"
 
 #include "platform/GraphicsContext.h"
+#include "platform/GraphicsDevice.h"
 
 #include <SDL.h>
 #define GL_GLEXT_PROTOTYPES
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <string>
 
 namespace platform {
@@ -34,20 +34,6 @@ bool SoftwareRenderer(const std::string& renderer) {
     return false;
 }
 
-uint32_t ReadInteger(GLenum what) {
-    GLint value = 0;
-    glGetIntegerv(what, &value);
-    return value > 0 ? static_cast<uint32_t>(value) : 0;
-}
-
-bool HasExtension(const char* name) {
-    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!all) return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(all, name); at; at = std::strstr(at + 1, name))
-        if ((at == all || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
-    return false;
-}
 } // namespace
 
 std::vector<DisplayMode> GraphicsDriverList::ModesForDesktop(uint32_t width, uint32_t height) {
@@ -103,13 +89,7 @@ std::vector<GraphicsDriver> GraphicsDriverList::Enumerate() {
     GraphicsDeviceInfo software;
     software.kind = GraphicsDeviceKind::Software;
     software.hardware = false;
-    software.textureUnits = std::min<uint32_t>(ReadInteger(GL_MAX_TEXTURE_UNITS), 8);
-    software.maxTextureWidth = software.maxTextureHeight = ReadInteger(GL_MAX_TEXTURE_SIZE);
-    software.maxLights = ReadInteger(GL_MAX_LIGHTS);
-    software.maxAnisotropy = HasExtension("GL_EXT_texture_filter_anisotropic") ||
-                                     HasExtension("GL_ARB_texture_filter_anisotropic")
-                                 ? ReadInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT)
-                                 : 0;
+    GraphicsContext::ReadCapabilities(software, GraphicsDevice::MaxStages);
     software.name = "OpenGL software device";
     software.description = ("OpenGL on " + renderer).substr(0, 63);
 
