@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include "tests/engine/core/ThrownMessage.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -49,18 +51,6 @@ protected:
                                             static_cast<int32_t>(bytes.size()));
     }
 
-    // Catches the FileError of a call and returns its message.
-    template <typename Call>
-    std::string FileErrorOf(Call call)
-    {
-        try {
-            call();
-        } catch (const FileError& error) {
-            return error.message;
-        }
-        ADD_FAILURE() << "no FileError";
-        return std::string();
-    }
 
     TestSupport::TempFolder temp;
     Log log{"", "files", "Test", false, false};
@@ -72,7 +62,7 @@ TEST_F(FileBinaryTest, AReadPastTheEndCopiesWhatThereIsThenThrows)
     temp.Write("short.bin", Pattern(10));
     auto file = OpenRead("short.bin");
     char buffer[13] = {};
-    EXPECT_EQ(FileErrorOf([&] { file->Read(13, buffer); }), "Failed to read 13 bytes from \"short.bin\" file");
+    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file->Read(13, buffer); }), "Failed to read 13 bytes from \"short.bin\" file");
     EXPECT_EQ(file->position, 10);
     EXPECT_EQ(std::string(buffer, 10), Pattern(10));
 
@@ -101,8 +91,8 @@ TEST_F(FileBinaryTest, RelativePathsOpenBelowTheProgramFolderWhateverTheirCase)
 
 TEST_F(FileBinaryTest, AFileThatCannotBeOpenedThrowsWithThePathAsGiven)
 {
-    EXPECT_EQ(FileErrorOf([&] { OpenRead("data\\missing.bin"); }), "Failed to open \"data\\missing.bin\" file");
-    EXPECT_EQ(FileErrorOf([&] { OpenWrite("no\\such\\folder\\x.bin"); }),
+    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { OpenRead("data\\missing.bin"); }), "Failed to open \"data\\missing.bin\" file");
+    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { OpenWrite("no\\such\\folder\\x.bin"); }),
               "Failed to open \"no\\such\\folder\\x.bin\" file");
     // A handler for Error catches the file errors too.
     EXPECT_THROW(OpenRead("data\\missing.bin"), Error);
@@ -202,7 +192,7 @@ TEST_F(FileBinaryTest, AStreamThatDeliversLessThanTheSizeThrows)
     file->Seek(40, 0);
     char buffer[20];
     int32_t got = -1;
-    EXPECT_EQ(FileErrorOf([&] { file->Read(20, buffer, &got); }), "Failed to read 20 bytes from \"big.bin\" file");
+    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file->Read(20, buffer, &got); }), "Failed to read 20 bytes from \"big.bin\" file");
     EXPECT_EQ(got, 10);
     EXPECT_EQ(file->position, 50);
     EXPECT_THROW(file->Read(20, buffer), FileError);
@@ -319,7 +309,7 @@ TEST_F(FileBinaryTest, AFailedWriteThrows)
         GTEST_SKIP() << "no /dev/full";
     auto file = OpenWrite("/dev/full");
     const std::string block(1 << 20, 'x');
-    EXPECT_EQ(FileErrorOf([&] { file->Write(block.data(), static_cast<int32_t>(block.size())); }),
+    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file->Write(block.data(), static_cast<int32_t>(block.size())); }),
               "Failed to write 1048576 bytes from \"/dev/full\" file");
 }
 

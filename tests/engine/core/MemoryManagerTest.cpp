@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 
 #include <gmock/gmock.h>
+#include "tests/engine/core/ThrownMessage.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -24,18 +26,6 @@ protected:
         return -1;
     }
 
-    // Runs a call that must end the program and returns the fatal message.
-    template <typename Call>
-    std::string FatalMessageOf(Call call)
-    {
-        try {
-            call();
-        } catch (const FatalError& error) {
-            return error.message;
-        }
-        ADD_FAILURE() << "no FatalError";
-        return std::string();
-    }
 
     Log log{"", "memory", "Test", false, false};
     MemoryManager memory{&log};
@@ -120,11 +110,11 @@ TEST_F(MemoryManagerTest, FreeingUnknownMemoryIsFatal)
 {
     void* heap = memory.Allocate(64, false);
     memory.Free(heap);
-    EXPECT_EQ(FatalMessageOf([&] { memory.Free(heap); }), "Memory Manager: Failed to free unknown memory (0)");
+    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(heap); }), "Memory Manager: Failed to free unknown memory (0)");
 
     int local = 0;
-    EXPECT_EQ(FatalMessageOf([&] { memory.Free(&local); }), "Memory Manager: Failed to free unknown memory (0)");
-    EXPECT_EQ(FatalMessageOf([&] { memory.Free(nullptr); }), "Memory Manager: Failed to free unknown memory (1)");
+    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(&local); }), "Memory Manager: Failed to free unknown memory (0)");
+    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(nullptr); }), "Memory Manager: Failed to free unknown memory (1)");
 
     // The fatal line is logged before the exception leaves.
     const auto messages = log.FrameMessagesCopy();
@@ -137,10 +127,10 @@ TEST_F(MemoryManagerTest, TheHeapBlockBeyondTheTableIsFatal)
     std::vector<void*> blocks;
     for (int i = 0; i < MemoryManager::slotCount - memory.poolCount; ++i)
         blocks.push_back(memory.Allocate(16, false));
-    EXPECT_EQ(FatalMessageOf([&] { memory.Allocate(77, false); }),
+    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Allocate(77, false); }),
               "Failed to allocate memory, 77 bytes not available");
     // With every heap slot in use no slot holds null, so a null pointer is unknown.
-    EXPECT_EQ(FatalMessageOf([&] { memory.Free(nullptr); }), "Memory Manager: Failed to free unknown memory (0)");
+    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(nullptr); }), "Memory Manager: Failed to free unknown memory (0)");
 
     memory.Free(blocks.back());
     blocks.pop_back();
