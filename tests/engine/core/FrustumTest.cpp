@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 using VantorEngine::BoundingBox;
@@ -71,6 +72,19 @@ std::string Outside(const Plane* planes, const Vector3& p)
     return result;
 }
 
+struct PointCase {
+    Vector3 p;
+    const char* outside;
+};
+
+template <std::size_t N>
+void ExpectOutside(const Plane* planes, const PointCase (&cases)[N])
+{
+    for (const PointCase& c : cases)
+        EXPECT_EQ(Outside(planes, c.p), c.outside)
+            << "(" << c.p.x << ", " << c.p.y << ", " << c.p.z << ")";
+}
+
 // The culling a box owner does: the box's enclosing sphere against each plane.
 bool MayBeVisible(const Plane* planes, const BoundingBox& box)
 {
@@ -85,11 +99,7 @@ TEST(FrustumTest, PerspectivePlanesBoundTheViewVolume)
     Plane planes[Frustum::PlaneCount];
     Frustum::Build(Perspective(), Identity(), planes);
     // At depth 10 the view reaches 5.77 up and down, 7.70 left and right.
-    struct Case {
-        Vector3 p;
-        const char* outside;
-    };
-    const Case cases[] = {
+    const PointCase cases[] = {
         {Vector3(0, 0, -10), ""},
         {Vector3(7, 5.5f, -10), ""},
         {Vector3(8, 0, -10), "R"},
@@ -101,9 +111,7 @@ TEST(FrustumTest, PerspectivePlanesBoundTheViewVolume)
         {Vector3(9, 7, -10), "RT"},
         {Vector3(0, 0, 10), "RLBTN"},  // behind the camera
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Outside(planes, c.p), c.outside)
-            << "(" << c.p.x << ", " << c.p.y << ", " << c.p.z << ")";
+    ExpectOutside(planes, cases);
 }
 
 TEST(FrustumTest, PlanesAreNormalisedDistances)
@@ -151,11 +159,7 @@ TEST(FrustumTest, OrthographicPlanesBoundTheScreen)
 {
     Plane planes[Frustum::PlaneCount];
     Frustum::Build(Orthographic(800, 600), Identity(), planes);
-    struct Case {
-        Vector3 p;
-        const char* outside;
-    };
-    const Case cases[] = {
+    const PointCase cases[] = {
         {Vector3(400, 300, -50), ""},
         {Vector3(1, 599, -2), ""},
         {Vector3(-1, 300, -50), "L"},
@@ -165,9 +169,7 @@ TEST(FrustumTest, OrthographicPlanesBoundTheScreen)
         {Vector3(400, 300, 0), "N"},
         {Vector3(400, 300, -101), "F"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Outside(planes, c.p), c.outside)
-            << "(" << c.p.x << ", " << c.p.y << ", " << c.p.z << ")";
+    ExpectOutside(planes, cases);
 }
 
 TEST(FrustumTest, BoxesAreCulledOnlyWhenWhollyOutsideAPlane)

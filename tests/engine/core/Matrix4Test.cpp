@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 using VantorEngine::MakeRotationY;
 using VantorEngine::Matrix4;
