@@ -57,6 +57,19 @@ TEST_F(AudioMixerTest, LoopingBufferWrapsToItsStart)
     EXPECT_NE(Status(*buffer) & AudioStatusPlaying, 0u);
 }
 
+TEST_F(AudioMixerTest, ResampledLoopInterpolatesAcrossTheWrapAndAOneShotHoldsItsLastSample)
+{
+    auto buffer = MakeBuffer(8, 1, 16, AudioTest::MixRate / 2);
+    Write(*buffer, 0, Bytes16({100, 200, 300, 400}));
+    ASSERT_EQ(buffer->Play(true), AudioResult::Ok);
+    EXPECT_EQ(MixLeft(10), std::vector<int16_t>({100, 150, 200, 250, 300, 350, 400, 250, 100, 150}));
+
+    ASSERT_EQ(buffer->Stop(), AudioResult::Ok);
+    ASSERT_EQ(buffer->SetCurrentPosition(0), AudioResult::Ok);
+    ASSERT_EQ(buffer->Play(false), AudioResult::Ok);
+    EXPECT_EQ(MixLeft(10), std::vector<int16_t>({100, 150, 200, 250, 300, 350, 400, 400, 0, 0}));
+}
+
 TEST_F(AudioMixerTest, PlayOnAPlayingBufferOnlyChangesItsLooping)
 {
     auto buffer = MakeFilled(Ramp(10));
