@@ -35,110 +35,103 @@ AudioBuffer::~AudioBuffer()
 AudioResult AudioBuffer::Lock(uint32_t offset, uint32_t bytes, AudioLock& lock)
 {
     lock = AudioLock{};
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::Lock); failure != AudioResult::Ok)
-        return failure;
-    if (voice->lost)
-        return AudioResult::BufferLost;
-    if (locked)
-        return AudioResult::InvalidCall;
-    const uint32_t size = voice->Bytes();
-    if (offset >= size || bytes == 0 || bytes > size)
-        return AudioResult::InvalidParam;
+    return mixer->Run(AudioCall::Lock, [&] {
+        if (voice->lost)
+            return AudioResult::BufferLost;
+        if (locked)
+            return AudioResult::InvalidCall;
+        const uint32_t size = voice->Bytes();
+        if (offset >= size || bytes == 0 || bytes > size)
+            return AudioResult::InvalidParam;
 
-    const uint32_t firstBytes = std::min(bytes, size - offset);
-    const uint32_t secondBytes = bytes - firstBytes;
-    const uint8_t* data = voice->data->data();
-    lockBytes.assign(data + offset, data + offset + firstBytes);
-    lockBytes.insert(lockBytes.end(), data, data + secondBytes);
+        const uint32_t firstBytes = std::min(bytes, size - offset);
+        const uint32_t secondBytes = bytes - firstBytes;
+        const uint8_t* data = voice->data->data();
+        lockBytes.assign(data + offset, data + offset + firstBytes);
+        lockBytes.insert(lockBytes.end(), data, data + secondBytes);
 
-    lock.first = lockBytes.data();
-    lock.firstBytes = firstBytes;
-    lock.second = secondBytes > 0 ? lockBytes.data() + firstBytes : nullptr;
-    lock.secondBytes = secondBytes;
-    lockOffset = offset;
-    locked = true;
-    return AudioResult::Ok;
+        lock.first = lockBytes.data();
+        lock.firstBytes = firstBytes;
+        lock.second = secondBytes > 0 ? lockBytes.data() + firstBytes : nullptr;
+        lock.secondBytes = secondBytes;
+        lockOffset = offset;
+        locked = true;
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioBuffer::Unlock(const AudioLock& lock)
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::Unlock); failure != AudioResult::Ok)
-        return failure;
-    if (!locked)
-        return AudioResult::InvalidCall;
-    const uint32_t size = voice->Bytes();
-    const uint32_t lockedFirst = std::min(uint32_t(lockBytes.size()), size - lockOffset);
-    const uint32_t lockedSecond = uint32_t(lockBytes.size()) - lockedFirst;
-    if (lock.first != lockBytes.data() || lock.firstBytes > lockedFirst || lock.secondBytes > lockedSecond ||
-        (lock.secondBytes > 0 && lock.second != lockBytes.data() + lockedFirst))
-        return AudioResult::InvalidParam;
-    locked = false;
-    if (voice->lost)
-        return AudioResult::BufferLost;
+    return mixer->Run(AudioCall::Unlock, [&] {
+        if (!locked)
+            return AudioResult::InvalidCall;
+        const uint32_t size = voice->Bytes();
+        const uint32_t lockedFirst = std::min(uint32_t(lockBytes.size()), size - lockOffset);
+        const uint32_t lockedSecond = uint32_t(lockBytes.size()) - lockedFirst;
+        if (lock.first != lockBytes.data() || lock.firstBytes > lockedFirst || lock.secondBytes > lockedSecond ||
+            (lock.secondBytes > 0 && lock.second != lockBytes.data() + lockedFirst))
+            return AudioResult::InvalidParam;
+        locked = false;
+        if (voice->lost)
+            return AudioResult::BufferLost;
 
-    uint8_t* data = voice->data->data();
-    std::copy(lock.first, lock.first + lock.firstBytes, data + lockOffset);
-    if (lock.secondBytes > 0)
-        std::copy(lock.second, lock.second + lock.secondBytes, data);
-    return AudioResult::Ok;
+        uint8_t* data = voice->data->data();
+        std::copy(lock.first, lock.first + lock.firstBytes, data + lockOffset);
+        if (lock.secondBytes > 0)
+            std::copy(lock.second, lock.second + lock.secondBytes, data);
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioBuffer::Play(bool looping)
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::Play); failure != AudioResult::Ok)
-        return failure;
-    if (voice->lost)
-        return AudioResult::BufferLost;
-    voice->playing = true;
-    voice->looping = looping;
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::Play, [&] {
+        if (voice->lost)
+            return AudioResult::BufferLost;
+        voice->playing = true;
+        voice->looping = looping;
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioBuffer::Stop()
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::Stop); failure != AudioResult::Ok)
-        return failure;
-    voice->playing = false;
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::Stop, [&] {
+        voice->playing = false;
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioBuffer::SetCurrentPosition(uint32_t offset)
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::SetCurrentPosition); failure != AudioResult::Ok)
-        return failure;
-    if (offset >= voice->Bytes())
-        return AudioResult::InvalidParam;
-    const uint32_t frame = offset / voice->format.BlockAlign();
-    voice->position = frame < voice->frames ? uint64_t(frame) << 32 : 0;
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::SetCurrentPosition, [&] {
+        if (offset >= voice->Bytes())
+            return AudioResult::InvalidParam;
+        const uint32_t frame = offset / voice->format.BlockAlign();
+        voice->position = frame < voice->frames ? uint64_t(frame) << 32 : 0;
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioBuffer::GetCurrentPosition(uint32_t& play, uint32_t& write) const
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::GetCurrentPosition); failure != AudioResult::Ok)
-        return failure;
-    play = write = voice->CursorBytes();
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::GetCurrentPosition, [&] {
+        play = write = voice->CursorBytes();
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioBuffer::SetVolume(int32_t volume)
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::SetVolume); failure != AudioResult::Ok)
-        return failure;
-    if (!(voice->flags & AudioBufferControlVolume))
-        return AudioResult::ControlUnavailable;
-    if (volume < SilentVolume || volume > 0)
-        return AudioResult::InvalidParam;
-    voice->volume = volume;
-    voice->gain = GainOf(volume);
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::SetVolume, [&] {
+        if (!(voice->flags & AudioBufferControlVolume))
+            return AudioResult::ControlUnavailable;
+        if (volume < SilentVolume || volume > 0)
+            return AudioResult::InvalidParam;
+        voice->volume = volume;
+        voice->gain = GainOf(volume);
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioBuffer::GetVolume(int32_t& volume) const
@@ -153,42 +146,38 @@ AudioResult AudioBuffer::GetVolume(int32_t& volume) const
 AudioResult AudioBuffer::GetStatus(uint32_t& status) const
 {
     status = 0;
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::GetStatus); failure != AudioResult::Ok)
-        return failure;
-    if (voice->playing)
-        status |= AudioStatusPlaying | (voice->looping ? AudioStatusLooping : 0u);
-    if (voice->lost)
-        status |= AudioStatusLost;
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::GetStatus, [&] {
+        if (voice->playing)
+            status |= AudioStatusPlaying | (voice->looping ? AudioStatusLooping : 0u);
+        if (voice->lost)
+            status |= AudioStatusLost;
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioBuffer::Restore()
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::Restore); failure != AudioResult::Ok)
-        return failure;
-    voice->lost = false;
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::Restore, [&] {
+        voice->lost = false;
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioBuffer::SetNotificationPositions(const std::vector<AudioNotifyPosition>& positions)
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::SetNotificationPositions);
-        failure != AudioResult::Ok)
-        return failure;
-    if (!(voice->flags & AudioBufferControlNotify))
-        return AudioResult::ControlUnavailable;
-    if (voice->playing)
-        return AudioResult::InvalidCall;
-    const uint32_t ring = voice->frames * voice->format.BlockAlign();
-    for (const AudioNotifyPosition& position : positions) {
-        if (position.offset >= ring || !position.event)
-            return AudioResult::InvalidParam;
-    }
-    voice->notifications = positions;
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::SetNotificationPositions, [&] {
+        if (!(voice->flags & AudioBufferControlNotify))
+            return AudioResult::ControlUnavailable;
+        if (voice->playing)
+            return AudioResult::InvalidCall;
+        const uint32_t ring = voice->frames * voice->format.BlockAlign();
+        for (const AudioNotifyPosition& position : positions) {
+            if (position.offset >= ring || !position.event)
+                return AudioResult::InvalidParam;
+        }
+        voice->notifications = positions;
+        return AudioResult::Ok;
+    });
 }
 
 const AudioFormat& AudioBuffer::Format() const

@@ -105,34 +105,28 @@ void AudioDevice::FeedOutput(void* mixer, uint8_t* stream, int bytes)
 
 AudioResult AudioDevice::SetCooperativeLevel()
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::SetCooperativeLevel); failure != AudioResult::Ok)
-        return failure;
-    mixer->cooperativeLevelSet = true;
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::SetCooperativeLevel, [&] {
+        mixer->cooperativeLevelSet = true;
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioDevice::CreatePrimaryBuffer(std::unique_ptr<AudioPrimaryBuffer>& buffer)
 {
     buffer.reset();
-    {
-        std::lock_guard<std::mutex> guard(mixer->Mutex());
-        if (const AudioResult failure = mixer->TakeFailure(AudioCall::CreatePrimaryBuffer);
-            failure != AudioResult::Ok)
-            return failure;
-    }
-    buffer.reset(new AudioPrimaryBuffer(mixer));
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::CreatePrimaryBuffer, [&] {
+        buffer.reset(new AudioPrimaryBuffer(mixer));
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioDevice::CreateBuffer(const AudioBufferDesc& desc, std::unique_ptr<AudioBuffer>& buffer)
 {
     buffer.reset();
-    {
-        std::lock_guard<std::mutex> guard(mixer->Mutex());
-        if (const AudioResult failure = mixer->TakeFailure(AudioCall::CreateBuffer); failure != AudioResult::Ok)
-            return failure;
-    }
+    // The memory is allocated outside the mixer's lock, so as not to hold up the output.
+    if (const AudioResult failure = mixer->Run(AudioCall::CreateBuffer, [] { return AudioResult::Ok; });
+        failure != AudioResult::Ok)
+        return failure;
     if (!desc.format.IsPlayable())
         return AudioResult::BadFormat;
     if (desc.bytes == 0 || desc.bytes > LargestBuffer)
@@ -156,10 +150,7 @@ AudioResult AudioDevice::DuplicateBuffer(const AudioBuffer& source, std::unique_
 {
     buffer.reset();
     auto voice = std::make_shared<AudioVoice>();
-    {
-        std::lock_guard<std::mutex> guard(mixer->Mutex());
-        if (const AudioResult failure = mixer->TakeFailure(AudioCall::DuplicateBuffer); failure != AudioResult::Ok)
-            return failure;
+    const AudioResult result = mixer->Run(AudioCall::DuplicateBuffer, [&] {
         if (source.mixer != mixer)
             return AudioResult::InvalidParam;
         const AudioVoice& original = *source.voice;
@@ -170,9 +161,12 @@ AudioResult AudioDevice::DuplicateBuffer(const AudioBuffer& source, std::unique_
         voice->volume = original.volume;
         voice->gain = original.gain;
         voice->lost = original.lost;
-    }
-    buffer.reset(new AudioBuffer(mixer, std::move(voice)));
-    return AudioResult::Ok;
+        return AudioResult::Ok;
+    });
+    // The new buffer joins the mixer under its own lock.
+    if (result == AudioResult::Ok)
+        buffer.reset(new AudioBuffer(mixer, std::move(voice)));
+    return result;
 }
 
 uint32_t AudioDevice::MixRate() const

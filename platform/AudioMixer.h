@@ -38,8 +38,16 @@ public:
 
     // Test failures: the next call of the kind answers the given code.
     void InjectFailure(AudioCall call, AudioResult result);
-    // With the lock held: the injected failure for the call, or Ok.
-    AudioResult TakeFailure(AudioCall call);
+
+    // Runs one device or buffer call under the lock: an injected failure for
+    // the call answers instead of the body, which then changes nothing.
+    template <typename Body>
+    AudioResult Run(AudioCall call, Body body)
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        const AudioResult failure = TakeFailure(call);
+        return failure != AudioResult::Ok ? failure : body();
+    }
 
     // Device state, guarded by the lock.
     bool cooperativeLevelSet = false;
@@ -50,6 +58,7 @@ private:
     static constexpr size_t BlockFrames = 1024;
 
     void MixVoice(AudioVoice& voice, float* sum, size_t frames);
+    AudioResult TakeFailure(AudioCall call);
 
     const uint32_t mixRate;
     std::mutex mutex;

@@ -8,15 +8,14 @@ AudioPrimaryBuffer::AudioPrimaryBuffer(std::shared_ptr<AudioMixer> mixerIn) : mi
 
 AudioResult AudioPrimaryBuffer::SetFormat(const AudioFormat& format)
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::SetPrimaryFormat); failure != AudioResult::Ok)
-        return failure;
-    if (!mixer->cooperativeLevelSet)
-        return AudioResult::PriorityLevelNeeded;
-    if (!format.IsPlayable())
-        return AudioResult::BadFormat;
-    mixer->primaryFormat = format;
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::SetPrimaryFormat, [&] {
+        if (!mixer->cooperativeLevelSet)
+            return AudioResult::PriorityLevelNeeded;
+        if (!format.IsPlayable())
+            return AudioResult::BadFormat;
+        mixer->primaryFormat = format;
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioPrimaryBuffer::GetFormat(AudioFormat& format) const
@@ -29,20 +28,18 @@ AudioResult AudioPrimaryBuffer::GetFormat(AudioFormat& format) const
 AudioResult AudioPrimaryBuffer::GetStatus(uint32_t& status) const
 {
     status = 0;
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::GetStatus); failure != AudioResult::Ok)
-        return failure;
-    status = mixer->primaryLost ? AudioStatusLost : 0u;
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::GetStatus, [&] {
+        status = mixer->primaryLost ? AudioStatusLost : 0u;
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioPrimaryBuffer::Restore()
 {
-    std::lock_guard<std::mutex> guard(mixer->Mutex());
-    if (const AudioResult failure = mixer->TakeFailure(AudioCall::Restore); failure != AudioResult::Ok)
-        return failure;
-    mixer->primaryLost = false;
-    return AudioResult::Ok;
+    return mixer->Run(AudioCall::Restore, [&] {
+        mixer->primaryLost = false;
+        return AudioResult::Ok;
+    });
 }
 
 AudioResult AudioPrimaryBuffer::GetListener() const

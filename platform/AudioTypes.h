@@ -9,13 +9,15 @@ namespace platform {
 class AudioEvent;
 
 // What every audio call answers. Ok is zero and every failure is negative, so
-// a caller may test "below zero" as well as compare with a named code.
+// a caller may test "below zero" as well as compare with a named code. Codes
+// without a comment are never answered by the mixer itself: they complete the
+// set that the engine turns into messages, and a test can inject them.
 enum class AudioResult : int32_t {
     Ok = 0,
-    Unsupported = -1,          // the call cannot be served at this time
-    NoInterface = -2,          // the asked-for part of the device does not exist
-    Generic = -3,              // an undetermined failure inside the device
-    NoAggregation = -4,        // kept for the complete set of codes the engine reports
+    Unsupported = -1,
+    NoInterface = -2,          // the asked-for part of the device does not exist (3D)
+    Generic = -3,
+    NoAggregation = -4,
     AccessDenied = -5,
     OutOfMemory = -6,          // the buffer memory could not be allocated
     InvalidParam = -7,         // a size, offset, volume or format field is out of range
