@@ -40,6 +40,13 @@ public:
     NativeWindowId id = 0;
 };
 
+std::unique_ptr<platform::Window> EmbedIn(NativeWindowId parent, std::string* error = nullptr) {
+    WindowSettings settings;
+    settings.kind = WindowKind::Child;
+    settings.parent = parent;
+    return platform::Window::Create(settings, error);
+}
+
 // Clears the window's OpenGL drawing surface and reads back one pixel.
 std::array<unsigned char, 4> ClearAndRead(platform::Window& window, float red, float green, float blue) {
     std::array<unsigned char, 4> pixel{};
@@ -125,11 +132,8 @@ TEST(WindowTest, FocusFollowsTheSystemsFocusEvents) {
 TEST(WindowTest, ChildOfAForeignWindowTakesItsSizeAndDraws) {
     ForeignWindow parent(300, 200);
     ASSERT_NE(parent.id, 0u);
-    WindowSettings settings;
-    settings.kind = WindowKind::Child;
-    settings.parent = parent.id;
     std::string error;
-    auto child = platform::Window::Create(settings, &error);
+    auto child = EmbedIn(parent.id, &error);
     ASSERT_TRUE(child) << error;
 
     EXPECT_EQ(child->ClientWidth(), 300);
@@ -147,10 +151,7 @@ TEST(WindowTest, ChildOfAForeignWindowTakesItsSizeAndDraws) {
 TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed) {
     ForeignWindow parent(160, 120);
     ASSERT_NE(parent.id, 0u);
-    WindowSettings settings;
-    settings.kind = WindowKind::Child;
-    settings.parent = parent.id;
-    auto child = platform::Window::Create(settings);
+    auto child = EmbedIn(parent.id);
     ASSERT_TRUE(child);
     int gone = 0;
     child->SetMessageHandler([&](const Message& message) {
@@ -180,10 +181,7 @@ TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed) {
 TEST(WindowTest, TheSeamMakesAParentDisappear) {
     ForeignWindow parent(100, 100);
     ASSERT_NE(parent.id, 0u);
-    WindowSettings settings;
-    settings.kind = WindowKind::Child;
-    settings.parent = parent.id;
-    auto child = platform::Window::Create(settings);
+    auto child = EmbedIn(parent.id);
     ASSERT_TRUE(child);
     TestSeam::MakeParentVanish(*child);
     EXPECT_FALSE(child->ParentExists());
@@ -198,11 +196,8 @@ TEST(WindowTest, ChildOfAMissingParentIsNotCreated) {
     ASSERT_NE(parent.id, 0u);
     NativeWindowId id = parent.id;
     parent.Destroy();
-    WindowSettings settings;
-    settings.kind = WindowKind::Child;
-    settings.parent = id;
     std::string error;
-    EXPECT_FALSE(platform::Window::Create(settings, &error));
+    EXPECT_FALSE(EmbedIn(id, &error));
     EXPECT_FALSE(error.empty());
 }
 
