@@ -1,0 +1,200 @@
+#include "engine/core/Log.h"
+
+#include "engine/core/FatalError.h"
+#include "engine/core/StringUtils.h"
+#include "platform/HostPath.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace VantorEngine {
+
+namespace {
+
+struct Colour {
+    float r, g, b;
+};
+
+const Colour white{1.0f, 1.0f, 1.0f};
+const Colour black{0.0f, 0.0f, 0.0f};
+const Colour green{0.0f, 1.0f, 0.0f};
+const Colour grey{0.5f, 0.5f, 0.5f};
+const Colour red{1.0f, 0.0f, 0.0f};
+
+// "#RRGGBB", each pair the integer part of the channel times 255.
+std::string ColourCode(const Colour& colour)
+{
+    char code[8];
+    std::snprintf(code, sizeof code, "#%02X%02X%02X", static_cast<unsigned>(colour.r * 255.0f),
+                  static_cast<unsigned>(colour.g * 255.0f), static_cast<unsigned>(colour.b * 255.0f));
+    return code;
+}
+
+Colour ColourOf(LogMessageType type)
+{
+    switch (type) {
+    case LogMessageType::Warning:
+        return grey;
+    case LogMessageType::Error:
+    case LogMessageType::Fatal:
+        return red;
+    default:
+        return white;
+    }
+}
+
+// Logged text may hold anything (paths, file contents): '<', '>' and '&' are
+// escaped so that it cannot break the page, and line feeds become "<BR>", so
+// the whole file stays one line.
+std::string ToHtml(const std::string& text)
+{
+    std::string html;
+    html.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '<': html += "&lt;"; break;
+        case '>': html += "&gt;"; break;
+        case '&': html += "&amp;"; break;
+        case '\n': html += "<BR>"; break;
+        default: html += c; break;
+        }
+    }
+    return html;
+}
+
+// The local date and time in the C library's ctime layout, without its newline.
+std::string Now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::string date = std::ctime(&now);
+    while (!date.empty() && (date.back() == '\n' || date.back() == '\r'))
+        date.pop_back();
+    return date;
+}
+
+std::string LogFolder(const std::string& folder)
+{
+    if (folder.empty())
+        return GetExecutableDirectory();
+    if (platform::IsAbsolutePath(folder))
+        return folder;
+    return GetExecutableDirectory() + "\\" + folder;
+}
+
+} // namespace
+
+Log::Log(const std::string& folder, const std::string& baseName, const std::string& programName,
+         bool enabled, bool closeAfterEachWrite)
+    : name(programName), enabled(enabled), closeAfterEachWrite(closeAfterEachWrite)
+{
+    path = LogFolder(folder) + "\\" + (baseName.empty() ? programName : baseName) + ".html";
+    if (!enabled)
+        return;
+
+    // A log that cannot be created is no error: messages are then only recorded.
+    file = std::fopen(platform::ToHostPath(path).c_str(), "wt");
+    if (!file)
+        return;
+    WriteHtml("<HTML><HEAD><TITLE>" + ToHtml(name) + " Log</TITLE></HEAD>");
+    WriteHtml("<BODY bgcolor=\"" + ColourCode(black) + "\"><FONT color=\"" + ColourCode(white) + "\">");
+    WriteColoured(ColourCode(white), ToHtml("======== "));
+    WriteColoured(ColourCode(green), ToHtml(name + " Log: " + Now()));
+    WriteColoured(ColourCode(white), ToHtml(" ========\n\n"));
+    if (closeAfterEachWrite) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+Log::~Log()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!enabled)
+        return;
+    OpenForAppending();
+    if (!file)
+        return;
+    WriteColoured(ColourCode(white), ToHtml("\n======== "));
+    WriteColoured(ColourCode(green), ToHtml(name + " Log end: " + Now()));
+    WriteColoured(ColourCode(white), ToHtml(" ========\n"));
+    WriteHtml("</FONT></BODY></HTML>");
+    std::fclose(file);
+    file = nullptr;
+}
+
+void Log::Message(const std::string& text)
+{
+    Write(LogMessageType::Message, blankLines ? text + "\n" : text);
+}
+
+void Log::Warning(const std::string& text)
+{
+    Write(LogMessageType::Warning, blankLines ? "\nWarning: " + text + "!\n\n" : "Warning: " + text + "!\n");
+}
+
+void Log::Error(const std::string& text)
+{
+    Write(LogMessageType::Error, blankLines ? "\nError: " + text + "!\n\n" : "Error: " + text + "!\n");
+}
+
+void Log::Fatal(const std::string& text)
+{
+    Write(LogMessageType::Fatal, "PROGRAM ABORTING: " + text + "\n");
+    throw FatalError(text);
+}
+
+void Log::Write(LogMessageType type, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (enabled) {
+        OpenForAppending();
+        if (file) {
+            const Colour colour = ColourOf(type);
+            if (colour.r == white.r && colour.g == white.g && colour.b == white.b)
+                WriteHtml(ToHtml(text));
+            else
+                WriteColoured(ColourCode(colour), ToHtml(text));
+        }
+        CloseIfReopened();
+    }
+    frameMessages.push_back(LogMessage{type, text});
+}
+
+void Log::ClearFrameMessages()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    frameMessages.clear();
+}
+
+std::vector<LogMessage> Log::FrameMessagesCopy() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return frameMessages;
+}
+
+void Log::OpenForAppending()
+{
+    if (closeAfterEachWrite)
+        file = std::fopen(platform::ToHostPath(path).c_str(), "at");
+}
+
+void Log::CloseIfReopened()
+{
+    if (closeAfterEachWrite && file) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+void Log::WriteHtml(const std::string& html)
+{
+    std::fputs(html.c_str(), file);
+    std::fflush(file);
+}
+
+void Log::WriteColoured(const std::string& colour, const std::string& html)
+{
+    WriteHtml("<FONT color=\"" + colour + "\">" + html + "</FONT>");
+}
+
+} // namespace VantorEngine

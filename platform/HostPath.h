@@ -1,0 +1,18 @@
+#pragma once
+// Engine paths are narrow strings with backslashes, written for a file system
+// that ignores case. These functions turn them into paths the host can open.
+#include <string>
+
+namespace platform {
+
+// True when the path starts with a slash or a backslash, or has a drive
+// letter's ':' as its second character.
+bool IsAbsolutePath(const std::string& enginePath);
+
+// The host path of an engine path: backslashes become slashes, and each
+// component that does not exist with the exact case given is looked up
+// ignoring case in its parent folder. A name that exists nowhere keeps the
+// case given, so writing creates it as given.
+std::string ToHostPath(const std::string& enginePath);
+
+} // namespace platform

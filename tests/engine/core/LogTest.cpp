@@ -1,0 +1,175 @@
+#include "engine/core/Log.h"
+
+#include "engine/core/FatalError.h"
+#include "platform/Folders.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using VantorEngine::FatalError;
+using VantorEngine::Log;
+using VantorEngine::LogMessageType;
+
+class LogTest : public ::testing::Test {
+protected:
+    LogTest() { platform::OverrideProgramFolder(temp.Path()); }
+    ~LogTest() override { platform::OverrideProgramFolder(""); }
+
+    std::string Page() const { return temp.Read("game.html"); }
+
+    TestSupport::TempFolder temp;
+};
+
+TEST_F(LogTest, EntriesAreWrittenInTheirColoursWithLineBreaksAsBR)
+{
+    Log log(temp.Path(), "game", "Saltmere", true, false);
+    log.Message("Window creation:");
+    log.Error("Failed to create a device");
+    log.blankLines = false;
+    log.Warning("Low memory");
+    log.Error("Short");
+
+    const std::string page = Page();
+    EXPECT_NE(page.find("</FONT>Window creation:<BR>"), std::string::npos);
+    EXPECT_NE(page.find("<FONT color=\"#FF0000\"><BR>Error: Failed to create a device!<BR><BR></FONT>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<FONT color=\"#7F7F7F\">Warning: Low memory!<BR></FONT>"), std::string::npos);
+    EXPECT_NE(page.find("<FONT color=\"#FF0000\">Error: Short!<BR></FONT>"), std::string::npos);
+    EXPECT_EQ(page.find('\n'), std::string::npos);
+
+    const auto messages = log.FrameMessagesCopy();
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[0].type, LogMessageType::Message);
+    EXPECT_EQ(messages[0].text, "Window creation:\n");
+    EXPECT_EQ(messages[1].type, LogMessageType::Error);
+    EXPECT_EQ(messages[1].text, "\nError: Failed to create a device!\n\n");
+    EXPECT_EQ(messages[2].type, LogMessageType::Warning);
+    EXPECT_EQ(messages[2].text, "Warning: Low memory!\n");
+}
+
+TEST_F(LogTest, ThePageHasAHeadAStartBannerAndAnEndBanner)
+{
+    {
+        Log log(temp.Path(), "game", "Saltmere", true, false);
+        const std::string start = Page();
+        EXPECT_EQ(start.rfind("<HTML><HEAD><TITLE>Saltmere Log</TITLE></HEAD><BODY bgcolor=\"#000000\">"
+                              "<FONT color=\"#FFFFFF\"><FONT color=\"#FFFFFF\">======== </FONT>"
+                              "<FONT color=\"#00FF00\">Saltmere Log: ",
+                              0),
+                  0u);
+        EXPECT_NE(start.find("<FONT color=\"#FFFFFF\"> ========<BR><BR></FONT>"), std::string::npos);
+    }
+    const std::string page = Page();
+    EXPECT_NE(page.find("<FONT color=\"#FFFFFF\"><BR>======== </FONT><FONT color=\"#00FF00\">Saltmere Log end: "),
+              std::string::npos);
+    const std::string tail = "<FONT color=\"#FFFFFF\"> ========<BR></FONT></FONT></BODY></HTML>";
+    ASSERT_GE(page.size(), tail.size());
+    EXPECT_EQ(page.substr(page.size() - tail.size()), tail);
+}
+
+TEST_F(LogTest, MarkupInLoggedTextIsEscaped)
+{
+    Log log(temp.Path(), "game", "A&B <Games>", true, false);
+    log.Message("Loading <data>\\a&b.tga");
+    const std::string page = Page();
+    EXPECT_NE(page.find("<TITLE>A&amp;B &lt;Games&gt; Log</TITLE>"), std::string::npos);
+    EXPECT_NE(page.find("Loading &lt;data&gt;\\a&amp;b.tga<BR>"), std::string::npos);
+    // The frame's messages keep the text as it was logged.
+    EXPECT_EQ(log.FrameMessagesCopy().back().text, "Loading <data>\\a&b.tga\n");
+}
+
+TEST_F(LogTest, FatalWritesItsEntryThenThrows)
+{
+    Log log(temp.Path(), "game", "Saltmere", true, false);
+    try {
+        log.Fatal("Out of memory");
+        FAIL() << "Fatal returned";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.message, "Out of memory");
+        EXPECT_NE(Page().find("<FONT color=\"#FF0000\">PROGRAM ABORTING: Out of memory<BR></FONT>"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(log.FrameMessagesCopy().back().type, LogMessageType::Fatal);
+}
+
+TEST_F(LogTest, ADisabledLogWritesNoFileButRecordsMessages)
+{
+    Log log(temp.Path(), "game", "Saltmere", false, false);
+    log.Message("one");
+    log.Warning("two");
+    EXPECT_FALSE(std::filesystem::exists(temp.File("game.html")));
+    EXPECT_EQ(log.FrameMessagesCopy().size(), 2u);
+    log.ClearFrameMessages();
+    EXPECT_TRUE(log.FrameMessagesCopy().empty());
+}
+
+TEST_F(LogTest, ALaterLogReplacesTheEarlierFile)
+{
+    { Log first(temp.Path(), "game", "Saltmere", true, false); first.Message("from the first run"); }
+    { Log second(temp.Path(), "game", "Saltmere", true, false); second.Message("from the second run"); }
+    EXPECT_EQ(Page().find("first run"), std::string::npos);
+    EXPECT_NE(Page().find("second run"), std::string::npos);
+}
+
+TEST_F(LogTest, TheFileLiesInTheProgramFolderOrBelowIt)
+{
+    temp.Write("Logs/keep", "");
+    {
+        Log log("", "", "Saltmere", true, false); // empty folder and base name
+        EXPECT_EQ(log.path, temp.Path() + "\\Saltmere.html");
+    }
+    EXPECT_TRUE(std::filesystem::exists(temp.File("Saltmere.html")));
+    {
+        Log log("logs", "game", "Saltmere", true, false); // relative, found whatever its case
+        EXPECT_EQ(log.path, temp.Path() + "\\logs\\game.html");
+    }
+    EXPECT_TRUE(std::filesystem::exists(temp.File("Logs/game.html")));
+}
+
+TEST_F(LogTest, AMissingFolderIsNoErrorAndMessagesAreStillRecorded)
+{
+    Log log(temp.File("missing"), "game", "Saltmere", true, false);
+    log.Message("kept in memory");
+    EXPECT_EQ(log.file, nullptr);
+    EXPECT_EQ(log.FrameMessagesCopy().size(), 1u);
+}
+
+TEST_F(LogTest, ClosingAfterEachWriteKeepsTheFileCompleteOnDisk)
+{
+    Log log(temp.Path(), "game", "Saltmere", true, true);
+    EXPECT_EQ(log.file, nullptr);
+    log.Message("first");
+    EXPECT_NE(Page().find("first<BR>"), std::string::npos);
+    log.Message("second");
+    EXPECT_NE(Page().find("first<BR>second<BR>"), std::string::npos);
+    EXPECT_EQ(log.file, nullptr);
+}
+
+TEST_F(LogTest, TwoThreadsWritingLoseNoEntry)
+{
+    Log log(temp.Path(), "game", "Saltmere", true, false);
+    const int perThread = 2000;
+    auto writer = [&](const std::string& text) {
+        for (int i = 0; i < perThread; ++i)
+            log.Message(text);
+    };
+    std::thread loader(writer, "loader-line");
+    writer("main-line");
+    loader.join();
+
+    EXPECT_EQ(log.FrameMessagesCopy().size(), static_cast<size_t>(2 * perThread));
+    const std::string page = Page();
+    size_t loaderLines = 0, mainLines = 0;
+    for (size_t at = page.find("loader-line<BR>"); at != std::string::npos; at = page.find("loader-line<BR>", at + 1))
+        ++loaderLines;
+    for (size_t at = page.find("main-line<BR>"); at != std::string::npos; at = page.find("main-line<BR>", at + 1))
+        ++mainLines;
+    EXPECT_EQ(loaderLines, static_cast<size_t>(perThread));
+    EXPECT_EQ(mainLines, static_cast<size_t>(perThread));
+}
+
+} // namespace
