@@ -1,6 +1,7 @@
 #include "platform/GraphicsDevice.h"
 
 #include "platform/GraphicsContext.h"
+#include "platform/WindowNative.h"
 
 #include <SDL.h>
 #define GL_GLEXT_PROTOTYPES
@@ -147,8 +148,24 @@ GraphicsResult GraphicsDevice::Create(const GraphicsDeviceInfo& info, const Disp
     if (info.hardware && hardwareCreationFails) return GraphicsResult::Unsupported;
     if (mode.width == 0 || mode.height == 0) return GraphicsResult::InvalidParams;
     std::string error;
-    std::unique_ptr<GraphicsContext> context =
-        GraphicsContext::CreateHidden(mode.width, mode.height, error);
+    return Finish(GraphicsContext::CreateHidden(mode.width, mode.height, error), info, mode,
+                  fullScreen, device);
+}
+
+GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& info,
+                                      const DisplayMode& mode, bool fullScreen,
+                                      std::unique_ptr<GraphicsDevice>& device) {
+    device.reset();
+    if (info.hardware && hardwareCreationFails) return GraphicsResult::Unsupported;
+    if (mode.width == 0 || mode.height == 0) return GraphicsResult::InvalidParams;
+    std::string error;
+    return Finish(GraphicsContext::CreateOn(GetSdlWindow(window), error), info, mode, fullScreen,
+                  device);
+}
+
+GraphicsResult GraphicsDevice::Finish(std::unique_ptr<GraphicsContext> context,
+                                      const GraphicsDeviceInfo& info, const DisplayMode& mode,
+                                      bool fullScreen, std::unique_ptr<GraphicsDevice>& device) {
     if (!context) return GraphicsResult::Generic;
     std::unique_ptr<GraphicsDevice> made(
         new GraphicsDevice(info, mode, fullScreen, std::move(context)));

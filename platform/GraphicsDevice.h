@@ -31,6 +31,7 @@
 namespace platform {
 
 class GraphicsContext;
+class Window;
 
 class GraphicsDevice {
 public:
@@ -42,6 +43,11 @@ public:
     // empty and the result tells why.
     static GraphicsResult Create(const GraphicsDeviceInfo& info, const DisplayMode& mode,
                                  bool fullScreen, std::unique_ptr<GraphicsDevice>& device);
+    // Creates the device on the program's window (made for OpenGL drawing),
+    // which it presents into. The window outlives the device.
+    static GraphicsResult Create(Window& window, const GraphicsDeviceInfo& info,
+                                 const DisplayMode& mode, bool fullScreen,
+                                 std::unique_ptr<GraphicsDevice>& device);
 
     ~GraphicsDevice();
     GraphicsDevice(const GraphicsDevice&) = delete;
@@ -155,6 +161,9 @@ private:
 
     GraphicsDevice(const GraphicsDeviceInfo& info, const DisplayMode& mode, bool fullScreen,
                    std::unique_ptr<GraphicsContext> context);
+    static GraphicsResult Finish(std::unique_ptr<GraphicsContext> context,
+                                 const GraphicsDeviceInfo& info, const DisplayMode& mode,
+                                 bool fullScreen, std::unique_ptr<GraphicsDevice>& device);
     void InitialiseState();
     bool CreateBackBuffer();
     void ReleaseBackBuffer();

@@ -84,3 +84,38 @@ TEST_F(GraphicsDriverListTest, AFailingHardwareDeviceLeavesTheSoftwareOne) {
 }
 
 } // namespace
+
+#include "platform/Window.h"
+
+namespace {
+
+TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
+    platform::WindowSettings settings;
+    settings.title = "graphics";
+    settings.width = 320;
+    settings.height = 120;
+    std::string error;
+    auto window = platform::Window::Create(settings, &error);
+    ASSERT_TRUE(window) << error;
+    window->Show();
+    const auto drivers = GraphicsDriverList::Enumerate();
+    ASSERT_FALSE(drivers.empty());
+    std::unique_ptr<GraphicsDevice> device;
+    // A 160 x 120 back buffer in a 320 x 120 window, presented scaled to fit.
+    ASSERT_EQ(GraphicsResult::Ok, GraphicsDevice::Create(*window, drivers[0].devices.back(),
+                                                         {160, 120, 32}, false, device));
+    ASSERT_EQ(GraphicsResult::Ok, device->SetViewport(0, 0, 160, 120, 0, 1));
+    ASSERT_EQ(GraphicsResult::Ok, device->Clear(ClearColor, 0xFF00FF00, 1, 0));
+    ASSERT_EQ(GraphicsResult::Ok, device->BeginScene());
+    ASSERT_EQ(GraphicsResult::Ok, device->EndScene());
+    ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    ASSERT_EQ(GraphicsResult::Ok, device->ReadFrame(pixels, width, height));
+    EXPECT_EQ(160u, width);
+    EXPECT_EQ(120u, height);
+    EXPECT_EQ(255, pixels[1]); // green, bottom-left texel
+    EXPECT_EQ(GraphicsResult::Ok, device->TestCooperativeLevel());
+}
+
+} // namespace
