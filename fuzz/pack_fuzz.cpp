@@ -48,8 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VantorEngine::FileManager files(&setting.log, &setting.memory, setting.base, "Data");
     if (!files.packs.empty()) {
         std::vector<std::string> names;
-        for (const auto& [name, entry] : files.packs[0]->entries)
+        // A few entries are enough to reach every path of the reader; opening
+        // thousands would only slow the search down.
+        for (const auto& [name, entry] : files.packs[0]->entries) {
+            if (names.size() == 32)
+                break;
             names.push_back(name);
+        }
         for (const std::string& name : names) {
             uint32_t size = 0;
             if (files.FindInPacks(name, &size, nullptr)) {
