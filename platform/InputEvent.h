@@ -1,0 +1,44 @@
+#pragma once
+// What the keyboard and mouse devices report. Buffered events carry a
+// sequence number shared by both devices, so their order can be told apart.
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+enum class InputResult {
+    Ok,
+    BufferOverflow,  // events were lost since the last read; the state should be read instead
+    NotAcquired,     // the device was not acquired
+    NotBuffered,     // no buffer size was set
+};
+
+struct KeyEvent {
+    std::uint8_t code = 0;  // device code (see KeyCodes)
+    bool down = false;
+    std::uint32_t timeMs = 0;
+    std::uint32_t sequence = 0;
+};
+
+enum class MouseObject { AxisX, AxisY, Wheel, Button };
+
+struct MouseEvent {
+    MouseObject object = MouseObject::AxisX;
+    int button = 0;            // 0 to 7 for Button
+    std::int32_t value = 0;    // movement in device units; wheel in 120 units a notch
+    bool down = false;         // for Button
+    std::uint32_t timeMs = 0;
+    std::uint32_t sequence = 0;
+};
+
+// Relative movement since the previous state read; buttons 0x80 when down.
+struct MouseState {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t wheel = 0;
+    std::array<std::uint8_t, 8> buttons{};
+};
+
+constexpr int WheelUnitsPerNotch = 120;
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// A message box with one OK button, shown by SDL; without a display the text
+// goes to the standard error stream. Tests can take the boxes themselves.
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class Window;
+
+enum class MessageBoxIcon { Error, Warning, Information };
+
+class MessageBox {
+public:
+    using Sink = std::function<void(const std::string& title, const std::string& text, MessageBoxIcon icon)>;
+
+    // Blocks until the user closes the box.
+    static void Show(const std::string& title, const std::string& text, MessageBoxIcon icon = MessageBoxIcon::Error,
+                     const Window* owner = nullptr);
+    // Test seam: every box goes to the sink instead (an empty sink restores the real boxes).
+    static void SetSink(Sink sink);
+};
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Starts SDL's video and event system on first use and stops it when the last
+// window or input device is gone. The thread that starts it is the main thread:
+// window and cursor calls from other threads are queued and run by the main
+// thread's next message pump.
+#include <functional>
+
+namespace platform {
+
+class VideoSystem {
+public:
+    // True when video is up (started now or already running).
+    static bool Acquire();
+    static void Release();
+    static bool IsUp();
+    static bool OnMainThread();
+    // Runs the work now on the main thread, else queues it for the next pump.
+    static void RunOnMainThread(std::function<void()> work);
+    // Runs the queued work; called by the message pump on the main thread.
+    static void RunQueuedWork();
+};
+
+} // namespace platform
