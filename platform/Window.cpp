@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/InputHub.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessagePump.h"
 #include "platform/VideoSystem.h"
@@ -105,6 +106,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 
 Window::~Window() {
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    if (hasFocus) InputHub::OnFocus(id, false);
     if (sdl) SDL_DestroyWindow(sdl);
     VideoSystem::Release();
 }
