@@ -35,13 +35,13 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
         log = new Log(params.logFolder, params.logName, params.appName, params.logEnabled,
                       params.logCloseAfterWrite);
         memoryManager = new MemoryManager(log);
-        fileManager = new FileManager(params.packFolder, params.baseFolder, log, memoryManager);
+        fileManager = new FileManager(log, memoryManager, params.baseFolder, params.packFolder);
         timeManager = new TimeManager();
         config = new Config(params.defaultVideoMode, params.configName, log, memoryManager, fileManager,
                             params.configFolder, params.forceDefaultVideoMode, params.forceDefaultFullscreen,
                             params.defaultFullscreen);
         config->Load();
-        int width = 0, height = 0;
+        int32_t width = 0, height = 0;
         ParseVideoMode(config->engineVariables.v_mode, &width, &height, nullptr);
         window = new Window(memoryManager, config, log, GetWindowTitle(), params.parentWindow, params.iconId,
                             params.cursorId, params.minimizeOnFocusLoss, width, height,
