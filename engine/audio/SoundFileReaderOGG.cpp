@@ -116,7 +116,10 @@ void SoundFileReaderOGG::Read(void* destination, uint32_t count, uint32_t& got, 
     got = 0;
     end = true;
     int errors = 0;
-    while (got < count) {
+    // The decoder delivers whole sample frames only; a space smaller than
+    // one frame is left unfilled rather than asked for (it would answer an error).
+    const uint32_t frameBytes = channels * 2;
+    while (count - got >= frameBytes) {
         const uint32_t wanted = count - got;
         int section = 0;
         const long result = ov_read(state, out + got, int(wanted > uint32_t(INT32_MAX) ? INT32_MAX : wanted), 0, 2, 1,

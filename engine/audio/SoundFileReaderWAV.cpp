@@ -83,7 +83,7 @@ bool SoundFileReaderWAV::FindChunk(const char* identifier, uint32_t minimumSize,
             return true;
         // A chunk of odd size is followed by one pad byte, which belongs to it.
         const int64_t next = int64_t(file->position) + size + (size & 1);
-        if (next > file->size)
+        if (next >= file->size)
             return false;
         file->Seek(int32_t(next), 0);
     }
