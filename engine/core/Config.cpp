@@ -1,0 +1,392 @@
+#include "engine/core/Config.h"
+
+#include "engine/core/FileError.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/FileTextual.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+
+namespace VantorEngine {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// Every run of spaces loses pairs of spaces until at most one is left: an even
+// run disappears, an odd run leaves one space.
+std::string DropSpacePairs(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != ' ') {
+            result += text[i++];
+            continue;
+        }
+        size_t run = 0;
+        while (i < text.size() && text[i] == ' ') {
+            ++run;
+            ++i;
+        }
+        if (run % 2 == 1)
+            result += ' ';
+    }
+    return result;
+}
+
+} // namespace
+
+Config::Config(const std::string& defaultVideoMode, const std::string& configName, Log* log,
+               MemoryManager* memoryManager, FileManager* fileManager, const std::string& configFolder,
+               bool forceDefaultVideoMode, bool forceDefaultFullscreen, bool defaultFullscreen)
+    : log(log), memoryManager(memoryManager), fileManager(fileManager),
+      forceDefaultVideoMode(forceDefaultVideoMode), forceDefaultFullscreen(forceDefaultFullscreen)
+{
+    const std::string fileName = (configName.empty() ? std::string("Vantor Engine") : configName) + ".ini";
+    iniPath = configFolder.empty() ? fileName : configFolder + "\\" + fileName;
+
+    std::string videoMode = defaultVideoMode;
+    if (videoMode.empty()) {
+        videoMode = "800x600x32";
+        this->forceDefaultVideoMode = false;
+    }
+    RegisterEngineVariables(videoMode, defaultFullscreen);
+}
+
+Config::~Config() = default;
+
+void Config::RegisterEngineVariables(const std::string& defaultVideoMode, bool defaultFullscreen)
+{
+    using Type = ConfigVariableType;
+    EngineVariables& v = engineVariables;
+    Register("reset_config", "", Type::Command, false, false, nullptr);
+    Register("s_stop_engine", "0", Type::Bool, true, false, &v.s_stop_engine);
+    Register("v_mode", defaultVideoMode, Type::String, false, true, &v.v_mode);
+    Register("v_fullscreen", defaultFullscreen ? "1" : "0", Type::Bool, false, true, &v.v_fullscreen);
+    Register("v_vsync", "1", Type::Bool, false, true, &v.v_vsync);
+    Register("v_brightness", "1.0", Type::Float, false, true, &v.v_brightness);
+    Register("v_contrast", "1.0", Type::Float, false, true, &v.v_contrast);
+    Register("v_gamma", "1.0", Type::Float, false, true, &v.v_gamma);
+    Register("r_use_mip_mapping", "1", Type::Bool, false, true, &v.r_use_mip_mapping);
+    Register("r_show_octree_nodes", "0", Type::Bool, false, true, &v.r_show_octree_nodes);
+    Register("r_show_faces_edges", "0", Type::Bool, false, true, &v.r_show_faces_edges);
+    Register("r_show_faces_normals", "0", Type::Bool, false, true, &v.r_show_faces_normals);
+    Register("r_show_mip_maps", "0", Type::Bool, false, true, &v.r_show_mip_maps);
+    Register("r_texture_anisotropy", "1", Type::Int, false, true, &v.r_texture_anisotropy);
+    Register("c_invert_mouse", "0", Type::Bool, false, true, &v.c_invert_mouse);
+    Register("sc_take_screenshot", "", Type::Command, false, false, nullptr);
+    Register("sc_take_screenshot_tga", "", Type::Command, false, false, nullptr);
+    Register("sc_take_screenshot_jpg", "", Type::Command, false, false, nullptr);
+    Register("sc_take_screenshot_format", "0", Type::Int, false, true, &v.sc_take_screenshot_format);
+    Register("sc_start_movie_record", "", Type::Command, false, false, nullptr);
+    Register("sc_stop_movie_record", "", Type::Command, false, false, nullptr);
+    Register("t_engine_speed", "1.0", Type::Float, false, false, &v.t_engine_speed);
+    Register("exit", "", Type::Command, false, false, nullptr);
+    Register("s_volume", "1.0", Type::Float, false, true, &v.s_volume);
+}
+
+ConfigVariable* Config::FindAttached(const std::string& lowerName)
+{
+    const auto found = variables.find(lowerName);
+    return found == variables.end() || found->second.detached ? nullptr : &found->second;
+}
+
+const ConfigVariable* Config::FindAttached(const std::string& lowerName) const
+{
+    const auto found = variables.find(lowerName);
+    return found == variables.end() || found->second.detached ? nullptr : &found->second;
+}
+
+void Config::Register(const std::string& name, const std::string& defaultText, ConfigVariableType type,
+                      bool readOnly, bool saved, void* storage)
+{
+    const std::string key = ToLowerCopy(name);
+    const auto known = variables.find(key);
+    if (known == variables.end()) {
+        ConfigVariable variable;
+        variable.type = type;
+        variable.readOnly = readOnly;
+        variable.saved = saved;
+        variable.storage = type == ConfigVariableType::Command ? nullptr : storage;
+        variable.defaultText = defaultText;
+        variable.idle = true;
+        variables.emplace(key, variable);
+        ResetToDefault(key);
+        const auto pending = pendingLines.find(key);
+        if (pending != pendingLines.end()) {
+            const std::string line = pending->second;
+            pendingLines.erase(pending);
+            ExecuteLine(line);
+        }
+        return;
+    }
+    ConfigVariable& variable = known->second;
+    if (!variable.detached)
+        return;
+    variable.storage = variable.type == ConfigVariableType::Command ? nullptr : storage;
+    variable.detached = false;
+    Store(variable, variable.keptText);
+}
+
+void Config::Unregister(const std::string& name)
+{
+    const std::string key = ToLowerCopy(name);
+    ConfigVariable* variable = FindAttached(key);
+    if (!variable)
+        return;
+    variable->keptText = GetValueString(key);
+    variable->detached = true;
+    variable->storage = nullptr;
+}
+
+ExecuteResult Config::ExecuteLine(const std::string& line)
+{
+    std::string text = line;
+    TrimLeft(text);
+    TrimRight(text);
+    TrimLeadingBackslashes(text);
+    text = DropSpacePairs(text);
+
+    ExecuteResult result;
+    if (text.empty()) {
+        result.code = ExecuteResult::Empty;
+        return result;
+    }
+
+    // The name: leading blanks and backslashes are passed over, and the next
+    // blank or backslash after it ends it. The value starts where it ended.
+    size_t at = 0;
+    while (at < text.size() && (IsBlank(text[at]) || text[at] == '\\'))
+        ++at;
+    const size_t nameStart = at;
+    while (at < text.size() && !IsBlank(text[at]) && text[at] != '\\')
+        ++at;
+    result.name = ToLowerCopy(text.substr(nameStart, at - nameStart));
+
+    ConfigVariable* variable = FindAttached(result.name);
+    if (!variable) {
+        result.code = ExecuteResult::Unknown;
+        return result;
+    }
+    if (variable->type == ConfigVariableType::Command) {
+        variable->idle = false;
+        result.code = ExecuteResult::Done;
+        return result;
+    }
+
+    const size_t comment = text.find("\\\\", at);
+    std::string value = text.substr(at, comment == std::string::npos ? std::string::npos : comment - at);
+    TrimLeft(value);
+    TrimRight(value);
+    if (value.empty()) {
+        result.code = ExecuteResult::NoValue;
+        return result;
+    }
+    if (variable->readOnly) {
+        result.code = ExecuteResult::ReadOnly;
+        return result;
+    }
+    Store(*variable, value);
+    result.code = ExecuteResult::Done;
+    return result;
+}
+
+void Config::Store(ConfigVariable& variable, const std::string& text)
+{
+    if (!variable.storage)
+        return;
+    switch (variable.type) {
+    case ConfigVariableType::Int:
+        *static_cast<int32_t*>(variable.storage) = static_cast<int32_t>(std::atoi(text.c_str()));
+        break;
+    case ConfigVariableType::Float:
+        *static_cast<float*>(variable.storage) = StringToFloat(text);
+        break;
+    case ConfigVariableType::Bool:
+        *static_cast<bool*>(variable.storage) = std::atoi(text.c_str()) != 0;
+        break;
+    case ConfigVariableType::String:
+        *static_cast<std::string*>(variable.storage) = text;
+        break;
+    case ConfigVariableType::Command:
+        break;
+    }
+}
+
+void Config::SetCommandIdle(const std::string& name, bool idle)
+{
+    ConfigVariable* variable = FindAttached(name);
+    if (variable && variable->type == ConfigVariableType::Command)
+        variable->idle = idle;
+}
+
+bool Config::IsCommandIdle(const std::string& name) const
+{
+    const ConfigVariable* variable = FindAttached(ToLowerCopy(name));
+    return variable && variable->idle;
+}
+
+void Config::SetValue(const std::string& name, const std::string& text)
+{
+    ConfigVariable* variable = FindAttached(ToLowerCopy(name));
+    if (variable)
+        Store(*variable, text);
+}
+
+void Config::ResetToDefault(const std::string& name)
+{
+    ConfigVariable* variable = FindAttached(ToLowerCopy(name));
+    if (!variable)
+        return;
+    Store(*variable, variable->defaultText);
+    if (variable->type == ConfigVariableType::Command)
+        variable->idle = true;
+}
+
+void Config::ResetAll()
+{
+    for (auto& [name, variable] : variables)
+        if (!variable.readOnly)
+            ResetToDefault(name);
+}
+
+void Config::Update()
+{
+    if (IsCommandIdle("reset_config"))
+        return;
+    SetCommandIdle("reset_config", true);
+    ResetAll();
+}
+
+void Config::Load()
+{
+    ResetAll();
+    pendingLines.clear();
+
+    std::unique_ptr<FileTextual> file;
+    try {
+        file.reset(fileManager->OpenTextual(iniPath, false));
+    } catch (const FileError&) {
+        // No settings file yet: every variable keeps its default.
+        return;
+    }
+    std::string line;
+    while (file->ReadLine(line, true, false)) {
+        const ExecuteResult result = ExecuteLine(line);
+        if (result.code == ExecuteResult::Unknown)
+            pendingLines.emplace(result.name, line);
+    }
+    file.reset();
+
+    if (forceDefaultVideoMode)
+        ResetToDefault("v_mode");
+    if (forceDefaultFullscreen)
+        ResetToDefault("v_fullscreen");
+}
+
+void Config::Save()
+{
+    // The new settings go to a file beside the old one, which they replace
+    // only once every byte has reached the disk: a full disk or a killed
+    // program leaves the previous file as it was.
+    const std::string writingPath = iniPath + ".writing";
+    try {
+        std::unique_ptr<FileTextual> file(fileManager->OpenTextual(writingPath, true));
+        for (const auto& [name, variable] : variables) {
+            if (!variable.saved || variable.readOnly || variable.type == ConfigVariableType::Command)
+                continue;
+            file->WriteString(name);
+            file->WriteString(" ");
+            file->WriteString(GetValueString(name));
+            file->WriteNewLine();
+        }
+        file->Flush();
+        file.reset();
+    } catch (const FileError& error) {
+        fileManager->RemoveFile(writingPath);
+        log->Error(error.message);
+        return;
+    }
+    if (!fileManager->ReplaceFile(writingPath, iniPath))
+        log->Error("Failed to replace \"" + iniPath + "\" file");
+}
+
+std::string Config::GetValueString(const std::string& name) const
+{
+    const auto found = variables.find(ToLowerCopy(name));
+    if (found == variables.end())
+        return std::string();
+    const ConfigVariable& variable = found->second;
+    if (variable.detached)
+        return variable.keptText;
+    if (!variable.storage)
+        return std::string();
+    switch (variable.type) {
+    case ConfigVariableType::Int:
+        return std::to_string(*static_cast<const int32_t*>(variable.storage));
+    case ConfigVariableType::Float:
+        return FloatToString(*static_cast<const float*>(variable.storage), 6);
+    case ConfigVariableType::Bool:
+        return *static_cast<const bool*>(variable.storage) ? "1" : "0";
+    case ConfigVariableType::String:
+        return *static_cast<const std::string*>(variable.storage);
+    case ConfigVariableType::Command:
+        break;
+    }
+    return std::string();
+}
+
+std::string Config::GetDefaultString(const std::string& name) const
+{
+    const auto found = variables.find(ToLowerCopy(name));
+    return found == variables.end() ? std::string() : found->second.defaultText;
+}
+
+int32_t Config::GetInt(const std::string& name) const
+{
+    return static_cast<int32_t>(std::atoi(GetValueString(name).c_str()));
+}
+
+bool Config::GetBool(const std::string& name) const
+{
+    return GetInt(name) != 0;
+}
+
+std::string Config::GetVariableName(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= variables.size())
+        return std::string();
+    return std::next(variables.begin(), index)->first;
+}
+
+void ParseVideoMode(const std::string& text, int32_t* width, int32_t* height, int32_t* bits)
+{
+    int32_t w = 640, h = 480, b = 16;
+    const size_t first = text.find_first_of("xX");
+    const size_t second = first == std::string::npos ? first : text.find_first_of("xX", first + 1);
+    if (second != std::string::npos) {
+        const auto number = [](const std::string& digits) {
+            return static_cast<int32_t>(std::strtoul(digits.c_str(), nullptr, 10));
+        };
+        w = number(text.substr(0, first));
+        h = number(text.substr(first + 1, second - first - 1));
+        b = number(text.substr(second + 1));
+    }
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    if (bits)
+        *bits = b;
+}
+
+} // namespace VantorEngine

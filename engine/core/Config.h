@@ -1,0 +1,98 @@
+#pragma once
+// The table of console variables and commands. Variables are named values of
+// a fixed type kept in their owner's storage; commands are issued by one part
+// of the program and handled by another. The configuration interprets console
+// lines (name and value), loads the settings file at start-up and writes it
+// back. The engine's own 24 variables live in engineVariables.
+//
+// Names are looked up in lower case.
+#include "engine/core/ConfigVariable.h"
+#include "engine/core/EngineVariables.h"
+#include "engine/core/ExecuteResult.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace VantorEngine {
+
+class FileManager;
+class Log;
+class MemoryManager;
+
+class Config {
+public:
+    // The settings file is configFolder\configName.ini ("Vantor Engine.ini"
+    // when the name is empty; the bare file name, below the file manager's
+    // base folder, when the folder is empty). An empty default video mode means
+    // "800x600x32" and clears forceDefaultVideoMode. Registers the engine's
+    // variables with their defaults; the file is read by Load.
+    Config(const std::string& defaultVideoMode, const std::string& configName, Log* log,
+           MemoryManager* memoryManager, FileManager* fileManager, const std::string& configFolder,
+           bool forceDefaultVideoMode, bool forceDefaultFullscreen, bool defaultFullscreen);
+    ~Config();
+    Config(const Config&) = delete;
+    Config& operator=(const Config&) = delete;
+
+    // Adds a variable set to its default (then applies a settings line that was
+    // waiting for the name), or re-attaches a detached one to new storage with
+    // the value it had. A name already attached keeps its first registration.
+    void Register(const std::string& name, const std::string& defaultText, ConfigVariableType type,
+                  bool readOnly, bool saved, void* storage);
+    // The owner is going away: the value is kept as text from now on.
+    void Unregister(const std::string& name);
+
+    // Interprets one console line: a name, then a value for variables.
+    ExecuteResult ExecuteLine(const std::string& line);
+
+    // False issues the command, true marks it handled. The name as stored.
+    void SetCommandIdle(const std::string& name, bool idle);
+    bool IsCommandIdle(const std::string& name) const;
+
+    // Converts the text by the variable's type into its storage, read-only or not.
+    void SetValue(const std::string& name, const std::string& text);
+    void ResetToDefault(const std::string& name);
+    // Every variable that is not read-only back to its default, in name order.
+    void ResetAll();
+    // Once per frame: handles "reset_config".
+    void Update();
+
+    // Reads the settings file; lines of names not registered yet wait for
+    // their registration. A missing file leaves every default.
+    void Load();
+    // Writes every saved, writable variable in name order. The new file is
+    // written beside the old one and replaces it only once complete, so a
+    // failed save leaves the previous settings; failures are logged.
+    void Save();
+
+    // The value as text (floats with six decimals, bools "1" or "0").
+    std::string GetValueString(const std::string& name) const;
+    std::string GetDefaultString(const std::string& name) const;
+    int32_t GetInt(const std::string& name) const;
+    bool GetBool(const std::string& name) const;
+    // The name at that position in name order; index below the variable count.
+    std::string GetVariableName(int32_t index) const;
+
+    Log* log;
+    MemoryManager* memoryManager;
+    FileManager* fileManager;
+    std::string iniPath;
+    std::map<std::string, ConfigVariable> variables;
+    std::map<std::string, std::string> pendingLines;
+    bool forceDefaultVideoMode;
+    bool forceDefaultFullscreen;
+    EngineVariables engineVariables;
+
+private:
+    ConfigVariable* FindAttached(const std::string& lowerName);
+    const ConfigVariable* FindAttached(const std::string& lowerName) const;
+    void Store(ConfigVariable& variable, const std::string& text);
+    void RegisterEngineVariables(const std::string& defaultVideoMode, bool defaultFullscreen);
+};
+
+// Reads "WIDTHxHEIGHTxBITS" (either case of x); 640, 480 and 16 when the text
+// has fewer than two separators. Each output may be null.
+void ParseVideoMode(const std::string& text, int32_t* width = nullptr, int32_t* height = nullptr,
+                    int32_t* bits = nullptr);
+
+} // namespace VantorEngine
