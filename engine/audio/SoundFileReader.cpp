@@ -1,6 +1,7 @@
 #include "engine/audio/SoundFileReader.h"
 
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
 
 namespace VantorEngine {
 
@@ -11,6 +12,13 @@ SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileMan
     : log(log), memoryManager(memoryManager), fileManager(fileManager), name(name), path(soundsFolder + name),
       file(file)
 {
+}
+
+SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
+                                 const std::string& name)
+    : SoundFileReader(log, memoryManager, fileManager, name, nullptr)
+{
+    file = fileManager->OpenBinary(path, false, false);
 }
 
 SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager)

@@ -56,6 +56,13 @@ long TellFile(void* source)
 } // namespace
 
 SoundFileReaderOGG::SoundFileReaderOGG(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
+                                       const std::string& name)
+    : SoundFileReader(log, memoryManager, fileManager, name)
+{
+    Open();
+}
+
+SoundFileReaderOGG::SoundFileReaderOGG(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
                                        const std::string& name, FileBinary* file)
     : SoundFileReader(log, memoryManager, fileManager, name, file)
 {

@@ -16,6 +16,7 @@ public:
     // FileError (after clearing the decoder and releasing the file) when the
     // stream cannot be decoded.
     SoundFileReaderOGG(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name);
+    // The same over an already open file, which the reader owns from here on.
     SoundFileReaderOGG(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name,
                        FileBinary* file);
     ~SoundFileReaderOGG() override;

@@ -26,6 +26,13 @@ uint16_t U16(const uint8_t* p)
 } // namespace
 
 SoundFileReaderWAV::SoundFileReaderWAV(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
+                                       const std::string& name)
+    : SoundFileReader(log, memoryManager, fileManager, name)
+{
+    Open();
+}
+
+SoundFileReaderWAV::SoundFileReaderWAV(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
                                        const std::string& name, FileBinary* file)
     : SoundFileReader(log, memoryManager, fileManager, name, file)
 {

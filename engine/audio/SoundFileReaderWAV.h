@@ -9,6 +9,7 @@ public:
     // Checks the RIFF header and finds the format and data chunks; throws
     // FileError (after releasing the file) when the file is not one it reads.
     SoundFileReaderWAV(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name);
+    // The same over an already open file, which the reader owns from here on.
     SoundFileReaderWAV(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name,
                        FileBinary* file);
 
