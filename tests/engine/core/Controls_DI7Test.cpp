@@ -17,13 +17,16 @@ using WindowTestSupport::PumpMessages;
 
 namespace {
 
-// A window with the input focus (given through the seam, so tests running side
-// by side cannot take it from each other) and the input on it.
+// A window with the input focus and the input on it. The window is hidden and
+// given the focus through the seam, so tests running side by side on one X
+// server cannot take the focus (and with it every held key) from each other.
 class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<Window>(nullptr, &services.config, &services.log, "Input test", 0, 0, 0, false,
                                           320, 240, false);
+        window->handle->Hide();
+        PumpMessages();
         TestSeam::InjectFocus(*window->handle, true);
         PumpMessages();
         controls = std::make_unique<Controls_DI7>(&services.config, &timeManager, &services.log, window.get());
