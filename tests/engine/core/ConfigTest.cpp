@@ -1,0 +1,380 @@
+#include "engine/core/Config.h"
+
+#include "engine/core/FileManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryManager.h"
+#include "platform/Folders.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using VantorEngine::Config;
+using VantorEngine::ConfigVariableType;
+using VantorEngine::ExecuteResult;
+using VantorEngine::FileManager;
+using VantorEngine::Log;
+using VantorEngine::MemoryManager;
+using VantorEngine::ParseVideoMode;
+
+class ConfigTest : public ::testing::Test {
+protected:
+    ConfigTest()
+    {
+        platform::OverrideProgramFolder(temp.Path());
+        log.ClearFrameMessages();
+    }
+    ~ConfigTest() override { platform::OverrideProgramFolder(""); }
+
+    std::unique_ptr<Config> MakeConfig(bool forceVideoMode = false, bool forceFullscreen = false)
+    {
+        return std::make_unique<Config>("1024x768x32", "Saltmere", &log, &memory, &files, temp.Path() + "\\user",
+                                        forceVideoMode, forceFullscreen, true);
+    }
+
+    std::string LogText() const
+    {
+        std::string text;
+        for (const auto& message : log.FrameMessagesCopy())
+            text += message.text;
+        return text;
+    }
+
+    TestSupport::TempFolder temp;
+    Log log{"", "config", "Test", false, false};
+    MemoryManager memory{&log};
+    FileManager files{&log, &memory, temp.Path(), ""};
+};
+
+struct LineCase {
+    const char* line;
+    int32_t code;
+    const char* name;
+};
+
+TEST_F(ConfigTest, ConsoleLinesGiveTheirCodesAndLowerCaseNames)
+{
+    const LineCase cases[] = {
+        {"  \\\\V_Mode 1024x768x32  ", ExecuteResult::Done, "v_mode"},
+        {"v_vsync", ExecuteResult::NoValue, "v_vsync"},
+        {"s_stop_engine 1", ExecuteResult::ReadOnly, "s_stop_engine"},
+        {"s_stop_engine", ExecuteResult::NoValue, "s_stop_engine"},
+        {"exit", ExecuteResult::Done, "exit"},
+        {"EXIT now please", ExecuteResult::Done, "exit"},
+        {"g_not_registered 5", ExecuteResult::Unknown, "g_not_registered"},
+        {"v_mode  800x600x32", ExecuteResult::Unknown, "v_mode800x600x32"},
+        {"v_mode \\\\ only a remark", ExecuteResult::NoValue, "v_mode"},
+        {"", ExecuteResult::Empty, ""},
+        {" \t ", ExecuteResult::Empty, ""},
+        {"\\\\\\", ExecuteResult::Empty, ""},
+    };
+    for (const LineCase& c : cases) {
+        auto config = MakeConfig();
+        const ExecuteResult result = config->ExecuteLine(c.line);
+        EXPECT_EQ(result.code, c.code) << '"' << c.line << '"';
+        EXPECT_EQ(result.name, c.name) << '"' << c.line << '"';
+    }
+}
+
+TEST_F(ConfigTest, LinesSetValuesOfEveryTypeAndIssueCommands)
+{
+    auto config = MakeConfig();
+    auto& v = config->engineVariables;
+    EXPECT_EQ(config->ExecuteLine("  \\\\V_Mode 1024x600x16  ").code, ExecuteResult::Done);
+    EXPECT_EQ(v.v_mode, "1024x600x16");
+    config->ExecuteLine("v_vsync 0 \\\\ remark");
+    EXPECT_FALSE(v.v_vsync);
+    config->ExecuteLine("r_texture_anisotropy 12abc");
+    EXPECT_EQ(v.r_texture_anisotropy, 12);
+    config->ExecuteLine("v_gamma 1.25");
+    EXPECT_FLOAT_EQ(v.v_gamma, 1.25f);
+    config->ExecuteLine("s_volume loud");
+    EXPECT_FLOAT_EQ(v.s_volume, 0.0f);
+    config->ExecuteLine("s_stop_engine 1");
+    EXPECT_FALSE(v.s_stop_engine);
+
+    EXPECT_TRUE(config->IsCommandIdle("exit"));
+    config->ExecuteLine("exit now");
+    EXPECT_FALSE(config->IsCommandIdle("exit"));
+    config->SetCommandIdle("exit", true);
+    EXPECT_TRUE(config->IsCommandIdle("exit"));
+    EXPECT_FALSE(config->IsCommandIdle("no_such_command"));
+}
+
+TEST_F(ConfigTest, TheValueIsTakenAfterTheNameEvenBehindBackslashesAndBlanks)
+{
+    auto config = MakeConfig();
+    EXPECT_EQ(config->ExecuteLine("\\ v_gamma 0.5").code, ExecuteResult::Done);
+    EXPECT_FLOAT_EQ(config->engineVariables.v_gamma, 0.5f);
+    EXPECT_EQ(config->ExecuteLine("\\\t\\v_contrast 1.5").code, ExecuteResult::Done);
+    EXPECT_FLOAT_EQ(config->engineVariables.v_contrast, 1.5f);
+    EXPECT_EQ(config->ExecuteLine("\\\\ \\\\ v_mode 640x480x16").code, ExecuteResult::Done);
+    EXPECT_EQ(config->engineVariables.v_mode, "640x480x16");
+}
+
+TEST_F(ConfigTest, ValuesReadAsTextByType)
+{
+    auto config = MakeConfig();
+    config->SetValue("V_BRIGHTNESS", "0.5");
+    config->SetValue("c_invert_mouse", "2");
+    config->SetValue("s_stop_engine", "1"); // read-only for lines, not for SetValue
+    config->SetValue("r_texture_anisotropy", "-3");
+    EXPECT_EQ(config->GetValueString("v_brightness"), "0.500000");
+    EXPECT_EQ(config->GetValueString("v_contrast"), "1.000000");
+    EXPECT_EQ(config->GetValueString("c_invert_mouse"), "1");
+    EXPECT_EQ(config->GetValueString("s_stop_engine"), "1");
+    EXPECT_EQ(config->GetValueString("r_texture_anisotropy"), "-3");
+    EXPECT_EQ(config->GetValueString("v_mode"), "1024x768x32");
+    EXPECT_EQ(config->GetValueString("exit"), "");
+    EXPECT_EQ(config->GetValueString("nothing"), "");
+    EXPECT_EQ(config->GetInt("r_texture_anisotropy"), -3);
+    EXPECT_TRUE(config->GetBool("c_invert_mouse"));
+    EXPECT_EQ(config->GetDefaultString("V_Fullscreen"), "1");
+    EXPECT_EQ(config->GetDefaultString("nothing"), "");
+    EXPECT_EQ(config->variables.size(), 24u);
+    EXPECT_EQ(config->GetVariableName(0), "c_invert_mouse");
+    EXPECT_EQ(config->GetVariableName(23), "v_vsync");
+}
+
+TEST_F(ConfigTest, ResetConfigPutsEveryWritableVariableBackOnTheNextUpdate)
+{
+    auto config = MakeConfig();
+    config->ExecuteLine("v_vsync 0");
+    config->SetValue("s_stop_engine", "1");
+    config->SetCommandIdle("exit", false);
+    config->Update();
+    EXPECT_FALSE(config->engineVariables.v_vsync);
+
+    config->ExecuteLine("reset_config");
+    config->Update();
+    EXPECT_TRUE(config->engineVariables.v_vsync);
+    EXPECT_TRUE(config->engineVariables.s_stop_engine);
+    EXPECT_TRUE(config->IsCommandIdle("exit"));
+    EXPECT_TRUE(config->IsCommandIdle("reset_config"));
+}
+
+TEST_F(ConfigTest, TheFileNameFolderAndVideoModeHaveDefaults)
+{
+    Config bare("", "", &log, &memory, &files, "", true, false, false);
+    EXPECT_EQ(bare.iniPath, "Vantor Engine.ini");
+    EXPECT_EQ(bare.engineVariables.v_mode, "800x600x32");
+    EXPECT_FALSE(bare.forceDefaultVideoMode);
+    EXPECT_FALSE(bare.engineVariables.v_fullscreen);
+
+    auto config = MakeConfig();
+    EXPECT_EQ(config->iniPath, temp.Path() + "\\user\\Saltmere.ini");
+    EXPECT_TRUE(config->engineVariables.v_fullscreen);
+}
+
+TEST_F(ConfigTest, TheSettingsFileHoldsSavedWritableVariablesInNameOrder)
+{
+    auto config = MakeConfig();
+    config->ExecuteLine("v_brightness 0.5");
+    config->ExecuteLine("t_engine_speed 2"); // not saved
+    config->Save();
+    EXPECT_EQ(temp.Read("user/Saltmere.ini"), "c_invert_mouse 0\r\n"
+                                              "r_show_faces_edges 0\r\n"
+                                              "r_show_faces_normals 0\r\n"
+                                              "r_show_mip_maps 0\r\n"
+                                              "r_show_octree_nodes 0\r\n"
+                                              "r_texture_anisotropy 1\r\n"
+                                              "r_use_mip_mapping 1\r\n"
+                                              "s_volume 1.000000\r\n"
+                                              "sc_take_screenshot_format 0\r\n"
+                                              "v_brightness 0.500000\r\n"
+                                              "v_contrast 1.000000\r\n"
+                                              "v_fullscreen 1\r\n"
+                                              "v_gamma 1.000000\r\n"
+                                              "v_mode 1024x768x32\r\n"
+                                              "v_vsync 1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.writing")));
+    EXPECT_EQ(LogText(), "");
+}
+
+// The game registers its variables after the engine has loaded the file: its
+// lines wait until then. Two configurations on one folder are two runs.
+TEST_F(ConfigTest, TheNextRunReadsBackEveryVariableAndLaterRegistrationsGetTheirLines)
+{
+    int32_t difficulty = 0;
+    float musicVolume = 0.0f;
+    std::string language;
+    {
+        auto first = MakeConfig();
+        first->Load();
+        first->Register("G_Difficulty", "1", ConfigVariableType::Int, false, true, &difficulty);
+        first->Register("s_music_volume", "0.8", ConfigVariableType::Float, false, true, &musicVolume);
+        first->Register("g_language", "en", ConfigVariableType::String, false, true, &language);
+        EXPECT_EQ(difficulty, 1);
+        first->ExecuteLine("g_difficulty 2");
+        first->ExecuteLine("s_music_volume 0.25");
+        first->ExecuteLine("g_language ru");
+        first->ExecuteLine("v_mode 1280x1024x32");
+        first->ExecuteLine("c_invert_mouse 1");
+        first->Save();
+        first->Unregister("g_difficulty");
+        first->Unregister("s_music_volume");
+        first->Unregister("g_language");
+    }
+
+    int32_t difficultyAgain = 0;
+    float musicAgain = 0.0f;
+    std::string languageAgain;
+    auto second = MakeConfig();
+    second->Load();
+    EXPECT_EQ(second->engineVariables.v_mode, "1280x1024x32");
+    EXPECT_TRUE(second->engineVariables.c_invert_mouse);
+    EXPECT_EQ(second->pendingLines.size(), 3u);
+    EXPECT_EQ(second->pendingLines.at("g_difficulty"), "g_difficulty 2");
+
+    second->Register("g_difficulty", "1", ConfigVariableType::Int, false, true, &difficultyAgain);
+    second->Register("s_music_volume", "0.8", ConfigVariableType::Float, false, true, &musicAgain);
+    second->Register("g_language", "en", ConfigVariableType::String, false, true, &languageAgain);
+    EXPECT_EQ(difficultyAgain, 2);
+    EXPECT_FLOAT_EQ(musicAgain, 0.25f);
+    EXPECT_EQ(languageAgain, "ru");
+    EXPECT_TRUE(second->pendingLines.empty());
+
+    // A second registration of an attached name changes nothing.
+    int32_t other = 7;
+    second->Register("g_difficulty", "5", ConfigVariableType::Int, false, true, &other);
+    second->ExecuteLine("g_difficulty 3");
+    EXPECT_EQ(difficultyAgain, 3);
+    EXPECT_EQ(other, 7);
+    second->Unregister("g_difficulty");
+    second->Unregister("s_music_volume");
+    second->Unregister("g_language");
+}
+
+TEST_F(ConfigTest, AnUnregisteredVariableKeepsItsValueForSavingAndForTheNextOwner)
+{
+    auto config = MakeConfig();
+    float volume = 0.0f;
+    config->Register("s_music_volume", "0.8", ConfigVariableType::Float, false, true, &volume);
+    config->ExecuteLine("s_music_volume 0.5");
+    config->Unregister("s_music_volume");
+    volume = 0.9f; // the owner's storage is no longer read
+
+    EXPECT_EQ(config->ExecuteLine("s_music_volume 0.1").code, ExecuteResult::Unknown);
+    EXPECT_EQ(config->GetValueString("s_music_volume"), "0.500000");
+    config->Save();
+    EXPECT_NE(temp.Read("user/Saltmere.ini").find("s_music_volume 0.500000\r\n"), std::string::npos);
+
+    float newVolume = 0.0f;
+    config->Register("s_music_volume", "0.3", ConfigVariableType::Float, false, true, &newVolume);
+    EXPECT_FLOAT_EQ(newVolume, 0.5f);
+    EXPECT_EQ(config->GetDefaultString("s_music_volume"), "0.8");
+    config->Unregister("s_music_volume");
+}
+
+// ASCII text as a UTF-16LE file with its byte-order mark.
+std::string Utf16LE(const std::string& ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+TEST_F(ConfigTest, SettingsFilesWithCommentsAreReadInAnyEncoding)
+{
+    const std::string text = "// written by hand\r\n"
+                             "V_MODE 1152x864x32 // a remark\r\n"
+                             "\\\\v_vsync 0 \\\\ another remark\r\n"
+                             "\r\n"
+                             "r_texture_anisotropy 4";
+    for (const std::string& bytes : {text, Utf16LE(text), "\xEF\xBB\xBF" + text}) {
+        temp.Write("user/Saltmere.ini", bytes);
+        auto config = MakeConfig();
+        config->Load();
+        EXPECT_EQ(config->engineVariables.v_mode, "1152x864x32");
+        EXPECT_FALSE(config->engineVariables.v_vsync);
+        EXPECT_EQ(config->engineVariables.r_texture_anisotropy, 4);
+        EXPECT_TRUE(config->pendingLines.empty());
+    }
+}
+
+TEST_F(ConfigTest, LoadingStartsFromDefaultsAndHonoursTheForcedDefaults)
+{
+    temp.Write("user/Saltmere.ini", "v_fullscreen 0\r\nv_mode 640x480x16\r\ng_a 1\r\ng_a 2\r\n");
+    auto config = MakeConfig(true, true);
+    config->ExecuteLine("v_vsync 0");
+    config->Load();
+    EXPECT_TRUE(config->engineVariables.v_vsync);
+    EXPECT_TRUE(config->engineVariables.v_fullscreen);
+    EXPECT_EQ(config->engineVariables.v_mode, "1024x768x32");
+    EXPECT_EQ(config->pendingLines.at("g_a"), "g_a 1");
+
+    auto unforced = MakeConfig();
+    unforced->Load();
+    EXPECT_FALSE(unforced->engineVariables.v_fullscreen);
+    EXPECT_EQ(unforced->engineVariables.v_mode, "640x480x16");
+}
+
+TEST_F(ConfigTest, AMissingSettingsFileLeavesTheDefaultsQuietly)
+{
+    auto config = MakeConfig();
+    config->Load();
+    EXPECT_EQ(config->engineVariables.v_mode, "1024x768x32");
+    EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
+{
+    const std::string previous = "v_mode 1600x1200x32\r\n";
+    temp.Write("user/Saltmere.ini", previous);
+    auto config = MakeConfig();
+
+    // The file written beside the settings cannot be created.
+    std::filesystem::create_directories(temp.File("user/Saltmere.ini.writing"));
+    config->Save();
+    EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
+    EXPECT_NE(LogText().find("Error: Failed to open \"" + temp.Path() + "\\user\\Saltmere.ini.writing\" file!"),
+              std::string::npos);
+    std::filesystem::remove(temp.File("user/Saltmere.ini.writing"));
+
+    // A full disk: every byte is refused when it is pushed out.
+    if (std::filesystem::exists("/dev/full")) {
+        log.ClearFrameMessages();
+        std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.writing"));
+        config->Save();
+        EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
+        EXPECT_NE(LogText().find("Error: Failed to write"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("user/Saltmere.ini.writing"))));
+    }
+
+    // A folder that cannot be made (a file stands in its place).
+    log.ClearFrameMessages();
+    temp.Write("blocked", "");
+    Config blocked("", "Saltmere", &log, &memory, &files, temp.Path() + "\\blocked\\user", false, false, false);
+    blocked.Save();
+    EXPECT_NE(LogText().find("Error: Failed to open"), std::string::npos);
+}
+
+TEST_F(ConfigTest, VideoModesAreParsedWithEitherSeparator)
+{
+    struct Case {
+        const char* text;
+        int32_t width, height, bits;
+    };
+    const Case cases[] = {
+        {"1024X768x16", 1024, 768, 16}, {"800x600x32", 800, 600, 32}, {"1024x768", 640, 480, 16},
+        {"", 640, 480, 16},             {"axbxc", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t width = -1, height = -1, bits = -1;
+        ParseVideoMode(c.text, &width, &height, &bits);
+        EXPECT_EQ(width, c.width) << c.text;
+        EXPECT_EQ(height, c.height) << c.text;
+        EXPECT_EQ(bits, c.bits) << c.text;
+    }
+    int32_t width = 0;
+    ParseVideoMode("320x200x8", &width);
+    EXPECT_EQ(width, 320);
+}
+
+} // namespace
