@@ -38,8 +38,8 @@ protected:
     }
 
     static void WriteValue(platform::RegistryRoot root, const std::string& name, const std::string& value) {
-        ASSERT_TRUE(platform::Registry::CreateKey(root, GameTools::productKey));
-        ASSERT_TRUE(platform::Registry::WriteString(root, GameTools::productKey, name, value));
+        ASSERT_TRUE(platform::Registry::CreateKey(root, GameTools::ProductKey()));
+        ASSERT_TRUE(platform::Registry::WriteString(root, GameTools::ProductKey(), name, value));
     }
 
     TestSupport::TempFolder temp;
