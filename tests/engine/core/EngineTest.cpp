@@ -9,6 +9,7 @@
 #include "tests/engine/core/WindowTestSupport.h"
 #include "tests/support/TempFolder.h"
 
+#include "platform/AudioDevice.h"
 #include "platform/TestSeam.h"
 #include "platform/Window.h"
 
@@ -76,8 +77,6 @@ TEST_F(EngineTest, BuildsTheServicesOfThisBuildAndTheWindowFromTheSettings) {
     ASSERT_NE(engine.config, nullptr);
     ASSERT_NE(engine.window, nullptr);
     ASSERT_NE(engine.controls, nullptr);
-    EXPECT_EQ(engine.soundSystem, nullptr);
-    EXPECT_EQ(engine.soundManager, nullptr);
     EXPECT_EQ(engine.guiManager, nullptr);
     EXPECT_EQ(engine.console, nullptr);
     EXPECT_EQ(engine.window->width, 512);
@@ -175,6 +174,27 @@ TEST_F(EngineTest, LogIsWrittenAndClosedInTheLogFolder) {
     EXPECT_NE(log.find("Initialization of DirectInput devices..."), std::string::npos);
     EXPECT_NE(log.find("Window destroying:"), std::string::npos);
     EXPECT_NE(log.find("Saltmere Log end"), std::string::npos);
+}
+
+TEST_F(EngineTest, RunsSilentWithoutASoundDeviceAndWithSoundOtherwise) {
+    struct Case {
+        platform::AudioBackend backend;
+        bool sound;
+    };
+    for (Case c : {Case{platform::AudioBackend::None, false}, Case{platform::AudioBackend::ReadBack, true}}) {
+        platform::AudioDeviceOptions options;
+        options.backend = c.backend;
+        platform::AudioDevice::SetDefaultOptions(options);
+        {
+            Engine engine(Params());
+            EXPECT_EQ(engine.soundSystem != nullptr, c.sound);
+            EXPECT_EQ(engine.soundManager != nullptr, c.sound);
+            engine.Update(); // skips or updates the sound services
+        }
+        const std::string log = temp.Read("Saltmere.html");
+        EXPECT_EQ(log.find("Failed to create a device") != std::string::npos, !c.sound);
+    }
+    platform::AudioDevice::SetDefaultOptions(platform::AudioDeviceOptions{});
 }
 
 TEST(SoundStartUpTest, SoundFailuresLeaveTheProgramSilentButFatalErrorsPass) {
