@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/SoundManager.h"
+#include "engine/audio/SoundSystem_DS7.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/FatalError.h"
@@ -59,9 +61,11 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
 }
 
 void Engine::CreateSoundServices() {
-    RunSoundStartUp([] {
-        // The sound system, then the sound manager: a failure of the first
-        // leaves both null, of the second only the sound manager.
+    // The sound system, then the sound manager: a failure of the first
+    // leaves both null, of the second only the sound manager.
+    RunSoundStartUp([this] {
+        soundSystem = new SoundSystem_DS7(log, memoryManager, fileManager, config, window, params.use3DSound);
+        soundManager = new SoundManager(log, memoryManager, fileManager, soundSystem);
     });
 }
 
@@ -73,6 +77,10 @@ Engine::~Engine() {
 void Engine::DeleteServices() {
     // The configuration outlives every other service, whose destructors may
     // still read and detach variables.
+    delete soundManager;
+    soundManager = nullptr;
+    delete soundSystem;
+    soundSystem = nullptr;
     delete controls;
     controls = nullptr;
     delete window;
@@ -92,6 +100,8 @@ void Engine::DeleteServices() {
 void Engine::UpdateSubsystems() {
     // The render system's refresh and the scene managers' updates come first,
     // then the sound services.
+    if (soundSystem) soundSystem->Refresh();
+    if (soundManager) soundManager->Update(true);
     timeManager->Update();
     log->ClearFrameMessages();
 }
