@@ -11,6 +11,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Window.h"
+#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/ShaderManager.h"
 
 #include "platform/Time.h"
 
@@ -48,7 +50,11 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
         window = new Window(memoryManager, config, log, GetWindowTitle(), params.parentWindow, params.iconId,
                             params.cursorId, params.minimizeOnFocusLoss, width, height,
                             config->engineVariables.v_fullscreen);
-        // The render system, the scene managers and the screen capture come here.
+        // The render system and the camera and light managers come here.
+        // The shader manager makes the texture manager; both draw through the
+        // render system.
+        shaderManager = new ShaderManager(log, memoryManager, fileManager, timeManager, config, renderSystem);
+        // The model, sprite and particle-system managers and the screen capture come here.
         controls = new Controls_DI7(config, timeManager, log, window);
         CreateSoundServices();
         // The GUI manager comes here, with the sound manager, null or not.
@@ -83,6 +89,8 @@ void Engine::DeleteServices() {
     soundSystem = nullptr;
     delete controls;
     controls = nullptr;
+    delete shaderManager;
+    shaderManager = nullptr;
     delete window;
     window = nullptr;
     delete config;
@@ -98,8 +106,10 @@ void Engine::DeleteServices() {
 }
 
 void Engine::UpdateSubsystems() {
-    // The render system's refresh and the scene managers' updates come first,
-    // then the sound services.
+    // The render system's refresh and the scene managers' updates come first
+    // (cameras, particle systems, sprites, GUI, lights, shaders, models), then
+    // the sound services.
+    if (shaderManager) shaderManager->Update();
     if (soundSystem) soundSystem->Refresh();
     if (soundManager) soundManager->Update(true);
     timeManager->Update();
