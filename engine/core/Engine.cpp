@@ -13,7 +13,9 @@
 #include "engine/core/Window.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
+#include "engine/render/ModelManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/ShaderManager.h"
 
 #include "platform/Time.h"
 
@@ -54,8 +56,12 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
         renderSystem = new RenderSystem_D3D7(config, log, memoryManager, window);
         cameraManager = new CameraManager(log, memoryManager, window, renderSystem);
         lightManager = new LightManager(log, memoryManager, renderSystem);
-        // The shader, model, sprite and particle managers and the screen
-        // capture come here.
+        // The shader manager makes the texture manager; both draw through the
+        // render system.
+        shaderManager = new ShaderManager(log, memoryManager, fileManager, timeManager, config, renderSystem);
+        modelManager = new ModelManager(log, memoryManager, fileManager, timeManager, renderSystem, cameraManager,
+                                        lightManager, shaderManager);
+        // The sprite and particle-system managers and the screen capture come here.
         controls = new Controls_DI7(config, timeManager, log, window);
         CreateSoundServices();
         // The GUI manager comes here, with the sound manager, null or not.
@@ -90,6 +96,11 @@ void Engine::DeleteServices() {
     soundSystem = nullptr;
     delete controls;
     controls = nullptr;
+    // Models release their shaders, so they go before the shader manager.
+    delete modelManager;
+    modelManager = nullptr;
+    delete shaderManager;
+    shaderManager = nullptr;
     delete lightManager;
     lightManager = nullptr;
     delete cameraManager;
@@ -115,8 +126,10 @@ void Engine::UpdateSubsystems() {
     cameraManager->Update();
     // The particle-system, sprite and GUI managers' updates come here.
     lightManager->Update();
-    // The shader and model managers' updates (the scene's drawing) come here,
-    // then the sound services.
+    shaderManager->Update();
+    // Every visible model is updated and the whole scene drawn, between one
+    // BeginScene and one EndScene.
+    modelManager->Update();
     if (soundSystem) soundSystem->Refresh();
     if (soundManager) soundManager->Update(true);
     timeManager->Update();
