@@ -270,3 +270,29 @@ TEST_F(ModelTest, TrianglesOfStripsAndLists)
 }
 
 } // namespace
+
+namespace {
+
+int BlocksInUse(const VantorEngine::MemoryManager& memory)
+{
+    int used = 0;
+    for (int i = 0; i < VantorEngine::MemoryManager::slotCount; ++i)
+        used += memory.slots[i].inUse ? 1 : 0;
+    return used;
+}
+
+TEST_F(ModelTest, LoadingAgainAndAgainKeepsNoMemoryBlock)
+{
+    ModelWriter writer(ModelKind::Static);
+    writer.AddSurface(Square(0.0f), 0);
+    Install("data\\models\\again.mlf", writer.Build());
+    Model model;
+    const int before = BlocksInUse(*memory());
+    for (int i = 0; i < 3; ++i)
+        model.Load(log(), memory(), files.get(), &time, renderSystem, cameras.get(), lights.get(), shaders.get(),
+                   "again.mlf", nullptr, 0);
+    model.Clear();
+    EXPECT_EQ(BlocksInUse(*memory()), before);
+}
+
+} // namespace
