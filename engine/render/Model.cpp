@@ -119,10 +119,12 @@ void Model::Clear()
     Reset();
 }
 
-void Model::StoreServices(Log* newLog, MemoryManager* newMemoryManager, FileManager* newFileManager,
-                          TimeManager* newTimeManager, RenderSystem* newRenderSystem, CameraManager* newCameraManager,
-                          LightManager* newLightManager, ShaderManager* newShaderManager)
+void Model::Start(Log* newLog, MemoryManager* newMemoryManager, FileManager* newFileManager,
+                  TimeManager* newTimeManager, RenderSystem* newRenderSystem, CameraManager* newCameraManager,
+                  LightManager* newLightManager, ShaderManager* newShaderManager)
 {
+    Clear();
+    empty = 0;
     log = newLog;
     memoryManager = newMemoryManager;
     fileManager = newFileManager;
@@ -164,6 +166,20 @@ void Model::UseDefaultOctree()
     node.surfaceCount = surfaceCount;
 }
 
+void Model::FinishSolid(const std::vector<ModelVertex>& vertices, const std::vector<uint32_t>& indices,
+                        const ShaderDescriptor& descriptor, Camera* givenCamera)
+{
+    CreateVertexBuffer(static_cast<uint32_t>(vertices.size()));
+    WriteVertices(vertices.data(), static_cast<uint32_t>(vertices.size()));
+    FinishCreation(1, givenCamera);
+    const uint32_t indexCount = static_cast<uint32_t>(indices.size());
+    SetSurface(0, indexCount, shaderManager->Register(descriptor));
+    surfaces[0]->indexBuffer->SetIndices(indexCount, indices.data());
+    surfaces[0]->UpdateTriangleCount();
+    UseDefaultOctree();
+    FitOctree();
+}
+
 void Model::WriteVertices(const ModelVertex* source, uint32_t count)
 {
     const uint32_t stride = vertexBuffer->VertexSize();
@@ -180,10 +196,8 @@ bool Model::Load(Log* newLog, MemoryManager* newMemoryManager, FileManager* newF
                  LightManager* newLightManager, ShaderManager* newShaderManager, const std::string& fileName,
                  Camera* givenCamera, uint32_t extraFlags)
 {
-    Clear();
-    StoreServices(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
-                  newLightManager, newShaderManager);
-    empty = 0;
+    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
+          newLightManager, newShaderManager);
     const std::string path = fileName.find(':') == std::string::npos ? "data\\models\\" + fileName : fileName;
 
     // The whole file is read and checked before anything is built from it.
@@ -252,10 +266,8 @@ void Model::CreateEmpty(Log* newLog, MemoryManager* newMemoryManager, FileManage
                         LightManager* newLightManager, ShaderManager* newShaderManager, uint32_t modelFlags,
                         uint32_t vertexCount, Camera* givenCamera)
 {
-    Clear();
-    StoreServices(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
-                  newLightManager, newShaderManager);
-    empty = 0;
+    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
+          newLightManager, newShaderManager);
     flags = modelFlags;
     frameCount = 1;
     CreateVertexBuffer(vertexCount);
@@ -269,13 +281,10 @@ void Model::CreateBox(Log* newLog, MemoryManager* newMemoryManager, FileManager*
                       LightManager* newLightManager, ShaderManager* newShaderManager,
                       const ShaderDescriptor& descriptor, const Vector3& min, const Vector3& max, Camera* givenCamera)
 {
-    Clear();
-    StoreServices(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
-                  newLightManager, newShaderManager);
-    empty = 0;
+    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
+          newLightManager, newShaderManager);
     flags = ModelFlags::SolidStatic;
     frameCount = 1;
-    CreateVertexBuffer(24);
     std::vector<ModelVertex> vertices;
     std::vector<uint32_t> indices;
     for (const BoxFace& face : boxFaces) {
@@ -291,13 +300,7 @@ void Model::CreateBox(Log* newLog, MemoryManager* newMemoryManager, FileManager*
         }
         indices.insert(indices.end(), {a, a + 1, a + 2, a + 2, a + 3, a});
     }
-    WriteVertices(vertices.data(), 24);
-    FinishCreation(1, givenCamera);
-    SetSurface(0, 36, shaderManager->Register(descriptor));
-    surfaces[0]->indexBuffer->SetIndices(36, indices.data());
-    surfaces[0]->UpdateTriangleCount();
-    UseDefaultOctree();
-    FitOctree();
+    FinishSolid(vertices, indices, descriptor, givenCamera);
 }
 
 void Model::CreateTorus(Log* newLog, MemoryManager* newMemoryManager, FileManager* newFileManager,
@@ -305,13 +308,10 @@ void Model::CreateTorus(Log* newLog, MemoryManager* newMemoryManager, FileManage
                         LightManager* newLightManager, ShaderManager* newShaderManager,
                         const ShaderDescriptor& descriptor, float majorRadius, float minorRadius)
 {
-    Clear();
-    StoreServices(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
-                  newLightManager, newShaderManager);
-    empty = 0;
+    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
+          newLightManager, newShaderManager);
     flags = ModelFlags::SolidStatic;
     frameCount = 1;
-    CreateVertexBuffer(81);
     std::vector<ModelVertex> vertices(81);
     for (int i = 0; i <= 8; ++i) {
         for (int j = 0; j <= 8; ++j) {
@@ -334,21 +334,13 @@ void Model::CreateTorus(Log* newLog, MemoryManager* newMemoryManager, FileManage
             indices.insert(indices.end(), {k - 1, k + 8, k, k, k + 8, k + 9});
         }
     }
-    WriteVertices(vertices.data(), 81);
-    FinishCreation(1, nullptr);
-    SetSurface(0, 384, shaderManager->Register(descriptor));
-    surfaces[0]->indexBuffer->SetIndices(384, indices.data());
-    surfaces[0]->UpdateTriangleCount();
-    UseDefaultOctree();
-    FitOctree();
+    FinishSolid(vertices, indices, descriptor, nullptr);
 }
 
 void Model::Copy(const Model& source, uint32_t extraFlags)
 {
-    Clear();
-    empty = 0;
-    StoreServices(source.log, source.memoryManager, source.fileManager, source.timeManager, source.renderSystem,
-                  source.cameraManager, source.lightManager, source.shaderManager);
+    Start(source.log, source.memoryManager, source.fileManager, source.timeManager, source.renderSystem,
+          source.cameraManager, source.lightManager, source.shaderManager);
     flags = source.flags | extraFlags;
     frameCount = source.frameCount;
     if ((flags & ModelFlags::Skinned) && source.skeleton) {

@@ -139,14 +139,20 @@ public:
     float sortKey = 0.0f;
 
 private:
-    void StoreServices(Log* log, MemoryManager* memoryManager, FileManager* fileManager, TimeManager* timeManager,
-                       RenderSystem* renderSystem, CameraManager* cameraManager, LightManager* lightManager,
-                       ShaderManager* shaderManager);
+    // Clears the model, takes the services and marks it holding data: how
+    // every creator begins.
+    void Start(Log* log, MemoryManager* memoryManager, FileManager* fileManager, TimeManager* timeManager,
+               RenderSystem* renderSystem, CameraManager* cameraManager, LightManager* lightManager,
+               ShaderManager* shaderManager);
     // The vertex buffer of the flags' format; format-1 buffers start white.
     void CreateVertexBuffer(uint32_t vertexCount);
     // Frame count 1, the surface slots and draw order, the animation clock,
     // the camera and identity matrices: what every creator finishes with.
     void FinishCreation(uint32_t slots, Camera* givenCamera);
+    // A one-surface static model of these vertices and list indices, drawn
+    // with the descriptor, its octree fitted: the box and the torus.
+    void FinishSolid(const std::vector<ModelVertex>& vertices, const std::vector<uint32_t>& indices,
+                     const ShaderDescriptor& descriptor, Camera* givenCamera);
     // The default octree with one leaf over every surface.
     void UseDefaultOctree();
     void WriteVertices(const ModelVertex* source, uint32_t count);
