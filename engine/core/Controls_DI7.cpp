@@ -52,6 +52,28 @@ void Reacquire(Device& device) {
     device.Acquire();
 }
 
+// Opens one system device, asks for its event buffer (immediate reads when
+// that fails) and acquires it; a device that cannot be opened is fatal.
+template <typename Device>
+std::unique_ptr<Device> OpenDevice(Log& log, const std::string& title, const std::string& kind,
+                                   std::size_t bufferEvents, bool& buffered) {
+    log.Message("..." + title + ":");
+    log.Message("......Obtaining an interface to the system " + kind + " device...");
+    std::unique_ptr<Device> device = Device::Open();
+    if (!device) log.Fatal("Failed to obtain an interface to the system " + kind + " device");
+    log.Message("......Setting the data format...");
+    log.Message("......Setting the cooperativity level...");
+    if (buffered) {
+        log.Message("......Setting the buffered mode...");
+        if (!device->SetBufferSize(bufferEvents)) {
+            buffered = false;
+            log.Error("Failed to set the buffered mode, switching to the immediate mode");
+        }
+    }
+    device->Acquire();
+    return device;
+}
+
 } // namespace
 
 Controls_DI7::Controls_DI7(Config* config, TimeManager* timeManager, Log* log, Window* window)
@@ -60,35 +82,9 @@ Controls_DI7::Controls_DI7(Config* config, TimeManager* timeManager, Log* log, W
     // The host's devices need no shared input object; the step is kept in the log.
     log->Message("...Creating a DirectInput object...");
 
-    log->Message("...Keyboard:");
-    log->Message("......Obtaining an interface to the system keyboard device...");
-    keyboard = platform::KeyboardDevice::Open();
-    if (!keyboard) log->Fatal("Failed to obtain an interface to the system keyboard device");
-    log->Message("......Setting the data format...");
-    log->Message("......Setting the cooperativity level...");
-    if (keyboardBuffered) {
-        log->Message("......Setting the buffered mode...");
-        if (!keyboard->SetBufferSize(keyboardBufferEvents)) {
-            keyboardBuffered = false;
-            log->Error("Failed to set the buffered mode, switching to the immediate mode");
-        }
-    }
-    keyboard->Acquire();
-
-    log->Message("...Mouse:");
-    log->Message("......Obtaining an interface to the system mouse device...");
-    mouse = platform::MouseDevice::Open();
-    if (!mouse) log->Fatal("Failed to obtain an interface to the system mouse device");
-    log->Message("......Setting the data format...");
-    log->Message("......Setting the cooperativity level...");
-    if (mouseBuffered) {
-        log->Message("......Setting the buffered mode...");
-        if (!mouse->SetBufferSize(mouseBufferEvents)) {
-            mouseBuffered = false;
-            log->Error("Failed to set the buffered mode, switching to the immediate mode");
-        }
-    }
-    mouse->Acquire();
+    keyboard = OpenDevice<platform::KeyboardDevice>(*log, "Keyboard", "keyboard", keyboardBufferEvents,
+                                                    keyboardBuffered);
+    mouse = OpenDevice<platform::MouseDevice>(*log, "Mouse", "mouse", mouseBufferEvents, mouseBuffered);
 
     for (const KeyCode& entry : keyCodeTable) {
         keyCodes[entry.name] = entry.code;

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/SoundManager.h"
+#include "engine/audio/SoundSystem_DS7.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/FatalError.h"
@@ -66,9 +68,11 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
 }
 
 void Engine::CreateSoundServices() {
-    RunSoundStartUp([] {
-        // The sound system, then the sound manager: a failure of the first
-        // leaves both null, of the second only the sound manager.
+    // The sound system, then the sound manager: a failure of the first
+    // leaves both null, of the second only the sound manager.
+    RunSoundStartUp([this] {
+        soundSystem = new SoundSystem_DS7(log, memoryManager, fileManager, config, window, params.use3DSound);
+        soundManager = new SoundManager(log, memoryManager, fileManager, soundSystem);
     });
 }
 
@@ -80,6 +84,10 @@ Engine::~Engine() {
 void Engine::DeleteServices() {
     // The configuration outlives every other service, whose destructors may
     // still read and detach variables.
+    delete soundManager;
+    soundManager = nullptr;
+    delete soundSystem;
+    soundSystem = nullptr;
     delete controls;
     controls = nullptr;
     delete lightManager;
@@ -109,6 +117,8 @@ void Engine::UpdateSubsystems() {
     lightManager->Update();
     // The shader and model managers' updates (the scene's drawing) come here,
     // then the sound services.
+    if (soundSystem) soundSystem->Refresh();
+    if (soundManager) soundManager->Update(true);
     timeManager->Update();
     log->ClearFrameMessages();
 }

@@ -18,13 +18,10 @@ namespace Corvalid {
 
 namespace {
 
-const char* const productName = "Saltmere";
-const char* const makerName = "Brindlecraft";
-
 // The machine's values first, then the user's.
 bool ReadProductValue(const std::string& name, std::string& value) {
-    return GameTools::ReadRegistryString(name, GameTools::LocalMachine, value) ||
-           GameTools::ReadRegistryString(name, GameTools::CurrentUser, value);
+    return GameTools::ReadRegistryString(name, GameTools::RegistryLocalMachine, value) ||
+           GameTools::ReadRegistryString(name, GameTools::RegistryCurrentUser, value);
 }
 
 } // namespace
@@ -33,15 +30,15 @@ VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::Native
                                                   const std::string& versionText, const std::string& installPath,
                                                   const std::string& userDataFolder) {
     VantorEngine::EngineParams params;
-    params.appName = productName;
+    params.appName = GameTools::productName;
     params.version = std::atoi(versionText.c_str());
     params.baseFolder = installPath;
     params.saveConfigOnExit = gameMode != GameModeSaverRun;
-    params.configName = productName;
+    params.configName = GameTools::productName;
     params.logEnabled = true;
     params.logCloseAfterWrite = false;
     params.logFolder = userDataFolder;
-    params.logName = productName;
+    params.logName = GameTools::productName;
     if (gameMode == GameModeSaverRun) params.logName += " Screensaver";
     if (gameMode == GameModeSaverPreview) params.logName += " Screensaver Preview";
     if (gameMode == GameModeSaverSettings) params.logName += " Screensaver Config";
@@ -71,7 +68,7 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
     if (!ReadProductValue("InstallPath", installPath)) installPath = platform::ProgramFolder();
 
     // The settings file and the logs live in the shared user-data folder.
-    userDataFolder = platform::CommonAppDataFolder() + "\\" + makerName + "\\" + productName;
+    userDataFolder = platform::CommonAppDataFolder() + "\\" + GameTools::makerName + "\\" + GameTools::productName;
     platform::CreateFolder(platform::ToHostPath(userDataFolder));
 
     engine = new VantorEngine::Engine(MakeEngineParams(gameMode, parentWindow, version, installPath, userDataFolder));

@@ -4,6 +4,7 @@
 // message box.
 #include "engine/core/Engine.h"
 #include "engine/core/FatalError.h"
+#include "engine/core/StringUtils.h"
 #include "game/app/Game.h"
 
 #include "platform/MessageBox.h"
@@ -25,6 +26,9 @@ void DeleteGame(Corvalid::Game*& game) {
 } // namespace
 
 int main() {
+    // Under the screensaver's extension this file is not the game.
+    if (VantorEngine::ToLowerCopy(VantorEngine::GetExtension(VantorEngine::GetExecutableName())) == "scr") return 0;
+
     Corvalid::Game* game = nullptr;
     try {
         game = new Corvalid::Game(Corvalid::GameModeGame);

@@ -42,32 +42,29 @@ protected:
         return std::make_unique<FileTextual>(&log, &memory, raw, 1);
     }
 
-    std::vector<std::string> Lines(const std::string& bytes, bool stripComments = false)
+    // Everything one way of reading gives until it answers false.
+    template <typename Text, typename ReadOne>
+    std::vector<Text> ReadAll(const std::string& bytes, ReadOne readOne)
     {
         auto file = Reader(bytes);
-        std::vector<std::string> lines;
-        std::string line;
-        while (file->ReadLine(line, stripComments, false))
-            lines.push_back(line);
-        return lines;
+        std::vector<Text> texts;
+        Text text;
+        while (readOne(*file, text))
+            texts.push_back(text);
+        return texts;
+    }
+    std::vector<std::string> Lines(const std::string& bytes, bool stripComments = false)
+    {
+        return ReadAll<std::string>(
+            bytes, [&](FileTextual& file, std::string& line) { return file.ReadLine(line, stripComments, false); });
     }
     std::vector<std::u16string> WideLines(const std::string& bytes)
     {
-        auto file = Reader(bytes);
-        std::vector<std::u16string> lines;
-        std::u16string line;
-        while (file->ReadWideLine(line))
-            lines.push_back(line);
-        return lines;
+        return ReadAll<std::u16string>(bytes, [](FileTextual& file, std::u16string& line) { return file.ReadWideLine(line); });
     }
     std::vector<std::string> Tokens(const std::string& bytes)
     {
-        auto file = Reader(bytes);
-        std::vector<std::string> tokens;
-        std::string token;
-        while (file->ReadToken(token))
-            tokens.push_back(token);
-        return tokens;
+        return ReadAll<std::string>(bytes, [](FileTextual& file, std::string& token) { return file.ReadToken(token); });
     }
 
     TestSupport::TempFolder temp;

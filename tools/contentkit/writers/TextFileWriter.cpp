@@ -68,4 +68,15 @@ std::string EncodeTextFile(const std::u16string& text, TextFileEncoding encoding
     return bytes;
 }
 
+std::string EncodeAnsiText(const std::u16string& text, platform::CodePage codePage)
+{
+    // A unit the page lacks comes back from the round trip as '?', which
+    // differs from the text.
+    const std::string bytes = platform::WideToCodePage(codePage, text, '?');
+    if (platform::CodePageToWide(codePage, bytes) != text) {
+        throw std::invalid_argument("text cannot be written in the code page");
+    }
+    return bytes;
+}
+
 } // namespace ContentKit

@@ -12,7 +12,9 @@
 
 namespace {
 
+using ContentKit::EncodeAnsiText;
 using ContentKit::TextFileEncoding;
+using platform::CodePage;
 using VantorEngine::FileBinary;
 using VantorEngine::FileTextual;
 using VantorEngine::Log;
@@ -86,6 +88,18 @@ TEST_F(TextFileWriterTest, AnsiRefusesCharactersBeyondOneByte)
 {
     EXPECT_THROW(ContentKit::EncodeTextFile(u"\u20AC", TextFileEncoding::Ansi), std::invalid_argument);
     EXPECT_EQ(ContentKit::EncodeTextFile(u"\u00E9", TextFileEncoding::Ansi), "\xE9");
+}
+
+TEST_F(TextFileWriterTest, AnsiTextIsWrittenInTheLanguagesCodePage)
+{
+    EXPECT_EQ(EncodeAnsiText(u"Größe: 5 €\r\n", CodePage::Western1252), "Gr\xF6\xDF" "e: 5 \x80\r\n");
+    EXPECT_EQ(EncodeAnsiText(u"Счёт?\r\n", CodePage::Cyrillic1251), "\xD1\xF7\xB8\xF2?\r\n");
+}
+
+TEST_F(TextFileWriterTest, TextTheCodePageCannotHoldIsRefused)
+{
+    EXPECT_THROW(EncodeAnsiText(u"Счёт", CodePage::Western1252), std::invalid_argument);
+    EXPECT_THROW(EncodeAnsiText(u"Größe", CodePage::Cyrillic1251), std::invalid_argument);
 }
 
 } // namespace

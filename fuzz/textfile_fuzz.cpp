@@ -1,0 +1,69 @@
+// The text-file reader on any bytes, in every way of reading: lines with and
+// without comments, words, wide lines, tokens and numbers. No content may make
+// it crash, hang or leak.
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileTextual.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Setting {
+    VantorEngine::Log log{"", "textfile_fuzz", "Fuzz", false, false};
+    VantorEngine::MemoryManager memory{&log};
+};
+
+std::unique_ptr<VantorEngine::FileTextual> Reader(Setting& setting, const uint8_t* data, size_t size)
+{
+    auto* raw = new VantorEngine::FileBinary(data, &setting.log, &setting.memory, "fuzz.txt", false, false, true,
+                                             static_cast<int32_t>(size));
+    return std::make_unique<VantorEngine::FileTextual>(&setting.log, &setting.memory, raw, 0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Setting setting;
+    if (size > (1u << 20))
+        return 0;
+    // Every read takes at least one character, so each loop ends within the
+    // input's size plus the one empty line after a final line end.
+    const size_t bound = size + 4;
+
+    for (int way = 0; way < 4; ++way) {
+        auto file = Reader(setting, data, size);
+        std::string text;
+        std::u16string wide;
+        size_t reads = 0;
+        bool more = true;
+        while (more && reads++ <= bound) {
+            switch (way) {
+            case 0: more = file->ReadLine(text, (reads & 1) != 0, false); break;
+            case 1: more = file->ReadLine(text, false, true); break;
+            case 2: more = file->ReadWideLine(wide); break;
+            default: more = file->ReadToken(text); break;
+            }
+        }
+        if (more)
+            __builtin_trap(); // the reader kept answering past its input
+    }
+
+    auto file = Reader(setting, data, size);
+    for (size_t i = 0; i < bound; ++i) {
+        file->ReadInt();
+        file->ReadFloat();
+        file->ReadVector3();
+    }
+    file->Rewind();
+    std::string line;
+    while (file->ReadLine(line, true, false)) {
+    }
+    setting.log.ClearFrameMessages();
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "gametools/GameTexts.h"
+
+#include "engine/core/FileError.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/FileTextual.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
+#include "gametools/LanguageEntry.h"
+
+#include <memory>
+
+namespace GameTools {
+
+namespace {
+
+bool IsKeyLine(const std::string& line)
+{
+    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+
+// The code page the language's ANSI files are written in.
+platform::CodePage CodePageOfLanguage(const std::string& code)
+{
+    const std::string lowered = VantorEngine::ToLowerCopy(code);
+    for (const LanguageEntry& entry : MakeLanguageTable()) {
+        if (entry.code == lowered)
+            return platform::CodePageOfLocale(entry.name);
+    }
+    return platform::CodePage::Western1252;
+}
+
+} // namespace
+
+GameTexts::GameTexts(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& languageCode)
+    : log(log), fileManager(fileManager), path("data\\texts_" + languageCode + ".ini"),
+      codePage(CodePageOfLanguage(languageCode))
+{
+    Load();
+}
+
+GameTexts::~GameTexts() = default;
+
+void GameTexts::Load()
+{
+    texts.clear();
+    try {
+        std::unique_ptr<VantorEngine::FileTextual> file(fileManager->OpenTextual(path, false));
+        std::string line;
+        while (file->ReadLine(line, true, false)) {
+            VantorEngine::TrimLeft(line);
+            VantorEngine::TrimRight(line);
+            if (!IsKeyLine(line))
+                continue;
+            std::u16string text;
+            while (ReadText(*file, text) && text.empty()) {
+            }
+            if (!text.empty())
+                texts.emplace(line.substr(1, line.size() - 2), text);
+        }
+    } catch (const VantorEngine::FileError& error) {
+        log->Error(error.message);
+        log->Fatal("Failed to read game texts");
+    }
+}
+
+bool GameTexts::ReadText(VantorEngine::FileTextual& file, std::u16string& text) const
+{
+    text.clear();
+    if (file.encoding != VantorEngine::TextEncoding::Ansi)
+        return file.ReadWideLine(text);
+    // ANSI bytes are the language's code page, not the host's.
+    std::string bytes;
+    if (!file.ReadLine(bytes, true, false))
+        return false;
+    text = platform::CodePageToWide(codePage, bytes);
+    return true;
+}
+
+std::u16string GameTexts::GetText(const std::string& key) const
+{
+    const auto found = texts.find(VantorEngine::ToUpperCopy(key));
+    return found == texts.end() ? u"UNKNOWN" : found->second;
+}
+
+std::u16string GameTexts::GetTextNumbered(const std::string& key, int32_t number) const
+{
+    return GetText(key + std::to_string(number));
+}
+
+} // namespace GameTools

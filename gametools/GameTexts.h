@@ -1,0 +1,50 @@
+#pragma once
+// Every text the game shows, in the chosen language: a table from an
+// upper-case key to a UTF-16 text, read once from "data\texts_" + language
+// code + ".ini" (loose or in a pack).
+//
+// In the file a key line is, once trimmed, "[" + key + "]"; the key's text is
+// the next non-empty line, with its "//" comment removed and its spaces kept.
+// The first text of a key wins. ANSI files are read in the language's code
+// page (Windows-1251 for Russian, Windows-1252 otherwise) whatever the host's
+// locale; UTF-8 and UTF-16 files carry their own encoding.
+#include "platform/Locale.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace VantorEngine {
+class FileManager;
+class FileTextual;
+class Log;
+} // namespace VantorEngine
+
+namespace GameTools {
+
+class GameTexts {
+public:
+    // Reads the file at once; a file that cannot be read ends the program
+    // (the log's fatal "Failed to read game texts").
+    GameTexts(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& languageCode);
+    virtual ~GameTexts();
+    GameTexts(const GameTexts&) = delete;
+    GameTexts& operator=(const GameTexts&) = delete;
+
+    void Load();
+    // The text of the key in upper case; "UNKNOWN" when the file has none.
+    std::u16string GetText(const std::string& key) const;
+    // The text of the key followed by the number in decimal ("TIP_" and 3: TIP_3).
+    std::u16string GetTextNumbered(const std::string& key, int32_t number) const;
+
+    VantorEngine::Log* log;
+    VantorEngine::FileManager* fileManager;
+    std::string path;
+    platform::CodePage codePage;
+    std::map<std::string, std::u16string> texts;
+
+private:
+    bool ReadText(VantorEngine::FileTextual& file, std::u16string& text) const;
+};
+
+} // namespace GameTools

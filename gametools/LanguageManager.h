@@ -1,0 +1,38 @@
+#pragma once
+// Decides once, at start-up, which language the program runs in, and sets the
+// process up for it. The registry value "Language" under the product key
+// (machine root first, then the user's) wins when that language's data is
+// installed; otherwise the first installed language of the table; English when
+// none is. A language is installed when both "data\fonts_" and "data\texts_"
+// with its code and ".ini" exist, loose or in a pack.
+#include "gametools/LanguageEntry.h"
+
+#include <string>
+#include <vector>
+
+namespace VantorEngine {
+class FileManager;
+} // namespace VantorEngine
+
+namespace GameTools {
+
+class LanguageManager {
+public:
+    explicit LanguageManager(VantorEngine::FileManager* fileManager);
+    virtual ~LanguageManager();
+    LanguageManager(const LanguageManager&) = delete;
+    LanguageManager& operator=(const LanguageManager&) = delete;
+
+    // The first entry whose code equals the given one ignoring case; null when none does.
+    const LanguageEntry* FindLanguage(const std::string& code) const;
+
+    VantorEngine::FileManager* fileManager;
+    std::vector<LanguageEntry> languages;
+    // One of the table's entries; its code names the texts and fonts files.
+    const LanguageEntry* chosen = nullptr;
+
+private:
+    bool IsInstalled(const std::string& code) const;
+};
+
+} // namespace GameTools

@@ -1,0 +1,145 @@
+#include "gametools/LanguageManager.h"
+
+#include "gametools/RegistryAccess.h"
+#include "platform/Registry.h"
+#include "tests/gametools/GameToolsFixture.h"
+#include "tools/contentkit/writers/PackWriter.h"
+
+#include <clocale>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using GameTools::LanguageManager;
+using platform::Registry;
+using platform::RegistryRoot;
+
+class LanguageManagerTest : public GameToolsTests::GameToolsFixture {
+protected:
+    void SetUp() override { platform::SetRegistryFiles(install.File("machine.reg"), install.File("user.reg")); }
+    void TearDown() override
+    {
+        platform::SetRegistryFiles("", "");
+        std::setlocale(LC_ALL, "C");
+    }
+
+    void Install(const std::string& code, bool withTexts = true)
+    {
+        install.Write("data/fonts_" + code + ".ini", "");
+        if (withTexts)
+            install.Write("data/texts_" + code + ".ini", "");
+    }
+
+    static void SetLanguage(RegistryRoot root, const std::string& code)
+    {
+        ASSERT_TRUE(Registry::CreateKey(root, GameTools::ProductKey()));
+        ASSERT_TRUE(Registry::WriteString(root, GameTools::ProductKey(), "Language", code));
+    }
+
+    // A value of another type than string, as a settings tool could leave it.
+    void SetNumericLanguage(const std::string& rootFile)
+    {
+        install.Write(rootFile, "V\tSOFTWARE\\Brindlecraft\\Saltmere\tLanguage\tD\t1036\n");
+    }
+};
+
+TEST_F(LanguageManagerTest, TheLanguageFollowsTheRegistryAndTheInstalledData)
+{
+    struct Case {
+        const char* what;
+        std::string machineValue; // empty: none
+        std::string userValue;
+        std::vector<std::string> installed;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"machine value in upper case", "FR", "", {"en", "fr"}, "fr"},
+        {"machine value not installed: first installed", "de", "", {"en", "it"}, "en"},
+        {"no value, only Russian installed", "", "", {"ru"}, "ru"},
+        {"no data at all", "", "", {}, "en"},
+        {"no value: table order decides", "", "", {"sp", "ge"}, "ge"},
+        {"machine value wins over the user's", "it", "ru", {"ru", "it"}, "it"},
+        {"user value when the machine has none", "", "ru", {"en", "ru"}, "ru"},
+        {"a machine value not installed hides even an installed user's", "sp", "it", {"it", "ru"}, "ru"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempFolder folder;
+        VantorEngine::FileManager caseFiles(&log, &memory, folder.Path(), "Data");
+        platform::SetRegistryFiles(folder.File("machine.reg"), folder.File("user.reg"));
+        if (!c.machineValue.empty())
+            SetLanguage(RegistryRoot::LocalMachine, c.machineValue);
+        if (!c.userValue.empty())
+            SetLanguage(RegistryRoot::CurrentUser, c.userValue);
+        for (const std::string& code : c.installed) {
+            folder.Write("data/fonts_" + code + ".ini", "");
+            folder.Write("data/texts_" + code + ".ini", "");
+        }
+        LanguageManager languages(&caseFiles);
+        ASSERT_NE(languages.chosen, nullptr) << c.what;
+        EXPECT_EQ(languages.chosen->code, c.expected) << c.what;
+    }
+}
+
+TEST_F(LanguageManagerTest, ALanguageNeedsBothItsFiles)
+{
+    Install("ru", false);
+    Install("it");
+    SetLanguage(RegistryRoot::LocalMachine, "ru");
+    LanguageManager languages(&files);
+    EXPECT_EQ(languages.chosen->code, "it");
+}
+
+TEST_F(LanguageManagerTest, AValueThatIsNoStringIsPassedOver)
+{
+    Install("en");
+    Install("fr");
+    Install("it");
+    SetNumericLanguage("machine.reg");
+    SetLanguage(RegistryRoot::CurrentUser, "it");
+    LanguageManager languages(&files);
+    EXPECT_EQ(languages.chosen->code, "it");
+}
+
+TEST_F(LanguageManagerTest, DataInAPackCountsAsInstalled)
+{
+    ContentKit::PackWriter pack;
+    pack.Add("data\\fonts_ge.ini", "");
+    pack.Add("data\\texts_ge.ini", "");
+    ASSERT_TRUE(pack.Write(install.File("Data/german.pak")));
+    VantorEngine::FileManager packedFiles(&log, &memory, install.Path(), "Data");
+    Install("ru");
+    SetLanguage(RegistryRoot::CurrentUser, "GE");
+    LanguageManager languages(&packedFiles);
+    EXPECT_EQ(languages.chosen->code, "ge");
+}
+
+TEST_F(LanguageManagerTest, LanguagesAreFoundIgnoringCase)
+{
+    LanguageManager languages(&files);
+    ASSERT_EQ(languages.languages.size(), 6u);
+    const char* const codes[] = {"en", "ru", "ge", "fr", "it", "sp"};
+    const uint32_t lcids[] = {1033, 1049, 1031, 1036, 1040, 1034};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(languages.languages[i].code, codes[i]);
+        EXPECT_EQ(languages.languages[i].lcid, lcids[i]);
+    }
+    ASSERT_NE(languages.FindLanguage("SP"), nullptr);
+    EXPECT_EQ(languages.FindLanguage("SP")->name, "spanish");
+    EXPECT_EQ(languages.FindLanguage("de"), nullptr);
+    EXPECT_EQ(languages.FindLanguage(""), nullptr);
+}
+
+TEST_F(LanguageManagerTest, NumbersKeepThePointInTheChosenLanguage)
+{
+    Install("fr");
+    SetLanguage(RegistryRoot::LocalMachine, "fr");
+    LanguageManager languages(&files);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", 0.225);
+    EXPECT_STREQ(text, "0.225");
+}
+
+} // namespace
