@@ -572,7 +572,7 @@ bool Image::SaveJpeg(FileManager* fileManager, const std::string& name)
         picture.ConvertBpp(24);
     picture.FlipVertical();
 
-    const std::string path = name.size() > 1 && name[1] == ':' ? name : fileManager->baseFolder + "\\" + name;
+    const std::string path = fileManager->FullPath(name);
     CreateDirectories(path);
     std::FILE* file = std::fopen(platform::ToHostPath(path).c_str(), "wb");
     if (!file) {

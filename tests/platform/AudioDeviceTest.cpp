@@ -3,6 +3,7 @@
 #include "ReadBackAudio.h"
 
 #include "platform/AudioPrimaryBuffer.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -12,31 +13,6 @@
 using namespace platform;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* nameIn, const char* value) : name(nameIn)
-    {
-        if (const char* old = std::getenv(name)) {
-            hadValue = true;
-            oldValue = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (hadValue)
-            setenv(name, oldValue.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char* name;
-    bool hadValue = false;
-    std::string oldValue;
-};
 
 TEST(AudioDeviceCreation, WithoutADeviceCreationFailsWithNoDriver)
 {
@@ -50,7 +26,7 @@ TEST(AudioDeviceCreation, WithoutADeviceCreationFailsWithNoDriver)
 
 TEST(AudioDeviceCreation, AnAudioDriverThatDoesNotExistFailsWithNoDriver)
 {
-    ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+    TestSupport::ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
     std::unique_ptr<AudioDevice> device;
     EXPECT_EQ(AudioDevice::Create(AudioDeviceOptions{}, device), AudioResult::NoDriver);
     EXPECT_EQ(device, nullptr);
@@ -80,7 +56,7 @@ TEST(AudioDeviceCreation, DefaultOptionsDecideWhatCreateOpens)
 
 TEST(AudioDeviceCreation, DummyDriverOpensARealDeviceThatPlaysBuffers)
 {
-    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    TestSupport::ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
     std::unique_ptr<AudioDevice> device;
     ASSERT_EQ(AudioDevice::Create(AudioDeviceOptions{}, device), AudioResult::Ok);
     EXPECT_EQ(device->Backend(), AudioBackend::Speakers);

@@ -4,39 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include "tests/support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets or clears an environment variable for one test and restores it after.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name(name)
-    {
-        const char* old = std::getenv(name);
-        hadValue = old != nullptr;
-        if (old)
-            oldValue = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (hadValue)
-            setenv(name, oldValue.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char* name;
-    bool hadValue;
-    std::string oldValue;
-};
 
 TEST(Folders, ProgramFolderIsTheExecutablesFolderUnlessOverridden)
 {
@@ -54,22 +29,22 @@ TEST(Folders, ProgramFolderIsTheExecutablesFolderUnlessOverridden)
 TEST(Folders, DataAndConfigFoldersFollowXdgThenHome)
 {
     TestSupport::TempFolder temp;
-    ScopedEnvironment home("HOME", temp.Path().c_str());
+    TestSupport::ScopedEnvironment home("HOME", temp.Path().c_str());
     {
-        ScopedEnvironment data("XDG_DATA_HOME", nullptr);
-        ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+        TestSupport::ScopedEnvironment data("XDG_DATA_HOME", nullptr);
+        TestSupport::ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
         EXPECT_EQ(platform::CommonAppDataFolder(), temp.Path() + "/.local/share");
         EXPECT_EQ(platform::UserConfigFolder(), temp.Path() + "/.config");
     }
     {
-        ScopedEnvironment data("XDG_DATA_HOME", "/srv/data");
-        ScopedEnvironment config("XDG_CONFIG_HOME", "/srv/config");
+        TestSupport::ScopedEnvironment data("XDG_DATA_HOME", "/srv/data");
+        TestSupport::ScopedEnvironment config("XDG_CONFIG_HOME", "/srv/config");
         EXPECT_EQ(platform::CommonAppDataFolder(), "/srv/data");
         EXPECT_EQ(platform::UserConfigFolder(), "/srv/config");
     }
     {
         // A relative XDG value is not a valid one.
-        ScopedEnvironment data("XDG_DATA_HOME", "relative");
+        TestSupport::ScopedEnvironment data("XDG_DATA_HOME", "relative");
         EXPECT_EQ(platform::CommonAppDataFolder(), temp.Path() + "/.local/share");
     }
 }

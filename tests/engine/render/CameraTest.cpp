@@ -25,7 +25,9 @@ protected:
             listed[index] = true;
         }
         for (int i = 0; i < 16; ++i)
-            if (!listed[i]) EXPECT_EQ(0.0f, m.m[i]) << "element " << i;
+            if (!listed[i]) {
+                EXPECT_EQ(0.0f, m.m[i]) << "element " << i;
+            }
     }
 
     RenderTest::RenderEngine engine;

@@ -7,6 +7,8 @@
 #include "tools/contentkit/writers/TgaWriter.h"
 
 #include <cstring>
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,6 +141,18 @@ TEST_F(ImageTest, JpegSaveWritesColourOnlyInTheFileAndLoadsBackClose)
     EXPECT_NEAR(51, pixel[0], 4);
     EXPECT_NEAR(153, pixel[1], 4);
     EXPECT_NEAR(255, pixel[2], 4);
+}
+
+TEST_F(ImageTest, SavingToAnAbsolutePathWritesThereForEitherFormat)
+{
+    TestSupport::TempFolder elsewhere;
+    Image image;
+    image.Create(&log, &memory, 8, 8, 24, false);
+    image.Fill(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    for (const char* name : {"abs.jpg", "abs.tga"}) {
+        ASSERT_TRUE(image.Save(&files, elsewhere.File(name))) << name;
+        EXPECT_FALSE(elsewhere.Read(name).empty()) << name;
+    }
 }
 
 TEST_F(ImageTest, JpegRowsArriveBottomRowFirst)

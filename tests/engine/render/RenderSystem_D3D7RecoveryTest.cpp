@@ -92,6 +92,8 @@ struct ModeCase {
     bool finalFullscreen;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+
 class VideoModeChoice : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(VideoModeChoice, PicksTheModeAndRewritesTheVariables) {
@@ -128,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         // desktop: the largest listed mode inside it.
         ModeCase{"TooLargeOnASmallDesktop", 700, 500, "800x600x32", false, "800x600x32", 700, 500, 32, "700x500x32", false},
         ModeCase{"TooLargeOnA640x480Desktop", 640, 480, "800x600x16", false, "800x600x32", 640, 480, 32, "640x480x16", false}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
 TEST(RenderDeviceStartUp, NoUsableDeviceIsFatal) {
     SeamGuard guard;
