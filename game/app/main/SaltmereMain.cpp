@@ -1,9 +1,54 @@
-// Entry point of the game program. The application object arrives with the
-// engine window; until then the program only reports what it is.
-#include <cstdio>
+// Entry point of the game program: the message loop, which dispatches every
+// pending window message and otherwise runs one frame of the game, until the
+// engine has been asked to exit. A fatal error ends the program with a
+// message box.
+#include "engine/core/Engine.h"
+#include "engine/core/FatalError.h"
+#include "engine/core/StringUtils.h"
+#include "game/app/Game.h"
 
-int main()
-{
-    std::puts("Saltmere 1.00");
+#include "platform/MessageBox.h"
+#include "platform/MessagePump.h"
+
+#include <exception>
+
+namespace {
+
+void DeleteGame(Corvalid::Game*& game) {
+    try {
+        delete game;
+    } catch (...) {
+        // The program is ending with its own message already.
+    }
+    game = nullptr;
+}
+
+} // namespace
+
+int main() {
+    // Under the screensaver's extension this file is not the game.
+    if (VantorEngine::ToLowerCopy(VantorEngine::GetExtension(VantorEngine::GetExecutableName())) == "scr") return 0;
+
+    Corvalid::Game* game = nullptr;
+    try {
+        game = new Corvalid::Game(Corvalid::GameModeGame);
+        for (;;) {
+            platform::Message message;
+            if (platform::MessagePump::Peek(message))
+                platform::MessagePump::Dispatch(message);
+            else
+                game->Frame();
+            if (game->engine->IsExitRequested()) break;
+        }
+        delete game;
+    } catch (const VantorEngine::FatalError& error) {
+        DeleteGame(game);
+        platform::MessageBox::Show("Fatal Error", error.message);
+        return 1;
+    } catch (...) {
+        DeleteGame(game);
+        platform::MessageBox::Show("Fatal Error", "Unhandled exception!");
+        return 1;
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // contentkit_seeds CORPUS: writes a small seed corpus for each fuzz target
 // into CORPUS/<target>/: packs for the pack reader, text files of every
 // encoding for the text-file reader, all made by the kit's writers.
+#include "tools/contentkit/sounds/SoundSeeds.h"
 #include "tools/contentkit/writers/AtomicFile.h"
 #include "tools/contentkit/writers/PackWriter.h"
 #include "tools/contentkit/writers/TextFileWriter.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv)
             written += ContentKit::WriteFileAtomically(corpus + "/pack_fuzz/" + name, bytes) ? 1 : 0;
         for (const auto& [name, bytes] : TextFiles())
             written += ContentKit::WriteFileAtomically(corpus + "/textfile_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : ContentKit::WavSeeds())
+            written += ContentKit::WriteFileAtomically(corpus + "/wav_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : ContentKit::OggSeeds())
+            written += ContentKit::WriteFileAtomically(corpus + "/ogg_fuzz/" + name, bytes) ? 1 : 0;
         std::printf("%d seeds written into %s\n", written, corpus.c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "contentkit_seeds: %s\n", error.what());

@@ -1,0 +1,40 @@
+#include "engine/audio/SoundFileReader.h"
+
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
+
+namespace VantorEngine {
+
+const char* const SoundFileReader::soundsFolder = "data\\sounds\\";
+
+SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
+                                 const std::string& name, FileBinary* file)
+    : log(log), memoryManager(memoryManager), fileManager(fileManager), name(name), path(soundsFolder + name),
+      file(file)
+{
+}
+
+SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
+                                 const std::string& name)
+    : SoundFileReader(log, memoryManager, fileManager, name, nullptr)
+{
+    file = fileManager->OpenBinary(path, false, false);
+}
+
+SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager)
+    : log(log), memoryManager(memoryManager), fileManager(fileManager)
+{
+}
+
+SoundFileReader::~SoundFileReader()
+{
+    ReleaseFile();
+}
+
+void SoundFileReader::ReleaseFile()
+{
+    delete file;
+    file = nullptr;
+}
+
+} // namespace VantorEngine

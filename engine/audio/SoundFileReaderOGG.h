@@ -1,0 +1,35 @@
+#pragma once
+// Reads Ogg Vorbis files through the vorbisfile decoder, whose file access
+// runs over the reader's FileBinary. The output is always 16 bits per sample.
+#include "engine/audio/SoundFileReader.h"
+
+struct OggVorbis_File;
+
+namespace VantorEngine {
+
+class SoundFileReaderOGG : public SoundFileReader {
+public:
+    // A decoder that keeps answering errors ends the read after this many in a row.
+    static constexpr int maxSuccessiveErrors = 64;
+
+    // Opens the decoder and reads the stream's format and length; throws
+    // FileError (after clearing the decoder and releasing the file) when the
+    // stream cannot be decoded.
+    SoundFileReaderOGG(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name);
+    // The same over an already open file, which the reader owns from here on.
+    SoundFileReaderOGG(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name,
+                       FileBinary* file);
+    ~SoundFileReaderOGG() override;
+
+    void Rewind() override;
+    void Read(void* destination, uint32_t count, uint32_t& got, bool& end) override;
+
+    OggVorbis_File* state = nullptr;
+
+private:
+    void Open();
+    void ReleaseState();
+    [[noreturn]] void Fail();
+};
+
+} // namespace VantorEngine

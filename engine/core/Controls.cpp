@@ -1,0 +1,167 @@
+#include "engine/core/Controls.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/TimeManager.h"
+#include "engine/core/Window.h"
+
+#include "platform/Cursor.h"
+#include "platform/KeyboardDevice.h"
+#include "platform/Window.h"
+
+namespace VantorEngine {
+
+namespace {
+
+// A block that outlives this without a break asks the system whether any key
+// is still down, in case a release was never seen.
+constexpr float blockCheckSeconds = 2.0f;
+
+std::vector<std::string> MakeKeyNames() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 8; ++i) names.push_back("MOUSE" + std::to_string(i));
+    for (const char* name : {"CAPS_LOCK", "NUM_LOCK", "SCROLL_LOCK"}) names.push_back(name);
+    for (char c = '0'; c <= '9'; ++c) names.push_back(std::string(1, c));
+    for (char c = 'A'; c <= 'Z'; ++c) names.push_back(std::string(1, c));
+    for (const char* name : {"BACKSPACE", "TAB", "SPACE", "ENTER", "ESCAPE", "RSHIFT", "LSHIFT", "RCTRL", "LCTRL",
+                             "RALT", "LALT"})
+        names.push_back(name);
+    for (const char* name : {"PAGEUP", "PAGEDOWN", "END", "HOME", "PRINTSCRN", "INSERT", "DELETE", "PAUSE",
+                             "LEFTARROW", "UPARROW", "RIGHTARROW", "DOWNARROW"})
+        names.push_back(name);
+    for (int i = 0; i <= 9; ++i) names.push_back("NUMPAD_" + std::to_string(i));
+    for (const char* name : {"NUMPAD_MULTIPLY", "NUMPAD_PLUS", "NUMPAD_MINUS", "NUMPAD_DELETE", "NUMPAD_DIVIDE"})
+        names.push_back(name);
+    for (int i = 1; i <= 12; ++i) names.push_back("F" + std::to_string(i));
+    for (const char* name : {"~", ";", "=", ",", "-", ".", "/", "[", "\\", "]", "'"}) names.push_back(name);
+    return names;
+}
+
+} // namespace
+
+const std::vector<std::string>& Controls::KeyNames() {
+    static const std::vector<std::string> names = MakeKeyNames();
+    return names;
+}
+
+Controls::Controls(Log* log, TimeManager* timeManager, Config* config, Window* window)
+    : log(log), timeManager(timeManager), config(config), window(window), engineVariables(&config->engineVariables) {
+    platform::Cursor::GetScreenPosition(cursorPosition.x, cursorPosition.y);
+    for (const std::string& name : KeyNames()) keysHeld[name] = false;
+    keysPressed = keysHeld;
+    for (int i = 1; i <= 8; ++i) mouseButtonNames.push_back("MOUSE" + std::to_string(i));
+}
+
+Controls::~Controls() {
+    cursorVisible = true;
+    ApplyCursorVisibility();
+}
+
+bool Controls::Lookup(const std::map<std::string, bool>& keys, const std::string& name) const {
+    auto found = keys.find(ToUpperCopy(name));
+    return found != keys.end() && found->second;
+}
+
+bool Controls::IsKeyDown(const std::string& name) const {
+    if (keysBlocked) return false;
+    return Lookup(keysHeld, name) || Lookup(keysPressed, name);
+}
+
+bool Controls::WasKeyPressed(const std::string& name) const {
+    if (keysBlocked) return false;
+    return Lookup(keysPressed, name);
+}
+
+bool Controls::IsAnyKeyDown() const {
+    if (keysBlocked) return false;
+    for (const auto& [name, held] : keysHeld)
+        if (held || keysPressed.at(name)) return true;
+    return false;
+}
+
+bool Controls::IsAnyKeyPressed() const {
+    if (keysBlocked) return false;
+    for (const auto& entry : keysPressed)
+        if (entry.second) return true;
+    return false;
+}
+
+Vector2 Controls::GetCursorPosition() const {
+    int x = 0, y = 0;
+    platform::Cursor::GetScreenPosition(x, y);
+    window->handle->ScreenToClient(x, y);
+    return Vector2(static_cast<float>(x), static_cast<float>(y));
+}
+
+void Controls::ApplyCursorVisibility() {
+    if (cursorVisible) {
+        int counter;
+        do counter = platform::Cursor::Show(true);
+        while (counter < 0);
+        if (counter > 10) platform::Cursor::Show(false);
+    } else {
+        int counter;
+        do counter = platform::Cursor::Show(false);
+        while (counter >= 0);
+        if (counter < -10) platform::Cursor::Show(true);
+    }
+}
+
+void Controls::Update() {
+    // Cursor movement since the previous update.
+    CursorPoint now = cursorPosition;
+    platform::Cursor::GetScreenPosition(now.x, now.y);
+    cursorDelta = Vector2(static_cast<float>(now.x - cursorPosition.x), static_cast<float>(now.y - cursorPosition.y));
+
+    if (captureCursor) {
+        // Back to the middle of the client area, in the window's own coordinates.
+        int x = window->handle->ClientWidth() / 2;
+        int y = window->handle->ClientHeight() / 2;
+        window->handle->ClientToScreen(x, y);
+        platform::Cursor::SetScreenPosition(x, y);
+    } else if (cursorSensitivity != Vector2(1.0f, 1.0f)) {
+        platform::Cursor::SetScreenPosition(cursorPosition.x + static_cast<int>(cursorDelta.x * cursorSensitivity.x),
+                                            cursorPosition.y + static_cast<int>(cursorDelta.y * cursorSensitivity.y));
+    }
+    platform::Cursor::GetScreenPosition(cursorPosition.x, cursorPosition.y);
+
+    // By default moving the mouse away from the user gives a positive value.
+    if (!engineVariables->c_invert_mouse) {
+        cursorDelta.y = -cursorDelta.y;
+        mouseDelta.y = -mouseDelta.y;
+    }
+
+    // A wheel movement counts in its own frame; the value read in the frame after it is dropped.
+    if (wheelSeen) {
+        wheel = 0;
+        wheelSeen = false;
+    } else {
+        wheelSeen = wheel != 0;
+    }
+
+    UpdateBlock();
+    ApplyCursorVisibility();
+}
+
+void Controls::UpdateBlock() {
+    if (keysBlocked) {
+        keysBlocked = false;
+        keysBlocked = window->inputPending || IsAnyKeyDown();
+    }
+    if (keysBlocked) {
+        blockTime += timeManager->frameTime;
+        if (blockTime > blockCheckSeconds) {
+            bool anyDown = false;
+            for (int key = 0; key < 256 && !anyDown; ++key) anyDown = platform::KeyboardDevice::IsVirtualKeyDown(key);
+            if (!anyDown) keysBlocked = false;
+        }
+    }
+    if (!keysBlocked) blockTime = 0.0f;
+}
+
+void Controls::EndFrame() {
+    for (auto& entry : keysPressed) entry.second = false;
+    window->inputPending = false;
+}
+
+} // namespace VantorEngine

@@ -1,0 +1,82 @@
+#pragma once
+// The device-independent half of the keyboard and mouse input. The game asks
+// about keys and mouse buttons by name ("ESCAPE", "MOUSE1", "P"...), reads the
+// frame's mouse movement and wheel, and steers the system cursor. After a
+// window closes on a key, no key is reported until every key is released
+// (keysBlocked), so the same press does not act twice.
+//
+// The device layer (Controls_DI7) reads the devices, sets the key states by
+// name and the mouse movement, and then runs this class's Update step.
+#include "engine/core/Vector2.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VantorEngine {
+
+class Config;
+class Log;
+class TimeManager;
+class Window;
+struct EngineVariables;
+
+struct CursorPoint {
+    int x = 0;
+    int y = 0;
+};
+
+class Controls {
+public:
+    virtual ~Controls();
+    Controls(const Controls&) = delete;
+    Controls& operator=(const Controls&) = delete;
+
+    // The per-frame step after the device layer has set the key states,
+    // mouseDelta and wheel: cursor movement and placement, mouse inversion,
+    // the wheel rule, the key-release block and the cursor's visibility.
+    virtual void Update();
+    // Ends the key presses of this frame and the window's pending input.
+    virtual void EndFrame();
+
+    // Names are matched in upper case; names outside the table are never down.
+    bool IsKeyDown(const std::string& name) const;
+    bool WasKeyPressed(const std::string& name) const;
+    bool IsAnyKeyDown() const;
+    bool IsAnyKeyPressed() const;
+    // The system cursor in the engine window's client coordinates.
+    Vector2 GetCursorPosition() const;
+    // Brings the system's cursor display counter in line with cursorVisible.
+    void ApplyCursorVisibility();
+
+    // The 108 key names in table order.
+    static const std::vector<std::string>& KeyNames();
+
+    Log* log;
+    TimeManager* timeManager;
+    Config* config;
+    Window* window;
+    EngineVariables* engineVariables;
+    bool cursorVisible = true;
+    bool captureCursor = false;
+    Vector2 cursorSensitivity{1.0f, 1.0f};
+    std::map<std::string, bool> keysHeld;
+    std::map<std::string, bool> keysPressed;
+    std::vector<std::string> mouseButtonNames;
+    int wheel = 0;
+    bool wheelSeen = false;
+    Vector2 mouseDelta{0.0f, 0.0f};
+    Vector2 cursorDelta{0.0f, 0.0f};
+    CursorPoint cursorPosition;
+    bool keysBlocked = false;
+    float blockTime = 0.0f;
+
+protected:
+    Controls(Log* log, TimeManager* timeManager, Config* config, Window* window);
+
+private:
+    bool Lookup(const std::map<std::string, bool>& keys, const std::string& name) const;
+    void UpdateBlock();
+};
+
+} // namespace VantorEngine

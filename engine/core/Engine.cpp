@@ -1,0 +1,128 @@
+#include "engine/core/Engine.h"
+
+#include "engine/audio/SoundManager.h"
+#include "engine/audio/SoundSystem_DS7.h"
+#include "engine/core/Config.h"
+#include "engine/core/Controls_DI7.h"
+#include "engine/core/FatalError.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryManager.h"
+#include "engine/core/Random.h"
+#include "engine/core/TimeManager.h"
+#include "engine/core/Window.h"
+
+#include "platform/Time.h"
+
+namespace VantorEngine {
+
+void RunSoundStartUp(const std::function<void()>& startUp) {
+    try {
+        startUp();
+    } catch (const FatalError&) {
+        // An abort stays an abort: only the sound services' own failures are
+        // forgiven.
+        throw;
+    } catch (const Error&) {
+        // No sound: the program runs silent.
+    }
+}
+
+Engine::Engine(const EngineParams& startUp) : params(startUp) {
+    if (params.appName.empty()) {
+        params.appName = "Vantor Engine";
+        params.version = 67;
+    }
+    try {
+        log = new Log(params.logFolder, params.logName, params.appName, params.logEnabled,
+                      params.logCloseAfterWrite);
+        memoryManager = new MemoryManager(log);
+        fileManager = new FileManager(log, memoryManager, params.baseFolder, params.packFolder);
+        timeManager = new TimeManager();
+        config = new Config(params.defaultVideoMode, params.configName, log, memoryManager, fileManager,
+                            params.configFolder, params.forceDefaultVideoMode, params.forceDefaultFullscreen,
+                            params.defaultFullscreen);
+        config->Load();
+        int32_t width = 0, height = 0;
+        ParseVideoMode(config->engineVariables.v_mode, &width, &height, nullptr);
+        window = new Window(memoryManager, config, log, GetWindowTitle(), params.parentWindow, params.iconId,
+                            params.cursorId, params.minimizeOnFocusLoss, width, height,
+                            config->engineVariables.v_fullscreen);
+        // The render system, the scene managers and the screen capture come here.
+        controls = new Controls_DI7(config, timeManager, log, window);
+        CreateSoundServices();
+        // The GUI manager comes here, with the sound manager, null or not.
+    } catch (...) {
+        // Whatever was built is taken down again, without saving the settings.
+        DeleteServices();
+        throw;
+    }
+    RandomSeed = platform::TickCount();
+}
+
+void Engine::CreateSoundServices() {
+    // The sound system, then the sound manager: a failure of the first
+    // leaves both null, of the second only the sound manager.
+    RunSoundStartUp([this] {
+        soundSystem = new SoundSystem_DS7(log, memoryManager, fileManager, config, window, params.use3DSound);
+        soundManager = new SoundManager(log, memoryManager, fileManager, soundSystem);
+    });
+}
+
+Engine::~Engine() {
+    if (params.saveConfigOnExit && config) config->Save();
+    DeleteServices();
+}
+
+void Engine::DeleteServices() {
+    // The configuration outlives every other service, whose destructors may
+    // still read and detach variables.
+    delete soundManager;
+    soundManager = nullptr;
+    delete soundSystem;
+    soundSystem = nullptr;
+    delete controls;
+    controls = nullptr;
+    delete window;
+    window = nullptr;
+    delete config;
+    config = nullptr;
+    delete timeManager;
+    timeManager = nullptr;
+    delete fileManager;
+    fileManager = nullptr;
+    delete memoryManager;
+    memoryManager = nullptr;
+    delete log;
+    log = nullptr;
+}
+
+void Engine::UpdateSubsystems() {
+    // The render system's refresh and the scene managers' updates come first,
+    // then the sound services.
+    if (soundSystem) soundSystem->Refresh();
+    if (soundManager) soundManager->Update(true);
+    timeManager->Update();
+    log->ClearFrameMessages();
+}
+
+void Engine::Update() {
+    UpdateSubsystems();
+    // Presenting the frame comes here once there is a render system.
+    if (controls->WasKeyPressed("PRINTSCRN")) config->SetCommandIdle("sc_take_screenshot", false);
+    controls->EndFrame();
+    config->Update();
+    if (IsExitRequested()) log->Message("\nExiting...\n");
+}
+
+void Engine::RequestExit() { config->SetCommandIdle("exit", false); }
+
+bool Engine::IsExitRequested() const { return !config->IsCommandIdle("exit"); }
+
+std::string Engine::GetWindowTitle() const {
+    std::string minor = std::to_string(params.version % 100);
+    if (minor.size() < 2) minor.insert(0, 2 - minor.size(), '0');
+    return params.appName + " " + std::to_string(params.version / 100) + "." + minor;
+}
+
+} // namespace VantorEngine

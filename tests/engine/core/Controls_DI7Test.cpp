@@ -1,0 +1,368 @@
+#include "engine/core/Controls_DI7.h"
+
+#include "engine/core/TimeManager.h"
+#include "engine/core/Window.h"
+#include "tests/engine/core/WindowTestSupport.h"
+
+#include "platform/Cursor.h"
+#include "platform/TestSeam.h"
+#include "platform/Window.h"
+
+#include <SDL_scancode.h>
+#include <gtest/gtest.h>
+
+using namespace VantorEngine;
+using platform::TestSeam;
+using WindowTestSupport::PumpMessages;
+
+namespace {
+
+// A window with the input focus and the input on it. The window is hidden and
+// given the focus through the seam, so tests running side by side on one X
+// server cannot take the focus (and with it every held key) from each other.
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<Window>(nullptr, &services.config, &services.log, "Input test", 0, 0, 0, false,
+                                          320, 240, false);
+        window->handle->Hide();
+        PumpMessages();
+        TestSeam::InjectFocus(*window->handle, true);
+        PumpMessages();
+        controls = std::make_unique<Controls_DI7>(&services.config, &timeManager, &services.log, window.get());
+    }
+    void TearDown() override {
+        TestSeam::InjectFocus(*window->handle, false);
+        PumpMessages();
+    }
+
+    // One frame of the program: messages, the input's update; the caller
+    // checks, then ends the frame.
+    void Frame() {
+        PumpMessages();
+        controls->Update();
+    }
+    void EndFrame() { controls->EndFrame(); }
+
+    void Key(int scancode, bool down) { TestSeam::InjectKey(*window->handle, scancode, down); }
+
+    WindowTestSupport::Services services;
+    TimeManager timeManager;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Controls_DI7> controls;
+};
+
+TEST_F(ControlsTest, KeysAreAskedByNameInAnyCase) {
+    struct Case {
+        int scancode;
+        const char* asked;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_A, "a", "A"},
+        {SDL_SCANCODE_KP_0, "numpad_0", "NUMPAD_0"},
+        {SDL_SCANCODE_SEMICOLON, ";", ";"},
+        {SDL_SCANCODE_1, "1", "1"},
+        {SDL_SCANCODE_ESCAPE, "Escape", "ESCAPE"},
+        {SDL_SCANCODE_BACKSLASH, "\\", "\\"},
+        {SDL_SCANCODE_RALT, "ralt", "RALT"},
+        {SDL_SCANCODE_PRINTSCREEN, "PrintScrn", "PRINTSCRN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key(c.scancode, true);
+        Frame();
+        EXPECT_TRUE(controls->IsKeyDown(c.asked));
+        EXPECT_TRUE(controls->WasKeyPressed(c.name));
+        EXPECT_TRUE(controls->keysHeld.at(c.name));
+        EndFrame();
+        Key(c.scancode, false);
+        Frame();
+        EXPECT_FALSE(controls->IsKeyDown(c.asked));
+        EndFrame();
+    }
+    EXPECT_FALSE(controls->IsKeyDown("ESC"));
+    EXPECT_FALSE(controls->WasKeyPressed("NOSUCHKEY"));
+}
+
+TEST_F(ControlsTest, KeyWithoutANameSetsNothing) {
+    Key(SDL_SCANCODE_LGUI, true);
+    Frame();
+    EXPECT_FALSE(controls->IsAnyKeyDown());
+    EXPECT_FALSE(controls->IsAnyKeyPressed());
+    EndFrame();
+    Key(SDL_SCANCODE_LGUI, false);
+}
+
+TEST_F(ControlsTest, TheTableHoldsEveryNameOnce) {
+    EXPECT_EQ(Controls::KeyNames().size(), 108u);
+    EXPECT_EQ(controls->keysHeld.size(), 108u);
+    EXPECT_EQ(controls->keyCodes.size(), 100u);
+    EXPECT_EQ(controls->keyNames.size(), 100u);
+    for (const auto& [name, code] : controls->keyCodes) {
+        EXPECT_EQ(controls->keyNames.at(code), name);
+        EXPECT_EQ(controls->keysHeld.count(name), 1u) << name;
+    }
+}
+
+TEST_F(ControlsTest, HeldKeyIsPressedOnlyInItsFirstFrame) {
+    Key(SDL_SCANCODE_SPACE, true);
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        EXPECT_TRUE(controls->IsKeyDown("SPACE"));
+        EXPECT_EQ(controls->WasKeyPressed("SPACE"), frame == 0);
+        EXPECT_EQ(controls->IsAnyKeyPressed(), frame == 0);
+        EndFrame();
+    }
+    Key(SDL_SCANCODE_SPACE, false);
+    Frame();
+    EXPECT_FALSE(controls->IsAnyKeyDown());
+    EndFrame();
+}
+
+TEST_F(ControlsTest, KeyPressedAndReleasedBetweenFramesIsPressedNotHeld) {
+    Key(SDL_SCANCODE_P, true);
+    Key(SDL_SCANCODE_P, false);
+    Frame();
+    EXPECT_TRUE(controls->WasKeyPressed("P"));
+    EXPECT_TRUE(controls->IsKeyDown("P"));
+    EXPECT_FALSE(controls->keysHeld.at("P"));
+    EndFrame();
+    Frame();
+    EXPECT_FALSE(controls->IsKeyDown("P"));
+    EndFrame();
+}
+
+TEST_F(ControlsTest, ImmediateModeReadsTheStateAndMissesAQuickPress) {
+    controls->keyboardBuffered = false;
+    Key(SDL_SCANCODE_1, true);
+    Frame();
+    EXPECT_TRUE(controls->WasKeyPressed("1"));
+    EndFrame();
+    Key(SDL_SCANCODE_1, false);
+    Frame();
+    EXPECT_FALSE(controls->IsKeyDown("1"));
+    EndFrame();
+
+    Key(SDL_SCANCODE_2, true);
+    Key(SDL_SCANCODE_2, false);
+    Frame();
+    EXPECT_FALSE(controls->IsAnyKeyPressed());
+    EndFrame();
+}
+
+TEST_F(ControlsTest, MoreEventsThanTheBufferHoldsFallBackToTheKeyState) {
+    const int keys[] = {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C, SDL_SCANCODE_D, SDL_SCANCODE_E,
+                        SDL_SCANCODE_F, SDL_SCANCODE_G, SDL_SCANCODE_H, SDL_SCANCODE_I, SDL_SCANCODE_J};
+    for (int key : keys) Key(key, true);
+    Frame();
+    for (const char* name : {"A", "E", "I", "J"}) EXPECT_TRUE(controls->IsKeyDown(name)) << name;
+    EndFrame();
+    for (int key : keys) Key(key, false);
+    Frame();
+    EXPECT_FALSE(controls->IsAnyKeyDown());
+    EndFrame();
+}
+
+TEST_F(ControlsTest, MouseButtonsHaveTheirNames) {
+    TestSeam::InjectMouseButton(*window->handle, 1, true);  // SDL's left button
+    TestSeam::InjectMouseButton(*window->handle, 3, true);  // SDL's right button
+    Frame();
+    EXPECT_TRUE(controls->WasKeyPressed("mouse1"));
+    EXPECT_TRUE(controls->IsKeyDown("MOUSE2"));
+    EndFrame();
+    TestSeam::InjectMouseButton(*window->handle, 1, false);
+    TestSeam::InjectMouseButton(*window->handle, 3, false);
+    Frame();
+    EXPECT_FALSE(controls->IsAnyKeyDown());
+    EndFrame();
+}
+
+TEST_F(ControlsTest, KeyReleaseBlockLastsUntilNothingIsHeldAndNoKeyArrives) {
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Frame();
+    EndFrame();
+    // A window closes on Escape.
+    controls->keysBlocked = true;
+
+    Frame();
+    EXPECT_TRUE(controls->keysBlocked);
+    EXPECT_FALSE(controls->IsKeyDown("ESCAPE"));
+    EXPECT_FALSE(controls->IsAnyKeyDown());
+    EndFrame();
+
+    // Escape goes up, but another key message arrives in the same frame.
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Key(SDL_SCANCODE_X, true);
+    Key(SDL_SCANCODE_X, false);
+    Frame();
+    EXPECT_TRUE(controls->keysBlocked);
+    EXPECT_FALSE(controls->WasKeyPressed("X"));
+    EndFrame();
+
+    Frame();
+    EXPECT_FALSE(controls->keysBlocked);
+    EXPECT_EQ(controls->blockTime, 0.0f);
+    EndFrame();
+
+    Key(SDL_SCANCODE_X, true);
+    Frame();
+    EXPECT_TRUE(controls->WasKeyPressed("X"));
+    EndFrame();
+    Key(SDL_SCANCODE_X, false);
+}
+
+TEST_F(ControlsTest, BlockHeldByAKeyTheSystemNoLongerHasLiftsAfterTwoSeconds) {
+    // The input believes "A" is held, the system knows of no key down.
+    controls->keysHeld["A"] = true;
+    controls->keysBlocked = true;
+    timeManager.frameTime = 0.5f;
+    for (int frame = 1; frame <= 4; ++frame) {
+        Frame();
+        EXPECT_TRUE(controls->keysBlocked) << frame;
+        EndFrame();
+    }
+    Frame();
+    EXPECT_FALSE(controls->keysBlocked);
+    EXPECT_EQ(controls->blockTime, 0.0f);
+    EndFrame();
+}
+
+TEST_F(ControlsTest, BlockHeldByAKeyStillDownOutlastsTwoSeconds) {
+    Key(SDL_SCANCODE_RETURN, true);
+    Frame();
+    EndFrame();
+    controls->keysBlocked = true;
+    timeManager.frameTime = 0.5f;
+    for (int frame = 1; frame <= 8; ++frame) {
+        Frame();
+        EXPECT_TRUE(controls->keysBlocked) << frame;
+        EndFrame();
+    }
+    Key(SDL_SCANCODE_RETURN, false);
+    Frame();
+    EXPECT_FALSE(controls->keysBlocked);
+    EndFrame();
+}
+
+TEST_F(ControlsTest, WheelCountsOnlyInTheFrameOfItsMovement) {
+    // Turned in two consecutive frames: the second frame's value is dropped.
+    TestSeam::InjectWheel(*window->handle, 1.0f);
+    Frame();
+    EXPECT_EQ(controls->wheel, 120);
+    EndFrame();
+    TestSeam::InjectWheel(*window->handle, -1.0f);
+    Frame();
+    EXPECT_EQ(controls->wheel, 0);
+    EndFrame();
+    Frame();
+    EXPECT_EQ(controls->wheel, 0);
+    EndFrame();
+
+    // Turned every other frame: every movement counts.
+    for (int turn = 0; turn < 3; ++turn) {
+        TestSeam::InjectWheel(*window->handle, -2.0f);
+        Frame();
+        EXPECT_EQ(controls->wheel, -240) << turn;
+        EndFrame();
+        Frame();
+        EXPECT_EQ(controls->wheel, 0) << turn;
+        EndFrame();
+    }
+}
+
+TEST_F(ControlsTest, VerticalMovementIsPositiveAwayFromTheUserUnlessInverted) {
+    struct Case {
+        bool invert;
+        float sign;
+    };
+    for (Case c : {Case{false, 1.0f}, Case{true, -1.0f}}) {
+        SCOPED_TRACE(c.invert);
+        services.config.engineVariables.c_invert_mouse = c.invert;
+        // The device reports (3, -5): right and towards the top of the screen.
+        TestSeam::InjectMouseMotion(*window->handle, 3, -5);
+        Frame();
+        EXPECT_EQ(controls->mouseDelta.x, 3.0f);
+        EXPECT_EQ(controls->mouseDelta.y, 5.0f * c.sign);
+        EndFrame();
+
+        // The system cursor moves 10 pixels up and 4 to the left.
+        int x = 0, y = 0;
+        ASSERT_TRUE(platform::Cursor::GetScreenPosition(x, y));
+        platform::Cursor::SetScreenPosition(x - 4, y - 10);
+        Frame();
+        EXPECT_EQ(controls->cursorDelta.x, -4.0f);
+        EXPECT_EQ(controls->cursorDelta.y, 10.0f * c.sign);
+        EndFrame();
+    }
+}
+
+TEST_F(ControlsTest, CapturedCursorReturnsToTheMiddleOfTheClientArea) {
+    controls->captureCursor = true;
+    int middleX = window->handle->ClientWidth() / 2, middleY = window->handle->ClientHeight() / 2;
+    window->handle->ClientToScreen(middleX, middleY);
+    for (int frame = 0; frame < 3; ++frame) {
+        platform::Cursor::SetScreenPosition(middleX + 7, middleY + 4);
+        Frame();
+        int x = 0, y = 0;
+        ASSERT_TRUE(platform::Cursor::GetScreenPosition(x, y));
+        EXPECT_EQ(x, middleX);
+        EXPECT_EQ(y, middleY);
+        if (frame > 0) {
+            // Each frame's own movement, from the middle.
+            EXPECT_EQ(controls->cursorDelta.x, 7.0f);
+            EXPECT_EQ(controls->cursorDelta.y, -4.0f);
+        }
+        EXPECT_EQ(controls->GetCursorPosition().x, window->handle->ClientWidth() / 2);
+        EndFrame();
+    }
+}
+
+TEST_F(ControlsTest, SensitivityScalesTheCursorButNotTheReportedMovement) {
+    int x = 0, y = 0;
+    platform::Cursor::SetScreenPosition(100, 100);
+    Frame();
+    EndFrame();
+    controls->cursorSensitivity = Vector2(2.0f, 0.5f);
+    platform::Cursor::SetScreenPosition(110, 107);
+    Frame();
+    EXPECT_EQ(controls->cursorDelta.x, 10.0f);
+    EXPECT_EQ(controls->cursorDelta.y, -7.0f);
+    ASSERT_TRUE(platform::Cursor::GetScreenPosition(x, y));
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 103);
+    EndFrame();
+}
+
+TEST_F(ControlsTest, CursorVisibilityBringsTheDisplayCounterInLine) {
+    while (platform::Cursor::DisplayCounter() > -3) platform::Cursor::Show(false);
+    while (platform::Cursor::DisplayCounter() < -3) platform::Cursor::Show(true);
+    controls->cursorVisible = true;
+    controls->ApplyCursorVisibility();
+    EXPECT_EQ(platform::Cursor::DisplayCounter(), 0);
+
+    controls->cursorVisible = false;
+    controls->ApplyCursorVisibility();
+    EXPECT_EQ(platform::Cursor::DisplayCounter(), -1);
+
+    // A counter far out of line is brought back within ten.
+    while (platform::Cursor::DisplayCounter() > -15) platform::Cursor::Show(false);
+    controls->ApplyCursorVisibility();
+    EXPECT_EQ(platform::Cursor::DisplayCounter(), -15);
+    controls->cursorVisible = true;
+    controls->ApplyCursorVisibility();
+    EXPECT_EQ(platform::Cursor::DisplayCounter(), 0);
+}
+
+TEST_F(ControlsTest, EndFrameClearsTheWindowsPendingInput) {
+    Key(SDL_SCANCODE_Q, true);
+    Frame();
+    EXPECT_TRUE(window->inputPending);
+    EndFrame();
+    EXPECT_FALSE(window->inputPending);
+    EXPECT_FALSE(controls->WasKeyPressed("Q"));
+    EXPECT_TRUE(controls->IsKeyDown("Q"));
+    Key(SDL_SCANCODE_Q, false);
+}
+
+} // namespace
