@@ -1,0 +1,94 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/EngineVariables.h"
+#include "engine/core/Window.h"
+#include "engine/render/DisplayDriver.h"
+
+#include <algorithm>
+
+namespace VantorEngine {
+
+RenderSystem::RenderSystem(Config* config, Log* log, MemoryManager* memoryManager, Window* window)
+    : log(log), memoryManager(memoryManager), config(config), window(window),
+      engineVariables(&config->engineVariables) {
+    projection.SetIdentity();
+    view.SetIdentity();
+    world.SetIdentity();
+}
+
+RenderSystem::~RenderSystem() {
+    for (DisplayDriver* driver : deviceList) delete driver;
+    deviceList.clear();
+}
+
+void RenderSystem::Refresh() {
+    int32_t anisotropy = std::min(engineVariables->r_texture_anisotropy, maxAnisotropy);
+    anisotropy = std::max(anisotropy, 1);
+    engineVariables->r_texture_anisotropy = anisotropy;
+    for (uint32_t stage = 0; stage < stageMaxAnisotropy.size(); ++stage)
+        SetMaxTextureAnisotropy(anisotropy, stage);
+}
+
+void RenderSystem::CheckVideoMode() {
+    int32_t width = 0, height = 0, bits = 0;
+    ParseVideoMode(engineVariables->v_mode, &width, &height, &bits);
+    const DisplayDevice* device = currentDriver ? currentDriver->currentDevice : nullptr;
+    if (!device || !device->currentMode) {
+        resetNeeded = true;
+        return;
+    }
+    const DeviceMode* mode = device->currentMode;
+    if (device->fullScreen != engineVariables->v_fullscreen ||
+        int64_t(mode->width) != width || int64_t(mode->height) != height ||
+        int64_t(mode->bits) != bits)
+        resetNeeded = true;
+}
+
+void RenderSystem::Reset(uint32_t flags) {
+    if (flags & ResetDevice) {
+        resetNeeded = false;
+        ready = true;
+    }
+    if (flags & ResetTextures) texturesLost = false;
+}
+
+void RenderSystem::InitStates() {
+    stageTexture.assign(textureUnits, nullptr);
+    stageMaxAnisotropy.assign(textureUnits, 0);
+    stageFilter.assign(textureUnits, 0);
+    stageAddressU.assign(textureUnits, 0);
+    stageAddressV.assign(textureUnits, 0);
+    stageTextureTransform.assign(textureUnits, {0.0f, 0.0f, 0.0f, 0.0f});
+    ready = true;
+    SetDefaultStates();
+}
+
+void RenderSystem::SetDefaultStates() {
+    SetMaterial(Color(0.6f, 0.6f, 0.6f, 1.0f), Color(1.0f, 1.0f, 1.0f, 1.0f),
+                Color(0.0f, 0.0f, 0.0f, 0.0f), Color(0.0f, 0.0f, 0.0f, 1.0f), 0.0f);
+    force = true;
+    Matrix4 identity;
+    identity.SetIdentity();
+    SetViewMatrix(identity);
+    SetWorldMatrix(identity);
+    SetAmbientColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
+    SetAlphaBlending(false);
+    SetBlend(0, 0);
+    for (uint32_t stage = 0; stage < stageTexture.size(); ++stage) {
+        SetTexture(nullptr, stage);
+        SetMaxTextureAnisotropy(1, stage);
+        SetTextureFilter(1, stage);
+        SetTextureAdressU(1, stage);
+        SetTextureAdressV(1, stage);
+        SetTextureMatrix(stage, 1.0f, 1.0f, 0.0f, 0.0f);
+    }
+    SetCullMode(0);
+    SetLighting(false);
+    SetNormalizeNormals(false);
+    SetDepthTest(false);
+    SetDepthWrite(true);
+    force = false;
+}
+
+} // namespace VantorEngine

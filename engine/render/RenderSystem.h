@@ -1,0 +1,259 @@
+#pragma once
+// The engine's drawing device, independent of the device behind it. It keeps
+// a cache of the current render states: every setter compares the new value
+// with the cached one and reaches the device (through the matching Update
+// operation of the implementation) only when the value changes, or always
+// while the defaults are being forced. It also holds the list of display
+// drivers the implementation fills, the device's capabilities, the frame's
+// clear settings and the three frame flags.
+#include "engine/core/Color.h"
+#include "engine/core/Matrix4.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VantorEngine {
+
+class Camera;
+class Config;
+class Image;
+class IndexBuffer;
+class Light;
+class Log;
+class MemoryManager;
+class Texture2D;
+class VertexBuffer;
+class Window;
+struct DisplayDriver;
+struct EngineVariables;
+
+class RenderSystem {
+public:
+    // What BeginScene clears.
+    enum ClearFlag : uint32_t { ClearTarget = 1, ClearDepth = 2, ClearStencil = 4 };
+    // Flags of Reset.
+    enum ResetFlag : uint32_t { ResetDevice = 1, ResetTextures = 2 };
+
+    RenderSystem(Config* config, Log* log, MemoryManager* memoryManager, Window* window);
+    virtual ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // Once per frame: keeps r_texture_anisotropy within the device's range and
+    // hands it to every stage.
+    virtual void Refresh();
+    virtual void BeginScene() {}
+    virtual void EndScene() {}
+    virtual void SwapBuffers() {}
+    // Raises resetNeeded when v_mode or v_fullscreen differ from the mode in use.
+    virtual void CheckVideoMode();
+    virtual void Reset(uint32_t flags);
+    virtual void DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffer,
+                                      VertexBuffer* vertexBuffer, uint32_t primitiveCount) {
+        (void)strip, (void)indexBuffer, (void)vertexBuffer, (void)primitiveCount;
+    }
+
+    // Factories of the device's objects; the caller owns what they return.
+    virtual Camera* CreateCamera(bool orthographic) = 0;
+    virtual VertexBuffer* CreateVertexBuffer(int32_t format, int32_t vertexCount, bool dynamic) = 0;
+    virtual VertexBuffer* ConvertVertexBuffer(int32_t format, const VertexBuffer* source) = 0;
+    virtual VertexBuffer* CloneVertexBuffer(const VertexBuffer* source) = 0;
+    virtual IndexBuffer* CreateIndexBuffer(uint32_t indexCount, bool dynamic) = 0;
+    virtual IndexBuffer* CloneIndexBuffer(const IndexBuffer* source) = 0;
+    virtual Texture2D* CreateTexture(const std::string& keyName, Image* image, bool mipMaps) = 0;
+    virtual Light* CreateLight(uint32_t hardwareIndex) = 0;
+
+    // Sizes the per-stage caches, marks the device ready and forces the defaults.
+    virtual void InitStates();
+    virtual void SetDefaultStates();
+    virtual void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
+                             const Color& emissive, float power) = 0;
+
+    // Send the cached value to the device.
+    virtual void UpdateProjectionMatrix() = 0;
+    virtual void UpdateViewMatrix() = 0;
+    virtual void UpdateWorldMatrix() = 0;
+    virtual void UpdateAmbientColor() = 0;
+    virtual void UpdateAlphaBlend() = 0;
+    virtual void UpdateBlend() = 0;
+    virtual void UpdateTexture(uint32_t stage) = 0;
+    virtual void UpdateMaxTextureAnisotropy(uint32_t stage) = 0;
+    virtual void UpdateTextureFilter(uint32_t stage) = 0;
+    virtual void UpdateTextureAdressU(uint32_t stage) = 0;
+    virtual void UpdateTextureAdressV(uint32_t stage) = 0;
+    virtual void UpdateTextureMatrix(uint32_t stage) = 0;
+    virtual void UpdateCullMode() = 0;
+    virtual void UpdateLighting() = 0;
+    virtual void UpdateNormalizeNormals() = 0;
+    virtual void UpdateZ() = 0;
+    virtual void UpdateZWrite() = 0;
+
+    // The state cache. Integers, flags and pointers compare exactly; matrices,
+    // colours and texture transforms within 0.0001 per component.
+    void SetTexture(Texture2D* texture, uint32_t stage) {
+        if (force || stageTexture[stage] != texture) {
+            stageTexture[stage] = texture;
+            UpdateTexture(stage);
+        }
+    }
+    void SetTextureFilter(int32_t filter, uint32_t stage) {
+        if (force || stageFilter[stage] != filter) {
+            stageFilter[stage] = filter;
+            UpdateTextureFilter(stage);
+        }
+    }
+    void SetTextureAdressU(int32_t mode, uint32_t stage) {
+        if (force || stageAddressU[stage] != mode) {
+            stageAddressU[stage] = mode;
+            UpdateTextureAdressU(stage);
+        }
+    }
+    void SetTextureAdressV(int32_t mode, uint32_t stage) {
+        if (force || stageAddressV[stage] != mode) {
+            stageAddressV[stage] = mode;
+            UpdateTextureAdressV(stage);
+        }
+    }
+    void SetTextureMatrix(uint32_t stage, float scaleU, float scaleV, float offsetU, float offsetV) {
+        const std::array<float, 4> transform{scaleU, scaleV, offsetU, offsetV};
+        if (force || !Close(stageTextureTransform[stage], transform)) {
+            stageTextureTransform[stage] = transform;
+            UpdateTextureMatrix(stage);
+        }
+    }
+    void SetMaxTextureAnisotropy(int32_t anisotropy, uint32_t stage) {
+        if (force || stageMaxAnisotropy[stage] != anisotropy) {
+            stageMaxAnisotropy[stage] = anisotropy;
+            UpdateMaxTextureAnisotropy(stage);
+        }
+    }
+    void SetWorldMatrix(const Matrix4& matrix) {
+        if (force || !(world == matrix)) {
+            world = matrix;
+            UpdateWorldMatrix();
+        }
+    }
+    // The view in the camera's device form (row vectors).
+    void SetViewMatrix(const Matrix4& matrix) {
+        if (force || !(view == matrix)) {
+            view = matrix;
+            UpdateViewMatrix();
+        }
+    }
+    void SetProjectionMatrix(const Matrix4& matrix) {
+        if (force || !(projection == matrix)) {
+            projection = matrix;
+            UpdateProjectionMatrix();
+        }
+    }
+    void SetAmbientColor(const Color& color) {
+        if (force || ambientColor != color) {
+            ambientColor = color;
+            UpdateAmbientColor();
+        }
+    }
+    void SetAlphaBlending(bool on) {
+        if (force || alphaBlending != on) {
+            alphaBlending = on;
+            UpdateAlphaBlend();
+        }
+    }
+    // Both factors in the engine's numbering, compared as one pair.
+    void SetBlend(uint32_t source, uint32_t destination) {
+        if (force || sourceBlend != source || destinationBlend != destination) {
+            sourceBlend = source;
+            destinationBlend = destination;
+            UpdateBlend();
+        }
+    }
+    void SetCullMode(int32_t mode) {
+        if (force || cullMode != mode) {
+            cullMode = mode;
+            UpdateCullMode();
+        }
+    }
+    void SetLighting(bool on) {
+        if (force || lighting != on) {
+            lighting = on;
+            UpdateLighting();
+        }
+    }
+    void SetNormalizeNormals(bool on) {
+        if (force || normalizeNormals != on) {
+            normalizeNormals = on;
+            UpdateNormalizeNormals();
+        }
+    }
+    void SetDepthTest(bool on) {
+        if (force || depthTest != on) {
+            depthTest = on;
+            UpdateZ();
+        }
+    }
+    void SetDepthWrite(bool on) {
+        if (force || depthWrite != on) {
+            depthWrite = on;
+            UpdateZWrite();
+        }
+    }
+
+    Log* log;
+    MemoryManager* memoryManager;
+    Config* config;
+    Window* window;
+    EngineVariables* engineVariables;
+
+    std::vector<DisplayDriver*> deviceList;
+    DisplayDriver* currentDriver = nullptr;
+
+    uint32_t clearFlags = ClearTarget | ClearDepth;
+    Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+    uint32_t maxTextureWidth = 0;
+    uint32_t maxTextureHeight = 0;
+    uint32_t textureUnits = 0;
+    int32_t maxAnisotropy = 0;
+
+    bool ready = false;
+    bool resetNeeded = false;
+    bool texturesLost = false;
+    // Set only while SetDefaultStates runs: every setter reaches the device.
+    bool force = false;
+
+    Matrix4 projection;
+    Matrix4 view;
+    Matrix4 world;
+    Color ambientColor{0.0f, 0.0f, 0.0f, 1.0f};
+    bool alphaBlending = false;
+    uint32_t sourceBlend = 0;
+    uint32_t destinationBlend = 0;
+
+    std::vector<Texture2D*> stageTexture;
+    std::vector<int32_t> stageMaxAnisotropy;
+    // 0 point, 1 linear, 2 linear with mip maps (anisotropic from
+    // r_texture_anisotropy 2 on).
+    std::vector<int32_t> stageFilter;
+    // 0 clamp, any other value wrap.
+    std::vector<int32_t> stageAddressU;
+    std::vector<int32_t> stageAddressV;
+    // Scale u, scale v, offset u, offset v.
+    std::vector<std::array<float, 4>> stageTextureTransform;
+    // 0 none, 1 clockwise, 2 counter-clockwise.
+    int32_t cullMode = 0;
+    bool lighting = false;
+    bool normalizeNormals = false;
+    bool depthTest = false;
+    bool depthWrite = false;
+
+private:
+    static bool Close(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::fabs(a[i] - b[i]) > 0.0001f) return false;
+        return true;
+    }
+};
+
+} // namespace VantorEngine

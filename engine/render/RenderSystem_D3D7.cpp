@@ -1,0 +1,710 @@
+#include "engine/render/RenderSystem_D3D7.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/EngineVariables.h"
+#include "engine/core/Error.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Window.h"
+#include "engine/render/Camera_D3D7.h"
+#include "engine/render/DeviceResultMessage.h"
+#include "engine/render/DisplayDriver.h"
+#include "engine/render/IndexBuffer_D3D7.h"
+#include "engine/render/Light_D3D7.h"
+#include "engine/render/VertexBuffer_D3D7.h"
+
+#include "platform/GraphicsDriverList.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+// Textures are made by their own module; until it is part of the build no
+// texture can exist, and the render system's texture hooks have nothing to do.
+#if __has_include("engine/render/Texture2D_D3D7.h")
+#include "engine/render/Texture2D_D3D7.h"
+#define SALTMERE_HAS_TEXTURES 1
+#else
+#define SALTMERE_HAS_TEXTURES 0
+#endif
+
+namespace VantorEngine {
+
+const char* const RenderSystem_D3D7::separator =
+    "........................................................";
+
+namespace {
+
+const char* const noDevicesMessage = "RenderSystem_D3D7: Failed to find any compatible Direct3D devices";
+
+// A failed step of the device creation; its text is logged.
+struct CreationError {
+    std::string text;
+};
+
+platform::DeviceColor ToDevice(const Color& color) { return {color.x, color.y, color.z, color.w}; }
+
+// Each channel 1.0 or more is 255, 0 or less is 0, otherwise x * 255 + 0.5;
+// alpha in bits 24-31, red 16-23, green 8-15, blue 0-7.
+uint32_t PackArgb(const Color& color) { return platform::PackColor(ToDevice(color)); }
+
+platform::BlendFactor ToDeviceBlend(uint32_t factor) {
+    using platform::BlendFactor;
+    switch (factor) {
+    case 0: // 0 means "one", not "zero": the default of a shader's description
+    case 1: return BlendFactor::One;
+    case 2: return BlendFactor::DestinationColor;
+    case 3: return BlendFactor::InverseDestinationColor;
+    case 4: return BlendFactor::SourceAlpha;
+    case 5: return BlendFactor::InverseSourceAlpha;
+    case 6: return BlendFactor::DestinationAlpha;
+    case 7: return BlendFactor::InverseDestinationAlpha;
+    case 8: return BlendFactor::SourceAlphaSaturate;
+    case 9: return BlendFactor::SourceColor;
+    case 10: return BlendFactor::InverseSourceColor;
+    default: return BlendFactor::Zero;
+    }
+}
+
+#if SALTMERE_HAS_TEXTURES
+template <typename Surface>
+platform::DeviceTexture* RawSurface(const Surface& surface) {
+    if constexpr (std::is_pointer_v<Surface>)
+        return surface;
+    else
+        return surface.get();
+}
+#endif
+
+} // namespace
+
+RenderSystem_D3D7::RenderSystem_D3D7(Config* config, Log* log, MemoryManager* memoryManager,
+                                     Window* window)
+    : RenderSystem(config, log, memoryManager, window) {
+    log->Message("\nInitialization of Direct3D subsystem...");
+    BuildDeviceList();
+    CreateDevice(true);
+    InitStates();
+    log->Message(" ");
+}
+
+RenderSystem_D3D7::~RenderSystem_D3D7() {
+    log->Message("\nDirect3D Subsystem destroying:");
+    ReleaseDevice();
+    textureList.clear();
+}
+
+DisplayDevice* RenderSystem_D3D7::CurrentDevice() const {
+    return currentDriver ? currentDriver->currentDevice : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Device list and video-mode choice
+
+void RenderSystem_D3D7::BuildDeviceList() {
+    log->Message("...Building device list...");
+    for (const platform::GraphicsDriver& source : platform::GraphicsDriverList::Enumerate()) {
+        DisplayDriver* driver = new DisplayDriver;
+        deviceList.push_back(driver);
+        driver->description = source.description.substr(0, 63);
+        driver->primary = source.primary;
+        driver->usable = source.rendersWindowed && source.primary;
+        driver->desktop = source.desktop;
+        for (const platform::DisplayMode& mode : source.modes)
+            if (mode.width >= 640 && mode.height >= 400) driver->displayModes.push_back(mode);
+        std::stable_sort(driver->displayModes.begin(), driver->displayModes.end(),
+                         [](const platform::DisplayMode& a, const platform::DisplayMode& b) {
+                             if (a.width != b.width) return a.width > b.width;
+                             if (a.height != b.height) return a.height > b.height;
+                             return a.bits > b.bits;
+                         });
+
+        for (const platform::GraphicsDeviceInfo& info : source.devices) {
+            if (!info.hardware && !source.primary) continue;
+            DisplayDevice* device = new DisplayDevice;
+            device->name = info.name.substr(0, 63);
+            device->description = info.description.substr(0, 63);
+            device->info = info;
+            device->hardware = info.hardware;
+            for (const platform::DisplayMode& mode : driver->displayModes) {
+                const bool renders = mode.bits == 32 ? info.renders32
+                                     : mode.bits == 24 ? info.renders32
+                                     : mode.bits == 16 ? info.renders16
+                                                       : false;
+                if (!renders) continue;
+                DeviceMode* deviceMode = new DeviceMode;
+                deviceMode->width = mode.width;
+                deviceMode->height = mode.height;
+                deviceMode->bits = mode.bits == 16 ? 16 : 32;
+                deviceMode->displayMode = &mode;
+                device->modes.push_back(deviceMode);
+            }
+            if (device->modes.empty()) {
+                delete device;
+                continue;
+            }
+            driver->devices.push_back(device);
+        }
+    }
+    if (deviceList.empty() || deviceList.front()->devices.empty()) log->Fatal(noDevicesMessage);
+}
+
+void RenderSystem_D3D7::ChooseDevice(bool softwareOnly) {
+    using Kind = platform::GraphicsDeviceKind;
+    struct Candidate {
+        DisplayDriver* driver = nullptr;
+        DisplayDevice* device = nullptr;
+    };
+    Candidate transformAndLighting, hardware, software, reference;
+    for (DisplayDriver* driver : deviceList) {
+        if (!driver->usable || driver->devices.empty()) continue;
+        for (DisplayDevice* device : driver->devices) {
+            const bool tnl = device->info.kind == Kind::HardwareTransformAndLighting;
+            const bool ref = device->info.kind == Kind::Reference;
+            Candidate& slot = device->hardware ? (tnl ? transformAndLighting : hardware)
+                                               : (ref ? reference : software);
+            slot = {driver, device};
+        }
+    }
+    Candidate chosen;
+    for (const Candidate* candidate : {&transformAndLighting, &hardware, &software, &reference}) {
+        if (softwareOnly && (candidate == &transformAndLighting || candidate == &hardware)) continue;
+        if (candidate->device) {
+            chosen = *candidate;
+            break;
+        }
+    }
+    if (!chosen.device) log->Fatal(noDevicesMessage);
+    currentDriver = chosen.driver;
+    currentDriver->currentDevice = chosen.device;
+}
+
+void RenderSystem_D3D7::SelectVideoMode() {
+    EngineVariables& variables = *engineVariables;
+    DisplayDevice* device = CurrentDevice();
+    for (;;) {
+        const uint32_t desktopWidth = currentDriver->desktop.width;
+        const uint32_t desktopHeight = currentDriver->desktop.height;
+
+        int32_t width = 0, height = 0, bits = 0;
+        if (ToLowerCopy(variables.v_mode) == "desktop") {
+            width = int32_t(currentDriver->desktop.width);
+            height = int32_t(currentDriver->desktop.height);
+            bits = int32_t(currentDriver->desktop.bits);
+            variables.v_fullscreen = true;
+        } else {
+            ParseVideoMode(variables.v_mode, &width, &height, &bits);
+        }
+
+        if (variables.v_fullscreen ||
+            (int64_t(width) < desktopWidth && int64_t(height) < desktopHeight)) {
+            DeviceMode* match = nullptr;
+            for (DeviceMode* mode : device->modes)
+                if (int64_t(mode->width) == width && int64_t(mode->height) == height &&
+                    int64_t(mode->bits) == bits) {
+                    match = mode;
+                    break;
+                }
+            if (!match) {
+                const std::string defaultMode = ToLowerCopy(config->GetDefaultString("v_mode"));
+                if (ToLowerCopy(variables.v_mode) == defaultMode) {
+                    if (defaultMode == "640x480x16")
+                        log->Fatal("RenderSystem_D3D7: Failed to find compatible video mode");
+                    variables.v_mode = "640x480x16";
+                } else {
+                    config->ResetToDefault("v_mode");
+                }
+                continue;
+            }
+            device->currentMode = match;
+        } else {
+            // A window that does not fit the desktop: the largest mode of a
+            // 4:3-friendly size inside the desktop, larger than 640 x 480.
+            uint32_t bestWidth = 640, bestHeight = 480;
+            DeviceMode* best = nullptr;
+            for (DeviceMode* mode : device->modes)
+                if (mode->width % 4 == 0 && mode->height % 3 == 0 && mode->width < desktopWidth &&
+                    mode->height < desktopHeight && mode->width > bestWidth &&
+                    mode->height > bestHeight) {
+                    bestWidth = mode->width;
+                    bestHeight = mode->height;
+                    best = mode;
+                }
+            if (!best) {
+                // Nothing qualifies (a small desktop): the largest listed mode
+                // inside the desktop, else 640 x 480, so the device always has
+                // a mode.
+                for (DeviceMode* mode : device->modes)
+                    if (mode->width <= desktopWidth && mode->height <= desktopHeight) {
+                        best = mode;
+                        break;
+                    }
+                if (!best) {
+                    for (DeviceMode* mode : device->modes)
+                        if (mode->width == 640 && mode->height == 480) {
+                            best = mode;
+                            break;
+                        }
+                }
+                if (!best) {
+                    best = new DeviceMode;
+                    best->width = 640;
+                    best->height = 480;
+                    best->bits = bits == 16 ? 16 : 32;
+                    device->modes.push_back(best);
+                }
+                bestWidth = best->width;
+                bestHeight = best->height;
+            }
+            device->currentMode = best;
+            variables.v_mode = std::to_string(bestWidth) + "x" + std::to_string(bestHeight) + "x" +
+                               std::to_string(bits);
+        }
+        device->fullScreen = variables.v_fullscreen && !(window && window->parentWindow != 0);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Creation and release
+
+void RenderSystem_D3D7::CreateDevice(bool logCapabilities) {
+    if (!currentDriver) ChooseDevice(false);
+    if (CreateSurfaces(logCapabilities)) return;
+    if (!CurrentDevice()->hardware) log->Fatal("RenderSystem_D3D7: Failed to create Direct3D device");
+    log->Warning("......RenderSystem_D3D7: Switching to the software rasterizer");
+    ChooseDevice(true);
+    CreateDevice(logCapabilities);
+}
+
+bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities) {
+    SelectVideoMode();
+    DisplayDevice* current = CurrentDevice();
+    const DeviceMode& mode = *current->currentMode;
+    const bool fullScreen = current->fullScreen;
+    try {
+        // The display object, its cooperation with the window and the screen
+        // buffers all come with the platform device, created below.
+        log->Message("...Creating DirectDraw...");
+        log->Message("......Setting cooperative level...");
+        if (currentDriver->desktop.bits <= 8) throw CreationError{"Invalid DirectDraw display mode"};
+        log->Message("......Creating screen buffers...");
+        if (window)
+            window->SetFullScreen(int(currentDriver->desktop.width), int(currentDriver->desktop.height),
+                                  fullScreen, int(mode.width), int(mode.height));
+        log->Message("...Creating Direct3D...");
+        log->Message("...Creating Direct3D device...");
+        const platform::DisplayMode displayMode{mode.width, mode.height, mode.bits};
+        platform::GraphicsResult created =
+            window && window->handle
+                ? platform::GraphicsDevice::Create(*window->handle, current->info, displayMode,
+                                                   fullScreen, device)
+                : platform::GraphicsDevice::Create(current->info, displayMode, fullScreen, device);
+        if (platform::Failed(created) || !device) throw CreationError{"Failed to create Direct3D device"};
+
+        log->Message("......Setting viewport...");
+        if (platform::Failed(device->SetViewport(0, 0, mode.width, mode.height, 0.0f, 1.0f)))
+            throw CreationError{"Failed to set viewport"};
+
+        log->Message("......Creating Z Buffer...");
+        if (current->info.needsDepthBuffer && platform::Failed(device->CreateDepthBuffer()))
+            throw CreationError{"Failed to create Z Buffer"};
+
+        textureUnits = std::min(device->TextureUnits(), platform::GraphicsDevice::MaxStages);
+        maxTextureWidth = device->MaxTextureWidth();
+        maxTextureHeight = device->MaxTextureHeight();
+        maxAnisotropy = int32_t(device->MaxAnisotropy());
+        if (logCapabilities) {
+            log->Message(separator);
+            log->Message("......Capabilities:");
+            log->Message(".........Maximal texture units: " + std::to_string(textureUnits));
+            log->Message(".........Maximal texture size: " + std::to_string(maxTextureWidth) + "x" +
+                         std::to_string(maxTextureHeight));
+            log->Message(".........Maximal texture anisotropy: " + std::to_string(maxAnisotropy));
+        }
+        return true;
+    } catch (const CreationError& error) {
+        ReleaseDevice();
+        log->Error("RenderSystem_D3D7: " + error.text);
+        return false;
+    }
+}
+
+void RenderSystem_D3D7::ReleaseDevice() {
+    // The platform device owns its surfaces, its context and its display
+    // object; releasing it releases them all, and nothing else holds them.
+    log->Message("...Releasing device...");
+    device.reset();
+    log->Message("...Releasing surfaces...");
+    log->Message("...Releasing Direct3D...");
+    log->Message("...Releasing DirectDraw...");
+}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void RenderSystem_D3D7::CheckResult(const std::string& context, platform::GraphicsResult result) {
+    if (!platform::Failed(result)) return;
+    const int32_t code = platform::Code(result);
+    const char* text = DeviceResultMessage(code);
+    const std::string message =
+        text ? std::string(text) : "Unknown error (Code: " + std::to_string(code) + ")";
+    log->Error("Direct3D Subsystem (" + context + "): " + message);
+}
+
+void RenderSystem_D3D7::Refresh() {
+    RenderSystem::Refresh();
+    if (!device) return;
+    const platform::GraphicsResult level = device->TestCooperativeLevel();
+    const DisplayDevice* current = CurrentDevice();
+    const bool windowed = !(current && current->fullScreen);
+    if (platform::Failed(level)) {
+        ready = false;
+        if (windowed && level == platform::GraphicsResult::WrongMode) {
+            texturesLost = true;
+            resetNeeded = true;
+        }
+    } else if (!ready) {
+        const platform::GraphicsResult restored = device->RestoreAllSurfaces();
+        CheckResult("RenderSystem_D3D7::Refresh", restored);
+        if (!platform::Failed(restored)) {
+            ready = true;
+        } else {
+            texturesLost = true;
+            resetNeeded = true;
+        }
+    }
+}
+
+void RenderSystem_D3D7::BeginScene() {
+    if (!device) return;
+    if (clearFlags != 0)
+        CheckResult("RenderSystem_D3D7::BeginScene",
+                    device->Clear(clearFlags & 7u, PackArgb(backgroundColor), 1.0f, 0));
+    platform::GraphicsResult result = device->BeginScene();
+    if (result == platform::GraphicsResult::SurfaceLost) {
+        CheckResult("RenderSystem_D3D7::BeginScene", device->RestoreAllSurfaces());
+        result = device->BeginScene();
+    }
+    CheckResult("RenderSystem_D3D7::BeginScene", result);
+}
+
+void RenderSystem_D3D7::EndScene() {
+    if (!device) return;
+    platform::GraphicsResult result = device->EndScene();
+    if (result == platform::GraphicsResult::SurfaceLost) result = device->RestoreAllSurfaces();
+    CheckResult("RenderSystem_D3D7::EndScene", result);
+}
+
+void RenderSystem_D3D7::SwapBuffers() {
+    if (!ready || !device) return;
+    // Full screen flips without waiting for the blank when v_vsync is off; a
+    // window waits for the blank when it is on: both are one present here.
+    const platform::GraphicsResult result = device->Present(engineVariables->v_vsync);
+    if (result == platform::GraphicsResult::SurfaceLost)
+        CheckResult("RenderSystem_D3D7::SwapBuffers", device->RestoreAllSurfaces());
+}
+
+void RenderSystem_D3D7::CheckVideoMode() {
+    RenderSystem::CheckVideoMode();
+    texturesLost = true;
+}
+
+void RenderSystem_D3D7::Reset(uint32_t flags) {
+    if (flags & ResetDevice) {
+        log->Message("\nReseting Direct3D device:");
+#if SALTMERE_HAS_TEXTURES
+        if (texturesLost)
+            for (Texture2D_D3D7* texture : textureList) texture->ReleaseSurface();
+#endif
+        log->Message(separator);
+        ReleaseDevice();
+        log->Message(separator);
+        CreateDevice(false);
+        log->Message(separator);
+        SetDefaultStates();
+    }
+#if SALTMERE_HAS_TEXTURES
+    if ((flags & ResetTextures) && texturesLost)
+        for (Texture2D_D3D7* texture : textureList) texture->CreateSurface(nullptr);
+#endif
+    RenderSystem::Reset(flags);
+}
+
+void RenderSystem_D3D7::DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffer,
+                                             VertexBuffer* vertexBuffer, uint32_t primitiveCount) {
+    if (!device) return;
+    vertexBuffer->Prepare();
+    indexBuffer->Prepare();
+    if (indexBuffer->rangeChanged) indexBuffer->UpdateRange();
+    const uint32_t indexCount = strip ? primitiveCount + 2 : primitiveCount * 3;
+    uint32_t vertexCount = indexBuffer->minimumIndex + indexBuffer->span;
+    // Never let the device read past either array: a draw asking for more
+    // indices than the buffer holds, or indices beyond the vertices, is
+    // refused by the device and logged.
+    if (indexCount > indexBuffer->indexCount) {
+        CheckResult("RenderSystem_D3D7::DrawIndexedPrimitive", platform::GraphicsResult::InvalidParams);
+        return;
+    }
+    vertexCount = std::min(vertexCount, uint32_t(vertexBuffer->vertexCount));
+    const platform::VertexLayout layout = vertexBuffer->format == 1
+                                              ? platform::VertexLayout::PositionNormalColorUv
+                                              : platform::VertexLayout::PositionNormalUv;
+    CheckResult("RenderSystem_D3D7::DrawIndexedPrimitive",
+                device->DrawIndexed(strip ? platform::PrimitiveType::TriangleStrip
+                                          : platform::PrimitiveType::TriangleList,
+                                    layout, vertexBuffer->vertices.data(), vertexCount,
+                                    indexBuffer->indices.data(), uint32_t(indexBuffer->indexSize),
+                                    indexCount));
+}
+
+// ---------------------------------------------------------------------------
+// Factories
+
+Camera* RenderSystem_D3D7::CreateCamera(bool orthographic) {
+    return new Camera_D3D7(this, orthographic);
+}
+
+VertexBuffer* RenderSystem_D3D7::CreateVertexBuffer(int32_t format, int32_t vertexCount, bool dynamic) {
+    VertexBuffer* buffer = new VertexBuffer_D3D7(vertexCount, format, log, memoryManager, dynamic, this);
+    buffer->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    return buffer;
+}
+
+VertexBuffer* RenderSystem_D3D7::ConvertVertexBuffer(int32_t format, const VertexBuffer* source) {
+    VertexBuffer* buffer =
+        new VertexBuffer_D3D7(source->vertexCount, format, log, memoryManager, source->dynamic, this);
+    if (format == source->format) {
+        buffer->vertices = source->vertices;
+        return buffer;
+    }
+    const uint32_t from = source->VertexSize();
+    const uint32_t to = buffer->VertexSize();
+    if (from == 0 || to == 0) return buffer;
+    for (int32_t i = 0; i < source->vertexCount; ++i) {
+        const uint8_t* in = source->vertices.data() + size_t(i) * from;
+        uint8_t* out = buffer->vertices.data() + size_t(i) * to;
+        std::memcpy(out, in, 24);                          // position and normal
+        std::memcpy(out + to - 8, in + from - 8, 8);       // texture coordinates
+    }
+    buffer->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    return buffer;
+}
+
+VertexBuffer* RenderSystem_D3D7::CloneVertexBuffer(const VertexBuffer* source) {
+    VertexBuffer* buffer = new VertexBuffer_D3D7(source->vertexCount, source->format, log,
+                                                 memoryManager, source->dynamic, this);
+    buffer->vertices = source->vertices;
+    return buffer;
+}
+
+IndexBuffer* RenderSystem_D3D7::CreateIndexBuffer(uint32_t indexCount, bool dynamic) {
+    return new IndexBuffer_D3D7(indexCount, log, memoryManager, dynamic, this);
+}
+
+IndexBuffer* RenderSystem_D3D7::CloneIndexBuffer(const IndexBuffer* source) {
+    IndexBuffer* buffer = new IndexBuffer_D3D7(0, log, memoryManager, source->dynamic, this);
+    buffer->CopyFrom(*source);
+    return buffer;
+}
+
+Texture2D* RenderSystem_D3D7::CreateTexture(const std::string& keyName, Image* image, bool mipMaps) {
+#if SALTMERE_HAS_TEXTURES
+    return new Texture2D_D3D7(keyName, config, log, memoryManager, this, image, mipMaps);
+#else
+    (void)keyName, (void)image, (void)mipMaps;
+    return nullptr;
+#endif
+}
+
+Light* RenderSystem_D3D7::CreateLight(uint32_t hardwareIndex) {
+    return new Light_D3D7(log, memoryManager, hardwareIndex, this);
+}
+
+void RenderSystem_D3D7::RemoveTexture(Texture2D_D3D7* texture) {
+    const auto listed = std::find(textureList.begin(), textureList.end(), texture);
+    if (listed == textureList.end()) {
+#if SALTMERE_HAS_TEXTURES
+        log->Fatal("RenderSystem_D3D7: Failed to remove texture \"" + texture->key + "\"");
+#else
+        log->Fatal("RenderSystem_D3D7: Failed to remove texture \"\"");
+#endif
+    }
+    textureList.erase(listed);
+}
+
+// ---------------------------------------------------------------------------
+// States
+
+void RenderSystem_D3D7::SetDefaultStates() {
+    RenderSystem::SetDefaultStates();
+    if (!device) return;
+    const char* context = "RenderSystem_D3D7::SetDefaultStates";
+    using platform::StageArgument;
+    using platform::StageOperation;
+    for (uint32_t stage = 0; stage < textureUnits; ++stage) {
+        // Two texture coordinates from the vertex, through the stage's matrix.
+        CheckResult(context, device->SetTextureTransformEnabled(stage, true));
+        CheckResult(context, device->SetStageColor(stage, StageOperation::Modulate,
+                                                   StageArgument::Texture, StageArgument::Current));
+        CheckResult(context, device->SetStageAlpha(stage,
+                                                   stage == 0 ? StageOperation::Modulate
+                                                              : StageOperation::Disable,
+                                                   StageArgument::Texture, StageArgument::Diffuse));
+    }
+    CheckResult(context, device->SetColorVertex(false));
+}
+
+void RenderSystem_D3D7::SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
+                                    const Color& emissive, float power) {
+    if (!device) return;
+    platform::DeviceMaterial material;
+    material.ambient = ToDevice(ambient);
+    material.diffuse = ToDevice(diffuse);
+    material.specular = ToDevice(specular);
+    material.emissive = ToDevice(emissive);
+    material.power = power;
+    CheckResult("RenderSystem_D3D7::SetMaterial", device->SetMaterial(material));
+}
+
+void RenderSystem_D3D7::UpdateProjectionMatrix() {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateProjectionMatrix",
+                device->SetTransform(platform::TransformKind::Projection, projection.m));
+}
+
+void RenderSystem_D3D7::UpdateViewMatrix() {
+    if (!device) return;
+    // The engine's view is right-handed; the device's space is left-handed.
+    Matrix4 deviceView = view;
+    deviceView.m[2] = -deviceView.m[2];
+    deviceView.m[6] = -deviceView.m[6];
+    deviceView.m[10] = -deviceView.m[10];
+    deviceView.m[14] = -deviceView.m[14];
+    CheckResult("RenderSystem_D3D7::UpdateViewMatrix",
+                device->SetTransform(platform::TransformKind::View, deviceView.m));
+}
+
+void RenderSystem_D3D7::UpdateWorldMatrix() {
+    if (!device) return;
+    Matrix4 deviceWorld = world;
+    deviceWorld.Transpose();
+    CheckResult("RenderSystem_D3D7::UpdateWorldMatrix",
+                device->SetTransform(platform::TransformKind::World, deviceWorld.m));
+}
+
+void RenderSystem_D3D7::UpdateAmbientColor() {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateAmbientColor", device->SetAmbient(PackArgb(ambientColor)));
+}
+
+void RenderSystem_D3D7::UpdateAlphaBlend() {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateAlphaBlend", device->SetAlphaBlend(alphaBlending));
+}
+
+void RenderSystem_D3D7::UpdateBlend() {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateBlend",
+                device->SetBlend(ToDeviceBlend(sourceBlend), ToDeviceBlend(destinationBlend)));
+}
+
+void RenderSystem_D3D7::UpdateTexture(uint32_t stage) {
+    if (!device) return;
+    platform::DeviceTexture* surface = nullptr;
+#if SALTMERE_HAS_TEXTURES
+    if (Texture2D_D3D7* texture = static_cast<Texture2D_D3D7*>(stageTexture[stage])) {
+        if (!RawSurface(texture->surface)) texture->CreateSurface(nullptr);
+        surface = RawSurface(texture->surface);
+    }
+#endif
+    CheckResult("RenderSystem_D3D7::UpdateTexture", device->SetTexture(stage, surface));
+}
+
+void RenderSystem_D3D7::UpdateMaxTextureAnisotropy(uint32_t stage) {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateMaxTextureAnisotropy",
+                device->SetTextureMaxAnisotropy(stage, uint32_t(std::max(stageMaxAnisotropy[stage], 0))));
+}
+
+void RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
+    if (!device) return;
+    using platform::TextureFilter;
+    TextureFilter magnify, minify, mip;
+    switch (stageFilter[stage]) {
+    case 0:
+        magnify = minify = TextureFilter::Point;
+        mip = TextureFilter::None;
+        break;
+    case 1:
+        magnify = minify = TextureFilter::Linear;
+        mip = TextureFilter::None;
+        break;
+    case 2:
+        magnify = minify = engineVariables->r_texture_anisotropy < 2 ? TextureFilter::Linear
+                                                                     : TextureFilter::Anisotropic;
+        mip = TextureFilter::Linear;
+        break;
+    default:
+        return;
+    }
+    CheckResult("RenderSystem_D3D7::UpdateTextureFilter",
+                device->SetTextureFilter(stage, magnify, minify, mip));
+}
+
+void RenderSystem_D3D7::UpdateTextureAdressU(uint32_t stage) {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateTextureAdressU",
+                device->SetTextureAddressU(stage, stageAddressU[stage] ? platform::TextureAddress::Wrap
+                                                                      : platform::TextureAddress::Clamp));
+}
+
+void RenderSystem_D3D7::UpdateTextureAdressV(uint32_t stage) {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateTextureAdressV",
+                device->SetTextureAddressV(stage, stageAddressV[stage] ? platform::TextureAddress::Wrap
+                                                                      : platform::TextureAddress::Clamp));
+}
+
+void RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
+    if (!device) return;
+    const std::array<float, 4>& transform = stageTextureTransform[stage];
+    Matrix4 matrix;
+    matrix.SetIdentity();
+    matrix.m[0] = transform[0];
+    matrix.m[5] = transform[1];
+    matrix.m[8] = transform[2];
+    matrix.m[9] = transform[3];
+    CheckResult("RenderSystem_D3D7::UpdateTextureMatrix",
+                device->SetTransform(platform::TransformKind::Texture, matrix.m, stage));
+}
+
+void RenderSystem_D3D7::UpdateCullMode() {
+    if (!device) return;
+    const platform::CullMode mode = cullMode == 1   ? platform::CullMode::Clockwise
+                                    : cullMode == 2 ? platform::CullMode::CounterClockwise
+                                                    : platform::CullMode::None;
+    CheckResult("RenderSystem_D3D7::UpdateCullMode", device->SetCullMode(mode));
+}
+
+void RenderSystem_D3D7::UpdateLighting() {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateLighting", device->SetLighting(lighting));
+}
+
+void RenderSystem_D3D7::UpdateNormalizeNormals() {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateNormalizeNormals", device->SetNormalizeNormals(normalizeNormals));
+}
+
+void RenderSystem_D3D7::UpdateZ() {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateZ", device->SetDepthTest(depthTest));
+}
+
+void RenderSystem_D3D7::UpdateZWrite() {
+    if (!device) return;
+    CheckResult("RenderSystem_D3D7::UpdateZWrite", device->SetDepthWrite(depthWrite));
+}
+
+} // namespace VantorEngine

@@ -1,0 +1,98 @@
+#pragma once
+// The render device: the render system on the platform's graphics device.
+// It lists the display drivers with their devices and modes, chooses a device
+// and a video mode from the configuration, creates the device with its
+// viewport and depth buffer (logging each step), draws indexed triangle lists
+// and strips, presents, recovers from lost surfaces, re-creates itself on a
+// video-mode change and turns the cached engine states into device states.
+// Every failed call of the running device is logged through CheckResult, and
+// drawing goes on; only creating the device ends in a fatal error.
+#include "engine/render/RenderSystem.h"
+
+#include "platform/GraphicsDevice.h"
+#include "platform/GraphicsResult.h"
+
+#include <list>
+#include <memory>
+#include <string>
+
+namespace VantorEngine {
+
+class Texture2D_D3D7;
+struct DisplayDevice;
+
+class RenderSystem_D3D7 : public RenderSystem {
+public:
+    RenderSystem_D3D7(Config* config, Log* log, MemoryManager* memoryManager, Window* window);
+    ~RenderSystem_D3D7() override;
+
+    void Refresh() override;
+    void BeginScene() override;
+    void EndScene() override;
+    void SwapBuffers() override;
+    void CheckVideoMode() override;
+    void Reset(uint32_t flags) override;
+    void DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffer, VertexBuffer* vertexBuffer,
+                              uint32_t primitiveCount) override;
+
+    Camera* CreateCamera(bool orthographic) override;
+    VertexBuffer* CreateVertexBuffer(int32_t format, int32_t vertexCount, bool dynamic) override;
+    VertexBuffer* ConvertVertexBuffer(int32_t format, const VertexBuffer* source) override;
+    VertexBuffer* CloneVertexBuffer(const VertexBuffer* source) override;
+    IndexBuffer* CreateIndexBuffer(uint32_t indexCount, bool dynamic) override;
+    IndexBuffer* CloneIndexBuffer(const IndexBuffer* source) override;
+    Texture2D* CreateTexture(const std::string& keyName, Image* image, bool mipMaps) override;
+    Light* CreateLight(uint32_t hardwareIndex) override;
+
+    void SetDefaultStates() override;
+    void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
+                     const Color& emissive, float power) override;
+    void UpdateProjectionMatrix() override;
+    void UpdateViewMatrix() override;
+    void UpdateWorldMatrix() override;
+    void UpdateAmbientColor() override;
+    void UpdateAlphaBlend() override;
+    void UpdateBlend() override;
+    void UpdateTexture(uint32_t stage) override;
+    void UpdateMaxTextureAnisotropy(uint32_t stage) override;
+    void UpdateTextureFilter(uint32_t stage) override;
+    void UpdateTextureAdressU(uint32_t stage) override;
+    void UpdateTextureAdressV(uint32_t stage) override;
+    void UpdateTextureMatrix(uint32_t stage) override;
+    void UpdateCullMode() override;
+    void UpdateLighting() override;
+    void UpdateNormalizeNormals() override;
+    void UpdateZ() override;
+    void UpdateZWrite() override;
+
+    // The device list, built once by the constructor.
+    void BuildDeviceList();
+    // Makes the best device (hardware first unless softwareOnly) current.
+    void ChooseDevice(bool softwareOnly);
+    // Chooses the current device's mode from v_mode and v_fullscreen; may
+    // rewrite both.
+    void SelectVideoMode();
+    // Creates the device, falling back to software when hardware fails.
+    void CreateDevice(bool logCapabilities);
+    bool CreateSurfaces(bool logCapabilities);
+    void ReleaseDevice();
+
+    // Logs a failed result as "Direct3D Subsystem (context): message".
+    void CheckResult(const std::string& context, platform::GraphicsResult result);
+    // Called by a texture's destructor.
+    void RemoveTexture(Texture2D_D3D7* texture);
+
+    // The current driver's current device, or null.
+    DisplayDevice* CurrentDevice() const;
+
+    // Cameras and lights keep a pointer to this field and so always reach the
+    // current device.
+    std::unique_ptr<platform::GraphicsDevice> device;
+    // Every texture of the process, in creation order.
+    std::list<Texture2D_D3D7*> textureList;
+
+    // A line of 56 dots between the steps of a reset and before the capabilities.
+    static const char* const separator;
+};
+
+} // namespace VantorEngine
