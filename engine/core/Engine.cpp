@@ -11,6 +11,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Window.h"
+#include "engine/render/CameraManager.h"
+#include "engine/render/LightManager.h"
+#include "engine/render/RenderSystem_D3D7.h"
 
 #include "platform/Time.h"
 
@@ -48,7 +51,11 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
         window = new Window(memoryManager, config, log, GetWindowTitle(), params.parentWindow, params.iconId,
                             params.cursorId, params.minimizeOnFocusLoss, width, height,
                             config->engineVariables.v_fullscreen);
-        // The render system, the scene managers and the screen capture come here.
+        renderSystem = new RenderSystem_D3D7(config, log, memoryManager, window);
+        cameraManager = new CameraManager(log, memoryManager, window, renderSystem);
+        lightManager = new LightManager(log, memoryManager, renderSystem);
+        // The shader, model, sprite and particle managers and the screen
+        // capture come here.
         controls = new Controls_DI7(config, timeManager, log, window);
         CreateSoundServices();
         // The GUI manager comes here, with the sound manager, null or not.
@@ -83,6 +90,12 @@ void Engine::DeleteServices() {
     soundSystem = nullptr;
     delete controls;
     controls = nullptr;
+    delete lightManager;
+    lightManager = nullptr;
+    delete cameraManager;
+    cameraManager = nullptr;
+    delete renderSystem;
+    renderSystem = nullptr;
     delete window;
     window = nullptr;
     delete config;
@@ -98,7 +111,11 @@ void Engine::DeleteServices() {
 }
 
 void Engine::UpdateSubsystems() {
-    // The render system's refresh and the scene managers' updates come first,
+    renderSystem->Refresh();
+    cameraManager->Update();
+    // The particle-system, sprite and GUI managers' updates come here.
+    lightManager->Update();
+    // The shader and model managers' updates (the scene's drawing) come here,
     // then the sound services.
     if (soundSystem) soundSystem->Refresh();
     if (soundManager) soundManager->Update(true);
@@ -108,7 +125,7 @@ void Engine::UpdateSubsystems() {
 
 void Engine::Update() {
     UpdateSubsystems();
-    // Presenting the frame comes here once there is a render system.
+    if (renderSystem->ready) renderSystem->SwapBuffers();
     if (controls->WasKeyPressed("PRINTSCRN")) config->SetCommandIdle("sc_take_screenshot", false);
     controls->EndFrame();
     config->Update();

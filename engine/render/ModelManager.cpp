@@ -1,0 +1,167 @@
+#include "engine/render/ModelManager.h"
+
+#include "engine/render/CameraManager.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderDescriptor.h"
+
+#include <algorithm>
+
+namespace VantorEngine {
+
+namespace {
+
+int DrawClass(const Model* model)
+{
+    if (model->flags & ModelFlags::DrawClassA)
+        return 0;
+    if (model->flags & ModelFlags::DrawClassB)
+        return 1;
+    return 2;
+}
+
+} // namespace
+
+ModelManager::ModelManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
+                           TimeManager* timeManager, RenderSystem* renderSystem, CameraManager* cameraManager,
+                           LightManager* lightManager, ShaderManager* shaderManager)
+    : log(log), memoryManager(memoryManager), fileManager(fileManager), timeManager(timeManager),
+      renderSystem(renderSystem), cameraManager(cameraManager), lightManager(lightManager),
+      shaderManager(shaderManager)
+{
+}
+
+ModelManager::~ModelManager()
+{
+    // The slot table deletes every live model (each clears itself) in live order.
+    deferredModels.clear();
+}
+
+void ModelManager::SortDrawList(std::vector<Model*>& list)
+{
+    std::sort(list.begin(), list.end(), [](const Model* a, const Model* b) {
+        const int classA = DrawClass(a), classB = DrawClass(b);
+        if (classA != classB)
+            return classA < classB;
+        if (classA == 0)
+            return a->sortKey < b->sortKey;
+        if (classA == 1)
+            return a->sortKey > b->sortKey;
+        return false;
+    });
+}
+
+void ModelManager::Update()
+{
+    if (!renderSystem->ready)
+        return;
+    triangleCount = visibleTriangleCount = visibleModelCount = drawnModelCount = 0;
+    drawList.clear();
+    for (uint32_t index : models.liveIndices) {
+        Model* model = models.slots[index];
+        if (!(model->flags & ModelFlags::Visible))
+            continue;
+        model->Update(true);
+        triangleCount += model->triangleCount;
+        visibleTriangleCount += model->visibleTriangleCount;
+        ++visibleModelCount;
+        if (model->visibleTriangleCount != 0)
+            ++drawnModelCount;
+        if (model->triangleCount > 0)
+            drawList.push_back(model);
+    }
+    SortDrawList(drawList);
+    renderSystem->BeginScene();
+    for (Model* model : drawList)
+        model->Render();
+    renderSystem->EndScene();
+}
+
+Model* ModelManager::AddModel(Model* model)
+{
+    models.Create([model] { return model; });
+    if (drawList.capacity() < models.slots.size())
+        drawList.reserve(models.slots.size());
+    return model;
+}
+
+Model* ModelManager::CloneModel(const Model* source, uint32_t extraFlags)
+{
+    Model* model = new Model();
+    model->Copy(*source, extraFlags);
+    return AddModel(model);
+}
+
+void ModelManager::MakeUnitBox(Model* model, Camera* camera)
+{
+    ShaderDescriptor descriptor;
+    descriptor.SetDefault(log, memoryManager, fileManager, timeManager, 0);
+    model->CreateBox(log, memoryManager, fileManager, timeManager, renderSystem, cameraManager, lightManager,
+                     shaderManager, descriptor, Vector3(-0.5f, -0.5f, -0.5f), Vector3(0.5f, 0.5f, 0.5f), camera);
+}
+
+Model* ModelManager::LoadModel(const std::string& fileName, Camera* camera, uint32_t extraFlags)
+{
+    Model* model = new Model();
+    if (!model->Load(log, memoryManager, fileManager, timeManager, renderSystem, cameraManager, lightManager,
+                     shaderManager, fileName, camera, extraFlags))
+        MakeUnitBox(model, camera);
+    return AddModel(model);
+}
+
+void ModelManager::ReloadModel(uint32_t extraFlags, Model* model, const std::string& fileName)
+{
+    if (!model->Load(log, memoryManager, fileManager, timeManager, renderSystem, cameraManager, lightManager,
+                     shaderManager, fileName, nullptr, extraFlags))
+        MakeUnitBox(model, nullptr);
+}
+
+Model* ModelManager::CreateModel(uint32_t flags, uint32_t vertexCount, Camera* camera)
+{
+    Model* model = new Model();
+    model->CreateEmpty(log, memoryManager, fileManager, timeManager, renderSystem, cameraManager, lightManager,
+                       shaderManager, flags, vertexCount, camera);
+    return AddModel(model);
+}
+
+Model* ModelManager::CreateBox(const ShaderDescriptor& descriptor, const Vector3& min, const Vector3& max)
+{
+    Model* model = new Model();
+    model->CreateBox(log, memoryManager, fileManager, timeManager, renderSystem, cameraManager, lightManager,
+                     shaderManager, descriptor, min, max, nullptr);
+    return AddModel(model);
+}
+
+void ModelManager::DeleteModel(Model* model)
+{
+    if (!model)
+        return;
+    if (deferredDeletion) {
+        // Only models of the table are hidden and queued, each once, however
+        // often it is deleted while deferred.
+        const bool held = std::any_of(models.liveIndices.begin(), models.liveIndices.end(),
+                                      [&](uint32_t index) { return models.slots[index] == model; });
+        if (!held)
+            return;
+        if (std::find(deferredModels.begin(), deferredModels.end(), model) == deferredModels.end())
+            deferredModels.push_back(model);
+        model->flags &= ~ModelFlags::Visible;
+        return;
+    }
+    // A model the table does not hold (or no longer holds) is left alone.
+    models.Destroy(model);
+}
+
+void ModelManager::SetDeferredDeletion(bool on)
+{
+    deferredDeletion = on;
+    if (on)
+        return;
+    std::list<Model*> queued;
+    queued.swap(deferredModels);
+    for (Model* model : queued)
+        DeleteModel(model);
+}
+
+} // namespace VantorEngine

@@ -1,0 +1,106 @@
+#include "engine/render/Shader.h"
+
+#include "engine/core/StringUtils.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "engine/render/TextureManager.h"
+
+#include <algorithm>
+
+namespace VantorEngine {
+
+Shader::Shader(Log* log, MemoryManager* memoryManager, const ShaderDescriptor& descriptor, FileManager* fileManager,
+               Config* config, RenderSystem* renderSystem, TextureManager* textureManager)
+    : log(log), memoryManager(memoryManager), fileManager(fileManager), config(config), renderSystem(renderSystem),
+      textureManager(textureManager)
+{
+    for (uint32_t i = 0; i < descriptor.stageCount; ++i)
+        LoadStage(descriptor.stages[i]);
+}
+
+Shader::~Shader()
+{
+    for (StageItem& item : items)
+        ReleaseStage(item);
+}
+
+std::string Shader::NumberedName(const std::string& name, uint32_t frame, uint32_t frameCount)
+{
+    const std::string count = std::to_string(frameCount);
+    const std::string extension = GetExtension(name);
+    const size_t replaced = std::min(name.size(), count.size() + extension.size() + 1);
+    std::string number = std::to_string(frame);
+    if (number.size() < count.size())
+        number.insert(0, count.size() - number.size(), '0');
+    return name.substr(0, name.size() - replaced) + number + "." + extension;
+}
+
+void Shader::LoadStage(const ShaderStage& stage)
+{
+    StageItem item;
+    item.frameCount = stage.Numbered() ? std::max<uint32_t>(stage.frameCount, 1) : 1;
+    if (!(stage.flags & ShaderStage::noTextures)) {
+        const bool numberedTexture = stage.type == ShaderStage::typeNumberedTextures ||
+                                     stage.type == ShaderStage::typeNumberedBoth;
+        const bool numberedOpacity = stage.type == ShaderStage::typeNumberedOpacity ||
+                                     stage.type == ShaderStage::typeNumberedBoth;
+        uint32_t flags = stage.opacityName.empty() ? 0 : TextureManager::mergeOpacity;
+        if (stage.flags & ShaderStage::mipMaps)
+            flags |= TextureManager::mipMaps;
+        for (uint32_t frame = 0; frame < item.frameCount; ++frame) {
+            const std::string texture =
+                numberedTexture ? NumberedName(stage.textureName, frame, item.frameCount) : stage.textureName;
+            const std::string opacity = numberedOpacity && !stage.opacityName.empty()
+                                            ? NumberedName(stage.opacityName, frame, item.frameCount)
+                                            : stage.opacityName;
+            item.handles.push_back(textureManager->Load(texture, opacity, flags));
+        }
+    }
+    items.push_back(std::move(item));
+    ++loadedStageCount;
+}
+
+void Shader::ReleaseStage(StageItem& item)
+{
+    for (uint32_t handle : item.handles)
+        textureManager->Release(handle);
+    item.handles.clear();
+}
+
+void Shader::Apply(const ShaderDescriptor& descriptor)
+{
+    if (descriptor.flags & ShaderDescriptor::alphaBlending) {
+        renderSystem->SetAlphaBlending(true);
+        renderSystem->SetBlend(descriptor.sourceBlend, descriptor.destinationBlend);
+    } else {
+        renderSystem->SetAlphaBlending(false);
+    }
+
+    const uint32_t units = renderSystem->textureUnits;
+    uint32_t unit = 0;
+    for (uint32_t j = 0; j < descriptor.stageCount && j < items.size() && unit < units; ++j, ++unit) {
+        const ShaderStage& stage = descriptor.stages[j];
+        const StageItem& item = items[j];
+        uint32_t frame = 0;
+        if (stage.Numbered() && stage.currentFrame > 0.0f) {
+            frame = static_cast<uint32_t>(stage.currentFrame);
+            if (frame >= item.frameCount)
+                frame %= item.frameCount;
+        }
+        // A stage that loads no textures draws without one.
+        Texture2D* texture = frame < item.handles.size() ? textureManager->GetTexture(item.handles[frame]) : nullptr;
+        renderSystem->SetTexture(texture, unit);
+        renderSystem->SetTextureFilter((stage.flags & ShaderStage::mipMaps) ? 2 : 1, unit);
+        renderSystem->SetTextureAdressU(static_cast<int32_t>(stage.addressU), unit);
+        renderSystem->SetTextureAdressV(static_cast<int32_t>(stage.addressV), unit);
+        renderSystem->SetTextureMatrix(unit, stage.scaleU, stage.scaleV, stage.offsetU, stage.offsetV);
+    }
+    for (; unit < units; ++unit) {
+        if (renderSystem->stageTexture[unit] || renderSystem->force) {
+            renderSystem->stageTexture[unit] = nullptr;
+            renderSystem->UpdateTexture(unit);
+        }
+    }
+}
+
+} // namespace VantorEngine

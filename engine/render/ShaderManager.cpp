@@ -1,0 +1,153 @@
+#include "engine/render/ShaderManager.h"
+
+#include "engine/core/StringUtils.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "engine/render/TextureManager.h"
+
+#include <algorithm>
+
+namespace VantorEngine {
+
+namespace {
+
+// Takes the most recently freed index, else the next new one.
+template <typename T>
+uint32_t TakeIndex(std::deque<uint32_t>& freeIndices, std::vector<T*>& table, T* object)
+{
+    if (!freeIndices.empty()) {
+        const uint32_t index = freeIndices.back();
+        freeIndices.pop_back();
+        table[index] = object;
+        return index;
+    }
+    table.push_back(object);
+    return static_cast<uint32_t>(table.size() - 1);
+}
+
+void RemoveFirst(std::vector<uint32_t>& live, uint32_t index)
+{
+    const auto found = std::find(live.begin(), live.end(), index);
+    if (found != live.end())
+        live.erase(found);
+}
+
+// Source alpha over inverse source alpha.
+constexpr uint32_t blendSourceAlpha = 4;
+constexpr uint32_t blendInverseSourceAlpha = 5;
+
+} // namespace
+
+ShaderManager::ShaderManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
+                             TimeManager* timeManager, Config* config, RenderSystem* renderSystem)
+    : log(log), memoryManager(memoryManager), fileManager(fileManager), timeManager(timeManager), config(config),
+      renderSystem(renderSystem),
+      textureManager(new TextureManager(log, memoryManager, fileManager, config, renderSystem))
+{
+}
+
+ShaderManager::~ShaderManager()
+{
+    for (uint32_t index : liveShaders)
+        delete shaders[index];
+    for (uint32_t index : liveDescriptors)
+        delete descriptors[index];
+    delete textureManager;
+}
+
+uint32_t ShaderManager::Register(const ShaderDescriptor& descriptor)
+{
+    auto* copy = new ShaderDescriptor;
+    copy->Assign(descriptor);
+
+    uint32_t shaderIndex = 0;
+    bool shared = false;
+    for (uint32_t index : liveDescriptors) {
+        if (*descriptors[index] == *copy) {
+            shaderIndex = descriptors[index]->shaderIndex;
+            ++shaders[shaderIndex]->referenceCount;
+            shared = true;
+            break;
+        }
+    }
+    if (!shared) {
+        auto* shader = new Shader(log, memoryManager, *copy, fileManager, config, renderSystem, textureManager);
+        shaderIndex = TakeIndex(freeShaders, shaders, shader);
+        liveShaders.push_back(shaderIndex);
+    }
+    copy->shaderIndex = shaderIndex;
+
+    const uint32_t descriptorIndex = TakeIndex(freeDescriptors, descriptors, copy);
+    liveDescriptors.push_back(descriptorIndex);
+    return descriptorIndex;
+}
+
+uint32_t ShaderManager::RegisterFromFile(const std::string& fileName, uint32_t entryIndex)
+{
+    ShaderDescriptor descriptor;
+    if (!descriptor.Load(fileName, entryIndex, log, memoryManager, fileManager, timeManager))
+        descriptor.SetDefault(log, memoryManager, fileManager, timeManager, 0);
+    return Register(descriptor);
+}
+
+void ShaderManager::Release(uint32_t descriptorIndex)
+{
+    ShaderDescriptor* copy = descriptors[descriptorIndex];
+    const uint32_t shaderIndex = copy->shaderIndex;
+    Shader* shader = shaders[shaderIndex];
+    if (--shader->referenceCount == 0) {
+        delete shader;
+        freeShaders.push_back(shaderIndex);
+        RemoveFirst(liveShaders, shaderIndex);
+    }
+    delete copy;
+    freeDescriptors.push_back(descriptorIndex);
+    RemoveFirst(liveDescriptors, descriptorIndex);
+}
+
+void ShaderManager::Update()
+{
+    for (uint32_t index : liveDescriptors)
+        descriptors[index]->Animate();
+}
+
+void ShaderManager::Apply(uint32_t descriptorIndex)
+{
+    const ShaderDescriptor* descriptor = descriptors[descriptorIndex];
+    shaders[descriptor->shaderIndex]->Apply(*descriptor);
+}
+
+void ShaderManager::FillOneStage(ShaderDescriptor& out, const std::string& opacityName)
+{
+    out.SetDefault(log, memoryManager, fileManager, timeManager, opacityName.empty() ? 0 : 1);
+    if (!opacityName.empty()) {
+        out.sourceBlend = blendSourceAlpha;
+        out.destinationBlend = blendInverseSourceAlpha;
+    }
+}
+
+void ShaderManager::MakeDescriptor(ShaderDescriptor& out, uint32_t type, uint32_t columns, uint32_t rows,
+                                   uint32_t frameCount, float speed, const std::string& textureName,
+                                   const std::string& opacityName, bool clamp)
+{
+    FillOneStage(out, opacityName);
+    // "32bit": the texture's own alpha channel is blended; nothing is merged.
+    const std::string opacity = ToLowerCopy(opacityName) == "32bit" ? std::string() : opacityName;
+    out.AddStage(type, 1, columns, rows, frameCount, speed, textureName, opacity, clamp ? 0 : 1);
+}
+
+void ShaderManager::MakeStaticDescriptor(const std::string& textureName, const std::string& opacityName,
+                                         ShaderDescriptor& out, bool clamp)
+{
+    FillOneStage(out, opacityName);
+    if (!textureName.empty())
+        out.AddStage(0, 1, 1, 1, 1, 0.0f, textureName, opacityName, clamp ? 0 : 1);
+}
+
+void ShaderManager::LoadParticleShader(ShaderDescriptor& out, const std::string& fileName)
+{
+    if (!out.Load(fileName, 0, log, memoryManager, fileManager, timeManager))
+        out.SetDefault(log, memoryManager, fileManager, timeManager, 0);
+}
+
+} // namespace VantorEngine

@@ -1,0 +1,149 @@
+#include "engine/render/TextureManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ScalarHelpers.h"
+#include "engine/core/StringUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+
+namespace VantorEngine {
+
+namespace {
+
+const char* const textureFolder = "data\\textures";
+
+void WarnUnlessPowerOfTwo(Log* log, const Image& image, const std::string& name)
+{
+    if (!IsPowerOfTwo(static_cast<int>(image.width)) || !IsPowerOfTwo(static_cast<int>(image.height)))
+        log->Warning("Texture Manager: \"" + name + "\" image size should be power of two");
+}
+
+} // namespace
+
+TextureManager::TextureManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager, Config* config,
+                               RenderSystem* renderSystem)
+    : log(log), memoryManager(memoryManager), fileManager(fileManager), config(config), renderSystem(renderSystem)
+{
+}
+
+TextureManager::~TextureManager()
+{
+    freeHandles.clear();
+    for (uint32_t handle : liveHandles)
+        delete textures[handle];
+    liveHandles.clear();
+    textures.clear();
+}
+
+std::string TextureManager::TexturePath(const std::string& name)
+{
+    const std::string lower = ToLowerCopy(name);
+    if (lower.find(textureFolder) != std::string::npos)
+        return lower;
+    return std::string(textureFolder) + "\\" + lower;
+}
+
+std::string TextureManager::MakeKey(const std::string& diffuseName, const std::string& opacityName, uint32_t flags)
+{
+    std::string key = "diffuse_" + TexturePath(diffuseName);
+    if (flags & mergeOpacity)
+        key += "_plus_opacity_" + TexturePath(opacityName);
+    if (flags & mipMaps)
+        key += "_with_mip_mapping";
+    return key;
+}
+
+uint32_t TextureManager::Load(const std::string& diffuseName, const std::string& opacityName, uint32_t flags)
+{
+    const std::string diffusePath = TexturePath(diffuseName);
+    const std::string opacityPath = TexturePath(opacityName);
+    const std::string key = MakeKey(diffuseName, opacityName, flags);
+
+    uint32_t handle = 0;
+    if (Find(key, handle)) {
+        ++textures[handle]->referenceCount;
+        return handle;
+    }
+
+    Image diffuse;
+    if (!diffuse.Load(fileManager, log, memoryManager, diffusePath))
+        diffuse.CreateDefault(log, memoryManager);
+    else
+        WarnUnlessPowerOfTwo(log, diffuse, diffusePath);
+
+    if (flags & mergeOpacity) {
+        Image opacity;
+        if (opacityPath == diffusePath) {
+            opacity.Copy(diffuse, true);
+        } else {
+            if (diffuse.bitsPerPixel != 24)
+                log->Warning("Texture Manager: \"" + diffusePath + "\" image color depth should be 24 bit");
+            if (opacity.Load(fileManager, log, memoryManager, opacityPath)) {
+                WarnUnlessPowerOfTwo(log, opacity, opacityPath);
+                if (opacity.width != diffuse.width || opacity.height != diffuse.height)
+                    log->Warning("Texture Manager: \"" + opacityPath + "\" image size should be the same as \"" +
+                                 diffusePath + "\"");
+            }
+        }
+        if (!opacity.empty) {
+            opacity.SetAlphaFromImage(diffuse);
+            opacity.Free();
+        }
+    }
+
+    Texture2D* texture = renderSystem->CreateTexture(key, &diffuse, (flags & mipMaps) != 0);
+    handle = AddTexture(texture);
+    diffuse.Free();
+    return handle;
+}
+
+void TextureManager::Release(uint32_t handle)
+{
+    Texture2D* texture = textures[handle];
+    if (--texture->referenceCount > 0)
+        return;
+    delete texture;
+    freeHandles.push_back(handle);
+    const auto live = std::find(liveHandles.begin(), liveHandles.end(), handle);
+    if (live != liveHandles.end())
+        liveHandles.erase(live);
+}
+
+bool TextureManager::Find(const std::string& key, uint32_t& handle) const
+{
+    for (uint32_t live : liveHandles) {
+        if (textures[live]->key == key) {
+            handle = live;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t TextureManager::AddTexture(Texture2D* texture)
+{
+    uint32_t handle;
+    if (!freeHandles.empty()) {
+        handle = freeHandles.back();
+        freeHandles.pop_back();
+        textures[handle] = texture;
+    } else {
+        handle = static_cast<uint32_t>(textures.size());
+        textures.push_back(texture);
+    }
+    liveHandles.push_back(handle);
+    return handle;
+}
+
+uint32_t TextureManager::GetUsedVideoMemorySize() const
+{
+    uint32_t total = 0;
+    for (uint32_t handle : liveHandles)
+        total += textures[handle]->size;
+    return total;
+}
+
+} // namespace VantorEngine

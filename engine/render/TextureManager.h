@@ -1,0 +1,59 @@
+#pragma once
+// Owns every texture of the process. A texture is loaded from a picture file
+// (with, optionally, a second picture whose values become its alpha channel),
+// made by the render system and shared by key among every request for the
+// same pictures and flags, counting references. Callers hold handles: indices
+// into the manager's table, reused most recently released first.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace VantorEngine {
+
+class Config;
+class FileManager;
+class Log;
+class MemoryManager;
+class RenderSystem;
+class Texture2D;
+
+class TextureManager {
+public:
+    // Load flags.
+    static constexpr uint32_t mergeOpacity = 1;
+    static constexpr uint32_t mipMaps = 2;
+
+    TextureManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager, Config* config,
+                   RenderSystem* renderSystem);
+    ~TextureManager();
+    TextureManager(const TextureManager&) = delete;
+    TextureManager& operator=(const TextureManager&) = delete;
+
+    // Never fails: a picture that cannot be read gives the yellow and black
+    // checkerboard under the requested key, so later requests share it.
+    uint32_t Load(const std::string& diffuseName, const std::string& opacityName, uint32_t flags);
+    // Drops one reference; the texture is deleted at zero. The handle must be live.
+    void Release(uint32_t handle);
+    bool Find(const std::string& key, uint32_t& handle) const;
+    uint32_t AddTexture(Texture2D* texture);
+    // Bytes of every live texture.
+    uint32_t GetUsedVideoMemorySize() const;
+    Texture2D* GetTexture(uint32_t handle) const { return textures[handle]; }
+
+    // "diffuse_" + path (+ "_plus_opacity_" + path) (+ "_with_mip_mapping"),
+    // paths lower-cased and placed under "data\textures\" unless they name it.
+    static std::string MakeKey(const std::string& diffuseName, const std::string& opacityName, uint32_t flags);
+    static std::string TexturePath(const std::string& name);
+
+    Log* log;
+    MemoryManager* memoryManager;
+    FileManager* fileManager;
+    Config* config;
+    RenderSystem* renderSystem;
+    std::deque<uint32_t> freeHandles;
+    std::vector<uint32_t> liveHandles;
+    std::vector<Texture2D*> textures;
+};
+
+} // namespace VantorEngine

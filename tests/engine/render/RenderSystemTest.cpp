@@ -1,0 +1,193 @@
+// The state cache and the device-independent frame logic of the render
+// system, on a render system that only counts what reaches its device.
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/Log.h"
+#include "engine/render/DisplayDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace VantorEngine;
+
+namespace {
+
+class CountingRenderSystem : public RenderSystem {
+public:
+    CountingRenderSystem(Config* config, Log* log) : RenderSystem(config, log, nullptr, nullptr) {}
+
+    Camera* CreateCamera(bool) override { return nullptr; }
+    VertexBuffer* CreateVertexBuffer(int32_t, int32_t, bool) override { return nullptr; }
+    VertexBuffer* ConvertVertexBuffer(int32_t, const VertexBuffer*) override { return nullptr; }
+    VertexBuffer* CloneVertexBuffer(const VertexBuffer*) override { return nullptr; }
+    IndexBuffer* CreateIndexBuffer(uint32_t, bool) override { return nullptr; }
+    IndexBuffer* CloneIndexBuffer(const IndexBuffer*) override { return nullptr; }
+    Texture2D* CreateTexture(const std::string&, Image*, bool) override { return nullptr; }
+    Light* CreateLight(uint32_t) override { return nullptr; }
+    void SetMaterial(const Color&, const Color&, const Color&, const Color&, float) override {
+        ++calls["SetMaterial"];
+    }
+    void UpdateProjectionMatrix() override { ++calls["Projection"]; }
+    void UpdateViewMatrix() override { ++calls["View"]; }
+    void UpdateWorldMatrix() override { ++calls["World"]; }
+    void UpdateAmbientColor() override { ++calls["Ambient"]; }
+    void UpdateAlphaBlend() override { ++calls["AlphaBlend"]; }
+    void UpdateBlend() override { ++calls["Blend"]; }
+    void UpdateTexture(uint32_t) override { ++calls["Texture"]; }
+    void UpdateMaxTextureAnisotropy(uint32_t) override { ++calls["Anisotropy"]; }
+    void UpdateTextureFilter(uint32_t) override { ++calls["Filter"]; }
+    void UpdateTextureAdressU(uint32_t) override { ++calls["AddressU"]; }
+    void UpdateTextureAdressV(uint32_t) override { ++calls["AddressV"]; }
+    void UpdateTextureMatrix(uint32_t) override { ++calls["TextureMatrix"]; }
+    void UpdateCullMode() override { ++calls["Cull"]; }
+    void UpdateLighting() override { ++calls["Lighting"]; }
+    void UpdateNormalizeNormals() override { ++calls["Normalize"]; }
+    void UpdateZ() override { ++calls["Z"]; }
+    void UpdateZWrite() override { ++calls["ZWrite"]; }
+
+    std::map<std::string, int> calls;
+};
+
+class StateCache : public ::testing::Test {
+protected:
+    StateCache()
+        : log("", "state-cache", "State Cache", false, false),
+          config("800x600x32", "state-cache", &log, nullptr, nullptr, "", false, false, false),
+          system(&config, &log) {
+        system.textureUnits = 2;
+        system.InitStates();
+        system.calls.clear();
+    }
+
+    Log log;
+    Config config;
+    CountingRenderSystem system;
+};
+
+TEST_F(StateCache, DefaultsReachTheDeviceEvenWhenAlreadyCached) {
+    system.SetDefaultStates();
+    const std::map<std::string, int> expected = {
+        {"SetMaterial", 1}, {"View", 1},       {"World", 1},     {"Ambient", 1},
+        {"AlphaBlend", 1},  {"Blend", 1},      {"Texture", 2},   {"Anisotropy", 2},
+        {"Filter", 2},      {"AddressU", 2},   {"AddressV", 2},  {"TextureMatrix", 2},
+        {"Cull", 1},        {"Lighting", 1},   {"Normalize", 1}, {"Z", 1},
+        {"ZWrite", 1}};
+    EXPECT_EQ(expected, system.calls);
+    EXPECT_FALSE(system.force);
+    EXPECT_EQ(1, system.stageFilter[1]);
+    EXPECT_EQ(1, system.stageAddressU[0]);
+    EXPECT_TRUE(system.depthWrite);
+    EXPECT_FALSE(system.depthTest);
+}
+
+TEST_F(StateCache, OnlyChangesReachTheDevice) {
+    system.SetTextureFilter(2, 1);
+    system.SetTextureFilter(2, 1);
+    EXPECT_EQ(1, system.calls["Filter"]);
+    system.SetTextureFilter(2, 0);
+    EXPECT_EQ(2, system.calls["Filter"]);
+
+    system.SetBlend(4, 5);
+    system.SetBlend(4, 5);
+    system.SetBlend(4, 6);
+    EXPECT_EQ(2, system.calls["Blend"]);
+
+    for (int i = 0; i < 3; ++i) {
+        system.SetCullMode(2);
+        system.SetDepthTest(true);
+        system.SetLighting(true);
+        system.SetAlphaBlending(true);
+        system.SetNormalizeNormals(true);
+        system.SetDepthWrite(false);
+    }
+    for (const char* state : {"Cull", "Z", "Lighting", "AlphaBlend", "Normalize", "ZWrite"})
+        EXPECT_EQ(1, system.calls[state]) << state;
+}
+
+TEST_F(StateCache, NearlyEqualValuesAreNotSentAgain) {
+    system.SetTextureMatrix(0, 1.00005f, 0.99995f, 0.00005f, -0.00005f);
+    EXPECT_EQ(0, system.calls["TextureMatrix"]);
+    system.SetTextureMatrix(0, 1.0f, 1.0f, 0.5f, 0.0f);
+    EXPECT_EQ(1, system.calls["TextureMatrix"]);
+
+    system.SetAmbientColor(Color(0.00005f, 0.0f, 0.00009f, 1.0f));
+    EXPECT_EQ(0, system.calls["Ambient"]);
+    system.SetAmbientColor(Color(0.0002f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(1, system.calls["Ambient"]);
+
+    Matrix4 world;
+    world.SetIdentity();
+    world.m[3] = 0.00005f;
+    system.SetWorldMatrix(world);
+    EXPECT_EQ(0, system.calls["World"]);
+    world.m[3] = 2.0f;
+    system.SetWorldMatrix(world);
+    EXPECT_EQ(1, system.calls["World"]);
+}
+
+TEST_F(StateCache, RefreshKeepsTheAnisotropyWithinTheDevice) {
+    struct Case {
+        int32_t variable, deviceMax, expected;
+    } cases[] = {{8, 0, 1}, {0, 4, 1}, {16, 4, 4}, {2, 4, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.variable << " on " << c.deviceMax);
+        config.engineVariables.r_texture_anisotropy = c.variable;
+        system.maxAnisotropy = c.deviceMax;
+        system.Refresh();
+        EXPECT_EQ(c.expected, config.engineVariables.r_texture_anisotropy);
+        EXPECT_EQ(c.expected, system.stageMaxAnisotropy[0]);
+        EXPECT_EQ(c.expected, system.stageMaxAnisotropy[1]);
+    }
+    const int sent = system.calls["Anisotropy"];
+    system.Refresh();
+    EXPECT_EQ(sent, system.calls["Anisotropy"]);
+}
+
+TEST_F(StateCache, CheckVideoModeComparesWithTheModeInUse) {
+    DisplayDriver* driver = new DisplayDriver;
+    DisplayDevice* device = new DisplayDevice;
+    device->modes.push_back(new DeviceMode{640, 480, 16, nullptr});
+    device->currentMode = device->modes[0];
+    driver->devices.push_back(device);
+    driver->currentDevice = device;
+    system.deviceList.push_back(driver);
+    system.currentDriver = driver;
+
+    struct Case {
+        const char* mode;
+        bool fullscreen;
+        bool reset;
+    } cases[] = {
+        {"640x480x16", false, false},
+        {"800x600", false, false}, // one "x": read as 640 x 480 x 16
+        {"640x480x32", false, true},
+        {"640x480x16", true, true},
+        {"1024x768x16", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        system.resetNeeded = false;
+        config.engineVariables.v_mode = c.mode;
+        config.engineVariables.v_fullscreen = c.fullscreen;
+        system.CheckVideoMode();
+        EXPECT_EQ(c.reset, system.resetNeeded);
+    }
+}
+
+TEST_F(StateCache, ResetClearsTheFlagsItIsGiven) {
+    system.ready = false;
+    system.resetNeeded = true;
+    system.texturesLost = true;
+    system.Reset(RenderSystem::ResetTextures);
+    EXPECT_FALSE(system.texturesLost);
+    EXPECT_TRUE(system.resetNeeded);
+    system.Reset(RenderSystem::ResetDevice);
+    EXPECT_FALSE(system.resetNeeded);
+    EXPECT_TRUE(system.ready);
+}
+
+} // namespace
