@@ -33,7 +33,7 @@ public:
     static constexpr uint32_t NoSprite = 0xFFFFFFFFu;
     // The model's flags: visible, refit bounds every frame, draw class B,
     // Z test, vertex colours, triangle lists, static vertices, no Z write.
-    static constexpr uint32_t ModelFlags = 0xC84A9;
+    static constexpr uint32_t BatchModelFlags = 0xC84A9;
 
     SpriteBatch() = default;
     // Release.
