@@ -1,10 +1,18 @@
-// The particle arithmetic on a batch that holds only its sprite records: the
+// The particle arithmetic on a batch that holds only its sprite records (the
 // system steps with a frame time of the test's choice and the sprites are
-// read back as the batch would draw them.
+// read back as the batch would draw them), then systems made, loaded and
+// drawn through the managers.
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "engine/render/ParticleFile.h"
+#include "engine/render/ParticleSystemManager.h"
 #include "engine/render/SpriteBatch.h"
+#include "tests/engine/render/SpriteSceneFixture.h"
+#include "tools/contentkit/writers/ParticleWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +289,187 @@ TEST(SpriteBatchPoolTest, SpritesAreTakenFromTheBackAndAFullBatchSaysSo)
     batch.sprites[2].free = 1;
     batch.freeSprites.push_back(2);
     EXPECT_EQ(2u, batch.AddSprite(Vector3(), 1.0f, white));
+}
+
+} // namespace
+
+// Systems made, loaded and drawn through the managers.
+
+namespace {
+
+using RenderTestSupport::Near;
+using RenderTestSupport::Rgb;
+
+class ParticleSceneTest : public RenderTestSupport::SpriteSceneFixture {
+protected:
+    void InstallParticles(const std::string& name, const VantorEngine::ParticleFile& file)
+    {
+        Install("data\\particle systems\\" + name, ContentKit::BuildParticleFile(file));
+    }
+
+    // The error lines about particle files (a missing shader library beside
+    // a file is the shader manager's to report).
+    std::vector<std::string> ErrorLines() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& message : log.FrameMessagesCopy())
+            if (message.type == VantorEngine::LogMessageType::Error && message.text.find(".psf") != std::string::npos)
+                lines.push_back(message.text);
+        return lines;
+    }
+
+    // What the default system is made of.
+    static void ExpectDefault(const ParticleSystem& system)
+    {
+        EXPECT_EQ(100u, system.particleCount);
+        EXPECT_EQ(100u, system.batch->spriteCount);
+        EXPECT_EQ(1, system.parameters.gravityOn);
+        EXPECT_EQ(1.0f, system.parameters.gravity);
+        EXPECT_EQ(1, system.parameters.floorOn);
+        EXPECT_EQ(10.0f, system.parameters.emissionKeys[3]);
+        EXPECT_EQ(1.0f, system.parameters.lifetimeKeys[5]);
+    }
+};
+
+TEST_F(ParticleSceneTest, FallingParticlesSettleOnTheFloorAndChangeColour)
+{
+    // One particle dropped from z = 2 onto a floor at z = -1, where it stops
+    // without dying, red at birth and green from a fifth of its life on.
+    auto descriptor = PlainDescriptor();
+    ParticleSystem* system = particles->CreateParticleSystem(4, *descriptor);
+    ParticleParameters& p = system->parameters;
+    p.smoothEmission = 0;
+    p.emissionKeys[0] = 1.0f;
+    p.gravityOn = 1;
+    p.gravity = 1.0f;
+    p.floorOn = 1;
+    p.floorHeight = -1.0f;
+    p.minimumBounce = 0.95f;
+    p.dieWhenStopped = 0;
+    for (int j = 0; j < 6; ++j) {
+        p.lifetimeKeys[j] = 3.0f;
+        p.jitterKeys[j] = Vector3();
+        p.sizeKeys[j] = 0.4f;
+        p.colourKeys[j] = j == 0 ? VantorEngine::Color(1, 0, 0, 1) : VantorEngine::Color(0, 1, 0, 1);
+    }
+    system->emitterPosition = Vector3(0.0f, 0.0f, 2.0f);
+    system->emitting = 1;
+    PlaceCamera(Vector3(0.0f, -10.0f, 0.5f), 3.14159265f / 2.0f); // looking along +y, +z up
+
+    Frame(0.02f);
+    ASSERT_EQ(1u, system->liveCount);
+    const Vector3 early = system->batch->sprites[system->particles[0].spriteIndex].position;
+    EXPECT_GT(early.z, 1.9f) << "just emitted";
+    const Rgb seenEarly = Seen(early);
+    EXPECT_GT(seenEarly.r, 200) << "red at birth";
+    EXPECT_LT(seenEarly.g, 60);
+    EXPECT_TRUE(Near({0, 0, 0}, Seen(Vector3(0.0f, 0.0f, -1.0f)))) << "nothing on the floor yet";
+
+    for (int i = 0; i < 50; ++i)
+        Frame(0.02f);
+    ASSERT_EQ(1u, system->liveCount);
+    const Vector3 late = system->batch->sprites[system->particles[0].spriteIndex].position;
+    EXPECT_NEAR(-0.999f, late.z, 1e-4f) << "resting on the floor";
+    EXPECT_TRUE(Near({0, 255, 0}, Seen(late))) << "green later in life";
+    EXPECT_TRUE(Near({0, 0, 0}, Seen(early))) << "gone from where it started";
+
+    // Hiding the batch freezes the system: no ageing, no drawing.
+    const float age = system->particles[0].age;
+    system->batch->model->flags &= ~VantorEngine::ModelFlags::Visible;
+    Frame(0.02f);
+    EXPECT_EQ(age, system->particles[0].age);
+    EXPECT_TRUE(Near({0, 0, 0}, Seen(late)));
+}
+
+TEST_F(ParticleSceneTest, FilesLoadWithTheirParametersAndBadOnesGiveTheDefault)
+{
+    VantorEngine::ParticleFile good;
+    good.particleCount = 7;
+    good.parameters.duration = 2.0f;
+    good.parameters.gravityOn = 1;
+    good.emitterShape = 1;
+    good.spawnMin = Vector3(-2.0f, -2.0f, -2.0f);
+    good.spawnMax = Vector3(2.0f, 2.0f, 2.0f);
+    InstallParticles("good.psf", good);
+    VantorEngine::ParticleFile old = good;
+    old.version = 202;
+    InstallParticles("old.psf", old);
+    VantorEngine::ParticleFile endless = good;
+    endless.parameters.duration = 0.0f;
+    InstallParticles("endless.psf", endless);
+    VantorEngine::ParticleFile huge = good;
+    huge.particleCount = 4000000;
+    InstallParticles("huge.psf", huge);
+
+    ParticleSystem* loaded = particles->LoadParticleSystem("good.psf");
+    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_EQ(7u, loaded->particleCount);
+    EXPECT_EQ(7u, loaded->batch->spriteCount);
+    EXPECT_EQ(2.0f, loaded->parameters.duration);
+    EXPECT_EQ(1u, loaded->emitterShape);
+    EXPECT_FALSE(loaded->spawnBox.worldMax != Vector3(2.0f, 2.0f, 2.0f));
+    EXPECT_EQ(-1, loaded->lastKey);
+    EXPECT_EQ(0, loaded->emitting);
+
+    struct Bad {
+        const char* name;
+        const char* error;
+    } bad[] = {
+        {"old.psf", "Error: Incorrect \"old.psf\" format version, current is 204!"},
+        {"endless.psf", "Error: Incorrect \"endless.psf\" emission duration"},
+        {"huge.psf", "Error: Incorrect \"huge.psf\" particle count"},
+        {"missing.psf", "Error: "},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        log.ClearFrameMessages();
+        ParticleSystem* system = particles->LoadParticleSystem(b.name);
+        ASSERT_NE(nullptr, system);
+        ExpectDefault(*system);
+        const std::vector<std::string> errors = ErrorLines();
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_NE(std::string::npos, errors[0].find(b.error)) << errors[0];
+    }
+
+    // Reloading a system in place: the file's, then the default again.
+    particles->ReloadParticleSystem(loaded, "old.psf");
+    ExpectDefault(*loaded);
+    particles->ReloadParticleSystem(loaded, "good.psf");
+    EXPECT_EQ(7u, loaded->particleCount);
+}
+
+TEST_F(ParticleSceneTest, ClonesCopyTheParametersIntoAFreshSystem)
+{
+    auto descriptor = PlainDescriptor();
+    ParticleSystem* source = particles->CreateParticleSystem(12, *descriptor);
+    source->parameters.gravity = 4.5f;
+    source->parameters.speedSpreadKeys[3] = 0.25f;
+    source->emitterShape = 1;
+    source->emitterPosition = Vector3(3.0f, 3.0f, 3.0f);
+    source->pathPoints.push_back(Vector3(1.0f, 1.0f, 1.0f));
+    source->emitting = 1;
+    source->looping = 1;
+
+    ParticleSystem* clone = particles->CloneParticleSystem(source);
+    EXPECT_EQ(12u, clone->particleCount);
+    EXPECT_NE(source->batch, clone->batch);
+    EXPECT_EQ(12u, clone->batch->spriteCount);
+    EXPECT_EQ(4.5f, clone->parameters.gravity);
+    EXPECT_EQ(0.25f, clone->parameters.speedSpreadKeys[3]);
+    EXPECT_EQ(0u, clone->emitterShape);
+    EXPECT_FALSE(clone->emitterPosition != Vector3());
+    EXPECT_TRUE(clone->pathPoints.empty());
+    EXPECT_EQ(0, clone->emitting);
+    EXPECT_EQ(0, clone->looping);
+    EXPECT_EQ(cameras->defaultCamera, clone->batch->camera);
+
+    // Deleting gives the slot back and the batch to the sprite manager.
+    const size_t batches = sprites->batches.liveIndices.size();
+    particles->DeleteParticleSystem(source);
+    particles->DeleteParticleSystem(nullptr);
+    EXPECT_EQ(batches - 1, sprites->batches.liveIndices.size());
+    ParticleSystem* next = particles->CreateParticleSystem(2, *descriptor);
+    EXPECT_EQ(next, particles->systems.slots[0]);
 }
 
 } // namespace
