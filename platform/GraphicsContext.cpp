@@ -71,7 +71,12 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateOn(SDL_Window* window,
 bool GraphicsContext::Open(SDL_Window* target, bool ownWindow, std::string& error) {
     window = target;
     ownsWindow = ownWindow;
-    glContext = SDL_GL_CreateContext(window);
+    // A busy X server now and then refuses a context that it gives on the
+    // next request: try a few times before reporting the failure.
+    for (int attempt = 0; attempt < 4 && !glContext; ++attempt) {
+        if (attempt > 0) SDL_Delay(20u * static_cast<Uint32>(attempt));
+        glContext = SDL_GL_CreateContext(window);
+    }
     if (!glContext) {
         error = SDL_GetError();
         return false;

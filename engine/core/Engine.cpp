@@ -14,6 +14,7 @@
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/ShaderManager.h"
 
 #include "platform/Time.h"
 
@@ -54,8 +55,10 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
         renderSystem = new RenderSystem_D3D7(config, log, memoryManager, window);
         cameraManager = new CameraManager(log, memoryManager, window, renderSystem);
         lightManager = new LightManager(log, memoryManager, renderSystem);
-        // The shader, model, sprite and particle managers and the screen
-        // capture come here.
+        // The shader manager makes the texture manager; both draw through the
+        // render system.
+        shaderManager = new ShaderManager(log, memoryManager, fileManager, timeManager, config, renderSystem);
+        // The model, sprite and particle-system managers and the screen capture come here.
         controls = new Controls_DI7(config, timeManager, log, window);
         CreateSoundServices();
         // The GUI manager comes here, with the sound manager, null or not.
@@ -90,6 +93,8 @@ void Engine::DeleteServices() {
     soundSystem = nullptr;
     delete controls;
     controls = nullptr;
+    delete shaderManager;
+    shaderManager = nullptr;
     delete lightManager;
     lightManager = nullptr;
     delete cameraManager;
@@ -115,8 +120,9 @@ void Engine::UpdateSubsystems() {
     cameraManager->Update();
     // The particle-system, sprite and GUI managers' updates come here.
     lightManager->Update();
-    // The shader and model managers' updates (the scene's drawing) come here,
-    // then the sound services.
+    shaderManager->Update();
+    // The model manager's update (the scene's drawing) comes here, then the
+    // sound services.
     if (soundSystem) soundSystem->Refresh();
     if (soundManager) soundManager->Update(true);
     timeManager->Update();

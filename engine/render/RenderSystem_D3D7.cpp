@@ -11,22 +11,14 @@
 #include "engine/render/DisplayDriver.h"
 #include "engine/render/IndexBuffer_D3D7.h"
 #include "engine/render/Light_D3D7.h"
+#include "engine/render/Texture2D_D3D7.h"
 #include "engine/render/VertexBuffer_D3D7.h"
 
 #include "platform/GraphicsDriverList.h"
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
-// Textures are made by their own module; until it is part of the build no
-// texture can exist, and the render system's texture hooks have nothing to do.
-#if __has_include("engine/render/Texture2D_D3D7.h")
-#include "engine/render/Texture2D_D3D7.h"
-#define SALTMERE_HAS_TEXTURES 1
-#else
-#define SALTMERE_HAS_TEXTURES 0
-#endif
 
 namespace VantorEngine {
 
@@ -65,16 +57,6 @@ platform::BlendFactor ToDeviceBlend(uint32_t factor) {
     default: return BlendFactor::Zero;
     }
 }
-
-#if SALTMERE_HAS_TEXTURES
-template <typename Surface>
-platform::DeviceTexture* RawSurface(const Surface& surface) {
-    if constexpr (std::is_pointer_v<Surface>)
-        return surface;
-    else
-        return surface.get();
-}
-#endif
 
 } // namespace
 
@@ -413,10 +395,8 @@ void RenderSystem_D3D7::CheckVideoMode() {
 void RenderSystem_D3D7::Reset(uint32_t flags) {
     if (flags & ResetDevice) {
         log->Message("\nReseting Direct3D device:");
-#if SALTMERE_HAS_TEXTURES
         if (texturesLost)
             for (Texture2D_D3D7* texture : textureList) texture->ReleaseSurface();
-#endif
         log->Message(separator);
         ReleaseDevice();
         log->Message(separator);
@@ -424,10 +404,8 @@ void RenderSystem_D3D7::Reset(uint32_t flags) {
         log->Message(separator);
         SetDefaultStates();
     }
-#if SALTMERE_HAS_TEXTURES
     if ((flags & ResetTextures) && texturesLost)
         for (Texture2D_D3D7* texture : textureList) texture->CreateSurface(nullptr);
-#endif
     RenderSystem::Reset(flags);
 }
 
@@ -509,12 +487,7 @@ IndexBuffer* RenderSystem_D3D7::CloneIndexBuffer(const IndexBuffer* source) {
 }
 
 Texture2D* RenderSystem_D3D7::CreateTexture(const std::string& keyName, Image* image, bool mipMaps) {
-#if SALTMERE_HAS_TEXTURES
     return new Texture2D_D3D7(keyName, config, log, memoryManager, this, image, mipMaps);
-#else
-    (void)keyName, (void)image, (void)mipMaps;
-    return nullptr;
-#endif
 }
 
 Light* RenderSystem_D3D7::CreateLight(uint32_t hardwareIndex) {
@@ -524,11 +497,7 @@ Light* RenderSystem_D3D7::CreateLight(uint32_t hardwareIndex) {
 void RenderSystem_D3D7::RemoveTexture(Texture2D_D3D7* texture) {
     const auto listed = std::find(textureList.begin(), textureList.end(), texture);
     if (listed == textureList.end()) {
-#if SALTMERE_HAS_TEXTURES
         log->Fatal("RenderSystem_D3D7: Failed to remove texture \"" + texture->key + "\"");
-#else
-        log->Fatal("RenderSystem_D3D7: Failed to remove texture \"\"");
-#endif
     }
     textureList.erase(listed);
 }
@@ -612,12 +581,10 @@ void RenderSystem_D3D7::UpdateBlend() {
 void RenderSystem_D3D7::UpdateTexture(uint32_t stage) {
     if (!device) return;
     platform::DeviceTexture* surface = nullptr;
-#if SALTMERE_HAS_TEXTURES
     if (Texture2D_D3D7* texture = static_cast<Texture2D_D3D7*>(stageTexture[stage])) {
-        if (!RawSurface(texture->surface)) texture->CreateSurface(nullptr);
-        surface = RawSurface(texture->surface);
+        if (!texture->surface) texture->CreateSurface(nullptr);
+        surface = texture->surface.get();
     }
-#endif
     CheckResult("RenderSystem_D3D7::UpdateTexture", device->SetTexture(stage, surface));
 }
 

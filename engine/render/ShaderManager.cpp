@@ -1,36 +1,14 @@
 #include "engine/render/ShaderManager.h"
 
 #include "engine/core/StringUtils.h"
+#include "engine/render/HandleTable.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/TextureManager.h"
 
-#include <algorithm>
-
 namespace VantorEngine {
 
 namespace {
-
-// Takes the most recently freed index, else the next new one.
-template <typename T>
-uint32_t TakeIndex(std::deque<uint32_t>& freeIndices, std::vector<T*>& table, T* object)
-{
-    if (!freeIndices.empty()) {
-        const uint32_t index = freeIndices.back();
-        freeIndices.pop_back();
-        table[index] = object;
-        return index;
-    }
-    table.push_back(object);
-    return static_cast<uint32_t>(table.size() - 1);
-}
-
-void RemoveFirst(std::vector<uint32_t>& live, uint32_t index)
-{
-    const auto found = std::find(live.begin(), live.end(), index);
-    if (found != live.end())
-        live.erase(found);
-}
 
 // Source alpha over inverse source alpha.
 constexpr uint32_t blendSourceAlpha = 4;
@@ -72,14 +50,11 @@ uint32_t ShaderManager::Register(const ShaderDescriptor& descriptor)
     }
     if (!shared) {
         auto* shader = new Shader(log, memoryManager, *copy, fileManager, config, renderSystem, textureManager);
-        shaderIndex = TakeIndex(freeShaders, shaders, shader);
-        liveShaders.push_back(shaderIndex);
+        shaderIndex = TakeHandle(freeShaders, liveShaders, shaders, shader);
     }
     copy->shaderIndex = shaderIndex;
 
-    const uint32_t descriptorIndex = TakeIndex(freeDescriptors, descriptors, copy);
-    liveDescriptors.push_back(descriptorIndex);
-    return descriptorIndex;
+    return TakeHandle(freeDescriptors, liveDescriptors, descriptors, copy);
 }
 
 uint32_t ShaderManager::RegisterFromFile(const std::string& fileName, uint32_t entryIndex)
@@ -97,12 +72,10 @@ void ShaderManager::Release(uint32_t descriptorIndex)
     Shader* shader = shaders[shaderIndex];
     if (--shader->referenceCount == 0) {
         delete shader;
-        freeShaders.push_back(shaderIndex);
-        RemoveFirst(liveShaders, shaderIndex);
+        DropHandle(freeShaders, liveShaders, shaderIndex);
     }
     delete copy;
-    freeDescriptors.push_back(descriptorIndex);
-    RemoveFirst(liveDescriptors, descriptorIndex);
+    DropHandle(freeDescriptors, liveDescriptors, descriptorIndex);
 }
 
 void ShaderManager::Update()

@@ -3,11 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScalarHelpers.h"
 #include "engine/core/StringUtils.h"
+#include "engine/render/HandleTable.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
-
-#include <algorithm>
 
 namespace VantorEngine {
 
@@ -106,10 +105,7 @@ void TextureManager::Release(uint32_t handle)
     if (--texture->referenceCount > 0)
         return;
     delete texture;
-    freeHandles.push_back(handle);
-    const auto live = std::find(liveHandles.begin(), liveHandles.end(), handle);
-    if (live != liveHandles.end())
-        liveHandles.erase(live);
+    DropHandle(freeHandles, liveHandles, handle);
 }
 
 bool TextureManager::Find(const std::string& key, uint32_t& handle) const
@@ -125,17 +121,7 @@ bool TextureManager::Find(const std::string& key, uint32_t& handle) const
 
 uint32_t TextureManager::AddTexture(Texture2D* texture)
 {
-    uint32_t handle;
-    if (!freeHandles.empty()) {
-        handle = freeHandles.back();
-        freeHandles.pop_back();
-        textures[handle] = texture;
-    } else {
-        handle = static_cast<uint32_t>(textures.size());
-        textures.push_back(texture);
-    }
-    liveHandles.push_back(handle);
-    return handle;
+    return TakeHandle(freeHandles, liveHandles, textures, texture);
 }
 
 uint32_t TextureManager::GetUsedVideoMemorySize() const

@@ -68,7 +68,7 @@ TEST_F(EngineTest, WindowTitleCarriesTheVersion) {
 }
 
 TEST_F(EngineTest, BuildsTheServicesOfThisBuildAndTheWindowFromTheSettings) {
-    temp.Write("Saltmere.ini", "v_mode 512x384x16\r\nv_fullscreen 0\r\n");
+    temp.Write("Saltmere.ini", "v_mode 800x600x16\r\nv_fullscreen 0\r\n");
     Engine engine(Params());
     ASSERT_NE(engine.log, nullptr);
     ASSERT_NE(engine.memoryManager, nullptr);
@@ -77,11 +77,14 @@ TEST_F(EngineTest, BuildsTheServicesOfThisBuildAndTheWindowFromTheSettings) {
     ASSERT_NE(engine.config, nullptr);
     ASSERT_NE(engine.window, nullptr);
     ASSERT_NE(engine.controls, nullptr);
+    ASSERT_NE(engine.renderSystem, nullptr);
+    ASSERT_NE(engine.cameraManager, nullptr);
+    ASSERT_NE(engine.lightManager, nullptr);
     EXPECT_EQ(engine.guiManager, nullptr);
     EXPECT_EQ(engine.console, nullptr);
-    EXPECT_EQ(engine.window->width, 512);
-    EXPECT_EQ(engine.window->height, 384);
-    EXPECT_EQ(engine.window->handle->ClientWidth(), 512);
+    EXPECT_EQ(engine.window->width, 800);
+    EXPECT_EQ(engine.window->height, 600);
+    EXPECT_EQ(engine.window->handle->ClientWidth(), 800);
     EXPECT_FALSE(engine.window->fullscreen);
     // Frames run without the services that are not there.
     engine.Update();

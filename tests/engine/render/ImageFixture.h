@@ -26,23 +26,17 @@ protected:
     }
     std::string Installed(const std::string& hostName) const { return temp.Read("install/" + hostName); }
 
-    // The error lines logged so far, without the "Error: " decoration.
-    std::vector<std::string> Errors() const
+    // The lines of one kind logged so far, as written.
+    std::vector<std::string> Messages(VantorEngine::LogMessageType type) const
     {
-        std::vector<std::string> errors;
+        std::vector<std::string> texts;
         for (const auto& message : log.FrameMessagesCopy())
-            if (message.type == VantorEngine::LogMessageType::Error)
-                errors.push_back(message.text);
-        return errors;
+            if (message.type == type)
+                texts.push_back(message.text);
+        return texts;
     }
-    std::vector<std::string> Warnings() const
-    {
-        std::vector<std::string> warnings;
-        for (const auto& message : log.FrameMessagesCopy())
-            if (message.type == VantorEngine::LogMessageType::Warning)
-                warnings.push_back(message.text);
-        return warnings;
-    }
+    std::vector<std::string> Errors() const { return Messages(VantorEngine::LogMessageType::Error); }
+    std::vector<std::string> Warnings() const { return Messages(VantorEngine::LogMessageType::Warning); }
     bool Logged(const std::string& text) const
     {
         for (const auto& message : log.FrameMessagesCopy())

@@ -20,6 +20,19 @@ using VantorEngine::Image;
 
 using V = std::vector<int>;
 
+// An 18-byte TGA header: image type, size and pixel depth; the rest zero.
+std::string TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t depth)
+{
+    std::string h(18, '\0');
+    h[2] = static_cast<char>(type);
+    h[12] = static_cast<char>(width & 0xFF);
+    h[13] = static_cast<char>(width >> 8);
+    h[14] = static_cast<char>(height & 0xFF);
+    h[15] = static_cast<char>(height >> 8);
+    h[16] = static_cast<char>(depth);
+    return h;
+}
+
 class ImageTest : public RenderTestSupport::ImageFixture {
 protected:
     // A 24- or 32-bit image with every byte given, bottom row first.
@@ -28,18 +41,6 @@ protected:
         image.Create(&log, &memory, width, height, bits, false);
         ASSERT_EQ(bytes.size(), image.DataSize());
         std::memcpy(image.pixels, bytes.data(), bytes.size());
-    }
-    static std::string Header(uint8_t type, uint16_t width, uint16_t height, uint8_t depth, uint8_t descriptor = 0)
-    {
-        std::string h(18, '\0');
-        h[2] = static_cast<char>(type);
-        h[12] = static_cast<char>(width & 0xFF);
-        h[13] = static_cast<char>(width >> 8);
-        h[14] = static_cast<char>(height & 0xFF);
-        h[15] = static_cast<char>(height >> 8);
-        h[16] = static_cast<char>(depth);
-        h[17] = static_cast<char>(descriptor);
-        return h;
     }
 };
 
@@ -64,7 +65,7 @@ TEST_F(ImageTest, BottomUpAndTopDownFilesLoadToTheSameImageWithRowZeroAtTheBotto
 TEST_F(ImageTest, SixteenBitPixelsSpreadTheirFiveBitChannelsAndTheAlphaBit)
 {
     // Two pixels: every bit set, and only the five red bits.
-    std::string file = Header(2, 2, 1, 16) + std::string("\xFF\xFF\x00\x7C", 4);
+    std::string file = TgaHeader(2, 2, 1, 16) + std::string("\xFF\xFF\x00\x7C", 4);
     Install("sixteen.tga", file);
     Image image;
     ASSERT_TRUE(Load(image, "sixteen.tga"));
@@ -76,7 +77,7 @@ TEST_F(ImageTest, SixteenBitPixelsSpreadTheirFiveBitChannelsAndTheAlphaBit)
 TEST_F(ImageTest, ImageIdAndColourMapAreSkippedAndIndicesReadAsGrey)
 {
     // A 20-byte image ID and a colour map of 256 entries of 24 bits.
-    std::string file = Header(1, 2, 1, 8);
+    std::string file = TgaHeader(1, 2, 1, 8);
     file[0] = 20;
     file[5] = 0;
     file[6] = 1;
@@ -181,18 +182,6 @@ struct DamagedTga {
     const char* what;
     std::string bytes;
 };
-
-std::string TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t depth)
-{
-    std::string h(18, '\0');
-    h[2] = static_cast<char>(type);
-    h[12] = static_cast<char>(width & 0xFF);
-    h[13] = static_cast<char>(width >> 8);
-    h[14] = static_cast<char>(height & 0xFF);
-    h[15] = static_cast<char>(height >> 8);
-    h[16] = static_cast<char>(depth);
-    return h;
-}
 
 TEST_F(ImageTest, DamagedTgaFilesFailAsFormatErrors)
 {

@@ -92,6 +92,8 @@ struct ModeCase {
     bool finalFullscreen;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+
 class VideoModeChoice : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(VideoModeChoice, PicksTheModeAndRewritesTheVariables) {

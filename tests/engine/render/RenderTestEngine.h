@@ -13,6 +13,7 @@
 #include "engine/render/VertexBuffer.h"
 
 #include "platform/GraphicsDriverList.h"
+#include "tests/platform/GraphicsTestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,9 @@
 
 namespace RenderTest {
 
-struct Rgb {
-    int r, g, b;
-};
-
-inline bool Near(const Rgb& actual, const Rgb& expected, int tolerance = 4) {
-    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-           std::abs(actual.b - expected.b) <= tolerance;
-}
-
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+using GraphicsTest::Near;
+using GraphicsTest::Rgb;
+using GraphicsTest::operator<<;
 
 class RenderEngine {
 public:

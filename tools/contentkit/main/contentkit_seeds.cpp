@@ -1,11 +1,13 @@
 // contentkit_seeds CORPUS: writes a small seed corpus for each fuzz target
 // into CORPUS/<target>/: packs for the pack reader, text files of every
-// encoding for the text-file reader, particle files of both versions for the
-// particle reader, all made by the kit's writers.
+// encoding for the text-file reader, sounds, pictures, shader libraries and
+// particle files of both versions, all made by the kit's writers.
+#include "tools/contentkit/pictures/PictureSeeds.h"
 #include "tools/contentkit/sounds/SoundSeeds.h"
 #include "tools/contentkit/writers/AtomicFile.h"
 #include "tools/contentkit/writers/PackWriter.h"
 #include "tools/contentkit/writers/ParticleWriter.h"
+#include "tools/contentkit/writers/ShaderLibrarySeeds.h"
 #include "tools/contentkit/writers/TextFileWriter.h"
 
 #include <cstdio>
@@ -114,6 +116,12 @@ int main(int argc, char** argv)
             written += ContentKit::WriteFileAtomically(corpus + "/wav_fuzz/" + name, bytes) ? 1 : 0;
         for (const auto& [name, bytes] : ContentKit::OggSeeds())
             written += ContentKit::WriteFileAtomically(corpus + "/ogg_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : ContentKit::TgaSeeds())
+            written += ContentKit::WriteFileAtomically(corpus + "/tga_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : ContentKit::JpegSeeds())
+            written += ContentKit::WriteFileAtomically(corpus + "/jpeg_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : ContentKit::ShaderLibrarySeeds())
+            written += ContentKit::WriteFileAtomically(corpus + "/shaderlib_fuzz/" + name, bytes) ? 1 : 0;
         std::printf("%d seeds written into %s\n", written, corpus.c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "contentkit_seeds: %s\n", error.what());
