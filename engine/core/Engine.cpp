@@ -13,6 +13,7 @@
 #include "engine/core/Window.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
+#include "engine/render/ModelManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/ShaderManager.h"
 
@@ -58,7 +59,9 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
         // The shader manager makes the texture manager; both draw through the
         // render system.
         shaderManager = new ShaderManager(log, memoryManager, fileManager, timeManager, config, renderSystem);
-        // The model, sprite and particle-system managers and the screen capture come here.
+        modelManager = new ModelManager(log, memoryManager, fileManager, timeManager, renderSystem, cameraManager,
+                                        lightManager, shaderManager);
+        // The sprite and particle-system managers and the screen capture come here.
         controls = new Controls_DI7(config, timeManager, log, window);
         CreateSoundServices();
         // The GUI manager comes here, with the sound manager, null or not.
@@ -93,6 +96,9 @@ void Engine::DeleteServices() {
     soundSystem = nullptr;
     delete controls;
     controls = nullptr;
+    // Models release their shaders, so they go before the shader manager.
+    delete modelManager;
+    modelManager = nullptr;
     delete shaderManager;
     shaderManager = nullptr;
     delete lightManager;
@@ -121,8 +127,9 @@ void Engine::UpdateSubsystems() {
     // The particle-system, sprite and GUI managers' updates come here.
     lightManager->Update();
     shaderManager->Update();
-    // The model manager's update (the scene's drawing) comes here, then the
-    // sound services.
+    // Every visible model is updated and the whole scene drawn, between one
+    // BeginScene and one EndScene.
+    modelManager->Update();
     if (soundSystem) soundSystem->Refresh();
     if (soundManager) soundManager->Update(true);
     timeManager->Update();
