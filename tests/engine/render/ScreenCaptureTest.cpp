@@ -159,7 +159,8 @@ TEST_F(ScreenCaptureTest, TheFormatVariableChoosesTheWriter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         config.engineVariables.sc_take_screenshot_format = c.format;
-        Issue("sc_take_screenshot");
+        // As typed on the console.
+        config.ExecuteLine("sc_take_screenshot");
         capture->Update();
         EXPECT_EQ(c.formatAfter, config.engineVariables.sc_take_screenshot_format);
         if (c.file) {
