@@ -14,8 +14,11 @@
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/ModelManager.h"
+#include "engine/render/ParticleSystemManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/ShaderManager.h"
+#include "engine/render/SpriteManager.h"
 
 #include "platform/Time.h"
 
@@ -61,7 +64,11 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
         shaderManager = new ShaderManager(log, memoryManager, fileManager, timeManager, config, renderSystem);
         modelManager = new ModelManager(log, memoryManager, fileManager, timeManager, renderSystem, cameraManager,
                                         lightManager, shaderManager);
-        // The sprite and particle-system managers and the screen capture come here.
+        spriteManager = new SpriteManager(log, memoryManager, cameraManager, shaderManager, modelManager);
+        particleSystemManager = new ParticleSystemManager(log, memoryManager, fileManager, timeManager, shaderManager,
+                                                          spriteManager);
+        // Screenshots and movies copy the frame the render device presented last.
+        screenCapture = new ScreenCapture(log, memoryManager, fileManager, config, window, &renderSystem->device);
         controls = new Controls_DI7(config, timeManager, log, window);
         CreateSoundServices();
         // The GUI manager comes here, with the sound manager, null or not.
@@ -96,6 +103,12 @@ void Engine::DeleteServices() {
     soundSystem = nullptr;
     delete controls;
     controls = nullptr;
+    delete screenCapture;
+    screenCapture = nullptr;
+    delete particleSystemManager;
+    particleSystemManager = nullptr;
+    delete spriteManager;
+    spriteManager = nullptr;
     // Models release their shaders, so they go before the shader manager.
     delete modelManager;
     modelManager = nullptr;
@@ -124,7 +137,9 @@ void Engine::DeleteServices() {
 void Engine::UpdateSubsystems() {
     renderSystem->Refresh();
     cameraManager->Update();
-    // The particle-system, sprite and GUI managers' updates come here.
+    particleSystemManager->Update();
+    spriteManager->Update();
+    // The GUI manager's update comes here.
     lightManager->Update();
     shaderManager->Update();
     // Every visible model is updated and the whole scene drawn, between one
@@ -141,6 +156,7 @@ void Engine::Update() {
     if (renderSystem->ready) renderSystem->SwapBuffers();
     if (controls->WasKeyPressed("PRINTSCRN")) config->SetCommandIdle("sc_take_screenshot", false);
     controls->EndFrame();
+    screenCapture->Update();
     config->Update();
     if (IsExitRequested()) log->Message("\nExiting...\n");
 }

@@ -82,6 +82,9 @@ TEST_F(EngineTest, BuildsTheServicesOfThisBuildAndTheWindowFromTheSettings) {
     ASSERT_NE(engine.lightManager, nullptr);
     ASSERT_NE(engine.shaderManager, nullptr);
     ASSERT_NE(engine.modelManager, nullptr);
+    ASSERT_NE(engine.spriteManager, nullptr);
+    ASSERT_NE(engine.particleSystemManager, nullptr);
+    ASSERT_NE(engine.screenCapture, nullptr);
     EXPECT_EQ(engine.guiManager, nullptr);
     EXPECT_EQ(engine.console, nullptr);
     EXPECT_EQ(engine.window->width, 800);
@@ -129,19 +132,20 @@ TEST_F(EngineTest, ClosingTheWindowRequestsExit) {
     EXPECT_TRUE(engine.IsExitRequested());
 }
 
-TEST_F(EngineTest, PrintScreenIssuesTheScreenshotOnceInItsFrame) {
+TEST_F(EngineTest, PrintScreenTakesOneScreenshotInItsFrame) {
     Engine engine(Params());
     platform::TestSeam::InjectFocus(*engine.window->handle, true);
     platform::TestSeam::InjectKey(*engine.window->handle, SDL_SCANCODE_PRINTSCREEN, true);
     PumpMessages();
     engine.controls->Update();
     engine.Update();
-    EXPECT_FALSE(engine.config->IsCommandIdle("sc_take_screenshot"));
-    engine.config->SetCommandIdle("sc_take_screenshot", true);
-    // Still held in the next frame: not issued again.
+    // The screen capture handled the command in the same frame.
+    EXPECT_TRUE(engine.config->IsCommandIdle("sc_take_screenshot"));
+    EXPECT_FALSE(temp.Read("ScreenCaptures/picture000.tga").empty());
+    // Still held in the next frame: no second picture.
     engine.controls->Update();
     engine.Update();
-    EXPECT_TRUE(engine.config->IsCommandIdle("sc_take_screenshot"));
+    EXPECT_TRUE(temp.Read("ScreenCaptures/picture001.tga").empty());
     platform::TestSeam::InjectKey(*engine.window->handle, SDL_SCANCODE_PRINTSCREEN, false);
     platform::TestSeam::InjectFocus(*engine.window->handle, false);
     PumpMessages();

@@ -1,13 +1,14 @@
 // contentkit_seeds CORPUS: writes a small seed corpus for each fuzz target
 // into CORPUS/<target>/: packs for the pack reader, text files of every
 // encoding for the text-file reader, sounds, pictures, shader libraries,
-// models and octrees,
-// all made by the kit's writers.
+// models, octrees and particle files of both versions, all made by the
+// kit's writers.
 #include "tools/contentkit/pictures/PictureSeeds.h"
 #include "tools/contentkit/sounds/SoundSeeds.h"
 #include "tools/contentkit/writers/AtomicFile.h"
 #include "tools/contentkit/writers/ModelSeeds.h"
 #include "tools/contentkit/writers/PackWriter.h"
+#include "tools/contentkit/writers/ParticleWriter.h"
 #include "tools/contentkit/writers/ShaderLibrarySeeds.h"
 #include "tools/contentkit/writers/TextFileWriter.h"
 
@@ -66,6 +67,36 @@ std::vector<std::pair<std::string, std::string>> TextFiles()
     return files;
 }
 
+std::vector<std::pair<std::string, std::string>> ParticleFiles()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    VantorEngine::ParticleFile plain;
+    plain.particleCount = 100;
+    for (int j = 0; j < 6; ++j) {
+        plain.parameters.emissionKeys[j] = 10.0f;
+        plain.parameters.lifetimeKeys[j] = 1.0f;
+    }
+    files.emplace_back("plain.psf", ContentKit::BuildParticleFile(plain));
+
+    VantorEngine::ParticleFile bouncing = plain;
+    bouncing.parameters.gravityOn = 1;
+    bouncing.parameters.floorOn = 1;
+    bouncing.parameters.smoothEmission = 0;
+    bouncing.parameters.emissionKeys[0] = 40.0f;
+    bouncing.parameters.directionKeys[0] = VantorEngine::Vector3(0.0f, 0.0f, -1.0f);
+    bouncing.parameters.speedSpreadKeys[2] = 0.5f;
+    bouncing.emitterShape = 1;
+    bouncing.spawnMin = VantorEngine::Vector3(-1.0f, -1.0f, 0.0f);
+    bouncing.spawnMax = VantorEngine::Vector3(1.0f, 1.0f, 0.5f);
+    files.emplace_back("bouncing.psf", ContentKit::BuildParticleFile(bouncing));
+
+    VantorEngine::ParticleFile old = bouncing;
+    old.version = VantorEngine::ParticleFile::OldVersion;
+    old.emitterShape = 2;
+    files.emplace_back("old.psf", ContentKit::BuildParticleFile(old));
+    return files;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,6 +110,8 @@ int main(int argc, char** argv)
         int written = 0;
         for (const auto& [name, bytes] : Packs())
             written += ContentKit::WriteFileAtomically(corpus + "/pack_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : ParticleFiles())
+            written += ContentKit::WriteFileAtomically(corpus + "/particle_fuzz/" + name, bytes) ? 1 : 0;
         for (const auto& [name, bytes] : TextFiles())
             written += ContentKit::WriteFileAtomically(corpus + "/textfile_fuzz/" + name, bytes) ? 1 : 0;
         for (const auto& [name, bytes] : ContentKit::WavSeeds())

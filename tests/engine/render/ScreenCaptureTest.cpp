@@ -1,0 +1,274 @@
+#include "engine/render/ScreenCapture.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryManager.h"
+#include "engine/render/Image.h"
+#include "tests/platform/GraphicsTestDevice.h"
+#include "tests/support/AviReadBack.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using GraphicsTest::Rgb;
+using VantorEngine::Image;
+using VantorEngine::LogMessageType;
+
+// A 160 x 120 device showing a frame that tells its top from its bottom: the
+// lower half in one colour, the upper half in another.
+class ScreenCaptureTest : public GraphicsTest::GraphicsDeviceFixture {
+protected:
+    void SetUp() override
+    {
+        GraphicsDeviceFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        capture = std::make_unique<VantorEngine::ScreenCapture>(&log, &memory, &files, &config, nullptr, &device);
+    }
+
+    void TearDown() override
+    {
+        capture.reset();
+        platform::AviWriter::SetFrameWritesFailForTests(false);
+    }
+
+    // Presents a frame whose lower half is `bottom` and upper half `top` (ARGB).
+    void Show(uint32_t bottom, uint32_t top)
+    {
+        ClearTo(bottom);
+        ASSERT_EQ(platform::GraphicsResult::Ok, Rect(-1.0f, 0.0f, 1.0f, 1.0f, 0.5f, top));
+        ASSERT_EQ(platform::GraphicsResult::Ok, device->Present(false));
+    }
+
+    void Issue(const std::string& command) { config.SetCommandIdle(command, false); }
+
+    std::string Base(const std::string& name) const { return temp.Path() + "/" + name; }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(Base(name)); }
+
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const auto& message : log.FrameMessagesCopy())
+            if (message.type == LogMessageType::Error)
+                errors.push_back(Trimmed(message.text));
+        return errors;
+    }
+
+    // The log's entries come with line breaks around them.
+    static std::string Trimmed(std::string text)
+    {
+        text.erase(0, text.find_first_not_of('\n'));
+        text.erase(text.find_last_not_of('\n') + 1);
+        return text;
+    }
+
+    bool Logged(const std::string& part) const
+    {
+        for (const auto& message : log.FrameMessagesCopy())
+            if (message.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    // The picture's pixel at x, y from the bottom-left.
+    static Rgb At(const Image& image, uint32_t x, uint32_t y)
+    {
+        const uint8_t* p = image.Pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+
+    TestSupport::TempFolder temp;
+    VantorEngine::Log log{"", "capture", "Test", false, false};
+    VantorEngine::MemoryManager memory{&log};
+    VantorEngine::FileManager files{&log, &memory, temp.Path(), ""};
+    VantorEngine::Config config{"", "settings", &log, &memory, &files, temp.Path(), false, false, false};
+    std::unique_ptr<VantorEngine::ScreenCapture> capture;
+};
+
+TEST_F(ScreenCaptureTest, ScreenshotsReadBackInEitherFormatWithTheBottomRowFirst)
+{
+    struct Case {
+        const char* command;
+        const char* file;
+        int tolerance;
+    } cases[] = {
+        {"sc_take_screenshot_tga", "ScreenCaptures/picture000.tga", 0},
+        {"sc_take_screenshot_jpg", "ScreenCaptures/picture000.jpg", 6},
+    };
+    Show(0xFF2040C0, 0xFFE0C020);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Issue(c.command);
+        capture->Update();
+        EXPECT_TRUE(config.IsCommandIdle(c.command)) << "the command is handled";
+        EXPECT_FALSE(capture->screenshotPending);
+        ASSERT_TRUE(Exists(c.file));
+
+        Image image;
+        ASSERT_TRUE(image.Load(&files, &log, &memory, std::string(c.file).replace(14, 1, "\\")));
+        EXPECT_EQ(Width, image.width);
+        EXPECT_EQ(Height, image.height);
+        EXPECT_EQ(24u, image.bitsPerPixel);
+        EXPECT_TRUE(GraphicsTest::Near(At(image, 10, 0), {0x20, 0x40, 0xC0}, c.tolerance)) << At(image, 10, 0);
+        EXPECT_TRUE(GraphicsTest::Near(At(image, 150, 119), {0xE0, 0xC0, 0x20}, c.tolerance))
+            << At(image, 150, 119);
+    }
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ScreenCaptureTest, NumbersAreCountedInTheFolderTheyAreWrittenTo)
+{
+    // The base folder is neither the program's folder nor the current one:
+    // a test made anywhere else would find no file and always write 000.
+    temp.Write("ScreenCaptures/picture000.tga", "x");
+    temp.Write("ScreenCaptures/picture001.tga", "x");
+    temp.Write("ScreenCaptures/picture000.jpg", "x");
+    Show(0xFF000000, 0xFFFFFFFF);
+    Issue("sc_take_screenshot_tga");
+    capture->Update();
+    EXPECT_EQ("ScreenCaptures\\picture002.tga", capture->fileName);
+    EXPECT_TRUE(Exists("ScreenCaptures/picture002.tga"));
+    Issue("sc_take_screenshot_tga");
+    capture->Update();
+    EXPECT_EQ("ScreenCaptures\\picture003.tga", capture->fileName);
+    EXPECT_EQ("x", temp.Read("ScreenCaptures/picture001.tga")) << "nothing is overwritten";
+    Issue("sc_take_screenshot_jpg");
+    capture->Update();
+    EXPECT_EQ("ScreenCaptures\\picture001.jpg", capture->fileName);
+}
+
+TEST_F(ScreenCaptureTest, TheFormatVariableChoosesTheWriter)
+{
+    struct Case {
+        int32_t format;
+        int32_t formatAfter;
+        const char* file; // nullptr: nothing is written
+    } cases[] = {
+        {1, 1, "ScreenCaptures/picture000.jpg"},
+        {-3, 0, "ScreenCaptures/picture000.tga"},
+        {2, 2, nullptr},
+    };
+    Show(0xFF000000, 0xFFFFFFFF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        config.engineVariables.sc_take_screenshot_format = c.format;
+        // As typed on the console.
+        config.ExecuteLine("sc_take_screenshot");
+        capture->Update();
+        EXPECT_EQ(c.formatAfter, config.engineVariables.sc_take_screenshot_format);
+        if (c.file) {
+            EXPECT_TRUE(Exists(c.file));
+        }
+    }
+    ASSERT_EQ(1u, Errors().size());
+    EXPECT_EQ("Error: Unknown \"ScreenCaptures\\picture000.\" image file type!", Errors()[0]);
+}
+
+TEST_F(ScreenCaptureTest, MovieHoldsOneFramePerUpdateWhileRecording)
+{
+    // The capture folder does not exist yet: starting makes it.
+    ASSERT_FALSE(Exists("ScreenCaptures"));
+    Show(0xFF2040C0, 0xFFE0C020);
+    Issue("sc_start_movie_record");
+    capture->Update();
+    ASSERT_TRUE(capture->recording);
+    EXPECT_EQ("ScreenCaptures\\movie000.avi", capture->fileName);
+    Show(0xFF00FF00, 0xFF0000FF);
+    capture->Update();
+    // A screenshot takes the place of this update's frame.
+    Issue("sc_take_screenshot_tga");
+    capture->Update();
+    capture->Update();
+    Issue("sc_stop_movie_record");
+    capture->Update();
+    EXPECT_FALSE(capture->recording);
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(Logged("AVI recording is starting..."));
+    EXPECT_TRUE(Logged("AVI record finished"));
+
+    const TestSupport::AviMovie movie = TestSupport::ReadAvi(Base("ScreenCaptures/movie000.avi"));
+    ASSERT_TRUE(movie.valid) << movie.error;
+    EXPECT_EQ(3u, movie.totalFrames);
+    ASSERT_EQ(3u, movie.frames.size());
+    EXPECT_EQ(Width, movie.width);
+    EXPECT_EQ(Height, movie.height);
+    EXPECT_EQ(33u, movie.rate);
+    EXPECT_EQ(1u, movie.scale);
+    EXPECT_EQ("MJPG", movie.compression);
+    const std::vector<uint8_t> first = movie.Decode(0);
+    ASSERT_EQ(size_t(Width) * Height * 4, first.size());
+    auto pixel = [&first](uint32_t x, uint32_t yFromBottom) {
+        const uint8_t* p = &first[(size_t(yFromBottom) * Width + x) * 4];
+        return Rgb{p[2], p[1], p[0]};
+    };
+    EXPECT_TRUE(GraphicsTest::Near(pixel(10, 5), {0x20, 0x40, 0xC0}, 6)) << pixel(10, 5);
+    EXPECT_TRUE(GraphicsTest::Near(pixel(150, 115), {0xE0, 0xC0, 0x20}, 6)) << pixel(150, 115);
+    const std::vector<uint8_t> second = movie.Decode(1);
+    ASSERT_FALSE(second.empty());
+    EXPECT_GT(second[(5 * Width + 10) * 4 + 1], 200) << "the second frame is the green one";
+
+    // The next movie gets the next number.
+    Issue("sc_start_movie_record");
+    capture->Update();
+    EXPECT_EQ("ScreenCaptures\\movie001.avi", capture->fileName);
+}
+
+TEST_F(ScreenCaptureTest, StartingTwiceKeepsOneRecordingAndStoppingIdleDoesNothing)
+{
+    Show(0xFF000000, 0xFFFFFFFF);
+    Issue("sc_stop_movie_record");
+    capture->Update();
+    EXPECT_FALSE(Logged("AVI"));
+    Issue("sc_start_movie_record");
+    capture->Update();
+    Issue("sc_start_movie_record");
+    capture->Update();
+    EXPECT_TRUE(capture->recording);
+    ASSERT_EQ(1u, Errors().size());
+    EXPECT_EQ("Error: AVI recording was already started!", Errors()[0]);
+    capture.reset(); // destruction stops the recording and completes the file
+    const TestSupport::AviMovie movie = TestSupport::ReadAvi(Base("ScreenCaptures/movie000.avi"));
+    ASSERT_TRUE(movie.valid) << movie.error;
+    EXPECT_EQ(2u, movie.totalFrames);
+    EXPECT_FALSE(Exists("ScreenCaptures/movie001.avi"));
+}
+
+TEST_F(ScreenCaptureTest, FailuresAreLoggedAndStopTheRecording)
+{
+    Show(0xFF000000, 0xFFFFFFFF);
+    Issue("sc_start_movie_record");
+    capture->Update();
+    capture->Update();
+    platform::AviWriter::SetFrameWritesFailForTests(true);
+    capture->Update();
+    platform::AviWriter::SetFrameWritesFailForTests(false);
+    EXPECT_FALSE(capture->recording);
+    ASSERT_EQ(1u, Errors().size());
+    EXPECT_EQ("Error: Failed to write to avi stream!", Errors()[0]);
+    const TestSupport::AviMovie movie = TestSupport::ReadAvi(Base("ScreenCaptures/movie000.avi"));
+    ASSERT_TRUE(movie.valid) << movie.error;
+    EXPECT_EQ(2u, movie.totalFrames) << "the file keeps the frames written";
+
+    // Without a device there is nothing to copy: no picture, no movie.
+    log.ClearFrameMessages();
+    device.reset();
+    Issue("sc_take_screenshot_tga");
+    Issue("sc_start_movie_record");
+    capture->Update();
+    EXPECT_FALSE(capture->recording);
+    EXPECT_FALSE(Exists("ScreenCaptures/picture000.tga"));
+    EXPECT_FALSE(Exists("ScreenCaptures/movie001.avi"));
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(2u, errors.size());
+    EXPECT_EQ("Error: Failed to print image from screen!", errors[0]);
+    EXPECT_EQ("Error: Failed to print image from screen!", errors[1]);
+}
+
+} // namespace
