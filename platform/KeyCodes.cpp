@@ -76,10 +76,12 @@ const KeyEntry keyTable[] = {
 struct Tables {
     std::array<int, SDL_NUM_SCANCODES> device{};
     std::array<int, SDL_NUM_SCANCODES> virtualKey{};
+    std::array<int, 256> scancode{};
     Tables() {
         for (const KeyEntry& entry : keyTable) {
             device[entry.scancode] = entry.deviceCode;
             virtualKey[entry.scancode] = entry.virtualKey;
+            scancode[entry.deviceCode] = entry.scancode;
         }
     }
 };
@@ -121,6 +123,19 @@ int KeyCodes::DeviceButton(int sdlButton) {
     case SDL_BUTTON_RIGHT: return 1;
     case SDL_BUTTON_MIDDLE: return 2;
     default: return sdlButton >= SDL_BUTTON_X1 && sdlButton <= 8 ? sdlButton - 1 : -1;
+    }
+}
+
+int KeyCodes::SdlScancode(int deviceCode) {
+    return deviceCode > 0 && deviceCode < 256 ? GetTables().scancode[deviceCode] : 0;
+}
+
+int KeyCodes::SdlButton(int deviceButton) {
+    switch (deviceButton) {
+    case 0: return SDL_BUTTON_LEFT;
+    case 1: return SDL_BUTTON_RIGHT;
+    case 2: return SDL_BUTTON_MIDDLE;
+    default: return deviceButton >= 3 && deviceButton <= 7 ? deviceButton + 1 : 0;
     }
 }
 

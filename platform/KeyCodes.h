@@ -39,6 +39,11 @@ public:
     // The device's button number of an SDL mouse button (0 left, 1 right, 2 middle, 3 and 4 the
     // side buttons); -1 when the device has no such button.
     static int DeviceButton(int sdlButton);
+    // The other way round, for injecting input by the layer's own numbering:
+    // the SDL scancode of a device code and the SDL button of a device button;
+    // 0 when there is none.
+    static int SdlScancode(int deviceCode);
+    static int SdlButton(int deviceButton);
 };
 
 } // namespace platform

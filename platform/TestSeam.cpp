@@ -1,5 +1,6 @@
 #include "platform/TestSeam.h"
 
+#include "platform/KeyCodes.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -37,7 +38,12 @@ void TestSeam::InjectFocus(const Window& window, bool focused) {
     Push(event);
 }
 
-void TestSeam::InjectKey(const Window& window, int sdlScancode, bool down, bool repeat) {
+void TestSeam::InjectKey(const Window& window, int deviceCode, bool down, bool repeat) {
+    int sdlScancode = KeyCodes::SdlScancode(deviceCode);
+    if (sdlScancode != 0) InjectSdlKey(window, sdlScancode, down, repeat);
+}
+
+void TestSeam::InjectSdlKey(const Window& window, int sdlScancode, bool down, bool repeat) {
     SDL_Scancode scancode = static_cast<SDL_Scancode>(sdlScancode);
     if (down)
         injectedModifiers |= ModifierOf(scancode);
@@ -74,7 +80,12 @@ void TestSeam::InjectMouseMotion(const Window& window, int dx, int dy) {
     Push(event);
 }
 
-void TestSeam::InjectMouseButton(const Window& window, int sdlButton, bool down) {
+void TestSeam::InjectMouseButton(const Window& window, int deviceButton, bool down) {
+    int sdlButton = KeyCodes::SdlButton(deviceButton);
+    if (sdlButton != 0) InjectSdlMouseButton(window, sdlButton, down);
+}
+
+void TestSeam::InjectSdlMouseButton(const Window& window, int sdlButton, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.timestamp = SDL_GetTicks();

@@ -1,8 +1,10 @@
 #pragma once
 // What tests use to make the window system answer as they need: system events
 // pushed into SDL's queue exactly as SDL would deliver them (so they take the
-// same road as real ones), and a parent window that disappears. Keys and
-// mouse buttons are numbered as SDL numbers them.
+// same road as real ones), and a parent window that disappears. Keys are
+// given by device code and mouse buttons by device button number (see
+// KeyCodes.h); the platform's own tests, which check what the layer makes of
+// SDL's events, can also give them as SDL numbers them.
 #include <string>
 
 namespace platform {
@@ -14,10 +16,16 @@ enum class InjectedWindowEvent { Close, Minimized, Maximized, Restored };
 class TestSeam {
 public:
     static void InjectFocus(const Window& window, bool focused);
-    static void InjectKey(const Window& window, int sdlScancode, bool down, bool repeat = false);
+    // A key by device code (ESCAPE 1, A 30, PRINTSCRN 183...); a code of no
+    // key injects nothing.
+    static void InjectKey(const Window& window, int deviceCode, bool down, bool repeat = false);
+    static void InjectSdlKey(const Window& window, int sdlScancode, bool down, bool repeat = false);
     static void InjectText(const Window& window, const std::string& utf8);
     static void InjectMouseMotion(const Window& window, int dx, int dy);
-    static void InjectMouseButton(const Window& window, int sdlButton, bool down);
+    // A mouse button by device number (0 left, 1 right, 2 middle, 3 and up the
+    // side buttons); a number of no button injects nothing.
+    static void InjectMouseButton(const Window& window, int deviceButton, bool down);
+    static void InjectSdlMouseButton(const Window& window, int sdlButton, bool down);
     static void InjectWheel(const Window& window, float notches);
     static void InjectWindowEvent(const Window& window, InjectedWindowEvent event);
     static void InjectQuit();

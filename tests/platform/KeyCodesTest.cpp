@@ -66,7 +66,7 @@ TEST(KeyCodesTest, KeysMapToScanCodeNumbering) {
     }
 }
 
-TEST(KeyCodesTest, EveryDeviceCodeBelongsToOneKey) {
+TEST(KeyCodesTest, EveryDeviceCodeBelongsToOneKeyAndLeadsBackToIt) {
     std::map<int, int> owner;
     for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
         int code = KeyCodes::DeviceCode(scancode);
@@ -74,6 +74,7 @@ TEST(KeyCodesTest, EveryDeviceCodeBelongsToOneKey) {
         EXPECT_LT(code, 256);
         EXPECT_TRUE(owner.emplace(code, scancode).second)
             << "code " << code << " for scancodes " << owner[code] << " and " << scancode;
+        EXPECT_EQ(KeyCodes::SdlScancode(code), scancode) << "code " << code;
     }
 }
 
@@ -88,6 +89,7 @@ TEST(KeyCodesTest, UnknownKeysHaveNoCode) {
     EXPECT_EQ(KeyCodes::DeviceCode(-5), 0);
     EXPECT_EQ(KeyCodes::DeviceCode(SDL_NUM_SCANCODES), 0);
     EXPECT_EQ(KeyCodes::VirtualKeyCode(SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN), 0);
+    for (int code : {0, 0x54, -1, 256}) EXPECT_EQ(KeyCodes::SdlScancode(code), 0) << code;
 }
 
 TEST(KeyCodesTest, MouseButtonsInDeviceOrder) {
@@ -98,6 +100,9 @@ TEST(KeyCodesTest, MouseButtonsInDeviceOrder) {
     EXPECT_EQ(KeyCodes::DeviceButton(SDL_BUTTON_X2), 4);
     EXPECT_EQ(KeyCodes::DeviceButton(9), -1);
     EXPECT_EQ(KeyCodes::VirtualKeyOfMouseButton(SDL_BUTTON_RIGHT), VirtualKey::RightButton);
+    for (int button = 0; button < 8; ++button) EXPECT_EQ(KeyCodes::DeviceButton(KeyCodes::SdlButton(button)), button);
+    EXPECT_EQ(KeyCodes::SdlButton(-1), 0);
+    EXPECT_EQ(KeyCodes::SdlButton(8), 0);
 }
 
 } // namespace

@@ -20,15 +20,15 @@ protected:
         keyboard->Acquire();
     }
     void Tap(SDL_Scancode key) {
-        TestSeam::InjectKey(*window, key, true);
-        TestSeam::InjectKey(*window, key, false);
+        TestSeam::InjectSdlKey(*window, key, true);
+        TestSeam::InjectSdlKey(*window, key, false);
     }
     std::unique_ptr<KeyboardDevice> keyboard;
 };
 
 TEST_F(KeyboardDeviceTest, PressAndReleaseInOneFrameAreBothSeenInOrder) {
     Tap(SDL_SCANCODE_SPACE);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_UP, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_UP, true);
 
     std::vector<KeyEvent> events;
     ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
@@ -62,7 +62,7 @@ TEST_F(KeyboardDeviceTest, ReadsTakeAtMostTheAskedNumberAndKeepTheRest) {
 
 TEST_F(KeyboardDeviceTest, AnOverflowAsksForTheStateInstead) {
     for (SDL_Scancode key : {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4}) Tap(key);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_5, true);  // the ninth event
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_5, true);  // the ninth event
     std::vector<KeyEvent> events;
     EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::BufferOverflow);
     EXPECT_TRUE(events.empty());
@@ -71,25 +71,38 @@ TEST_F(KeyboardDeviceTest, AnOverflowAsksForTheStateInstead) {
     EXPECT_EQ(state[6], 0x80);  // "5" is held
     EXPECT_EQ(state[2], 0);
 
-    TestSeam::InjectKey(*window, SDL_SCANCODE_5, false);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_5, false);
     ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_FALSE(events[0].down);
 }
 
+TEST_F(KeyboardDeviceTest, TheSeamAlsoTakesDeviceCodes) {
+    TestSeam::InjectKey(*window, 0xC8, true);  // up arrow
+    TestSeam::InjectKey(*window, 0x54, true);  // no key: nothing arrives
+    TestSeam::InjectKey(*window, 0xC8, false);
+    std::vector<KeyEvent> events;
+    ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].code, 0xC8);
+    EXPECT_TRUE(events[0].down);
+    EXPECT_EQ(events[1].code, 0xC8);
+    EXPECT_FALSE(events[1].down);
+}
+
 TEST_F(KeyboardDeviceTest, RepeatsAreNotNewPresses) {
-    TestSeam::InjectKey(*window, SDL_SCANCODE_A, true);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_A, true, true);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_A, true, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true, true);
     std::vector<KeyEvent> events;
     ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
     EXPECT_EQ(events.size(), 1u);
 }
 
 TEST_F(KeyboardDeviceTest, KeysCountOnlyWithTheFocusAndLosingItReleasesThem) {
-    TestSeam::InjectKey(*window, SDL_SCANCODE_LSHIFT, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_LSHIFT, true);
     TestSeam::InjectFocus(*window, false);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_X, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_X, true);
 
     std::vector<KeyEvent> events;
     ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
@@ -121,17 +134,17 @@ TEST_F(KeyboardDeviceTest, WithoutABufferOnlyTheStateIsRead) {
 }
 
 TEST_F(KeyboardDeviceTest, AsyncStateByVirtualKey) {
-    TestSeam::InjectKey(*window, SDL_SCANCODE_RSHIFT, true);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_G, true);
-    TestSeam::InjectMouseButton(*window, SDL_BUTTON_LEFT, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_RSHIFT, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_G, true);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, true);
     EXPECT_TRUE(KeyboardDevice::IsVirtualKeyDown('G'));
     EXPECT_TRUE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::RightShift));
     EXPECT_TRUE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::Shift));
     EXPECT_FALSE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::LeftShift));
     EXPECT_TRUE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::LeftButton));
-    TestSeam::InjectKey(*window, SDL_SCANCODE_RSHIFT, false);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_G, false);
-    TestSeam::InjectMouseButton(*window, SDL_BUTTON_LEFT, false);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_RSHIFT, false);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_G, false);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, false);
     for (int key = 0; key < 256; ++key) EXPECT_FALSE(KeyboardDevice::IsVirtualKeyDown(key)) << key;
 }
 

@@ -36,10 +36,10 @@ protected:
 
 TEST_F(MessagePumpTest, SystemEventsArriveInTheOrderTheyHappened) {
     RecordWith(MessageResult::Default);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_A, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true);
     TestSeam::InjectText(*window, "a");
-    TestSeam::InjectKey(*window, SDL_SCANCODE_A, false);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_BACKSPACE, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, false);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_BACKSPACE, true);
     TestSeam::InjectFocus(*window, false);
     TestSeam::InjectWindowEvent(*window, InjectedWindowEvent::Close);
 
@@ -88,10 +88,10 @@ TEST_F(MessagePumpTest, TextBecomesUtf16CodeUnits) {
 
 TEST_F(MessagePumpTest, AltMakesSystemKeysAndAltF4AsksToClose) {
     RecordWith(MessageResult::Default);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_LALT, true);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_F4, true);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_F4, false);
-    TestSeam::InjectKey(*window, SDL_SCANCODE_LALT, false);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_LALT, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_F4, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_F4, false);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_LALT, false);
     std::vector<Message> messages = DispatchAll();
 
     ASSERT_EQ(messages.size(), 6u);

@@ -24,8 +24,8 @@ protected:
 TEST_F(MouseDeviceTest, EventsInOrderWithWheelNotchesOf120) {
     TestSeam::InjectMouseMotion(*window, 3, -5);
     TestSeam::InjectWheel(*window, 1.0f);
-    TestSeam::InjectMouseButton(*window, SDL_BUTTON_RIGHT, true);
-    TestSeam::InjectMouseButton(*window, SDL_BUTTON_RIGHT, false);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_RIGHT, true);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_RIGHT, false);
     TestSeam::InjectWheel(*window, -2.0f);
 
     std::vector<MouseEvent> events;
@@ -48,7 +48,7 @@ TEST_F(MouseDeviceTest, StateHoldsTheMovementSinceTheLastStateRead) {
     TestSeam::InjectMouseMotion(*window, 4, 1);
     TestSeam::InjectMouseMotion(*window, -1, 2);
     TestSeam::InjectWheel(*window, 0.5f);
-    TestSeam::InjectMouseButton(*window, SDL_BUTTON_MIDDLE, true);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_MIDDLE, true);
 
     MouseState state;
     ASSERT_EQ(mouse->ReadState(state), InputResult::Ok);
@@ -65,7 +65,7 @@ TEST_F(MouseDeviceTest, StateHoldsTheMovementSinceTheLastStateRead) {
 }
 
 TEST_F(MouseDeviceTest, NothingIsReadWithoutTheFocus) {
-    TestSeam::InjectMouseButton(*window, SDL_BUTTON_LEFT, true);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, true);
     TestSeam::InjectFocus(*window, false);
     TestSeam::InjectMouseMotion(*window, 10, 10);
     TestSeam::InjectWheel(*window, 1.0f);

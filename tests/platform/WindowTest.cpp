@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/ForeignWindow.h"
 #include "platform/MessagePump.h"
 #include "platform/TestSeam.h"
 #include "platform/WindowNative.h"
@@ -7,7 +8,6 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
-#include <X11/Xlib.h>
 
 #include <array>
 
@@ -15,30 +15,6 @@ using namespace platform;
 using PlatformTest::DrainMessages;
 
 namespace {
-
-// A window of "another program": made with Xlib on its own connection.
-class ForeignWindow {
-public:
-    ForeignWindow(int width, int height) {
-        display = XOpenDisplay(nullptr);
-        if (!display) return;
-        id = XCreateSimpleWindow(display, DefaultRootWindow(display), 20, 20, width, height, 0, 0, 0);
-        XMapWindow(display, id);
-        XSync(display, False);
-    }
-    ~ForeignWindow() {
-        if (!display) return;
-        Destroy();
-        XCloseDisplay(display);
-    }
-    void Destroy() {
-        if (id) XDestroyWindow(display, id);
-        XSync(display, False);
-        id = 0;
-    }
-    Display* display = nullptr;
-    NativeWindowId id = 0;
-};
 
 std::unique_ptr<platform::Window> EmbedIn(NativeWindowId parent, std::string* error = nullptr) {
     WindowSettings settings;
@@ -131,15 +107,15 @@ TEST(WindowTest, FocusFollowsTheSystemsFocusEvents) {
 
 TEST(WindowTest, ChildOfAForeignWindowTakesItsSizeAndDraws) {
     ForeignWindow parent(300, 200);
-    ASSERT_NE(parent.id, 0u);
+    ASSERT_NE(parent.Id(), 0u);
     std::string error;
-    auto child = EmbedIn(parent.id, &error);
+    auto child = EmbedIn(parent.Id(), &error);
     ASSERT_TRUE(child) << error;
 
     EXPECT_EQ(child->ClientWidth(), 300);
     EXPECT_EQ(child->ClientHeight(), 200);
     ASSERT_FALSE(child->ParentChain().empty());
-    EXPECT_EQ(child->ParentChain().front(), parent.id);
+    EXPECT_EQ(child->ParentChain().front(), parent.Id());
     EXPECT_TRUE(SDL_GetWindowFlags(GetSdlWindow(*child)) & SDL_WINDOW_OPENGL);
     EXPECT_TRUE(child->ParentExists());
 
@@ -150,8 +126,8 @@ TEST(WindowTest, ChildOfAForeignWindowTakesItsSizeAndDraws) {
 
 TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed) {
     ForeignWindow parent(160, 120);
-    ASSERT_NE(parent.id, 0u);
-    auto child = EmbedIn(parent.id);
+    ASSERT_NE(parent.Id(), 0u);
+    auto child = EmbedIn(parent.Id());
     ASSERT_TRUE(child);
     int gone = 0;
     child->SetMessageHandler([&](const Message& message) {
@@ -180,8 +156,8 @@ TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed) {
 
 TEST(WindowTest, TheSeamMakesAParentDisappear) {
     ForeignWindow parent(100, 100);
-    ASSERT_NE(parent.id, 0u);
-    auto child = EmbedIn(parent.id);
+    ASSERT_NE(parent.Id(), 0u);
+    auto child = EmbedIn(parent.Id());
     ASSERT_TRUE(child);
     TestSeam::MakeParentVanish(*child);
     EXPECT_FALSE(child->ParentExists());
@@ -193,8 +169,8 @@ TEST(WindowTest, TheSeamMakesAParentDisappear) {
 
 TEST(WindowTest, ChildOfAMissingParentIsNotCreated) {
     ForeignWindow parent(50, 50);
-    ASSERT_NE(parent.id, 0u);
-    NativeWindowId id = parent.id;
+    ASSERT_NE(parent.Id(), 0u);
+    NativeWindowId id = parent.Id();
     parent.Destroy();
     std::string error;
     EXPECT_FALSE(EmbedIn(id, &error));

@@ -8,12 +8,13 @@
 #include "platform/TestSeam.h"
 #include "platform/Window.h"
 
-#include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
 using namespace VantorEngine;
 using platform::TestSeam;
 using WindowTestSupport::PumpMessages;
+namespace DeviceKey = WindowTestSupport::DeviceKey;
+namespace DeviceButton = WindowTestSupport::DeviceButton;
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
     }
     void EndFrame() { controls->EndFrame(); }
 
-    void Key(int scancode, bool down) { TestSeam::InjectKey(*window->handle, scancode, down); }
+    void Key(int deviceCode, bool down) { TestSeam::InjectKey(*window->handle, deviceCode, down); }
 
     WindowTestSupport::Services services;
     TimeManager timeManager;
@@ -54,29 +55,29 @@ protected:
 
 TEST_F(ControlsTest, KeysAreAskedByNameInAnyCase) {
     struct Case {
-        int scancode;
+        int deviceCode;
         const char* asked;
         const char* name;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_A, "a", "A"},
-        {SDL_SCANCODE_KP_0, "numpad_0", "NUMPAD_0"},
-        {SDL_SCANCODE_SEMICOLON, ";", ";"},
-        {SDL_SCANCODE_1, "1", "1"},
-        {SDL_SCANCODE_ESCAPE, "Escape", "ESCAPE"},
-        {SDL_SCANCODE_BACKSLASH, "\\", "\\"},
-        {SDL_SCANCODE_RALT, "ralt", "RALT"},
-        {SDL_SCANCODE_PRINTSCREEN, "PrintScrn", "PRINTSCRN"},
+        {DeviceKey::A, "a", "A"},
+        {DeviceKey::Numpad0, "numpad_0", "NUMPAD_0"},
+        {DeviceKey::Semicolon, ";", ";"},
+        {DeviceKey::Digit1, "1", "1"},
+        {DeviceKey::Escape, "Escape", "ESCAPE"},
+        {DeviceKey::Backslash, "\\", "\\"},
+        {DeviceKey::RightAlt, "ralt", "RALT"},
+        {DeviceKey::PrintScreen, "PrintScrn", "PRINTSCRN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Key(c.scancode, true);
+        Key(c.deviceCode, true);
         Frame();
         EXPECT_TRUE(controls->IsKeyDown(c.asked));
         EXPECT_TRUE(controls->WasKeyPressed(c.name));
         EXPECT_TRUE(controls->keysHeld.at(c.name));
         EndFrame();
-        Key(c.scancode, false);
+        Key(c.deviceCode, false);
         Frame();
         EXPECT_FALSE(controls->IsKeyDown(c.asked));
         EndFrame();
@@ -86,12 +87,12 @@ TEST_F(ControlsTest, KeysAreAskedByNameInAnyCase) {
 }
 
 TEST_F(ControlsTest, KeyWithoutANameSetsNothing) {
-    Key(SDL_SCANCODE_LGUI, true);
+    Key(DeviceKey::LeftSystem, true);
     Frame();
     EXPECT_FALSE(controls->IsAnyKeyDown());
     EXPECT_FALSE(controls->IsAnyKeyPressed());
     EndFrame();
-    Key(SDL_SCANCODE_LGUI, false);
+    Key(DeviceKey::LeftSystem, false);
 }
 
 TEST_F(ControlsTest, TheTableHoldsEveryNameOnce) {
@@ -106,7 +107,7 @@ TEST_F(ControlsTest, TheTableHoldsEveryNameOnce) {
 }
 
 TEST_F(ControlsTest, HeldKeyIsPressedOnlyInItsFirstFrame) {
-    Key(SDL_SCANCODE_SPACE, true);
+    Key(DeviceKey::Space, true);
     for (int frame = 0; frame < 3; ++frame) {
         Frame();
         EXPECT_TRUE(controls->IsKeyDown("SPACE"));
@@ -114,15 +115,15 @@ TEST_F(ControlsTest, HeldKeyIsPressedOnlyInItsFirstFrame) {
         EXPECT_EQ(controls->IsAnyKeyPressed(), frame == 0);
         EndFrame();
     }
-    Key(SDL_SCANCODE_SPACE, false);
+    Key(DeviceKey::Space, false);
     Frame();
     EXPECT_FALSE(controls->IsAnyKeyDown());
     EndFrame();
 }
 
 TEST_F(ControlsTest, KeyPressedAndReleasedBetweenFramesIsPressedNotHeld) {
-    Key(SDL_SCANCODE_P, true);
-    Key(SDL_SCANCODE_P, false);
+    Key(DeviceKey::P, true);
+    Key(DeviceKey::P, false);
     Frame();
     EXPECT_TRUE(controls->WasKeyPressed("P"));
     EXPECT_TRUE(controls->IsKeyDown("P"));
@@ -135,25 +136,25 @@ TEST_F(ControlsTest, KeyPressedAndReleasedBetweenFramesIsPressedNotHeld) {
 
 TEST_F(ControlsTest, ImmediateModeReadsTheStateAndMissesAQuickPress) {
     controls->keyboardBuffered = false;
-    Key(SDL_SCANCODE_1, true);
+    Key(DeviceKey::Digit1, true);
     Frame();
     EXPECT_TRUE(controls->WasKeyPressed("1"));
     EndFrame();
-    Key(SDL_SCANCODE_1, false);
+    Key(DeviceKey::Digit1, false);
     Frame();
     EXPECT_FALSE(controls->IsKeyDown("1"));
     EndFrame();
 
-    Key(SDL_SCANCODE_2, true);
-    Key(SDL_SCANCODE_2, false);
+    Key(DeviceKey::Digit2, true);
+    Key(DeviceKey::Digit2, false);
     Frame();
     EXPECT_FALSE(controls->IsAnyKeyPressed());
     EndFrame();
 }
 
 TEST_F(ControlsTest, MoreEventsThanTheBufferHoldsFallBackToTheKeyState) {
-    const int keys[] = {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C, SDL_SCANCODE_D, SDL_SCANCODE_E,
-                        SDL_SCANCODE_F, SDL_SCANCODE_G, SDL_SCANCODE_H, SDL_SCANCODE_I, SDL_SCANCODE_J};
+    const int keys[] = {DeviceKey::A, DeviceKey::B, DeviceKey::C, DeviceKey::D, DeviceKey::E,
+                        DeviceKey::F, DeviceKey::G, DeviceKey::H, DeviceKey::I, DeviceKey::J};
     for (int key : keys) Key(key, true);
     Frame();
     for (const char* name : {"A", "E", "I", "J"}) EXPECT_TRUE(controls->IsKeyDown(name)) << name;
@@ -165,21 +166,21 @@ TEST_F(ControlsTest, MoreEventsThanTheBufferHoldsFallBackToTheKeyState) {
 }
 
 TEST_F(ControlsTest, MouseButtonsHaveTheirNames) {
-    TestSeam::InjectMouseButton(*window->handle, 1, true);  // SDL's left button
-    TestSeam::InjectMouseButton(*window->handle, 3, true);  // SDL's right button
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Right, true);
     Frame();
     EXPECT_TRUE(controls->WasKeyPressed("mouse1"));
     EXPECT_TRUE(controls->IsKeyDown("MOUSE2"));
     EndFrame();
-    TestSeam::InjectMouseButton(*window->handle, 1, false);
-    TestSeam::InjectMouseButton(*window->handle, 3, false);
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Right, false);
     Frame();
     EXPECT_FALSE(controls->IsAnyKeyDown());
     EndFrame();
 }
 
 TEST_F(ControlsTest, KeyReleaseBlockLastsUntilNothingIsHeldAndNoKeyArrives) {
-    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(DeviceKey::Escape, true);
     Frame();
     EndFrame();
     // A window closes on Escape.
@@ -192,9 +193,9 @@ TEST_F(ControlsTest, KeyReleaseBlockLastsUntilNothingIsHeldAndNoKeyArrives) {
     EndFrame();
 
     // Escape goes up, but another key message arrives in the same frame.
-    Key(SDL_SCANCODE_ESCAPE, false);
-    Key(SDL_SCANCODE_X, true);
-    Key(SDL_SCANCODE_X, false);
+    Key(DeviceKey::Escape, false);
+    Key(DeviceKey::X, true);
+    Key(DeviceKey::X, false);
     Frame();
     EXPECT_TRUE(controls->keysBlocked);
     EXPECT_FALSE(controls->WasKeyPressed("X"));
@@ -205,11 +206,11 @@ TEST_F(ControlsTest, KeyReleaseBlockLastsUntilNothingIsHeldAndNoKeyArrives) {
     EXPECT_EQ(controls->blockTime, 0.0f);
     EndFrame();
 
-    Key(SDL_SCANCODE_X, true);
+    Key(DeviceKey::X, true);
     Frame();
     EXPECT_TRUE(controls->WasKeyPressed("X"));
     EndFrame();
-    Key(SDL_SCANCODE_X, false);
+    Key(DeviceKey::X, false);
 }
 
 TEST_F(ControlsTest, BlockHeldByAKeyTheSystemNoLongerHasLiftsAfterTwoSeconds) {
@@ -229,7 +230,7 @@ TEST_F(ControlsTest, BlockHeldByAKeyTheSystemNoLongerHasLiftsAfterTwoSeconds) {
 }
 
 TEST_F(ControlsTest, BlockHeldByAKeyStillDownOutlastsTwoSeconds) {
-    Key(SDL_SCANCODE_RETURN, true);
+    Key(DeviceKey::Enter, true);
     Frame();
     EndFrame();
     controls->keysBlocked = true;
@@ -239,7 +240,7 @@ TEST_F(ControlsTest, BlockHeldByAKeyStillDownOutlastsTwoSeconds) {
         EXPECT_TRUE(controls->keysBlocked) << frame;
         EndFrame();
     }
-    Key(SDL_SCANCODE_RETURN, false);
+    Key(DeviceKey::Enter, false);
     Frame();
     EXPECT_FALSE(controls->keysBlocked);
     EndFrame();
@@ -355,14 +356,14 @@ TEST_F(ControlsTest, CursorVisibilityBringsTheDisplayCounterInLine) {
 }
 
 TEST_F(ControlsTest, EndFrameClearsTheWindowsPendingInput) {
-    Key(SDL_SCANCODE_Q, true);
+    Key(DeviceKey::Q, true);
     Frame();
     EXPECT_TRUE(window->inputPending);
     EndFrame();
     EXPECT_FALSE(window->inputPending);
     EXPECT_FALSE(controls->WasKeyPressed("Q"));
     EXPECT_TRUE(controls->IsKeyDown("Q"));
-    Key(SDL_SCANCODE_Q, false);
+    Key(DeviceKey::Q, false);
 }
 
 } // namespace

@@ -13,13 +13,13 @@
 #include "platform/TestSeam.h"
 #include "platform/Window.h"
 
-#include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace VantorEngine;
 using WindowTestSupport::PumpMessages;
+namespace DeviceKey = WindowTestSupport::DeviceKey;
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST_F(EngineTest, ClosingTheWindowRequestsExit) {
 TEST_F(EngineTest, PrintScreenTakesOneScreenshotInItsFrame) {
     Engine engine(Params());
     platform::TestSeam::InjectFocus(*engine.window->handle, true);
-    platform::TestSeam::InjectKey(*engine.window->handle, SDL_SCANCODE_PRINTSCREEN, true);
+    platform::TestSeam::InjectKey(*engine.window->handle, DeviceKey::PrintScreen, true);
     PumpMessages();
     engine.controls->Update();
     engine.Update();
@@ -146,7 +146,7 @@ TEST_F(EngineTest, PrintScreenTakesOneScreenshotInItsFrame) {
     engine.controls->Update();
     engine.Update();
     EXPECT_TRUE(temp.Read("ScreenCaptures/picture001.tga").empty());
-    platform::TestSeam::InjectKey(*engine.window->handle, SDL_SCANCODE_PRINTSCREEN, false);
+    platform::TestSeam::InjectKey(*engine.window->handle, DeviceKey::PrintScreen, false);
     platform::TestSeam::InjectFocus(*engine.window->handle, false);
     PumpMessages();
 }

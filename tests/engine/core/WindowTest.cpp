@@ -1,12 +1,11 @@
 #include "engine/core/Window.h"
 
-#include "tests/engine/core/ForeignWindow.h"
 #include "tests/engine/core/WindowTestSupport.h"
 
+#include "platform/ForeignWindow.h"
 #include "platform/TestSeam.h"
 #include "platform/Window.h"
 
-#include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@ using platform::MessageType;
 using platform::SystemCommand;
 using platform::TestSeam;
 using WindowTestSupport::PumpMessages;
+namespace DeviceKey = WindowTestSupport::DeviceKey;
 
 namespace {
 
@@ -93,10 +93,10 @@ TEST_F(WindowTest, EveryWayOfClosingIssuesExitAndLeavesTheWindow) {
         {"quit", [](const platform::Window&) { TestSeam::InjectQuit(); }},
         {"Alt+F4",
          [](const platform::Window& w) {
-             TestSeam::InjectKey(w, SDL_SCANCODE_LALT, true);
-             TestSeam::InjectKey(w, SDL_SCANCODE_F4, true);
-             TestSeam::InjectKey(w, SDL_SCANCODE_F4, false);
-             TestSeam::InjectKey(w, SDL_SCANCODE_LALT, false);
+             TestSeam::InjectKey(w, DeviceKey::LeftAlt, true);
+             TestSeam::InjectKey(w, DeviceKey::F4, true);
+             TestSeam::InjectKey(w, DeviceKey::F4, false);
+             TestSeam::InjectKey(w, DeviceKey::LeftAlt, false);
          }},
     };
     auto window = MakeWindow();
@@ -114,7 +114,7 @@ TEST_F(WindowTest, EveryWayOfClosingIssuesExitAndLeavesTheWindow) {
 TEST_F(WindowTest, KeysAndCharactersSetTheLastInput) {
     auto window = MakeWindow();
     // A key followed in the same frame by its character: the character wins.
-    TestSeam::InjectKey(*window->handle, SDL_SCANCODE_A, true);
+    TestSeam::InjectKey(*window->handle, DeviceKey::A, true);
     TestSeam::InjectText(*window->handle, "a");
     PumpMessages();
     EXPECT_TRUE(window->inputPending);
@@ -126,18 +126,18 @@ TEST_F(WindowTest, KeysAndCharactersSetTheLastInput) {
     window->HandleMessage(Make(MessageType::Character, SystemCommand::None, 0, u'\b'));
     EXPECT_FALSE(window->inputPending);
     EXPECT_EQ(window->lastKey, u'a');
-    TestSeam::InjectKey(*window->handle, SDL_SCANCODE_BACKSPACE, true);
+    TestSeam::InjectKey(*window->handle, DeviceKey::Backspace, true);
     PumpMessages();
     EXPECT_TRUE(window->inputPending);
     EXPECT_FALSE(window->isChar);
     EXPECT_EQ(window->lastKey, 0x08);
 
     // A key with Alt held arrives as a system key and still counts.
-    TestSeam::InjectKey(*window->handle, SDL_SCANCODE_LALT, true);
-    TestSeam::InjectKey(*window->handle, SDL_SCANCODE_X, true);
+    TestSeam::InjectKey(*window->handle, DeviceKey::LeftAlt, true);
+    TestSeam::InjectKey(*window->handle, DeviceKey::X, true);
     PumpMessages();
-    TestSeam::InjectKey(*window->handle, SDL_SCANCODE_X, false);
-    TestSeam::InjectKey(*window->handle, SDL_SCANCODE_LALT, false);
+    TestSeam::InjectKey(*window->handle, DeviceKey::X, false);
+    TestSeam::InjectKey(*window->handle, DeviceKey::LeftAlt, false);
     PumpMessages();
     EXPECT_EQ(window->lastKey, 'X');
     EXPECT_FALSE(services.ExitIssued());
@@ -226,7 +226,7 @@ TEST_F(WindowTest, SetFullScreenSwitchesATopLevelWindowBothWays) {
 }
 
 TEST_F(WindowTest, ChildWindowEndsTheProgramWhenItsParentVanishes) {
-    WindowTestSupport::ForeignWindow parent(300, 200);
+    platform::ForeignWindow parent(300, 200);
     ASSERT_NE(parent.Id(), 0u);
     auto window = MakeWindow(true, parent.Id(), true, 800, 600);
     EXPECT_EQ(window->handle->Kind(), platform::WindowKind::Child);

@@ -1,8 +1,8 @@
-#include "tests/engine/core/ForeignWindow.h"
+#include "platform/ForeignWindow.h"
 
 #include <X11/Xlib.h>
 
-namespace WindowTestSupport {
+namespace platform {
 
 ForeignWindow::ForeignWindow(int width, int height) {
     Display* connection = XOpenDisplay(nullptr);
@@ -28,4 +28,4 @@ void ForeignWindow::Destroy() {
     id = 0;
 }
 
-} // namespace WindowTestSupport
+} // namespace platform
