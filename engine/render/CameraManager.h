@@ -3,9 +3,9 @@
 // the program creates. Updates all cameras once per frame with the window's
 // size, remembers the camera the device currently uses (model drawing reads
 // and writes it) and projects world points to screen pixels.
+#include "engine/core/SlotTable.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
-#include "engine/render/SlotTable.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // light uses. Holds the scene's ambient colour and, once per frame, sends it
 // and every light to the device; switches lighting on and off for the models.
 #include "engine/core/Color.h"
-#include "engine/render/SlotTable.h"
+#include "engine/core/SlotTable.h"
 
 namespace VantorEngine {
 

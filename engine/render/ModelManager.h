@@ -6,8 +6,8 @@
 // Draw order: class A models (flag 0x200) first, nearest first (ascending
 // sort key); then class B models (flag 0x400), farthest first (descending
 // key); then models of neither class. A model with both flags is class A.
+#include "engine/core/SlotTable.h"
 #include "engine/core/Vector3.h"
-#include "engine/render/SlotTable.h"
 
 #include <cstdint>
 #include <list>

@@ -2,7 +2,7 @@
 // Owns every particle system and moves each of them once per frame, before
 // the sprite batches are rebuilt. Loading never fails its caller: a file that
 // cannot be read gives the default system.
-#include "engine/render/SlotTable.h"
+#include "engine/core/SlotTable.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // Owns every sprite batch: creates and deletes them and rebuilds each live
 // batch's quads once per frame, after the particle systems have moved their
 // particles and before the models are drawn.
-#include "engine/render/SlotTable.h"
+#include "engine/core/SlotTable.h"
 
 #include <cstdint>
 
