@@ -1,9 +1,9 @@
 #pragma once
 // The table of every sound buffer. Sounds of the same short file share one
 // copy of the decoded data; streams are read anew for every sound.
-#include <cstdint>
+#include "engine/core/SlotTable.h"
+
 #include <string>
-#include <vector>
 
 namespace VantorEngine {
 
@@ -32,9 +32,7 @@ public:
     MemoryManager* memoryManager;
     FileManager* fileManager;
     SoundSystem* soundSystem;
-    std::vector<int32_t> freeSlots;
-    std::vector<int32_t> liveSlots;
-    std::vector<SoundBuffer*> slots;
+    SlotTable<SoundBuffer> buffers;
 };
 
 } // namespace VantorEngine

@@ -21,8 +21,8 @@ SoundManager::~SoundManager()
         std::lock_guard<std::mutex> guard(commandsMutex);
         commands.clear();
     }
-    for (int32_t index : liveSlots)
-        delete slots[size_t(index)];
+    // Every sound returns its buffer to the table, so the table goes last.
+    sounds.Clear();
     delete bufferTable;
     if (soundSystem->bufferTable == bufferTable)
         soundSystem->bufferTable = nullptr;
@@ -30,28 +30,12 @@ SoundManager::~SoundManager()
 
 Sound* SoundManager::CreateSound(const std::string& name)
 {
-    int32_t index;
-    if (!freeSlots.empty()) {
-        index = freeSlots.back();
-        freeSlots.pop_back();
-    } else {
-        index = nextSlot++;
-    }
-    liveSlots.push_back(index);
-    Sound* sound = soundSystem->CreateSound(name);
-    if (size_t(index) == slots.size())
-        slots.push_back(sound);
-    else
-        slots[size_t(index)] = sound;
-    return sound;
+    return sounds.Create([&] { return soundSystem->CreateSound(name); });
 }
 
 void SoundManager::DeleteSound(Sound* sound)
 {
-    if (!sound)
-        return;
-    const auto slot = std::find(slots.begin(), slots.end(), sound);
-    if (slot == slots.end())
+    if (!sounds.Holds(sound))
         return;
     {
         // A command must never reach a deleted sound.
@@ -60,11 +44,7 @@ void SoundManager::DeleteSound(Sound* sound)
                                       [sound](const SoundCommand& c) { return c.sound == sound; }),
                        commands.end());
     }
-    const int32_t index = int32_t(slot - slots.begin());
-    delete sound;
-    *slot = nullptr;
-    freeSlots.push_back(index);
-    liveSlots.erase(std::find(liveSlots.begin(), liveSlots.end(), index));
+    sounds.Destroy(sound);
 }
 
 void SoundManager::QueuePlay(Sound* sound)
@@ -102,8 +82,7 @@ void SoundManager::Update(bool runCommands)
             }
         }
     }
-    for (int32_t index : liveSlots)
-        slots[size_t(index)]->Update();
+    sounds.ForEach([](Sound* sound) { sound->Update(); });
     bufferTable->Update();
 }
 
@@ -112,8 +91,8 @@ void SoundManager::RunPlay(Sound* sound)
     if (sound->Play())
         return;
     // No voice free: stop the first other sound that plays once, then try again.
-    for (int32_t index : liveSlots) {
-        Sound* other = slots[size_t(index)];
+    for (uint32_t index : sounds.liveIndices) {
+        Sound* other = sounds.slots[index];
         if (other != sound && other->GetState() != SoundState::Stopped && !other->looping) {
             other->Stop();
             break;
@@ -124,11 +103,10 @@ void SoundManager::RunPlay(Sound* sound)
 
 std::vector<Sound*> SoundManager::LiveSounds() const
 {
-    std::vector<Sound*> sounds;
-    sounds.reserve(liveSlots.size());
-    for (int32_t index : liveSlots)
-        sounds.push_back(slots[size_t(index)]);
-    return sounds;
+    std::vector<Sound*> live;
+    live.reserve(sounds.liveIndices.size());
+    sounds.ForEach([&](Sound* sound) { live.push_back(sound); });
+    return live;
 }
 
 } // namespace VantorEngine

@@ -3,6 +3,7 @@
 // of deferred play, pause and stop commands once per frame and updates every
 // sound and buffer.
 #include "engine/audio/SoundCommand.h"
+#include "engine/core/SlotTable.h"
 
 #include <cstdint>
 #include <mutex>
@@ -46,10 +47,7 @@ public:
     FileManager* fileManager;
     SoundSystem* soundSystem;
     SoundBufferManager* bufferTable;
-    int32_t nextSlot = 0;
-    std::vector<int32_t> freeSlots;
-    std::vector<int32_t> liveSlots;
-    std::vector<Sound*> slots;
+    SlotTable<Sound> sounds;
     std::vector<SoundCommand> commands;
 
 private:

@@ -15,14 +15,13 @@ template <typename T>
 class SlotTable {
 public:
     SlotTable() = default;
-    ~SlotTable() {
-        for (uint32_t index : liveIndices) delete slots[index];
-    }
+    ~SlotTable() { Clear(); }
     SlotTable(const SlotTable&) = delete;
     SlotTable& operator=(const SlotTable&) = delete;
 
-    // Takes the object into the most recently freed slot, else a new one at
-    // the end; returns the slot index.
+    // Reserves the most recently freed slot, else a new one at the end, lists
+    // it as live, and only then makes the object (make() returns it) and
+    // stores it there.
     template <typename Make>
     T* Create(Make make) {
         uint32_t index = static_cast<uint32_t>(slots.size());
@@ -39,6 +38,17 @@ public:
         return object;
     }
 
+    // Takes ownership of an object made elsewhere, as Create does.
+    T* Add(T* object) {
+        return Create([object] { return object; });
+    }
+
+    // Whether the object is one of the live objects (null never is).
+    bool Holds(const T* object) const {
+        return object && std::any_of(liveIndices.begin(), liveIndices.end(),
+                                     [&](uint32_t index) { return slots[index] == object; });
+    }
+
     // Deletes a live object; null or an object the table does not hold is
     // left alone.
     void Destroy(T* object) {
@@ -52,6 +62,15 @@ public:
             liveIndices.erase(live);
             return;
         }
+    }
+
+    // Deletes every live object in creation order and empties the table; for
+    // owners whose objects must go before something else the owner holds.
+    void Clear() {
+        for (uint32_t index : liveIndices) delete slots[index];
+        liveIndices.clear();
+        freeIndices.clear();
+        slots.clear();
     }
 
     // Calls work(object) for every live object in creation order.

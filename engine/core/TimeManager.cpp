@@ -23,10 +23,7 @@ TimeManager::~TimeManager()
 {
     DeleteTimer(defaultTimer);
     defaultTimer = nullptr;
-    for (uint32_t index : liveIndices)
-        delete timers[index];
-    liveIndices.clear();
-    timers.clear();
+    timers.Clear();
     if (timerPeriod != 0)
         platform::EndTimerPeriod(timerPeriod);
 }
@@ -45,32 +42,13 @@ Timer* TimeManager::CreateTimer(bool usePerformanceCounter, float seconds)
 
 void TimeManager::RegisterTimer(Timer* timer)
 {
-    uint32_t index;
-    if (!freeIndices.empty()) {
-        index = freeIndices.back();
-        freeIndices.pop_back();
-        timers[index] = timer;
-    } else {
-        index = static_cast<uint32_t>(timers.size());
-        timers.push_back(timer);
-    }
-    liveIndices.push_back(index);
+    timers.Add(timer);
 }
 
 void TimeManager::DeleteTimer(Timer* timer)
 {
-    if (timer == nullptr)
-        return;
-    const auto live = std::find_if(liveIndices.begin(), liveIndices.end(),
-                                   [&](uint32_t index) { return timers[index] == timer; });
     // A timer that was never registered is not ours to delete.
-    if (live == liveIndices.end())
-        return;
-    const uint32_t index = *live;
-    delete timer;
-    timers[index] = nullptr;
-    freeIndices.push_back(index);
-    liveIndices.erase(live);
+    timers.Destroy(timer);
 }
 
 void TimeManager::Update()

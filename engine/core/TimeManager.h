@@ -2,8 +2,9 @@
 // Chooses the clock for the whole run, derives the frame time and the frames
 // per second from its default timer once per frame, and owns every timer
 // registered with it.
+#include "engine/core/SlotTable.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace VantorEngine {
 
@@ -30,9 +31,8 @@ public:
     void Update();
 
     uint32_t timerPeriod = 0;
-    std::vector<uint32_t> freeIndices;
-    std::vector<uint32_t> liveIndices;
-    std::vector<Timer*> timers;
+    // Every registered timer, the default timer included.
+    SlotTable<Timer> timers;
     Timer* defaultTimer = nullptr;
     // The default timer's reading at the previous update, in its clock's
     // counts, so that the frame time is a difference of whole counts.

@@ -80,7 +80,7 @@ void ModelManager::Update()
 
 Model* ModelManager::AddModel(Model* model)
 {
-    models.Create([model] { return model; });
+    models.Add(model);
     if (drawList.capacity() < models.slots.size())
         drawList.reserve(models.slots.size());
     return model;
@@ -140,9 +140,7 @@ void ModelManager::DeleteModel(Model* model)
     if (deferredDeletion) {
         // Only models of the table are hidden and queued, each once, however
         // often it is deleted while deferred.
-        const bool held = std::any_of(models.liveIndices.begin(), models.liveIndices.end(),
-                                      [&](uint32_t index) { return models.slots[index] == model; });
-        if (!held)
+        if (!models.Holds(model))
             return;
         if (std::find(deferredModels.begin(), deferredModels.end(), model) == deferredModels.end())
             deferredModels.push_back(model);

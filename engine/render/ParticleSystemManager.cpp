@@ -51,7 +51,7 @@ ParticleSystem* ParticleSystemManager::CreateParticleSystem(uint32_t particleCou
 
 ParticleSystem* ParticleSystemManager::AddParticleSystem(ParticleSystem* system)
 {
-    return systems.Create([system] { return system; });
+    return systems.Add(system);
 }
 
 void ParticleSystemManager::DeleteParticleSystem(ParticleSystem* system) { systems.Destroy(system); }

@@ -30,7 +30,7 @@ void SpriteManager::DeleteBatch(SpriteBatch* batch) { batches.Destroy(batch); }
 
 SpriteBatch* SpriteManager::AddBatch(SpriteBatch* batch)
 {
-    return batches.Create([batch] { return batch; });
+    return batches.Add(batch);
 }
 
 } // namespace VantorEngine

@@ -61,12 +61,12 @@ TEST_F(SoundManagerTest, ADeletedSoundsSlotIsTheFirstToBeReused)
     Sound* c = manager->CreateSound("click.wav");
     manager->DeleteSound(b);
     manager->DeleteSound(a);
-    EXPECT_THAT(manager->liveSlots, ElementsAre(2));
+    EXPECT_THAT(manager->sounds.liveIndices, ElementsAre(2u));
     Sound* d = manager->CreateSound("click.wav");
-    EXPECT_EQ(manager->slots[0], d);
+    EXPECT_EQ(manager->sounds.slots[0], d);
     EXPECT_THAT(manager->LiveSounds(), ElementsAre(c, d));
     manager->DeleteSound(nullptr);
-    EXPECT_EQ(manager->bufferTable->liveSlots.size(), 2u);
+    EXPECT_EQ(manager->bufferTable->buffers.liveIndices.size(), 2u);
 }
 
 TEST_F(SoundManagerTest, CommandsWaitForAnUpdateThatRunsThem)

@@ -25,8 +25,8 @@ TEST_F(TimeManagerTest, WithAMillisecondTimerTheDefaultTimerUsesIt)
         ASSERT_NE(manager.defaultTimer, nullptr);
         EXPECT_FALSE(manager.defaultTimer->usePerformanceCounter);
         EXPECT_FALSE(manager.defaultTimer->paused);
-        EXPECT_EQ(manager.liveIndices, std::vector<uint32_t>{0});
-        EXPECT_EQ(manager.timers[0], manager.defaultTimer);
+        EXPECT_EQ(manager.timers.liveIndices, std::vector<uint32_t>{0});
+        EXPECT_EQ(manager.timers.slots[0], manager.defaultTimer);
     }
     EXPECT_EQ(platform::OpenTimerPeriods(), openBefore) << "the period is released";
 }
@@ -144,8 +144,8 @@ TEST_F(TimeManagerTest, CreateTimerResetsAndRegisters)
     EXPECT_FLOAT_EQ(counterTimer->GetTime(), 2.5f);
     Timer* millisecondTimer = manager.CreateTimer(false, 0.0f);
     EXPECT_FALSE(millisecondTimer->usePerformanceCounter);
-    EXPECT_EQ(manager.liveIndices, (std::vector<uint32_t>{0, 1, 2}));
-    EXPECT_EQ(manager.timers[2], millisecondTimer);
+    EXPECT_EQ(manager.timers.liveIndices, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(manager.timers.slots[2], millisecondTimer);
 }
 
 TEST_F(TimeManagerTest, DeletedSlotsAreReusedLastFreedFirst)
@@ -159,20 +159,20 @@ TEST_F(TimeManagerTest, DeletedSlotsAreReusedLastFreedFirst)
     manager.RegisterTimer(third);
 
     manager.DeleteTimer(second);
-    EXPECT_EQ(manager.timers[2], nullptr);
-    EXPECT_EQ(manager.liveIndices, (std::vector<uint32_t>{0, 1, 3}));
+    EXPECT_EQ(manager.timers.slots[2], nullptr);
+    EXPECT_EQ(manager.timers.liveIndices, (std::vector<uint32_t>{0, 1, 3}));
 
     Timer* fourth = new Timer;
     manager.RegisterTimer(fourth);
-    EXPECT_EQ(manager.timers[2], fourth);
-    EXPECT_EQ(manager.liveIndices, (std::vector<uint32_t>{0, 1, 3, 2}));
+    EXPECT_EQ(manager.timers.slots[2], fourth);
+    EXPECT_EQ(manager.timers.liveIndices, (std::vector<uint32_t>{0, 1, 3, 2}));
 
     manager.DeleteTimer(first);
     manager.DeleteTimer(third);
     Timer* fifth = new Timer;
     manager.RegisterTimer(fifth);
-    EXPECT_EQ(manager.timers[3], fifth) << "the most recently freed slot";
-    EXPECT_EQ(manager.timers.size(), 4u);
+    EXPECT_EQ(manager.timers.slots[3], fifth) << "the most recently freed slot";
+    EXPECT_EQ(manager.timers.slots.size(), 4u);
     // The manager deletes the timers still registered (checked under the
     // sanitizers and valgrind).
 }
@@ -183,8 +183,8 @@ TEST_F(TimeManagerTest, DeleteIgnoresNullAndUnregisteredTimers)
     manager.DeleteTimer(nullptr);
     Timer stranger;
     manager.DeleteTimer(&stranger);
-    EXPECT_EQ(manager.liveIndices, std::vector<uint32_t>{0});
-    EXPECT_TRUE(manager.freeIndices.empty());
+    EXPECT_EQ(manager.timers.liveIndices, std::vector<uint32_t>{0});
+    EXPECT_TRUE(manager.timers.freeIndices.empty());
 }
 
 } // namespace
