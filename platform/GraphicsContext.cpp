@@ -1,5 +1,7 @@
 #include "platform/GraphicsContext.h"
 
+#include "platform/VideoSystem.h"
+
 #include <SDL.h>
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -14,14 +16,12 @@ namespace platform {
 namespace {
 std::atomic<uint64_t> nextContextId{1};
 
-// SDL counts its subsystem starts: each context starts video once and stops it
-// once, whoever else uses it.
+// Every context is one more user of the video system, which stays up until its
+// last window, input device or context is gone.
 bool StartVideo(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
-    return true;
+    if (VideoSystem::Acquire()) return true;
+    error = SDL_GetError();
+    return false;
 }
 
 void SetAttributes() {
@@ -91,7 +91,7 @@ GraphicsContext::~GraphicsContext() {
         SDL_GL_DeleteContext(glContext);
     }
     if (window && ownsWindow) SDL_DestroyWindow(window);
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted) VideoSystem::Release();
 }
 
 void GraphicsContext::MakeCurrent() {

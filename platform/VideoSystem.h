@@ -1,6 +1,6 @@
 #pragma once
 // Starts SDL's video and event system on first use and stops it when the last
-// window or input device is gone. The thread that starts it is the main thread:
+// window, input device or graphics context is gone. The thread that starts it is the main thread:
 // window and cursor calls from other threads are queued and run by the main
 // thread's next message pump.
 #include <functional>
