@@ -1,6 +1,7 @@
 #include "engine/audio/SoundFileReader.h"
 
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileError.h"
 #include "engine/core/FileManager.h"
 
 namespace VantorEngine {
@@ -12,13 +13,8 @@ SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileMan
     : log(log), memoryManager(memoryManager), fileManager(fileManager), name(name), path(soundsFolder + name),
       file(file)
 {
-}
-
-SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
-                                 const std::string& name)
-    : SoundFileReader(log, memoryManager, fileManager, name, nullptr)
-{
-    file = fileManager->OpenBinary(path, false, false);
+    if (!this->file)
+        this->file = fileManager->OpenBinary(path, false, false);
 }
 
 SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager)
@@ -35,6 +31,11 @@ void SoundFileReader::ReleaseFile()
 {
     delete file;
     file = nullptr;
+}
+
+void SoundFileReader::Fail(const char* reason) const
+{
+    throw FileError("Failed to load \"" + path + "\" sound file - " + reason);
 }
 
 } // namespace VantorEngine

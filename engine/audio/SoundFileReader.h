@@ -18,12 +18,13 @@ public:
     // Every sound file lies below this folder.
     static const char* const soundsFolder;
 
-    // Opens soundsFolder + name through the file manager for reading; the
-    // file manager's FileError passes to the caller.
-    SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name);
-    // Takes an already open file (owned from here on) in place of opening one.
+    // Takes an already open file (owned from here on), else opens soundsFolder
+    // + name through the file manager for reading; the file manager's
+    // FileError passes to the caller.
     SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name,
-                    FileBinary* file);
+                    FileBinary* file = nullptr);
+    // Releases the file. A format reader whose constructor throws leaves the
+    // file to this, which releases it before the error reaches the caller.
     virtual ~SoundFileReader();
     SoundFileReader(const SoundFileReader&) = delete;
     SoundFileReader& operator=(const SoundFileReader&) = delete;
@@ -50,6 +51,8 @@ protected:
     SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager);
     // Deletes the file once; later calls do nothing.
     void ReleaseFile();
+    // Throws the FileError of a file this reader cannot read, with the reason.
+    [[noreturn]] void Fail(const char* reason) const;
 };
 
 } // namespace VantorEngine

@@ -56,13 +56,6 @@ long TellFile(void* source)
 } // namespace
 
 SoundFileReaderOGG::SoundFileReaderOGG(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
-                                       const std::string& name)
-    : SoundFileReader(log, memoryManager, fileManager, name)
-{
-    Open();
-}
-
-SoundFileReaderOGG::SoundFileReaderOGG(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
                                        const std::string& name, FileBinary* file)
     : SoundFileReader(log, memoryManager, fileManager, name, file)
 {
@@ -80,20 +73,20 @@ void SoundFileReaderOGG::Open()
         state = new OggVorbis_File();
         const ov_callbacks callbacks = {ReadFile, SeekFile, CloseFile, TellFile};
         if (ov_open_callbacks(file, state, nullptr, 0, callbacks) < 0)
-            Fail();
+            Fail("incorrect format");
         const vorbis_info* info = ov_info(state, -1);
         if (!info || info->channels <= 0)
-            Fail();
+            Fail("incorrect format");
         channels = uint32_t(info->channels);
         sampleRate = uint32_t(info->rate);
         bitsPerSample = 16;
         const ogg_int64_t samples = ov_pcm_total(state, -1);
         if (samples < 0)
-            Fail();
+            Fail("incorrect format");
         dataSize = uint32_t(uint64_t(samples) * channels * 2);
     } catch (const FileError&) {
+        // The base's destructor releases the file after this.
         ReleaseState();
-        ReleaseFile();
         throw;
     }
 }
@@ -105,11 +98,6 @@ void SoundFileReaderOGG::ReleaseState()
         delete state;
         state = nullptr;
     }
-}
-
-void SoundFileReaderOGG::Fail()
-{
-    throw FileError("Failed to load \"" + path + "\" sound file - incorrect format");
 }
 
 void SoundFileReaderOGG::Rewind()

@@ -12,13 +12,12 @@ public:
     // A decoder that keeps answering errors ends the read after this many in a row.
     static constexpr int maxSuccessiveErrors = 64;
 
-    // Opens the decoder and reads the stream's format and length; throws
+    // Over the given open file (owned from here on), else the named one:
+    // opens the decoder and reads the stream's format and length; throws
     // FileError (after clearing the decoder and releasing the file) when the
     // stream cannot be decoded.
-    SoundFileReaderOGG(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name);
-    // The same over an already open file, which the reader owns from here on.
     SoundFileReaderOGG(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name,
-                       FileBinary* file);
+                       FileBinary* file = nullptr);
     ~SoundFileReaderOGG() override;
 
     void Rewind() override;
@@ -29,7 +28,6 @@ public:
 private:
     void Open();
     void ReleaseState();
-    [[noreturn]] void Fail();
 };
 
 } // namespace VantorEngine

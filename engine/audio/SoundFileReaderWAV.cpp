@@ -1,7 +1,6 @@
 #include "engine/audio/SoundFileReaderWAV.h"
 
 #include "engine/core/FileBinary.h"
-#include "engine/core/FileError.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,29 +25,12 @@ uint16_t U16(const uint8_t* p)
 } // namespace
 
 SoundFileReaderWAV::SoundFileReaderWAV(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
-                                       const std::string& name)
-    : SoundFileReader(log, memoryManager, fileManager, name)
-{
-    Open();
-}
-
-SoundFileReaderWAV::SoundFileReaderWAV(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
                                        const std::string& name, FileBinary* file)
     : SoundFileReader(log, memoryManager, fileManager, name, file)
 {
-    Open();
-}
-
-void SoundFileReaderWAV::Open()
-{
-    // Any failure, the file's own read errors included, releases the file
-    // before the error leaves the constructor.
-    try {
-        ReadLayout();
-    } catch (const FileError&) {
-        ReleaseFile();
-        throw;
-    }
+    // Any failure, the file's own read errors included, leaves the
+    // constructor through the base's destructor, which releases the file.
+    ReadLayout();
 }
 
 void SoundFileReaderWAV::ReadLayout()
@@ -94,11 +76,6 @@ bool SoundFileReaderWAV::FindChunk(const char* identifier, uint32_t minimumSize,
             return false;
         file->Seek(int32_t(next), 0);
     }
-}
-
-void SoundFileReaderWAV::Fail(const char* reason)
-{
-    throw FileError("Failed to load \"" + path + "\" sound file - " + reason);
 }
 
 void SoundFileReaderWAV::Rewind()

@@ -6,12 +6,11 @@ namespace VantorEngine {
 
 class SoundFileReaderWAV : public SoundFileReader {
 public:
-    // Checks the RIFF header and finds the format and data chunks; throws
+    // Over the given open file (owned from here on), else the named one:
+    // checks the RIFF header and finds the format and data chunks; throws
     // FileError (after releasing the file) when the file is not one it reads.
-    SoundFileReaderWAV(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name);
-    // The same over an already open file, which the reader owns from here on.
     SoundFileReaderWAV(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name,
-                       FileBinary* file);
+                       FileBinary* file = nullptr);
 
     void Rewind() override;
     void Read(void* destination, uint32_t count, uint32_t& got, bool& end) override;
@@ -22,12 +21,10 @@ public:
     uint32_t remaining = 0;
 
 private:
-    void Open();
     void ReadLayout();
     // Walks the chunks from the first one for the identifier; true with the
     // file placed after the chunk's header and its size in size.
     bool FindChunk(const char* identifier, uint32_t minimumSize, uint32_t& size);
-    [[noreturn]] void Fail(const char* reason);
 };
 
 } // namespace VantorEngine
