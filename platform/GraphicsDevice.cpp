@@ -37,6 +37,17 @@ Registry& TheRegistry() {
     return registry;
 }
 
+// Deletes the texture names queued for the context (its context is current);
+// the caller holds the registry's lock.
+void DeleteDeferredNames(Registry& registry, uint64_t contextId) {
+    auto& deferred = registry.deferredDeletes;
+    for (auto& entry : deferred)
+        if (entry.first == contextId) glDeleteTextures(1, &entry.second);
+    deferred.erase(std::remove_if(deferred.begin(), deferred.end(),
+                                  [contextId](const auto& entry) { return entry.first == contextId; }),
+                   deferred.end());
+}
+
 void Unpack(uint32_t argb, float out[4]) {
     out[0] = float((argb >> 16) & 0xFF) / 255.0f;
     out[1] = float((argb >> 8) & 0xFF) / 255.0f;
@@ -49,6 +60,20 @@ void ToArray(const DeviceColor& color, float out[4]) {
     out[1] = color.g;
     out[2] = color.b;
     out[3] = color.a;
+}
+
+// Sends the ambient, diffuse and specular colours of a material or a light
+// through send(parameter, rgba).
+template <typename Send>
+void SendColors(Send send, const DeviceColor& ambient, const DeviceColor& diffuse,
+                const DeviceColor& specular) {
+    float value[4];
+    ToArray(ambient, value);
+    send(GL_AMBIENT, value);
+    ToArray(diffuse, value);
+    send(GL_DIFFUSE, value);
+    ToArray(specular, value);
+    send(GL_SPECULAR, value);
 }
 
 // Row-vector product a x b of two 4 x 4 matrices stored row by row.
@@ -142,36 +167,36 @@ bool IndicesBelow(const void* indices, uint32_t count, uint32_t limit) {
 
 // ---------------------------------------------------------------- creation
 
-GraphicsResult GraphicsDevice::Create(const GraphicsDeviceInfo& info, const DisplayMode& mode,
-                                      bool fullScreen, std::unique_ptr<GraphicsDevice>& device) {
+template <typename MakeContext>
+GraphicsResult GraphicsDevice::Open(const GraphicsDeviceInfo& info, const DisplayMode& mode,
+                                    bool fullScreen, std::unique_ptr<GraphicsDevice>& device,
+                                    MakeContext makeContext) {
     device.reset();
     if (info.hardware && hardwareCreationFails) return GraphicsResult::Unsupported;
     if (mode.width == 0 || mode.height == 0) return GraphicsResult::InvalidParams;
     std::string error;
-    return Finish(GraphicsContext::CreateHidden(mode.width, mode.height, error), info, mode,
-                  fullScreen, device);
-}
-
-GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& info,
-                                      const DisplayMode& mode, bool fullScreen,
-                                      std::unique_ptr<GraphicsDevice>& device) {
-    device.reset();
-    if (info.hardware && hardwareCreationFails) return GraphicsResult::Unsupported;
-    if (mode.width == 0 || mode.height == 0) return GraphicsResult::InvalidParams;
-    std::string error;
-    return Finish(GraphicsContext::CreateOn(GetSdlWindow(window), error), info, mode, fullScreen,
-                  device);
-}
-
-GraphicsResult GraphicsDevice::Finish(std::unique_ptr<GraphicsContext> context,
-                                      const GraphicsDeviceInfo& info, const DisplayMode& mode,
-                                      bool fullScreen, std::unique_ptr<GraphicsDevice>& device) {
+    std::unique_ptr<GraphicsContext> context = makeContext(error);
     if (!context) return GraphicsResult::Generic;
     std::unique_ptr<GraphicsDevice> made(
         new GraphicsDevice(info, mode, fullScreen, std::move(context)));
     if (!made->backBuffer) return GraphicsResult::Unsupported;
     device = std::move(made);
     return GraphicsResult::Ok;
+}
+
+GraphicsResult GraphicsDevice::Create(const GraphicsDeviceInfo& info, const DisplayMode& mode,
+                                      bool fullScreen, std::unique_ptr<GraphicsDevice>& device) {
+    return Open(info, mode, fullScreen, device, [&](std::string& error) {
+        return GraphicsContext::CreateHidden(mode.width, mode.height, error);
+    });
+}
+
+GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& info,
+                                      const DisplayMode& mode, bool fullScreen,
+                                      std::unique_ptr<GraphicsDevice>& device) {
+    return Open(info, mode, fullScreen, device, [&](std::string& error) {
+        return GraphicsContext::CreateOn(GetSdlWindow(window), error);
+    });
 }
 
 GraphicsDevice::GraphicsDevice(const GraphicsDeviceInfo& deviceInfo, const DisplayMode& displayMode,
@@ -204,18 +229,9 @@ GraphicsDevice::~GraphicsDevice() {
     std::lock_guard<std::mutex> lock(registry.mutex);
     for (DeviceTexture* texture : registry.textures) {
         std::lock_guard<std::mutex> textureLock(texture->mutex);
-        if (texture->upload.context == contextId && texture->upload.name) {
-            glDeleteTextures(1, &texture->upload.name);
-            texture->upload = DeviceTexture::Upload();
-            texture->dirty = true;
-        }
+        if (DropUpload(*texture)) texture->dirty = true;
     }
-    auto& deferred = registry.deferredDeletes;
-    for (auto& entry : deferred)
-        if (entry.first == contextId) glDeleteTextures(1, &entry.second);
-    deferred.erase(std::remove_if(deferred.begin(), deferred.end(),
-                                  [this](const auto& entry) { return entry.first == contextId; }),
-                   deferred.end());
+    DeleteDeferredNames(registry, contextId);
     registry.devices.erase(std::remove(registry.devices.begin(), registry.devices.end(), this),
                            registry.devices.end());
 }
@@ -481,13 +497,10 @@ GraphicsResult GraphicsDevice::SetTransform(TransformKind kind, const float matr
 GraphicsResult GraphicsDevice::SetMaterial(const DeviceMaterial& newMaterial) {
     material = newMaterial;
     context->MakeCurrent();
+    SendColors([](GLenum parameter, const float* rgba) {
+        glMaterialfv(GL_FRONT_AND_BACK, parameter, rgba);
+    }, material.ambient, material.diffuse, material.specular);
     float value[4];
-    ToArray(material.ambient, value);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, value);
-    ToArray(material.diffuse, value);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, value);
-    ToArray(material.specular, value);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, value);
     ToArray(material.emissive, value);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, value);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
@@ -581,13 +594,8 @@ GraphicsResult GraphicsDevice::SetLight(uint32_t index, const DeviceLight& light
     lights[index].set = true;
     context->MakeCurrent();
     const GLenum id = GL_LIGHT0 + index;
-    float value[4];
-    ToArray(light.ambient, value);
-    glLightfv(id, GL_AMBIENT, value);
-    ToArray(light.diffuse, value);
-    glLightfv(id, GL_DIFFUSE, value);
-    ToArray(light.specular, value);
-    glLightfv(id, GL_SPECULAR, value);
+    SendColors([id](GLenum parameter, const float* rgba) { glLightfv(id, parameter, rgba); },
+               light.ambient, light.diffuse, light.specular);
     const bool directional = light.type == LightType::Directional;
     glLightf(id, GL_CONSTANT_ATTENUATION, directional ? 1.0f : light.attenuation0);
     glLightf(id, GL_LINEAR_ATTENUATION, directional ? 0.0f : light.attenuation1);
@@ -746,26 +754,17 @@ void GraphicsDevice::ApplySampler(DeviceTexture& texture, const Stage& stage) {
     if ((stage.mag == TextureFilter::Anisotropic || stage.min == TextureFilter::Anisotropic) &&
         info.maxAnisotropy > 1)
         anisotropy = float(std::min(stage.anisotropy, info.maxAnisotropy));
-    if (upload.minFilter != minFilter) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        upload.minFilter = minFilter;
+    // A parameter is sent only when it differs from what the texture holds.
+    auto send = [this](GLenum parameter, int& sent, GLint value) {
+        if (sent == value) return;
+        glTexParameteri(GL_TEXTURE_2D, parameter, value);
+        sent = value;
         ++stateCalls;
-    }
-    if (upload.magFilter != magFilter) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-        upload.magFilter = magFilter;
-        ++stateCalls;
-    }
-    if (upload.wrapS != wrapS) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
-        upload.wrapS = wrapS;
-        ++stateCalls;
-    }
-    if (upload.wrapT != wrapT) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
-        upload.wrapT = wrapT;
-        ++stateCalls;
-    }
+    };
+    send(GL_TEXTURE_MIN_FILTER, upload.minFilter, minFilter);
+    send(GL_TEXTURE_MAG_FILTER, upload.magFilter, magFilter);
+    send(GL_TEXTURE_WRAP_S, upload.wrapS, wrapS);
+    send(GL_TEXTURE_WRAP_T, upload.wrapT, wrapT);
     if (info.maxAnisotropy > 0 && upload.anisotropy != anisotropy) {
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
         upload.anisotropy = anisotropy;
@@ -1010,13 +1009,15 @@ void GraphicsDevice::ForgetTexture(DeviceTexture* texture, bool deleteName) {
 void GraphicsDevice::DeleteDeferredTextures() {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    auto& deferred = registry.deferredDeletes;
-    if (deferred.empty()) return;
-    for (auto& entry : deferred)
-        if (entry.first == contextId) glDeleteTextures(1, &entry.second);
-    deferred.erase(std::remove_if(deferred.begin(), deferred.end(),
-                                  [this](const auto& entry) { return entry.first == contextId; }),
-                   deferred.end());
+    if (registry.deferredDeletes.empty()) return;
+    DeleteDeferredNames(registry, contextId);
+}
+
+bool GraphicsDevice::DropUpload(DeviceTexture& texture) {
+    if (texture.upload.context != contextId || !texture.upload.name) return false;
+    glDeleteTextures(1, &texture.upload.name);
+    texture.upload = DeviceTexture::Upload();
+    return true;
 }
 
 void GraphicsDevice::MarkAllTexturesForUpload() {
@@ -1024,10 +1025,7 @@ void GraphicsDevice::MarkAllTexturesForUpload() {
     std::lock_guard<std::mutex> lock(registry.mutex);
     for (DeviceTexture* texture : registry.textures) {
         std::lock_guard<std::mutex> textureLock(texture->mutex);
-        if (texture->upload.context == contextId && texture->upload.name) {
-            glDeleteTextures(1, &texture->upload.name);
-            texture->upload = DeviceTexture::Upload();
-        }
+        DropUpload(*texture);
         texture->dirty = true;
     }
     for (Stage& stage : stages) stage.boundName = 0;

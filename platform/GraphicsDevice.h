@@ -161,9 +161,12 @@ private:
 
     GraphicsDevice(const GraphicsDeviceInfo& info, const DisplayMode& mode, bool fullScreen,
                    std::unique_ptr<GraphicsContext> context);
-    static GraphicsResult Finish(std::unique_ptr<GraphicsContext> context,
-                                 const GraphicsDeviceInfo& info, const DisplayMode& mode,
-                                 bool fullScreen, std::unique_ptr<GraphicsDevice>& device);
+    // Checks the request, then makes the context (makeContext(error)) and the
+    // device on it.
+    template <typename MakeContext>
+    static GraphicsResult Open(const GraphicsDeviceInfo& info, const DisplayMode& mode,
+                               bool fullScreen, std::unique_ptr<GraphicsDevice>& device,
+                               MakeContext makeContext);
     void InitialiseState();
     bool CreateBackBuffer();
     void ReleaseBackBuffer();
@@ -182,6 +185,9 @@ private:
     void DeleteDeferredTextures();
     void ForgetTexture(DeviceTexture* texture, bool onOwnerThread);
     void MarkAllTexturesForUpload();
+    // Deletes the texture's name when this context holds it (current), and
+    // forgets the upload; true when it did. The caller holds the texture's lock.
+    bool DropUpload(DeviceTexture& texture);
     // Every texture is listed so that a device can find those it uploaded.
     static void RegisterTexture(DeviceTexture* texture);
     static void UnregisterTexture(DeviceTexture* texture);
