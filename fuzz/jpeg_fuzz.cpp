@@ -1,25 +1,22 @@
 // Feeds arbitrary bytes to the engine's JPEG reader, through its own source
 // manager over an engine file held in memory.
-#include "engine/core/FileBinary.h"
-#include "engine/core/Log.h"
-#include "engine/core/MemoryManager.h"
 #include "engine/render/Image.h"
+#include "fuzz/FuzzServices.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static VantorEngine::Log log("", "fuzz", "fuzz", false, false);
-    static VantorEngine::MemoryManager memory(&log);
-    VantorEngine::FileBinary file(data, &log, &memory, "fuzz.jpg", false, false, true, static_cast<int32_t>(size));
+    static FuzzServices services("jpeg_fuzz");
+    auto file = services.MemoryFile("fuzz.jpg", data, size);
     VantorEngine::Image image;
-    if (image.ReadJpeg(file, &log, &memory, "fuzz.jpg")) {
+    if (image.ReadJpeg(*file, &services.log, &services.memory, "fuzz.jpg")) {
         // Touch every pixel, so a block shorter than the image is found.
         volatile uint8_t sum = 0;
         for (uint32_t i = 0; i < image.DataSize(); ++i)
             sum = static_cast<uint8_t>(sum + image.pixels[i]);
     }
-    log.ClearFrameMessages();
+    services.log.ClearFrameMessages();
     return 0;
 }

@@ -3,31 +3,19 @@
 // A bad stream must be refused with a FileError or end its read, never crash,
 // hang or leak.
 #include "engine/audio/SoundFileReaderOGG.h"
-#include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
-#include "engine/core/Log.h"
-#include "engine/core/MemoryManager.h"
+#include "fuzz/FuzzServices.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-struct Setting {
-    VantorEngine::Log log{"", "ogg_fuzz", "Fuzz", false, false};
-    VantorEngine::MemoryManager memory{&log};
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setting setting;
-    auto* file = new VantorEngine::FileBinary(data, &setting.log, &setting.memory, "data\\sounds\\input.ogg", false,
-                                              false, true, int32_t(size));
+    static FuzzServices services("ogg_fuzz");
+    VantorEngine::FileBinary* file = services.MemoryFile("data\\sounds\\input.ogg", data, size).release();
     try {
-        VantorEngine::SoundFileReaderOGG reader(&setting.log, &setting.memory, nullptr, "input.ogg", file);
+        VantorEngine::SoundFileReaderOGG reader(&services.log, &services.memory, nullptr, "input.ogg", file);
         std::vector<uint8_t> piece(8192);
         // A stream may claim hours of samples; a bounded number of pieces is enough.
         for (int reads = 0; reads < 256; ++reads) {
@@ -46,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const VantorEngine::FileError&) {
         // Refused, with the decoder cleared and the file released.
     }
-    setting.log.ClearFrameMessages();
+    services.log.ClearFrameMessages();
     return 0;
 }

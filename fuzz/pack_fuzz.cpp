@@ -4,48 +4,21 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
-#include "engine/core/Log.h"
-#include "engine/core/MemoryManager.h"
 #include "engine/core/PackFile.h"
+#include "fuzz/FuzzServices.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-namespace {
-
-struct Setting {
-    Setting()
-        : base((std::filesystem::temp_directory_path() / ("pack_fuzz_" + std::to_string(std::random_device{}()))).string())
-    {
-        std::filesystem::create_directories(base + "/Data");
-    }
-    ~Setting()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(base, ignored);
-    }
-    std::string base;
-    VantorEngine::Log log{"", "pack_fuzz", "Fuzz", false, false};
-    VantorEngine::MemoryManager memory{&log};
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setting setting;
-    {
-        std::ofstream out(setting.base + "/Data/input.pak", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static FuzzServices services("pack_fuzz");
+    services.Write("Data/input.pak", data, size);
 
-    VantorEngine::FileManager files(&setting.log, &setting.memory, setting.base, "Data");
+    VantorEngine::FileManager files(&services.log, &services.memory, services.folder, "Data");
     if (!files.packs.empty()) {
         std::vector<std::string> names;
         // A few entries are enough to reach every path of the reader; opening
@@ -77,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<std::string> list;
         files.ListFiles("data", "*.ini", list);
     }
-    setting.log.ClearFrameMessages();
+    services.log.ClearFrameMessages();
     return 0;
 }

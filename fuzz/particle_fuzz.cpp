@@ -1,39 +1,25 @@
 // The particle-file reader on any bytes, then a few seconds of the system the
 // file describes. A file must be refused with an error or give a system whose
 // steps end: no crash, no hang, no read outside the pools.
-#include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
-#include "engine/core/Log.h"
-#include "engine/core/MemoryManager.h"
 #include "engine/core/Random.h"
 #include "engine/render/ParticleFile.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteBatch.h"
+#include "fuzz/FuzzServices.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-
-namespace {
-
-struct Setting {
-    VantorEngine::Log log{"", "particle_fuzz", "Fuzz", false, false};
-    VantorEngine::MemoryManager memory{&log};
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setting setting;
+    static FuzzServices services("particle_fuzz");
     if (size > 4096)
         return 0;
     VantorEngine::ParticleFile file;
     try {
-        VantorEngine::FileBinary binary(data, &setting.log, &setting.memory, "fuzz.psf", false, false, true,
-                                        static_cast<int32_t>(size));
-        file.Read(binary, "fuzz.psf");
+        file.Read(*services.MemoryFile("fuzz.psf", data, size), "fuzz.psf");
     } catch (const VantorEngine::FileError&) {
         return 0;
     }
@@ -64,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = 0; i < 20; ++i)
             system.Step(0.05f);
     }
-    setting.log.ClearFrameMessages();
+    services.log.ClearFrameMessages();
     return 0;
 }

@@ -1,10 +1,8 @@
 // The text-file reader on any bytes, in every way of reading: lines with and
 // without comments, words, wide lines, tokens and numbers. No content may make
 // it crash, hang or leak.
-#include "engine/core/FileBinary.h"
 #include "engine/core/FileTextual.h"
-#include "engine/core/Log.h"
-#include "engine/core/MemoryManager.h"
+#include "fuzz/FuzzServices.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,23 +11,17 @@
 
 namespace {
 
-struct Setting {
-    VantorEngine::Log log{"", "textfile_fuzz", "Fuzz", false, false};
-    VantorEngine::MemoryManager memory{&log};
-};
-
-std::unique_ptr<VantorEngine::FileTextual> Reader(Setting& setting, const uint8_t* data, size_t size)
+std::unique_ptr<VantorEngine::FileTextual> Reader(FuzzServices& services, const uint8_t* data, size_t size)
 {
-    auto* raw = new VantorEngine::FileBinary(data, &setting.log, &setting.memory, "fuzz.txt", false, false, true,
-                                             static_cast<int32_t>(size));
-    return std::make_unique<VantorEngine::FileTextual>(&setting.log, &setting.memory, raw, 0);
+    VantorEngine::FileBinary* raw = services.MemoryFile("fuzz.txt", data, size).release();
+    return std::make_unique<VantorEngine::FileTextual>(&services.log, &services.memory, raw, 0);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setting setting;
+    static FuzzServices services("textfile_fuzz");
     if (size > (1u << 20))
         return 0;
     // Every read takes at least one character, so each loop ends within the
@@ -37,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t bound = size + 4;
 
     for (int way = 0; way < 4; ++way) {
-        auto file = Reader(setting, data, size);
+        auto file = Reader(services, data, size);
         std::string text;
         std::u16string wide;
         size_t reads = 0;
@@ -54,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap(); // the reader kept answering past its input
     }
 
-    auto file = Reader(setting, data, size);
+    auto file = Reader(services, data, size);
     for (size_t i = 0; i < bound; ++i) {
         file->ReadInt();
         file->ReadFloat();
@@ -64,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string line;
     while (file->ReadLine(line, true, false)) {
     }
-    setting.log.ClearFrameMessages();
+    services.log.ClearFrameMessages();
     return 0;
 }

@@ -2,31 +2,19 @@
 // would be, then read through in pieces twice, around a rewind. A bad file
 // must be refused with a FileError, never crash, hang or leak.
 #include "engine/audio/SoundFileReaderWAV.h"
-#include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
-#include "engine/core/Log.h"
-#include "engine/core/MemoryManager.h"
+#include "fuzz/FuzzServices.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-struct Setting {
-    VantorEngine::Log log{"", "wav_fuzz", "Fuzz", false, false};
-    VantorEngine::MemoryManager memory{&log};
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setting setting;
-    auto* file = new VantorEngine::FileBinary(data, &setting.log, &setting.memory, "data\\sounds\\input.wav", false,
-                                              false, true, int32_t(size));
+    static FuzzServices services("wav_fuzz");
+    VantorEngine::FileBinary* file = services.MemoryFile("data\\sounds\\input.wav", data, size).release();
     try {
-        VantorEngine::SoundFileReaderWAV reader(&setting.log, &setting.memory, nullptr, "input.wav", file);
+        VantorEngine::SoundFileReaderWAV reader(&services.log, &services.memory, nullptr, "input.wav", file);
         std::vector<uint8_t> piece(4096);
         for (int pass = 0; pass < 2; ++pass) {
             // A stated size may be far beyond the file: the reader ends at the file's end.
@@ -44,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const VantorEngine::FileError&) {
         // Refused, with the file released by the reader.
     }
-    setting.log.ClearFrameMessages();
+    services.log.ClearFrameMessages();
     return 0;
 }
