@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the engine's JPEG reader, through its own source
 // manager over an engine file held in memory.
 #include "engine/render/Image.h"
+#include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzServices.h"
 
 #include <cstddef>
@@ -12,10 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto file = services.MemoryFile("fuzz.jpg", data, size);
     VantorEngine::Image image;
     if (image.ReadJpeg(*file, &services.log, &services.memory, "fuzz.jpg")) {
-        // Touch every pixel, so a block shorter than the image is found.
-        volatile uint8_t sum = 0;
-        for (uint32_t i = 0; i < image.DataSize(); ++i)
-            sum = static_cast<uint8_t>(sum + image.pixels[i]);
+        TouchEveryPixel(image);
     }
     services.log.ClearFrameMessages();
     return 0;

@@ -4,11 +4,11 @@
 // hang or leak.
 #include "engine/audio/SoundFileReaderOGG.h"
 #include "engine/core/FileError.h"
+#include "fuzz/FuzzChecks.h"
 #include "fuzz/FuzzServices.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,21 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VantorEngine::FileBinary* file = services.MemoryFile("data\\sounds\\input.ogg", data, size).release();
     try {
         VantorEngine::SoundFileReaderOGG reader(&services.log, &services.memory, nullptr, "input.ogg", file);
-        std::vector<uint8_t> piece(8192);
-        // A stream may claim hours of samples; a bounded number of pieces is enough.
-        for (int reads = 0; reads < 256; ++reads) {
-            uint32_t got = 0;
-            bool end = false;
-            reader.Read(piece.data(), uint32_t(piece.size()), got, end);
-            if (got > piece.size())
-                __builtin_trap();
-            if (end)
-                break;
-        }
+        ReadSoundPieces(reader, 8192, 256);
         reader.Rewind();
-        uint32_t got = 0;
-        bool end = false;
-        reader.Read(piece.data(), 1000, got, end);
+        ReadSoundPieces(reader, 1000, 1);
     } catch (const VantorEngine::FileError&) {
         // Refused, with the decoder cleared and the file released.
     }
