@@ -1,6 +1,6 @@
 // Clearing and presenting an empty 800 x 600 frame on the software device.
-#include "platform/GraphicsDevice.h"
-#include "platform/GraphicsDriverList.h"
+#include "platform/graphics/GraphicsDevice.h"
+#include "platform/graphics/GraphicsDriverList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,7 +22,7 @@
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/VertexBuffer.h"
-#include "platform/Folders.h"
+#include "platform/folders/Folders.h"
 #include "tools/contentkit/meshes/ProceduralMeshes.h"
 #include "tools/contentkit/writers/AtomicFile.h"
 #include "tools/contentkit/writers/ModelWriter.h"

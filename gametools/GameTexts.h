@@ -8,7 +8,7 @@
 // The first text of a key wins. ANSI files are read in the language's code
 // page (Windows-1251 for Russian, Windows-1252 otherwise) whatever the host's
 // locale; UTF-8 and UTF-16 files carry their own encoding.
-#include "platform/Locale.h"
+#include "platform/locale/Locale.h"
 
 #include <cstdint>
 #include <map>

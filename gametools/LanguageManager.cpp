@@ -3,7 +3,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/RegistryAccess.h"
-#include "platform/Locale.h"
+#include "platform/locale/Locale.h"
 
 namespace GameTools {
 

@@ -1,6 +1,6 @@
 #include "gametools/RegistryAccess.h"
 
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 
 namespace GameTools {
 

@@ -1,6 +1,6 @@
 #include "platform/AviWriter.h"
 
-#include "platform/HostPath.h"
+#include "platform/folders/HostPath.h"
 
 #include <atomic>
 #include <csetjmp>

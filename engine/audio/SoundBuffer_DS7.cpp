@@ -3,9 +3,9 @@
 #include "engine/audio/SoundFileReader.h"
 #include "engine/audio/SoundSystem_DS7.h"
 #include "engine/core/Log.h"
-#include "platform/AudioBuffer.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioEvent.h"
+#include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioEvent.h"
 
 #include <algorithm>
 #include <cmath>

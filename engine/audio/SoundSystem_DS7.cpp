@@ -5,8 +5,8 @@
 #include "engine/core/EngineVariables.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioPrimaryBuffer.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioPrimaryBuffer.h"
 
 namespace VantorEngine {
 

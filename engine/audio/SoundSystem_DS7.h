@@ -3,7 +3,7 @@
 // primary buffer, makes the device's sounds and buffers, and is the one place
 // where device results become log lines.
 #include "engine/audio/SoundSystem.h"
-#include "platform/AudioTypes.h"
+#include "platform/audio/AudioTypes.h"
 
 #include <memory>
 

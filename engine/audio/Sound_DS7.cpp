@@ -3,7 +3,7 @@
 #include "engine/audio/SoundBuffer_DS7.h"
 #include "engine/audio/SoundFileReader.h"
 #include "engine/audio/SoundSystem_DS7.h"
-#include "platform/AudioBuffer.h"
+#include "platform/audio/AudioBuffer.h"
 
 namespace VantorEngine {
 

@@ -5,9 +5,9 @@
 #include "engine/core/TimeManager.h"
 #include "engine/core/Window.h"
 
-#include "platform/Cursor.h"
-#include "platform/KeyboardDevice.h"
-#include "platform/Window.h"
+#include "platform/window/Cursor.h"
+#include "platform/input/KeyboardDevice.h"
+#include "platform/window/Window.h"
 
 namespace VantorEngine {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 
-#include "platform/KeyboardDevice.h"
-#include "platform/MouseDevice.h"
+#include "platform/input/KeyboardDevice.h"
+#include "platform/input/MouseDevice.h"
 
 #include <array>
 #include <vector>

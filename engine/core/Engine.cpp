@@ -20,7 +20,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteManager.h"
 
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 namespace VantorEngine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's start-up record, filled by the application object and copied
 // into the Engine. The strings start empty; every other field has to be set.
-#include "platform/NativeWindowId.h"
+#include "platform/window/NativeWindowId.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/core/FileError.h"
 #include "engine/core/MemoryManager.h"
 #include "engine/core/StringUtils.h"
-#include "platform/HostPath.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cstring>

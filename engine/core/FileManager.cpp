@@ -7,8 +7,8 @@
 #include "engine/core/MemoryManager.h"
 #include "engine/core/PackFile.h"
 #include "engine/core/StringUtils.h"
-#include "platform/Folders.h"
-#include "platform/HostPath.h"
+#include "platform/folders/Folders.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cstdio>

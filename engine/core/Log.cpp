@@ -2,7 +2,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/StringUtils.h"
-#include "platform/HostPath.h"
+#include "platform/folders/HostPath.h"
 
 #include <cstdio>
 #include <ctime>

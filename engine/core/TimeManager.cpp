@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Timer.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 namespace VantorEngine {
 

@@ -1,6 +1,6 @@
 #include "engine/core/Timer.h"
 
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 namespace VantorEngine {
 

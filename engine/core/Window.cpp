@@ -3,8 +3,8 @@
 #include "engine/core/Config.h"
 #include "engine/core/Log.h"
 
-#include "platform/MessagePump.h"
-#include "platform/Window.h"
+#include "platform/window/MessagePump.h"
+#include "platform/window/Window.h"
 
 #include <cstdlib>
 

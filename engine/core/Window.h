@@ -5,8 +5,8 @@
 // state: the command "exit" for every way of closing, s_stop_engine while the
 // window is minimised, and the last key or character typed, which the input
 // and the GUI's edit box read.
-#include "platform/NativeWindowId.h"
-#include "platform/WindowMessage.h"
+#include "platform/window/NativeWindowId.h"
+#include "platform/window/WindowMessage.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "engine/render/RenderSystem_D3D7.h"
 
-#include "platform/GraphicsDevice.h"
+#include "platform/graphics/GraphicsDevice.h"
 
 #include <cmath>
 

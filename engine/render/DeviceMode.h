@@ -1,7 +1,7 @@
 #pragma once
 // One display mode a rendering device can draw in: its size and its bit depth
 // as the device renders it (16, or 32 for every deeper display mode).
-#include "platform/DisplayMode.h"
+#include "platform/graphics/DisplayMode.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // draw in (in the driver's order) and the mode chosen for it.
 #include "engine/render/DeviceMode.h"
 
-#include "platform/GraphicsDeviceInfo.h"
+#include "platform/graphics/GraphicsDeviceInfo.h"
 
 #include <string>
 #include <vector>

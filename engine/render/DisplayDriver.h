@@ -4,7 +4,7 @@
 // first.
 #include "engine/render/DisplayDevice.h"
 
-#include "platform/DisplayMode.h"
+#include "platform/graphics/DisplayMode.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/render/JpegErrorManager.h"
 #include "engine/render/JpegFileSource.h"
-#include "platform/HostPath.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cstring>

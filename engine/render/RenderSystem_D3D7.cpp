@@ -14,7 +14,7 @@
 #include "engine/render/Texture2D_D3D7.h"
 #include "engine/render/VertexBuffer_D3D7.h"
 
-#include "platform/GraphicsDriverList.h"
+#include "platform/graphics/GraphicsDriverList.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,8 +9,8 @@
 // drawing goes on; only creating the device ends in a fatal error.
 #include "engine/render/RenderSystem.h"
 
-#include "platform/GraphicsDevice.h"
-#include "platform/GraphicsResult.h"
+#include "platform/graphics/GraphicsDevice.h"
+#include "platform/graphics/GraphicsResult.h"
 
 #include <list>
 #include <memory>

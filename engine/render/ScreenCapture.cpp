@@ -6,7 +6,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/render/Image.h"
 
-#include "platform/GraphicsDevice.h"
+#include "platform/graphics/GraphicsDevice.h"
 
 #include <cstring>
 

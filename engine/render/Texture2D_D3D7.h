@@ -6,7 +6,7 @@
 // thread; the device uploads it on the main thread when it is first used.
 #include "engine/render/Texture2D.h"
 
-#include "platform/DeviceTexture.h"
+#include "platform/graphics/DeviceTexture.h"
 
 #include <memory>
 #include <vector>

@@ -7,10 +7,10 @@
 #include "engine/core/Window.h"
 #include "gametools/RegistryAccess.h"
 
-#include "platform/Folders.h"
-#include "platform/HostPath.h"
-#include "platform/Registry.h"
-#include "platform/Time.h"
+#include "platform/folders/Folders.h"
+#include "platform/folders/HostPath.h"
+#include "platform/registry/Registry.h"
+#include "platform/time/Time.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // The application object: reads the installation's registry values, builds
 // the user-data folder, fills the engine's start-up record for its mode,
 // creates the Engine and runs the frames.
-#include "platform/NativeWindowId.h"
+#include "platform/window/NativeWindowId.h"
 
 #include <string>
 

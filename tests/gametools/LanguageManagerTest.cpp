@@ -1,7 +1,7 @@
 #include "gametools/LanguageManager.h"
 
 #include "gametools/RegistryAccess.h"
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 #include "tests/gametools/GameToolsFixture.h"
 #include "tools/contentkit/writers/PackWriter.h"
 

@@ -1,6 +1,6 @@
 #include "gametools/RegistryAccess.h"
 
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 namespace TestSupport {
 

@@ -7,8 +7,8 @@
 #include "engine/core/StringUtils.h"
 #include "game/app/Game.h"
 
-#include "platform/MessageBox.h"
-#include "platform/MessagePump.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/MessagePump.h"
 
 #include <exception>
 

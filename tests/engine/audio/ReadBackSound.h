@@ -9,8 +9,8 @@
 #include "engine/audio/SoundSystem_DS7.h"
 #include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
-#include "platform/AudioDevice.h"
-#include "platform/Folders.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/folders/Folders.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TempFolder.h"
 

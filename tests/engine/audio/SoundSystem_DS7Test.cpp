@@ -2,7 +2,7 @@
 
 #include "engine/core/EngineVariables.h"
 #include "engine/core/Error.h"
-#include "platform/AudioPrimaryBuffer.h"
+#include "platform/audio/AudioPrimaryBuffer.h"
 #include "tests/engine/audio/ReadBackSound.h"
 
 #include <gmock/gmock.h>

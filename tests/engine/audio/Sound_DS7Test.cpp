@@ -2,7 +2,7 @@
 #include "engine/audio/Sound_DS7.h"
 
 #include "engine/audio/SoundFileReaderWAV.h"
-#include "platform/AudioBuffer.h"
+#include "platform/audio/AudioBuffer.h"
 #include "tests/engine/audio/ReadBackSound.h"
 #include "tools/contentkit/sounds/SoundSynth.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
-#include "platform/Folders.h"
+#include "platform/folders/Folders.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>

@@ -4,9 +4,9 @@
 #include "engine/core/Window.h"
 #include "tests/engine/core/WindowTestSupport.h"
 
-#include "platform/Cursor.h"
-#include "platform/TestSeam.h"
-#include "platform/Window.h"
+#include "platform/window/Cursor.h"
+#include "platform/seam/TestSeam.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

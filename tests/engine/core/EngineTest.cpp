@@ -9,9 +9,9 @@
 #include "tests/engine/core/WindowTestSupport.h"
 #include "tests/support/TempFolder.h"
 
-#include "platform/AudioDevice.h"
-#include "platform/TestSeam.h"
-#include "platform/Window.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/seam/TestSeam.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/core/FileError.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
-#include "platform/Folders.h"
+#include "platform/folders/Folders.h"
 #include "tests/engine/core/ThrownMessage.h"
 #include "tests/support/TempFolder.h"
 

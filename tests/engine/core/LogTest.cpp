@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/core/FatalError.h"
-#include "platform/Folders.h"
+#include "platform/folders/Folders.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "engine/core/StringUtils.h"
 
-#include "platform/Folders.h"
+#include "platform/folders/Folders.h"
 
 #include <climits>
 #include <clocale>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Timer.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 #include "tests/support/ManualClock.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 #include "tests/support/ManualClock.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "tests/engine/core/WindowTestSupport.h"
 
-#include "platform/ForeignWindow.h"
-#include "platform/TestSeam.h"
-#include "platform/Window.h"
+#include "platform/seam/ForeignWindow.h"
+#include "platform/seam/TestSeam.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

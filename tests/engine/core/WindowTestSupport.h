@@ -6,7 +6,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Log.h"
 
-#include "platform/MessagePump.h"
+#include "platform/window/MessagePump.h"
 
 #include <memory>
 

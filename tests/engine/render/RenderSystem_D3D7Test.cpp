@@ -7,7 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LightManager.h"
 
-#include "platform/DeviceTexture.h"
+#include "platform/graphics/DeviceTexture.h"
 
 using namespace VantorEngine;
 using namespace RenderTest;

@@ -12,8 +12,8 @@
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/VertexBuffer.h"
 
-#include "platform/GraphicsDriverList.h"
-#include "tests/platform/GraphicsTestDevice.h"
+#include "platform/graphics/GraphicsDriverList.h"
+#include "tests/platform/graphics/GraphicsTestDevice.h"
 
 #include <gtest/gtest.h>
 

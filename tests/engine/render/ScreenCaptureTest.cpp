@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
 #include "engine/render/Image.h"
-#include "tests/platform/GraphicsTestDevice.h"
+#include "tests/platform/graphics/GraphicsTestDevice.h"
 #include "tests/support/AviReadBack.h"
 #include "tests/support/TempFolder.h"
 

@@ -6,9 +6,9 @@
 #include "gametools/RegistryAccess.h"
 #include "tests/support/TempFolder.h"
 
-#include "platform/Folders.h"
-#include "platform/Registry.h"
-#include "platform/Window.h"
+#include "platform/folders/Folders.h"
+#include "platform/registry/Registry.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Encodes text files in the four encodings the engine reads: ANSI (no mark),
 // UTF-16 big and little endian and UTF-8, each with its byte-order mark.
-#include "platform/Locale.h"
+#include "platform/locale/Locale.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
 #include "engine/core/PackFile.h"
-#include "platform/Folders.h"
+#include "platform/folders/Folders.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

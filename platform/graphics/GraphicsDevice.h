@@ -1,0 +1,242 @@
+#pragma once
+// The rendering device: an OpenGL 2.1 fixed-function context in an SDL window.
+//
+// The engine talks to it in the device conventions it was designed for and the
+// device turns them into OpenGL:
+// - matrices arrive in row-vector form (p' = p x M); the projection maps depth
+//   to [0, 1] and is adapted to OpenGL's [-1, 1] here;
+// - the texture matrix takes (u, v, 1) with the offset in elements 8 and 9;
+// - colours are packed ARGB words; lights live in world space;
+// - culling names the winding as seen on the screen;
+// - the viewport is in back-buffer pixels from the top-left corner.
+// The back buffer is an off-screen buffer of the display mode's size with its
+// own depth buffer; presenting copies it into the window, scaled to fit and
+// keeping its shape when the window's drawable is of another size (full
+// screen on a larger desktop). It keeps the presented frame until the next
+// clear or draw, so the frame can be read back after it was shown.
+//
+// Every call is made on the main thread, which owns the OpenGL context.
+// Textures (DeviceTexture) are the exception: see there.
+#include "platform/graphics/DeviceTexture.h"
+#include "platform/graphics/DisplayMode.h"
+#include "platform/graphics/GraphicsDeviceInfo.h"
+#include "platform/graphics/GraphicsResult.h"
+#include "platform/graphics/GraphicsTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class GraphicsContext;
+class Window;
+
+class GraphicsDevice {
+public:
+    // The most texture stages the device keeps.
+    static constexpr uint32_t MaxStages = 8;
+
+    // Creates the device in a hidden window of its own, the mode's size (the
+    // path of tests and tools that have no window). On failure `device` stays
+    // empty and the result tells why.
+    static GraphicsResult Create(const GraphicsDeviceInfo& info, const DisplayMode& mode,
+                                 bool fullScreen, std::unique_ptr<GraphicsDevice>& device);
+    // Creates the device on the program's window (made for OpenGL drawing),
+    // which it presents into. The window outlives the device.
+    static GraphicsResult Create(Window& window, const GraphicsDeviceInfo& info,
+                                 const DisplayMode& mode, bool fullScreen,
+                                 std::unique_ptr<GraphicsDevice>& device);
+
+    ~GraphicsDevice();
+    GraphicsDevice(const GraphicsDevice&) = delete;
+    GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+    const GraphicsDeviceInfo& Info() const { return info; }
+    const DisplayMode& Mode() const { return mode; }
+    bool FullScreen() const { return fullScreen; }
+    // Capabilities of the running device (the same numbers as its Info).
+    uint32_t TextureUnits() const { return info.textureUnits; }
+    uint32_t MaxTextureWidth() const { return info.maxTextureWidth; }
+    uint32_t MaxTextureHeight() const { return info.maxTextureHeight; }
+    uint32_t MaxAnisotropy() const { return info.maxAnisotropy; }
+    uint32_t MaxLights() const { return info.maxLights; }
+
+    // Frame.
+    GraphicsResult SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                               float minZ, float maxZ);
+    // Ok when the window has a depth buffer of at least 16 bits.
+    GraphicsResult CreateDepthBuffer();
+    GraphicsResult Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil);
+    GraphicsResult BeginScene();
+    GraphicsResult EndScene();
+    // Shows the frame: a flip in full screen, a copy into the window otherwise.
+    GraphicsResult Present(bool waitForVerticalBlank);
+    // Ok while the device owns its display. A full-screen device whose window
+    // is minimised reports NoExclusiveMode, and its surfaces are lost.
+    GraphicsResult TestCooperativeLevel();
+    // Brings lost surfaces back; every texture is uploaded again at its next use.
+    GraphicsResult RestoreAllSurfaces();
+
+    // Reads the back buffer as 4 bytes per pixel (blue, green, red, alpha),
+    // bottom row first, at the display mode's size: after Present, the frame
+    // just shown.
+    GraphicsResult ReadFrame(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
+
+    // Render states.
+    GraphicsResult SetTransform(TransformKind kind, const float matrix[16], uint32_t stage = 0);
+    GraphicsResult SetMaterial(const DeviceMaterial& material);
+    GraphicsResult SetAmbient(uint32_t argb);
+    GraphicsResult SetLighting(bool on);
+    GraphicsResult SetNormalizeNormals(bool on);
+    // Vertex colours feed the lit diffuse colour (off: the material's).
+    GraphicsResult SetColorVertex(bool on);
+    GraphicsResult SetAlphaBlend(bool on);
+    GraphicsResult SetBlend(BlendFactor source, BlendFactor destination);
+    GraphicsResult SetCullMode(CullMode mode);
+    GraphicsResult SetDepthTest(bool on);
+    GraphicsResult SetDepthWrite(bool on);
+
+    // Lights, by index below MaxLights.
+    GraphicsResult SetLight(uint32_t index, const DeviceLight& light);
+    GraphicsResult EnableLight(uint32_t index, bool on);
+
+    // Texture stages, below TextureUnits. A stage without a texture passes the
+    // current colour on unchanged.
+    GraphicsResult SetTexture(uint32_t stage, DeviceTexture* texture);
+    GraphicsResult SetTextureFilter(uint32_t stage, TextureFilter mag, TextureFilter min,
+                                    TextureFilter mip);
+    GraphicsResult SetTextureMaxAnisotropy(uint32_t stage, uint32_t anisotropy);
+    GraphicsResult SetTextureAddressU(uint32_t stage, TextureAddress mode);
+    GraphicsResult SetTextureAddressV(uint32_t stage, TextureAddress mode);
+    // Whether the stage's texture matrix applies to its coordinates (two of them).
+    GraphicsResult SetTextureTransformEnabled(uint32_t stage, bool on);
+    GraphicsResult SetStageColor(uint32_t stage, StageOperation op, StageArgument arg1,
+                                 StageArgument arg2);
+    GraphicsResult SetStageAlpha(uint32_t stage, StageOperation op, StageArgument arg1,
+                                 StageArgument arg2);
+
+    // Draws indexed triangles from system memory. `vertexCount` is the number
+    // of vertices the indices may use (one more than the largest index); a draw
+    // with an index at or beyond it is refused. Index size is 2 or 4 bytes.
+    GraphicsResult DrawIndexed(PrimitiveType type, VertexLayout layout, const void* vertices,
+                               uint32_t vertexCount, const void* indices, uint32_t indexSize,
+                               uint32_t indexCount);
+
+    // Seams for tests and benchmarks.
+    // The next device of hardware kind fails to create (Unsupported).
+    static void SetHardwareCreationFailsForTests(bool fails);
+    // Loses the surfaces: frame calls answer SurfaceLost until restored.
+    void LoseSurfacesForTests();
+    // TestCooperativeLevel answers this (Ok: the real answer).
+    void SetCooperativeLevelResultForTests(GraphicsResult result);
+    // RestoreAllSurfaces answers this once the surfaces are lost (Ok: restores).
+    void SetRestoreResultForTests(GraphicsResult result);
+    // OpenGL state calls made so far (enables, blend, matrices, lights,
+    // materials, texture environment and parameters, binds).
+    uint64_t StateCallCount() const { return stateCalls; }
+
+private:
+    struct Combiner {
+        StageOperation op;
+        StageArgument arg1, arg2;
+    };
+    struct Stage {
+        DeviceTexture* texture = nullptr;
+        TextureFilter mag = TextureFilter::Linear, min = TextureFilter::Linear,
+                      mip = TextureFilter::None;
+        uint32_t anisotropy = 1;
+        TextureAddress addressU = TextureAddress::Wrap, addressV = TextureAddress::Wrap;
+        bool transformEnabled = false;
+        float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        Combiner color{StageOperation::Modulate, StageArgument::Texture, StageArgument::Current};
+        Combiner alpha{StageOperation::SelectArg1, StageArgument::Texture, StageArgument::Current};
+        bool combinerDirty = true;
+        bool matrixDirty = true;
+        // What the OpenGL unit holds now.
+        unsigned boundName = 0;
+        bool unitEnabled = false;
+    };
+
+    GraphicsDevice(const GraphicsDeviceInfo& info, const DisplayMode& mode, bool fullScreen,
+                   std::unique_ptr<GraphicsContext> context);
+    // Checks the request, then makes the context (makeContext(error)) and the
+    // device on it.
+    template <typename MakeContext>
+    static GraphicsResult Open(const GraphicsDeviceInfo& info, const DisplayMode& mode,
+                               bool fullScreen, std::unique_ptr<GraphicsDevice>& device,
+                               MakeContext makeContext);
+    void InitialiseState();
+    bool CreateBackBuffer();
+    void ReleaseBackBuffer();
+    GraphicsResult FrameState() const;
+    void PlaceFrame();
+    void ApplyViewport();
+    void PrepareDraw(VertexLayout layout);
+    void PrepareStages();
+    void ApplyCombiner(const Stage& stage);
+    GraphicsResult SwitchCapability(unsigned capability, bool on);
+    template <typename Change>
+    GraphicsResult ChangeStage(uint32_t stage, Change change);
+    void ApplySampler(DeviceTexture& texture, const Stage& stage);
+    void UploadTexture(DeviceTexture& texture);
+    void SendLightPositions();
+    void DeleteDeferredTextures();
+    void ForgetTexture(DeviceTexture* texture, bool onOwnerThread);
+    void MarkAllTexturesForUpload();
+    // Deletes the texture's name when this context holds it (current), and
+    // forgets the upload; true when it did. The caller holds the texture's lock.
+    bool DropUpload(DeviceTexture& texture);
+    // Every texture is listed so that a device can find those it uploaded.
+    static void RegisterTexture(DeviceTexture* texture);
+    static void UnregisterTexture(DeviceTexture* texture);
+
+    friend class DeviceTexture;
+
+    GraphicsDeviceInfo info;
+    DisplayMode mode;
+    bool fullScreen;
+    std::unique_ptr<GraphicsContext> context;
+    uint64_t contextId;
+    std::thread::id ownerThread;
+    // Where the back buffer lies in the drawable (OpenGL window pixels).
+    uint32_t frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
+    uint32_t drawableWidth = 0, drawableHeight = 0;
+    // The off-screen back buffer: a framebuffer with colour and depth.
+    unsigned backBuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    DeviceMaterial material;
+    bool colorVertex = false;
+    bool colorMaterialOn = false;
+
+    bool surfacesLost = false;
+    GraphicsResult cooperativeSeam = GraphicsResult::Ok;
+    GraphicsResult restoreSeam = GraphicsResult::Ok;
+    int swapInterval = -1;
+
+    // Viewport in back-buffer pixels.
+    uint32_t viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
+    float minZ = 0.0f, maxZ = 1.0f;
+
+    float world[16];
+    float view[16];
+    bool modelViewDirty = true;
+    bool lightPositionsDirty = true;
+
+    struct LightSlot {
+        DeviceLight light;
+        bool set = false;
+        bool enabled = false;
+    };
+    std::vector<LightSlot> lights;
+
+    Stage stages[MaxStages];
+    uint32_t activeUnits = 0;
+    bool bgraColors = false;
+    bool colorArrayOn = false;
+    std::vector<uint8_t> colorScratch;
+
+    uint64_t stateCalls = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The system keyboard as an input device: key events in the order they
+// happened (buffered reads) and the state of all 256 device codes (immediate
+// reads). Keys count only while one of our windows has the focus.
+#include "platform/input/EventBuffer.h"
+#include "platform/input/InputEvent.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class KeyboardDevice {
+public:
+    // Null when there is no display to read keys from.
+    static std::unique_ptr<KeyboardDevice> Open(std::string* error = nullptr);
+    ~KeyboardDevice();
+    KeyboardDevice(const KeyboardDevice&) = delete;
+    KeyboardDevice& operator=(const KeyboardDevice&) = delete;
+
+    // How many events the buffer holds between reads (0: no buffered reads).
+    bool SetBufferSize(std::size_t events);
+    // Starts delivering events; always succeeds on an open device.
+    bool Acquire();
+    void Unacquire();
+    bool IsAcquired() const { return acquired; }
+
+    // Removes up to maxEvents of the oldest events into `events` (replaced).
+    // After an overflow nothing is returned, the buffer is emptied and the
+    // result says BufferOverflow: the caller reads the state instead.
+    InputResult ReadBuffered(std::vector<KeyEvent>& events, std::size_t maxEvents);
+    // 0x80 for every device code that is down.
+    InputResult ReadState(std::array<std::uint8_t, 256>& state);
+
+    // Whether a key or mouse button is down now, by virtual-key code (0 to 255).
+    static bool IsVirtualKeyDown(int virtualKey);
+
+    // From the input hub.
+    void Deliver(const KeyEvent& event);
+
+private:
+    KeyboardDevice() = default;
+
+    bool acquired = false;
+    EventBuffer<KeyEvent> buffer;
+};
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#include "platform/seam/ForeignWindow.h"
+
+#include <X11/Xlib.h>
+
+namespace platform {
+
+ForeignWindow::ForeignWindow(int width, int height) {
+    Display* connection = XOpenDisplay(nullptr);
+    display = connection;
+    if (!connection) return;
+    id = XCreateSimpleWindow(connection, DefaultRootWindow(connection), 10, 10, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 0, 0, 0);
+    XMapWindow(connection, id);
+    XSync(connection, False);
+}
+
+ForeignWindow::~ForeignWindow() {
+    if (!display) return;
+    Destroy();
+    XCloseDisplay(static_cast<Display*>(display));
+}
+
+void ForeignWindow::Destroy() {
+    Display* connection = static_cast<Display*>(display);
+    if (!connection) return;
+    if (id) XDestroyWindow(connection, id);
+    XSync(connection, False);
+    id = 0;
+}
+
+} // namespace platform

@@ -1,0 +1,133 @@
+#include "platform/seam/TestSeam.h"
+
+#include "platform/input/KeyCodes.h"
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+Uint16 injectedModifiers = KMOD_NONE;
+
+void Push(SDL_Event& event) { SDL_PushEvent(&event); }
+
+Uint16 ModifierOf(SDL_Scancode scancode) {
+    switch (scancode) {
+    case SDL_SCANCODE_LALT: return KMOD_LALT;
+    case SDL_SCANCODE_RALT: return KMOD_RALT;
+    case SDL_SCANCODE_LCTRL: return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL: return KMOD_RCTRL;
+    case SDL_SCANCODE_LSHIFT: return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return KMOD_RSHIFT;
+    default: return KMOD_NONE;
+    }
+}
+
+} // namespace
+
+void TestSeam::InjectFocus(const Window& window, bool focused) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.timestamp = SDL_GetTicks();
+    event.window.windowID = window.Id();
+    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(event);
+}
+
+void TestSeam::InjectKey(const Window& window, int deviceCode, bool down, bool repeat) {
+    int sdlScancode = KeyCodes::SdlScancode(deviceCode);
+    if (sdlScancode != 0) InjectSdlKey(window, sdlScancode, down, repeat);
+}
+
+void TestSeam::InjectSdlKey(const Window& window, int sdlScancode, bool down, bool repeat) {
+    SDL_Scancode scancode = static_cast<SDL_Scancode>(sdlScancode);
+    if (down)
+        injectedModifiers |= ModifierOf(scancode);
+    else
+        injectedModifiers &= static_cast<Uint16>(~ModifierOf(scancode));
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.timestamp = SDL_GetTicks();
+    event.key.windowID = window.Id();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    event.key.keysym.mod = injectedModifiers;
+    Push(event);
+}
+
+void TestSeam::InjectText(const Window& window, const std::string& utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.timestamp = SDL_GetTicks();
+    event.text.windowID = window.Id();
+    std::strncpy(event.text.text, utf8.c_str(), sizeof event.text.text - 1);
+    Push(event);
+}
+
+void TestSeam::InjectMouseMotion(const Window& window, int dx, int dy) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.timestamp = SDL_GetTicks();
+    event.motion.windowID = window.Id();
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    Push(event);
+}
+
+void TestSeam::InjectMouseButton(const Window& window, int deviceButton, bool down) {
+    int sdlButton = KeyCodes::SdlButton(deviceButton);
+    if (sdlButton != 0) InjectSdlMouseButton(window, sdlButton, down);
+}
+
+void TestSeam::InjectSdlMouseButton(const Window& window, int sdlButton, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = SDL_GetTicks();
+    event.button.windowID = window.Id();
+    event.button.button = static_cast<Uint8>(sdlButton);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    Push(event);
+}
+
+void TestSeam::InjectWheel(const Window& window, float notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.timestamp = SDL_GetTicks();
+    event.wheel.windowID = window.Id();
+    event.wheel.y = static_cast<Sint32>(notches);
+    event.wheel.preciseY = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Push(event);
+}
+
+void TestSeam::InjectWindowEvent(const Window& window, InjectedWindowEvent kind) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.timestamp = SDL_GetTicks();
+    event.window.windowID = window.Id();
+    switch (kind) {
+    case InjectedWindowEvent::Close: event.window.event = SDL_WINDOWEVENT_CLOSE; break;
+    case InjectedWindowEvent::Minimized: event.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+    case InjectedWindowEvent::Maximized: event.window.event = SDL_WINDOWEVENT_MAXIMIZED; break;
+    case InjectedWindowEvent::Restored: event.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    }
+    Push(event);
+}
+
+void TestSeam::InjectQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    event.quit.timestamp = SDL_GetTicks();
+    Push(event);
+}
+
+void TestSeam::MakeParentVanish(Window& window) { window.NoteParentGone(); }
+
+} // namespace platform

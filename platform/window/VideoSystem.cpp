@@ -1,0 +1,71 @@
+#include "platform/window/VideoSystem.h"
+
+#include "platform/window/Cursor.h"
+#include "platform/window/X11Connection.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::atomic<int> users{0};
+std::thread::id mainThread;
+std::mutex queueMutex;
+std::vector<std::function<void()>> queued;
+
+} // namespace
+
+bool VideoSystem::Acquire() {
+    if (users > 0) {
+        ++users;
+        return true;
+    }
+    // Closing a window is a message to the engine, never a request to quit;
+    // embedded windows are drawn into with OpenGL as well.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    X11Connection::Open();
+    mainThread = std::this_thread::get_id();
+    users = 1;
+    Cursor::ApplyVisibility();
+    return true;
+}
+
+void VideoSystem::Release() {
+    if (users == 0 || --users > 0) return;
+    X11Connection::Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::lock_guard<std::mutex> lock(queueMutex);
+    queued.clear();
+}
+
+bool VideoSystem::IsUp() { return users > 0; }
+
+bool VideoSystem::OnMainThread() { return users == 0 || std::this_thread::get_id() == mainThread; }
+
+void VideoSystem::RunOnMainThread(std::function<void()> work) {
+    if (OnMainThread()) {
+        work();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(queueMutex);
+    queued.push_back(std::move(work));
+}
+
+void VideoSystem::RunQueuedWork() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        work.swap(queued);
+    }
+    for (auto& step : work) step();
+}
+
+} // namespace platform

@@ -1,0 +1,305 @@
+#include "platform/window/Window.h"
+
+#include "platform/input/InputHub.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/window/MessagePump.h"
+#include "platform/window/VideoSystem.h"
+#include "platform/window/X11Connection.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+std::vector<Window*> windows;
+
+void Fail(std::string* error, const std::string& reason) {
+    if (error) *error = reason;
+}
+
+NativeWindowId NativeIdOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+// SDL listens to a window it did not create only for what was asked of that
+// window before; an embedded window has to deliver keys, mouse and focus too.
+void ListenToEmbedded(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XSelectInput(info.info.x11.display, info.info.x11.window,
+                 KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                     EnterWindowMask | LeaveWindowMask | FocusChangeMask | ExposureMask | StructureNotifyMask |
+                     PropertyChangeMask | KeymapStateMask);
+    XFlush(info.info.x11.display);
+}
+
+// Window calls from another thread are carried out by the main thread's next pump.
+void OnMain(std::uint32_t id, std::function<void(Window&)> action) {
+    VideoSystem::RunOnMainThread([id, action] {
+        if (Window* window = Window::FromId(id)) action(*window);
+    });
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string* error) {
+    if (!VideoSystem::Acquire()) {
+        Fail(error, std::string("no display: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window);
+    window->kind = settings.kind;
+    windows.push_back(window.get());
+
+    if (settings.kind == WindowKind::Child) {
+        int width = 0, height = 0;
+        if (settings.parent == 0 || !X11Connection::WindowSize(settings.parent, width, height)) {
+            Fail(error, "the parent window does not exist");
+            return nullptr;
+        }
+        NativeWindowId child = X11Connection::CreateChild(settings.parent, width, height);
+        if (child == 0) {
+            Fail(error, "could not create a child of the parent window");
+            return nullptr;
+        }
+        X11Connection::IgnoreErrorsFor(child);
+        X11Connection::IgnoreErrorsFor(settings.parent);
+        X11Connection::WatchForDestroy(settings.parent);
+        window->sdl = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<std::uintptr_t>(child)));
+        if (!window->sdl) {
+            Fail(error, SDL_GetError());
+            return nullptr;
+        }
+        ListenToEmbedded(window->sdl);
+        window->nativeId = child;
+        window->parent = settings.parent;
+        window->parentChain = X11Connection::Ancestors(child);
+        window->visible = true;
+    } else {
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+        int x = settings.x, y = settings.y;
+        if (settings.kind == WindowKind::FullScreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            x = y = 0;
+        }
+        window->sdl = SDL_CreateWindow(settings.title.c_str(), x, y, std::max(settings.width, 1),
+                                       std::max(settings.height, 1), flags);
+        if (!window->sdl) {
+            Fail(error, SDL_GetError());
+            return nullptr;
+        }
+        window->nativeId = NativeIdOf(window->sdl);
+        window->fullScreen = settings.kind == WindowKind::FullScreen;
+        if (!settings.title.empty()) SDL_SetWindowTitle(window->sdl, settings.title.c_str());
+    }
+    window->id = SDL_GetWindowID(window->sdl);
+    return window;
+}
+
+Window::~Window() {
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    if (hasFocus) InputHub::OnFocus(id, false);
+    if (sdl) SDL_DestroyWindow(sdl);
+    VideoSystem::Release();
+}
+
+bool Window::GetDesktopSize(int& width, int& height) {
+    if (!VideoSystem::Acquire()) return false;
+    SDL_DisplayMode mode;
+    bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    if (ok) {
+        width = mode.w;
+        height = mode.h;
+    }
+    VideoSystem::Release();
+    return ok;
+}
+
+bool Window::GetNativeWindowSize(NativeWindowId id, int& width, int& height) {
+    if (!VideoSystem::Acquire()) return false;
+    bool ok = X11Connection::WindowSize(id, width, height);
+    VideoSystem::Release();
+    return ok;
+}
+
+Window* Window::FromId(std::uint32_t id) {
+    for (Window* window : windows)
+        if (window->id == id) return window;
+    return nullptr;
+}
+
+std::vector<Window*> Window::All() { return windows; }
+
+void Window::HandleMessage(const Message& message) {
+    MessageResult result = handler ? handler(message) : MessageResult::Default;
+    if (result == MessageResult::Default) {
+        DefaultAction(message);
+        return;
+    }
+    // Refused after the window system already did it: undo.
+    if (message.type == MessageType::SystemCommand && message.alreadyDone &&
+        (message.command == SystemCommand::Minimize || message.command == SystemCommand::Maximize) &&
+        kind != WindowKind::Child) {
+        SDL_RestoreWindow(sdl);
+        minimized = false;
+    }
+}
+
+void Window::DefaultAction(const Message& message) {
+    if (message.type == MessageType::SystemKeyDown && message.key == VirtualKey::F4) {
+        Message close;
+        close.type = MessageType::SystemCommand;
+        close.window = id;
+        close.command = SystemCommand::Close;
+        MessagePump::Post(close);
+        return;
+    }
+    if (message.type != MessageType::SystemCommand || message.alreadyDone) return;
+    switch (message.command) {
+    case SystemCommand::Minimize: Minimize(); break;
+    case SystemCommand::Maximize:
+        if (kind != WindowKind::Child) SDL_MaximizeWindow(sdl);
+        break;
+    case SystemCommand::Restore: Restore(); break;
+    case SystemCommand::Close: {
+        Message close;
+        close.type = MessageType::Close;
+        close.window = id;
+        MessagePump::Post(close);
+        break;
+    }
+    default: break;
+    }
+}
+
+void Window::Show() {
+    OnMain(id, [](Window& w) {
+        if (w.kind == WindowKind::Child)
+            X11Connection::Map(w.nativeId, true);
+        else
+            SDL_ShowWindow(w.sdl);
+        w.visible = true;
+    });
+}
+
+void Window::Hide() {
+    OnMain(id, [](Window& w) {
+        if (w.kind == WindowKind::Child)
+            X11Connection::Map(w.nativeId, false);
+        else
+            SDL_HideWindow(w.sdl);
+        w.visible = false;
+    });
+}
+
+void Window::BringToFront() {
+    OnMain(id, [](Window& w) {
+        if (w.kind != WindowKind::Child) SDL_RaiseWindow(w.sdl);
+    });
+}
+
+void Window::TakeFocus() {
+    OnMain(id, [](Window& w) {
+        if (w.kind == WindowKind::Child) {
+            if (w.visible) X11Connection::Focus(w.nativeId);
+        } else {
+            SDL_SetWindowInputFocus(w.sdl);
+        }
+    });
+}
+
+void Window::SetTopmost(bool topmost) {
+    OnMain(id, [topmost](Window& w) {
+        if (w.kind != WindowKind::Child) SDL_SetWindowAlwaysOnTop(w.sdl, topmost ? SDL_TRUE : SDL_FALSE);
+    });
+}
+
+void Window::Minimize() {
+    OnMain(id, [](Window& w) {
+        if (w.kind != WindowKind::Child) SDL_MinimizeWindow(w.sdl);
+    });
+}
+
+void Window::Restore() {
+    OnMain(id, [](Window& w) {
+        if (w.kind != WindowKind::Child) SDL_RestoreWindow(w.sdl);
+    });
+}
+
+void Window::SetTitle(const std::string& title) {
+    OnMain(id, [title](Window& w) { SDL_SetWindowTitle(w.sdl, title.c_str()); });
+}
+
+void Window::SetFullScreen(bool value) {
+    OnMain(id, [value](Window& w) {
+        if (w.kind == WindowKind::Child) return;
+        SDL_SetWindowFullscreen(w.sdl, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        w.fullScreen = value;
+    });
+}
+
+void Window::SetClientSize(int width, int height) {
+    OnMain(id, [width, height](Window& w) {
+        if (w.kind != WindowKind::Child) SDL_SetWindowSize(w.sdl, std::max(width, 1), std::max(height, 1));
+    });
+}
+
+void Window::SetPosition(int x, int y) {
+    OnMain(id, [x, y](Window& w) {
+        if (w.kind != WindowKind::Child) SDL_SetWindowPosition(w.sdl, x, y);
+    });
+}
+
+void Window::ConfineCursor(bool confine) {
+    OnMain(id, [confine](Window& w) { SDL_SetWindowMouseGrab(w.sdl, confine ? SDL_TRUE : SDL_FALSE); });
+}
+
+bool Window::HasFocus() const {
+    if (kind != WindowKind::Child) return hasFocus;
+    if (hasFocus) return true;
+    NativeWindowId focus = X11Connection::FocusWindow();
+    if (focus == 0) return false;
+    return focus == nativeId || std::find(parentChain.begin(), parentChain.end(), focus) != parentChain.end();
+}
+
+int Window::ClientWidth() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    return width;
+}
+
+int Window::ClientHeight() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    return height;
+}
+
+void Window::ClientToScreen(int& x, int& y) const {
+    int left = 0, top = 0;
+    if (!X11Connection::ClientOrigin(nativeId, left, top)) SDL_GetWindowPosition(sdl, &left, &top);
+    x += left;
+    y += top;
+}
+
+void Window::ScreenToClient(int& x, int& y) const {
+    int left = 0, top = 0;
+    if (!X11Connection::ClientOrigin(nativeId, left, top)) SDL_GetWindowPosition(sdl, &left, &top);
+    x -= left;
+    y -= top;
+}
+
+bool Window::ParentExists() {
+    if (kind != WindowKind::Child) return true;
+    if (!parentGone && X11Connection::HasVanished(parent)) parentGone = true;
+    return !parentGone;
+}
+
+} // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+// One window of the program, made with SDL: a captioned top-level window, a
+// full-screen window covering the desktop (the display mode is never changed),
+// or a child embedded in a window of another program, given by its X11 id.
+// Every window is made for OpenGL drawing. Messages reach the window's handler
+// through MessagePump::Peek and MessagePump::Dispatch.
+#include "platform/window/NativeWindowId.h"
+#include "platform/window/WindowMessage.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace platform {
+
+enum class WindowKind { Windowed, FullScreen, Child };
+
+struct WindowSettings {
+    std::string title;
+    WindowKind kind = WindowKind::Windowed;
+    int x = 0;                  // client area's top-left on the desktop (windowed only)
+    int y = 0;
+    int width = 800;            // client size; a child takes its parent's size
+    int height = 600;
+    NativeWindowId parent = 0;  // child only
+};
+
+class Window {
+public:
+    // Null on failure, with the reason in *error. The window starts hidden.
+    static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The size of the desktop the windows open on.
+    static bool GetDesktopSize(int& width, int& height);
+    // The size of any window of the host, ours or another program's.
+    static bool GetNativeWindowSize(NativeWindowId id, int& width, int& height);
+
+    std::uint32_t Id() const { return id; }
+    NativeWindowId NativeId() const { return nativeId; }
+    WindowKind Kind() const { return kind; }
+    NativeWindowId Parent() const { return parent; }
+    // The ancestors of a child window, its parent first, recorded at creation.
+    const std::vector<NativeWindowId>& ParentChain() const { return parentChain; }
+
+    void SetMessageHandler(MessageHandler handler) { this->handler = std::move(handler); }
+    // Runs the handler and then, when it answers Default, the usual action.
+    void HandleMessage(const Message& message);
+
+    void Show();
+    void Hide();
+    void BringToFront();
+    void TakeFocus();
+    void SetTopmost(bool topmost);
+    void Minimize();
+    void Restore();
+    void SetTitle(const std::string& title);
+    // Top-level windows only: full screen on the desktop, or back to a captioned window.
+    void SetFullScreen(bool fullScreen);
+    void SetClientSize(int width, int height);
+    void SetPosition(int x, int y);
+    // Keeps the cursor inside the client area while on.
+    void ConfineCursor(bool confine);
+
+    // Top-level: the window has the keyboard focus. Child: the window holding
+    // the system's focus is the child or one of its ancestors.
+    bool HasFocus() const;
+    bool IsMinimized() const { return minimized; }
+    bool IsVisible() const { return visible; }
+    bool IsFullScreen() const { return fullScreen; }
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void ClientToScreen(int& x, int& y) const;
+    void ScreenToClient(int& x, int& y) const;
+
+    // A child window: false once its parent has been destroyed. Top-level: true.
+    bool ParentExists();
+
+    // Used by the message pump and the test seam.
+    static Window* FromId(std::uint32_t id);
+    static std::vector<Window*> All();
+    void NoteFocus(bool focused) { hasFocus = focused; }
+    void NoteMinimized(bool value) { minimized = value; }
+    void NoteParentGone() { parentGone = true; }
+    bool ParentGoneNoted() const { return parentGone; }
+    bool ParentGoneReported() const { return parentGoneReported; }
+    void MarkParentGoneReported() { parentGoneReported = true; }
+
+private:
+    friend SDL_Window* GetSdlWindow(const Window& window);
+    Window() = default;
+    void DefaultAction(const Message& message);
+
+    SDL_Window* sdl = nullptr;
+    std::uint32_t id = 0;
+    NativeWindowId nativeId = 0;
+    NativeWindowId parent = 0;
+    std::vector<NativeWindowId> parentChain;
+    WindowKind kind = WindowKind::Windowed;
+    MessageHandler handler;
+    bool hasFocus = false;
+    bool minimized = false;
+    bool visible = false;
+    bool fullScreen = false;
+    bool parentGone = false;
+    bool parentGoneReported = false;
+};
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// The window layer's own connection to the X server, used for what SDL does
+// not offer: windows of other programs (existence, size, ancestors), embedded
+// child windows, exact screen coordinates and the input focus. It also keeps
+// X errors about embedded windows whose parent has vanished from ending the
+// program: once a parent is destroyed its children are gone too, and any late
+// call on them (a buffer swap, a cursor change) would otherwise be fatal.
+#include "platform/window/NativeWindowId.h"
+
+#include <vector>
+
+namespace platform {
+
+class X11Connection {
+public:
+    // Opens the connection and installs the error filter; called when video starts.
+    static bool Open();
+    // Restores the previous error handler and closes the connection.
+    static void Close();
+    static bool IsOpen();
+
+    static bool WindowExists(NativeWindowId id);
+    static bool WindowSize(NativeWindowId id, int& width, int& height);
+    // The ancestors of a window, its parent first, up to (not including) the root.
+    static std::vector<NativeWindowId> Ancestors(NativeWindowId id);
+    // A mapped child of the given parent, at (0, 0) in the parent's size, with a
+    // visual OpenGL can draw into; 0 on failure.
+    static NativeWindowId CreateChild(NativeWindowId parent, int width, int height);
+    // Asks to be told when the window is destroyed (see HasVanished).
+    static void WatchForDestroy(NativeWindowId id);
+    // True once a watched window has been destroyed, or does not exist any more.
+    static bool HasVanished(NativeWindowId id);
+    // The same from the destroy notices received so far only (no round trip).
+    static bool SawDestroyed(NativeWindowId id);
+    // X errors naming this window (or its drawable) are dropped from now on.
+    static void IgnoreErrorsFor(NativeWindowId id);
+
+    static void Map(NativeWindowId id, bool visible);
+    static void Focus(NativeWindowId id);
+    static NativeWindowId FocusWindow();
+    // The screen position of a window's client origin.
+    static bool ClientOrigin(NativeWindowId id, int& x, int& y);
+};
+
+} // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/graphics/GraphicsDevice.h"
+#include "platform/graphics/GraphicsDriverList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace platform;
+
+namespace {
+
+bool Lists(const std::vector<DisplayMode>& modes, DisplayMode mode) {
+    return std::find(modes.begin(), modes.end(), mode) != modes.end();
+}
+
+class GraphicsDriverListTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        GraphicsDriverList::SetDesktopSizeForTests(0, 0);
+        GraphicsDriverList::SetListHardwareDeviceForTests(false);
+        GraphicsDevice::SetHardwareCreationFailsForTests(false);
+    }
+};
+
+TEST_F(GraphicsDriverListTest, ListsStandardModesAndTheDesktopWithASoftwareDevice) {
+    const auto drivers = GraphicsDriverList::Enumerate();
+    ASSERT_EQ(1u, drivers.size());
+    const GraphicsDriver& driver = drivers[0];
+    EXPECT_TRUE(driver.primary);
+    EXPECT_TRUE(driver.rendersWindowed);
+    ASSERT_GT(driver.desktop.width, 0u);
+    EXPECT_EQ(32u, driver.desktop.bits);
+    EXPECT_TRUE(Lists(driver.modes, {800, 600, 32}));
+    EXPECT_TRUE(Lists(driver.modes, {640, 480, 16}));
+    EXPECT_TRUE(Lists(driver.modes, {driver.desktop.width, driver.desktop.height, 32}));
+    EXPECT_TRUE(Lists(driver.modes, {driver.desktop.width, driver.desktop.height, 16}));
+    ASSERT_FALSE(driver.devices.empty());
+    const GraphicsDeviceInfo& software = driver.devices.back();
+    EXPECT_EQ(GraphicsDeviceKind::Software, software.kind);
+    EXPECT_FALSE(software.hardware);
+    EXPECT_GE(software.textureUnits, 2u);
+    EXPECT_GE(software.maxTextureWidth, 1024u);
+}
+
+TEST_F(GraphicsDriverListTest, ModesStopAtTheDesktopSizeLargestFirst) {
+    const auto modes = GraphicsDriverList::ModesForDesktop(1100, 800);
+    const std::vector<DisplayMode> expected = {{1100, 800, 32}, {1100, 800, 16},
+                                               {1024, 768, 32}, {1024, 768, 16},
+                                               {800, 600, 32},  {800, 600, 16},
+                                               {640, 480, 32},  {640, 480, 16}};
+    EXPECT_EQ(expected, modes);
+    // A standard desktop size is listed once.
+    const auto standard = GraphicsDriverList::ModesForDesktop(1024, 768);
+    EXPECT_EQ(6u, standard.size());
+}
+
+TEST_F(GraphicsDriverListTest, TheDesktopSizeSeamShapesTheList) {
+    GraphicsDriverList::SetDesktopSizeForTests(1024, 768);
+    const auto drivers = GraphicsDriverList::Enumerate();
+    ASSERT_EQ(1u, drivers.size());
+    EXPECT_EQ(1024u, drivers[0].desktop.width);
+    EXPECT_EQ(768u, drivers[0].desktop.height);
+    EXPECT_EQ((DisplayMode{1024, 768, 32}), drivers[0].modes.front());
+    EXPECT_FALSE(Lists(drivers[0].modes, {1280, 1024, 32}));
+}
+
+TEST_F(GraphicsDriverListTest, AFailingHardwareDeviceLeavesTheSoftwareOne) {
+    GraphicsDriverList::SetListHardwareDeviceForTests(true);
+    GraphicsDevice::SetHardwareCreationFailsForTests(true);
+    const auto drivers = GraphicsDriverList::Enumerate();
+    ASSERT_EQ(1u, drivers.size());
+    ASSERT_EQ(2u, drivers[0].devices.size());
+    const GraphicsDeviceInfo& hardware = drivers[0].devices[0];
+    EXPECT_TRUE(hardware.hardware);
+    EXPECT_EQ(GraphicsDeviceKind::HardwareTransformAndLighting, hardware.kind);
+    std::unique_ptr<GraphicsDevice> device;
+    EXPECT_TRUE(Failed(GraphicsDevice::Create(hardware, {640, 480, 32}, false, device)));
+    EXPECT_FALSE(device);
+    ASSERT_EQ(GraphicsResult::Ok,
+              GraphicsDevice::Create(drivers[0].devices[1], {640, 480, 32}, false, device));
+    ASSERT_TRUE(device);
+    EXPECT_EQ(GraphicsResult::Ok, device->CreateDepthBuffer());
+    EXPECT_EQ((DisplayMode{640, 480, 32}), device->Mode());
+}
+
+} // namespace
+
+#include "platform/window/Window.h"
+
+namespace {
+
+TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
+    platform::WindowSettings settings;
+    settings.title = "graphics";
+    settings.width = 320;
+    settings.height = 120;
+    std::string error;
+    auto window = platform::Window::Create(settings, &error);
+    ASSERT_TRUE(window) << error;
+    window->Show();
+    const auto drivers = GraphicsDriverList::Enumerate();
+    ASSERT_FALSE(drivers.empty());
+    std::unique_ptr<GraphicsDevice> device;
+    // A 160 x 120 back buffer in a 320 x 120 window, presented scaled to fit.
+    ASSERT_EQ(GraphicsResult::Ok, GraphicsDevice::Create(*window, drivers[0].devices.back(),
+                                                         {160, 120, 32}, false, device));
+    ASSERT_EQ(GraphicsResult::Ok, device->SetViewport(0, 0, 160, 120, 0, 1));
+    ASSERT_EQ(GraphicsResult::Ok, device->Clear(ClearColor, 0xFF00FF00, 1, 0));
+    ASSERT_EQ(GraphicsResult::Ok, device->BeginScene());
+    ASSERT_EQ(GraphicsResult::Ok, device->EndScene());
+    ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    ASSERT_EQ(GraphicsResult::Ok, device->ReadFrame(pixels, width, height));
+    EXPECT_EQ(160u, width);
+    EXPECT_EQ(120u, height);
+    EXPECT_EQ(255, pixels[1]); // green, bottom-left texel
+    EXPECT_EQ(GraphicsResult::Ok, device->TestCooperativeLevel());
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "platform/input/KeyboardDevice.h"
+
+#include "platform/input/KeyCodes.h"
+#include "platform/seam/TestSeam.h"
+#include "tests/platform/window/WindowFixture.h"
+
+#include <SDL.h>
+
+using namespace platform;
+
+namespace {
+
+class KeyboardDeviceTest : public PlatformTest::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        keyboard = KeyboardDevice::Open();
+        ASSERT_TRUE(keyboard);
+        keyboard->SetBufferSize(8);
+        keyboard->Acquire();
+    }
+    void Tap(SDL_Scancode key) {
+        TestSeam::InjectSdlKey(*window, key, true);
+        TestSeam::InjectSdlKey(*window, key, false);
+    }
+    std::unique_ptr<KeyboardDevice> keyboard;
+};
+
+TEST_F(KeyboardDeviceTest, PressAndReleaseInOneFrameAreBothSeenInOrder) {
+    Tap(SDL_SCANCODE_SPACE);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_UP, true);
+
+    std::vector<KeyEvent> events;
+    ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].code, 57);
+    EXPECT_TRUE(events[0].down);
+    EXPECT_EQ(events[1].code, 57);
+    EXPECT_FALSE(events[1].down);
+    EXPECT_EQ(events[2].code, 200);
+    EXPECT_LT(events[0].sequence, events[1].sequence);
+    EXPECT_LT(events[1].sequence, events[2].sequence);
+
+    std::array<std::uint8_t, 256> state{};
+    ASSERT_EQ(keyboard->ReadState(state), InputResult::Ok);
+    EXPECT_EQ(state[57], 0);
+    EXPECT_EQ(state[200], 0x80);
+}
+
+TEST_F(KeyboardDeviceTest, ReadsTakeAtMostTheAskedNumberAndKeepTheRest) {
+    for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C}) Tap(key);
+    std::vector<KeyEvent> events;
+    ASSERT_EQ(keyboard->ReadBuffered(events, 4), InputResult::Ok);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[3].code, 48);  // B released
+    ASSERT_EQ(keyboard->ReadBuffered(events, 4), InputResult::Ok);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].code, 46);  // C
+    ASSERT_EQ(keyboard->ReadBuffered(events, 4), InputResult::Ok);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(KeyboardDeviceTest, AnOverflowAsksForTheStateInstead) {
+    for (SDL_Scancode key : {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4}) Tap(key);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_5, true);  // the ninth event
+    std::vector<KeyEvent> events;
+    EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::BufferOverflow);
+    EXPECT_TRUE(events.empty());
+    std::array<std::uint8_t, 256> state{};
+    ASSERT_EQ(keyboard->ReadState(state), InputResult::Ok);
+    EXPECT_EQ(state[6], 0x80);  // "5" is held
+    EXPECT_EQ(state[2], 0);
+
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_5, false);
+    ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(events[0].down);
+}
+
+TEST_F(KeyboardDeviceTest, TheSeamAlsoTakesDeviceCodes) {
+    TestSeam::InjectKey(*window, 0xC8, true);  // up arrow
+    TestSeam::InjectKey(*window, 0x54, true);  // no key: nothing arrives
+    TestSeam::InjectKey(*window, 0xC8, false);
+    std::vector<KeyEvent> events;
+    ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].code, 0xC8);
+    EXPECT_TRUE(events[0].down);
+    EXPECT_EQ(events[1].code, 0xC8);
+    EXPECT_FALSE(events[1].down);
+}
+
+TEST_F(KeyboardDeviceTest, RepeatsAreNotNewPresses) {
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true, true);
+    std::vector<KeyEvent> events;
+    ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(KeyboardDeviceTest, KeysCountOnlyWithTheFocusAndLosingItReleasesThem) {
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_LSHIFT, true);
+    TestSeam::InjectFocus(*window, false);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_X, true);
+
+    std::vector<KeyEvent> events;
+    ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].code, 42);
+    EXPECT_TRUE(events[0].down);
+    EXPECT_EQ(events[1].code, 42);
+    EXPECT_FALSE(events[1].down);
+    EXPECT_FALSE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::Shift));
+}
+
+TEST_F(KeyboardDeviceTest, AnUnacquiredDeviceSeesNothing) {
+    keyboard->Unacquire();
+    Tap(SDL_SCANCODE_A);
+    std::vector<KeyEvent> events;
+    EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::NotAcquired);
+    std::array<std::uint8_t, 256> state{};
+    EXPECT_EQ(keyboard->ReadState(state), InputResult::NotAcquired);
+    keyboard->Acquire();
+    EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(KeyboardDeviceTest, WithoutABufferOnlyTheStateIsRead) {
+    keyboard->SetBufferSize(0);
+    Tap(SDL_SCANCODE_A);
+    std::vector<KeyEvent> events;
+    EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::NotBuffered);
+}
+
+TEST_F(KeyboardDeviceTest, AsyncStateByVirtualKey) {
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_RSHIFT, true);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_G, true);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, true);
+    EXPECT_TRUE(KeyboardDevice::IsVirtualKeyDown('G'));
+    EXPECT_TRUE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::RightShift));
+    EXPECT_TRUE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::Shift));
+    EXPECT_FALSE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::LeftShift));
+    EXPECT_TRUE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::LeftButton));
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_RSHIFT, false);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_G, false);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, false);
+    for (int key = 0; key < 256; ++key) EXPECT_FALSE(KeyboardDevice::IsVirtualKeyDown(key)) << key;
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "platform/window/Window.h"
+
+#include "platform/seam/ForeignWindow.h"
+#include "platform/window/MessagePump.h"
+#include "platform/seam/TestSeam.h"
+#include "platform/window/WindowNative.h"
+#include "tests/platform/window/WindowFixture.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <array>
+
+using namespace platform;
+using PlatformTest::DrainMessages;
+
+namespace {
+
+std::unique_ptr<platform::Window> EmbedIn(NativeWindowId parent, std::string* error = nullptr) {
+    WindowSettings settings;
+    settings.kind = WindowKind::Child;
+    settings.parent = parent;
+    return platform::Window::Create(settings, error);
+}
+
+// Clears the window's OpenGL drawing surface and reads back one pixel.
+std::array<unsigned char, 4> ClearAndRead(platform::Window& window, float red, float green, float blue) {
+    std::array<unsigned char, 4> pixel{};
+    SDL_GLContext context = SDL_GL_CreateContext(GetSdlWindow(window));
+    if (!context) return pixel;
+    glClearColor(red, green, blue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    SDL_GL_SwapWindow(GetSdlWindow(window));
+    SDL_GL_DeleteContext(context);
+    return pixel;
+}
+
+TEST(WindowTest, TopLevelWindowsAreMadeForOpenGL) {
+    struct Case {
+        WindowKind kind;
+        Uint32 fullScreenFlag;
+    };
+    for (Case c : {Case{WindowKind::Windowed, 0u}, Case{WindowKind::FullScreen, Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP)}}) {
+        WindowSettings settings;
+        settings.kind = c.kind;
+        settings.title = "Saltmere 1.00";
+        settings.width = 400;
+        settings.height = 300;
+        std::string error;
+        auto window = platform::Window::Create(settings, &error);
+        ASSERT_TRUE(window) << error;
+        Uint32 flags = SDL_GetWindowFlags(GetSdlWindow(*window));
+        EXPECT_TRUE(flags & SDL_WINDOW_OPENGL);
+        EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, c.fullScreenFlag);
+        EXPECT_FALSE(window->IsVisible());
+        EXPECT_NE(window->NativeId(), 0u);
+        EXPECT_TRUE(window->ParentChain().empty());
+        EXPECT_TRUE(window->ParentExists());
+    }
+}
+
+TEST(WindowTest, ShownWindowDrawsAndMapsClientCoordinates) {
+    WindowSettings settings;
+    settings.x = 100;
+    settings.y = 80;
+    settings.width = 200;
+    settings.height = 150;
+    auto window = platform::Window::Create(settings);
+    ASSERT_TRUE(window);
+    window->Show();
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_EQ(window->ClientWidth(), 200);
+    EXPECT_EQ(window->ClientHeight(), 150);
+
+    int x = 10, y = 20;
+    window->ClientToScreen(x, y);
+    EXPECT_EQ(x, 110);
+    EXPECT_EQ(y, 100);
+    window->ScreenToClient(x, y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+
+    std::array<unsigned char, 4> pixel = ClearAndRead(*window, 0.0f, 1.0f, 0.0f);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 255);
+}
+
+TEST(WindowTest, DesktopSizeIsTheServerScreen) {
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::Window::GetDesktopSize(width, height));
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+}
+
+TEST(WindowTest, FocusFollowsTheSystemsFocusEvents) {
+    auto window = platform::Window::Create(WindowSettings());
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->HasFocus());
+    TestSeam::InjectFocus(*window, true);
+    DrainMessages();
+    EXPECT_TRUE(window->HasFocus());
+    TestSeam::InjectFocus(*window, false);
+    DrainMessages();
+    EXPECT_FALSE(window->HasFocus());
+}
+
+TEST(WindowTest, ChildOfAForeignWindowTakesItsSizeAndDraws) {
+    ForeignWindow parent(300, 200);
+    ASSERT_NE(parent.Id(), 0u);
+    std::string error;
+    auto child = EmbedIn(parent.Id(), &error);
+    ASSERT_TRUE(child) << error;
+
+    EXPECT_EQ(child->ClientWidth(), 300);
+    EXPECT_EQ(child->ClientHeight(), 200);
+    ASSERT_FALSE(child->ParentChain().empty());
+    EXPECT_EQ(child->ParentChain().front(), parent.Id());
+    EXPECT_TRUE(SDL_GetWindowFlags(GetSdlWindow(*child)) & SDL_WINDOW_OPENGL);
+    EXPECT_TRUE(child->ParentExists());
+
+    std::array<unsigned char, 4> pixel = ClearAndRead(*child, 1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+}
+
+TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed) {
+    ForeignWindow parent(160, 120);
+    ASSERT_NE(parent.Id(), 0u);
+    auto child = EmbedIn(parent.Id());
+    ASSERT_TRUE(child);
+    int gone = 0;
+    child->SetMessageHandler([&](const Message& message) {
+        if (message.type == MessageType::ParentGone) ++gone;
+        return MessageResult::Default;
+    });
+    SDL_GLContext context = SDL_GL_CreateContext(GetSdlWindow(*child));
+    ASSERT_TRUE(context);
+    EXPECT_TRUE(child->ParentExists());
+
+    parent.Destroy();
+    EXPECT_FALSE(child->ParentExists());
+    for (const Message& message : DrainMessages()) MessagePump::Dispatch(message);
+    for (const Message& message : DrainMessages()) MessagePump::Dispatch(message);
+    EXPECT_EQ(gone, 1);
+
+    // A frame drawn after the parent vanished must not end the program.
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(GetSdlWindow(*child));
+    child->Show();
+    child->TakeFocus();
+    SDL_GL_DeleteContext(context);
+    child.reset();
+    SUCCEED();
+}
+
+TEST(WindowTest, TheSeamMakesAParentDisappear) {
+    ForeignWindow parent(100, 100);
+    ASSERT_NE(parent.Id(), 0u);
+    auto child = EmbedIn(parent.Id());
+    ASSERT_TRUE(child);
+    TestSeam::MakeParentVanish(*child);
+    EXPECT_FALSE(child->ParentExists());
+    std::vector<Message> messages = DrainMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].type, MessageType::ParentGone);
+    EXPECT_EQ(messages[0].window, child->Id());
+}
+
+TEST(WindowTest, ChildOfAMissingParentIsNotCreated) {
+    ForeignWindow parent(50, 50);
+    ASSERT_NE(parent.Id(), 0u);
+    NativeWindowId id = parent.Id();
+    parent.Destroy();
+    std::string error;
+    EXPECT_FALSE(EmbedIn(id, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
