@@ -1,7 +1,7 @@
 #include "game/app/Game.h"
 
 #include "engine/core/Controls_DI7.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Window.h"

@@ -2,7 +2,7 @@
 // pending window message and otherwise runs one frame of the game, until the
 // engine has been asked to exit. A fatal error ends the program with a
 // message box.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/StringUtils.h"
 #include "game/app/Game.h"

@@ -1,7 +1,7 @@
 #include "game/app/Game.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/EngineParams.h"
+#include "engine/Engine.h"
+#include "engine/EngineParams.h"
 #include "engine/core/Window.h"
 #include "gametools/RegistryAccess.h"
 #include "tests/support/TempFolder.h"

@@ -4,7 +4,7 @@
 // through the public pointers; a pointer stays null for a service this build
 // does not make (yet), and the sound services stay null when there is no
 // sound device. The exit request of the whole program is the command "exit".
-#include "engine/core/EngineParams.h"
+#include "engine/EngineParams.h"
 
 #include <functional>
 #include <string>

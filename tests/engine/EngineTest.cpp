@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"

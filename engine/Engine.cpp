@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 #include "engine/audio/SoundManager.h"
 #include "engine/audio/SoundSystem_DS7.h"

@@ -1,6 +1,6 @@
 // The engine builds the render system with its camera and light managers,
 // runs them every frame and presents the frame.
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Log.h"
