@@ -99,6 +99,9 @@ float BakeAndWrite(const GameFont& font, const std::set<std::string>& schemes, c
         throw std::runtime_error("typeface \"" + typeface + "\" lacks U+" + code + " and " +
                                  std::to_string(baked.missing.size() - 1) + " more of the game's characters");
     }
+    if (baked.clippedRows > 0)
+        throw std::runtime_error("glyphs of \"" + typeface + "\" do not fit cells of " +
+                                 std::to_string(font.pixelHeight) + " pixels");
 
     const std::string name = BakeName(font);
     Save(root / "data" / "fonts" / (name + ".fnt"), BuildGuiFont(baked.glyphs));
@@ -115,7 +118,7 @@ float BakeAndWrite(const GameFont& font, const std::set<std::string>& schemes, c
 std::string Number(float value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.4g", double(value));
+    std::snprintf(text, sizeof text, "%.6g", double(value));
     return text;
 }
 

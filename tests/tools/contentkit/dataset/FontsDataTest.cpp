@@ -152,7 +152,7 @@ TEST_F(FontsDataTest, EveryLanguageDescribesThirteenFontsAsTheFontTableReadsThem
             const auto glyphs = ParseFont(ReadBytes(HostPath(folder->Path(), font.fontFile)));
             const auto space = std::find_if(glyphs.begin(), glyphs.end(), [](auto& g) { return g.code == u' '; });
             ASSERT_NE(space, glyphs.end());
-            EXPECT_NEAR(space->width, font.defaultAdvance, 1e-3);
+            EXPECT_NEAR(space->width, font.defaultAdvance, 1e-5);
         }
         // The files differ only in the language named in their first comment.
         std::string bytes = ReadBytes(folder->File("data/fonts_" + language + ".ini"));
