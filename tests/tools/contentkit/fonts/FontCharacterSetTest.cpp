@@ -3,7 +3,7 @@
 // and punctuation of the Cyrillic one.
 #include "tools/contentkit/fonts/FontCharacterSet.h"
 
-#include "platform/Locale.h"
+#include "platform/locale/Locale.h"
 
 #include <gtest/gtest.h>
 
