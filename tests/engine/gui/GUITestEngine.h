@@ -22,6 +22,7 @@
 #include "tools/contentkit/writers/GuiFontWriter.h"
 #include "tools/contentkit/writers/TgaWriter.h"
 
+#include "platform/AudioDevice.h"
 #include "platform/Cursor.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/MessagePump.h"
@@ -143,6 +144,10 @@ protected:
         params.forceDefaultFullscreen = true;
         params.defaultFullscreen = false;
         params.use3DSound = false;
+        // Sounds are mixed for nobody: the widgets' sounds exist and queue.
+        platform::AudioDeviceOptions audio;
+        audio.backend = platform::AudioBackend::ReadBack;
+        platform::AudioDevice::SetDefaultOptions(audio);
         engine = std::make_unique<VantorEngine::Engine>(params);
         gui = engine->guiManager;
         gui->camera->width = 800.0f;
@@ -165,6 +170,7 @@ protected:
             Pump();
         }
         engine.reset();
+        platform::AudioDevice::SetDefaultOptions(platform::AudioDeviceOptions{});
     }
 
     static void Pump()
@@ -184,6 +190,9 @@ protected:
         engine->Update();
         ASSERT_EQ(platform::GraphicsResult::Ok, engine->renderSystem->device->ReadFrame(frame, width, height));
     }
+
+    // Ends a frame that ran without the engine's update.
+    void Next() { engine->controls->EndFrame(); }
 
     // The colour drawn at a GUI position (one unit is one pixel, y up).
     Rgb At(int x, int y) const
