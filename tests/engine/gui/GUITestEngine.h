@@ -8,6 +8,7 @@
 // left as PNG files in the build folder.
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Timer.h"
@@ -31,11 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace GUITest {
@@ -148,7 +151,18 @@ protected:
         platform::AudioDeviceOptions audio;
         audio.backend = platform::AudioBackend::ReadBack;
         platform::AudioDevice::SetDefaultOptions(audio);
-        engine = std::make_unique<VantorEngine::Engine>(params);
+        // A busy X server, with many tests side by side, now and then refuses
+        // an OpenGL context for longer than the platform's own retries: one
+        // more start after a pause.
+        for (int attempt = 0; attempt < 2 && !engine; ++attempt) {
+            try {
+                engine = std::make_unique<VantorEngine::Engine>(params);
+            } catch (const VantorEngine::Error& error) {
+                if (attempt == 1)
+                    FAIL() << "the engine did not start: " << error.message;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        }
         gui = engine->guiManager;
         gui->camera->width = 800.0f;
         gui->camera->height = 600.0f;

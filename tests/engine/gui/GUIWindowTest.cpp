@@ -6,6 +6,7 @@
 
 #include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/VertexBuffer.h"
 #include "tests/engine/gui/GUITestEngine.h"
@@ -149,6 +150,52 @@ TEST_F(GUIWindowTest, HoverIsStrictlyInsideAndFrozenWhileHidden)
     window->UpdateVisibility();
     window->Update(Vector2(0, 0));
     EXPECT_TRUE(window->hovered);
+}
+
+TEST_F(GUIWindowTest, ReplacedModelsKeepTheWindowsPlaceDepthAndVisibility)
+{
+    auto plain = Plain();
+    Model* box = engine->modelManager->CreateBox(*plain, Vector3(0, 0, 0), Vector3(1, 1, 1));
+    box->flags |= ModelFlags::Lighting | ModelFlags::ZTest | ModelFlags::DrawClassA;
+    GUIWindow* parent = Make(Visible, {0, 0}, {10, 10});
+    struct Case {
+        const char* what;
+        bool shown;
+        bool load;
+    };
+    for (const Case& c : {Case{"copy of a shown window's model", true, false},
+                          Case{"copy for a hidden window", false, false},
+                          Case{"unreadable model file: a unit box", true, true}}) {
+        SCOPED_TRACE(c.what);
+        GUIWindow* window = Make(c.shown ? Visible : 0, {10, 20}, {30, 40}, parent);
+        window->SetLayer(3);
+        Camera* camera = window->model->camera;
+        if (c.load)
+            window->LoadModel("missing.mlf");
+        else
+            window->SetModel(box);
+        ASSERT_NE(window->model, box);
+        EXPECT_EQ(window->model->camera, camera);
+        EXPECT_NEAR(window->GetDepth(), -3.03f, 1e-5f);
+        EXPECT_EQ(window->IsShown(), c.shown);
+        const uint32_t flags = window->model->flags;
+        EXPECT_EQ(flags & (ModelFlags::Lighting | ModelFlags::ZTest | ModelFlags::DrawClassA), 0u);
+        EXPECT_EQ(flags & (ModelFlags::DrawClassB | ModelFlags::KeepSortKey),
+                  ModelFlags::DrawClassB | ModelFlags::KeepSortKey);
+        // A copy takes the coloured vertex format; the model manager's
+        // stand-in box for a file it cannot read keeps its own.
+        EXPECT_EQ((flags & ModelFlags::VertexColours) != 0, !c.load);
+        EXPECT_EQ(window->parent, parent);
+        window->Update(Vector2(25, 35));
+        EXPECT_TRUE(window->hovered || !c.shown);
+        // Scaled like the quad: the model's corner (1, 1, 0) lands at the
+        // window's far corner.
+        if (c.shown) {
+            const Vector3 corner = window->model->world.TransformPoint(Vector3(1, 1, 0));
+            EXPECT_NEAR(corner.x, 40.0f, 1e-4f);
+            EXPECT_NEAR(corner.y, 60.0f, 1e-4f);
+        }
+    }
 }
 
 TEST_F(GUIWindowTest, TreeDrawsInDepthOrderFadedRotatedAndFlipped)
