@@ -11,6 +11,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Error.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIFont.h"
@@ -31,9 +32,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 
 using namespace VantorEngine;
 
@@ -100,7 +103,14 @@ struct Screen {
         params.forceDefaultFullscreen = true;
         params.defaultFullscreen = false;
         params.use3DSound = false;
-        engine = std::make_unique<Engine>(params);
+        // A busy X server now and then refuses an OpenGL context for longer
+        // than the platform's own retries: one more start after a pause.
+        try {
+            engine = std::make_unique<Engine>(params);
+        } catch (const Error&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            engine = std::make_unique<Engine>(params);
+        }
         engine->config->engineVariables.v_vsync = false;
         gui = engine->guiManager;
         gui->camera->width = 800.0f;
