@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Window.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/ModelManager.h"
@@ -71,7 +72,9 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
         screenCapture = new ScreenCapture(log, memoryManager, fileManager, config, window, &renderSystem->device);
         controls = new Controls_DI7(config, timeManager, log, window);
         CreateSoundServices();
-        // The GUI manager comes here, with the sound manager, null or not.
+        // The interface comes last, with the sound manager, null or not.
+        guiManager = new GUIManager(log, memoryManager, fileManager, window, timeManager, cameraManager,
+                                    shaderManager, modelManager, controls, soundManager);
     } catch (...) {
         // Whatever was built is taken down again, without saving the settings.
         DeleteServices();
@@ -96,7 +99,10 @@ Engine::~Engine() {
 
 void Engine::DeleteServices() {
     // The configuration outlives every other service, whose destructors may
-    // still read and detach variables.
+    // still read and detach variables. The interface goes first: its
+    // widgets hold models and sounds.
+    delete guiManager;
+    guiManager = nullptr;
     delete soundManager;
     soundManager = nullptr;
     delete soundSystem;
@@ -139,7 +145,7 @@ void Engine::UpdateSubsystems() {
     cameraManager->Update();
     particleSystemManager->Update();
     spriteManager->Update();
-    // The GUI manager's update comes here.
+    guiManager->Update();
     lightManager->Update();
     shaderManager->Update();
     // Every visible model is updated and the whole scene drawn, between one

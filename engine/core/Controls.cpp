@@ -162,6 +162,7 @@ void Controls::UpdateBlock() {
 void Controls::EndFrame() {
     for (auto& entry : keysPressed) entry.second = false;
     window->inputPending = false;
+    window->frameInput.clear();
 }
 
 } // namespace VantorEngine

@@ -5,6 +5,8 @@
 // state: the command "exit" for every way of closing, s_stop_engine while the
 // window is minimised, and the last key or character typed, which the input
 // and the GUI's edit box read.
+#include "engine/core/WindowInput.h"
+
 #include "platform/window/NativeWindowId.h"
 #include "platform/window/WindowMessage.h"
 
@@ -64,6 +66,9 @@ public:
     bool isChar = false;
     // Virtual-key code of the last key, or UTF-16 code unit of the last character.
     std::uint16_t lastKey = 0;
+    // Every key and character of the frame in the order they arrived (the
+    // edit box types them all); emptied with inputPending.
+    std::vector<WindowInput> frameInput;
 
     // The one window of the program, which the message handler reaches.
     static Window* current;

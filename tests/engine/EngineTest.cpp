@@ -85,7 +85,7 @@ TEST_F(EngineTest, BuildsTheServicesOfThisBuildAndTheWindowFromTheSettings) {
     ASSERT_NE(engine.spriteManager, nullptr);
     ASSERT_NE(engine.particleSystemManager, nullptr);
     ASSERT_NE(engine.screenCapture, nullptr);
-    EXPECT_EQ(engine.guiManager, nullptr);
+    EXPECT_NE(engine.guiManager, nullptr);
     EXPECT_EQ(engine.console, nullptr);
     EXPECT_EQ(engine.window->width, 800);
     EXPECT_EQ(engine.window->height, 600);

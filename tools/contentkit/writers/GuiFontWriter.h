@@ -1,6 +1,7 @@
 #pragma once
-// Writes the GUI font file (VTFNT, version 201): the glyph table of a font
-// whose glyphs are rectangles of one font texture.
+// Writes GUI font files ("VTFNT", version 201): one 22-byte record per glyph
+// (code, texture rectangle u, v, du, dv and width relative to the height)
+// after the 13-byte header and the glyph count.
 #include <string>
 #include <vector>
 
@@ -8,14 +9,12 @@ namespace ContentKit {
 
 struct GuiFontGlyphRecord {
     char16_t code;
-    float u, v, du, dv; // lower-left corner and size in texture coordinates
-    float width;        // glyph width relative to the font height
+    float u, v, du, dv, width;
 };
 
-// The file's bytes: u32 total size, "VTFNT", i32 version 201, u32 count, then
-// 22-byte records (u16 code, f32 u, v, du, dv, width), little-endian, packed.
+// The file's bytes; the header's total size is the real size.
 std::string BuildGuiFont(const std::vector<GuiFontGlyphRecord>& glyphs);
-// Writes the file to a host path (see WriteFileAtomically); false on failure.
+// Writes the file to a host path (folders created, never half written).
 bool WriteGuiFont(const std::string& hostPath, const std::vector<GuiFontGlyphRecord>& glyphs);
 
 } // namespace ContentKit

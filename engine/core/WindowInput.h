@@ -1,0 +1,14 @@
+#pragma once
+// One key or character message the window received in the current frame.
+#include <cstdint>
+
+namespace VantorEngine {
+
+struct WindowInput {
+    // A typed character rather than a key.
+    bool isChar = false;
+    // Virtual-key code of the key, or UTF-16 code unit of the character.
+    std::uint16_t code = 0;
+};
+
+} // namespace VantorEngine

@@ -1,0 +1,97 @@
+#include "engine/gui/GUIButton.h"
+
+#include "engine/audio/SoundManager.h"
+#include "engine/core/Controls.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelSurface.h"
+#include "engine/render/ShaderDescriptor.h"
+
+#include <cmath>
+
+namespace VantorEngine {
+
+GUIButton::GUIButton(ModelManager* modelManager, Log* log, MemoryManager* memoryManager,
+                     ShaderManager* shaderManager, Controls* controls, Camera* camera, SoundManager* newSoundManager,
+                     uint32_t flags, const Vector2& position, const Vector2& size, const ShaderDescriptor& descriptor,
+                     GUIWindow* parent, const std::string& selectSoundName, const std::string& pressSoundName)
+    : GUIWindow(modelManager, log, memoryManager, shaderManager, controls, camera, flags, position, size, descriptor,
+                parent),
+      soundManager(newSoundManager)
+{
+    if (soundManager && !selectSoundName.empty())
+        selectSound = soundManager->CreateSound(selectSoundName);
+    if (soundManager && !pressSoundName.empty())
+        pressSound = soundManager->CreateSound(pressSoundName);
+}
+
+GUIButton::~GUIButton()
+{
+    Release();
+}
+
+void GUIButton::Release()
+{
+    if (released)
+        return;
+    if (soundManager) {
+        soundManager->DeleteSound(pressSound);
+        soundManager->DeleteSound(selectSound);
+    }
+    pressSound = nullptr;
+    selectSound = nullptr;
+    GUIWindow::Release();
+}
+
+float GUIButton::GetFrame() const
+{
+    if (!model || model->surfaces.empty() || !model->surfaces[0])
+        return 0.0f;
+    return model->surfaces[0]->descriptor->stages[0].currentFrame;
+}
+
+void GUIButton::SetFrame(float frame)
+{
+    if (!model || model->surfaces.empty() || !model->surfaces[0])
+        return;
+    model->surfaces[0]->descriptor->stages[0].currentFrame = frame;
+}
+
+void GUIButton::Update(const Vector2& cursor)
+{
+    GUIWindow::Update(cursor);
+    clicked = false;
+    if (!IsShown() || !enabled)
+        return;
+    const bool mouseDown = controls->IsKeyDown("MOUSE1");
+    // A button held down elsewhere and dragged onto this one presses it too.
+    if (hovered && mouseDown)
+        pressed = true;
+    if (pressed) {
+        if (mouseDown) {
+            SetFrame(hovered ? framePressed : frameNormal);
+            armed = true;
+            return;
+        }
+        if (hovered) {
+            clicked = true;
+            if (pressSound)
+                soundManager->QueuePlay(pressSound);
+        }
+        pressed = false;
+    }
+    if (hovered) {
+        // The select sound marks the cursor's arrival: not on the first
+        // update, and not when the frame already shows the cursor over it.
+        const float frame = GetFrame();
+        const bool entering = std::fabs(frame - 1.0f) > 0.0001f && std::fabs(frame - 2.0f) > 0.0001f &&
+                              std::fabs(frame - 3.0f) > 0.0001f;
+        if (selectSound && armed && entering)
+            soundManager->QueuePlay(selectSound);
+        SetFrame(frameHovered);
+    } else {
+        SetFrame(frameNormal);
+    }
+    armed = true;
+}
+
+} // namespace VantorEngine

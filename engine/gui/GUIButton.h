@@ -1,0 +1,45 @@
+#pragma once
+// A push button: one quad whose sprite-sheet frame (texture stage 0 of its
+// descriptor) shows its state: 0 normal, 1 the cursor over it, 2 held down.
+// Owners read clicked, which is set for one update after a press and release
+// of the left mouse button over the button.
+#include "engine/gui/GUIWindow.h"
+
+#include <string>
+
+namespace VantorEngine {
+
+class Sound;
+class SoundManager;
+
+class GUIButton : public GUIWindow {
+public:
+    static constexpr float frameNormal = 0.0f;
+    static constexpr float frameHovered = 1.0f;
+    static constexpr float framePressed = 2.0f;
+
+    // The sounds are made only when named and when there is a sound manager.
+    GUIButton(ModelManager* modelManager, Log* log, MemoryManager* memoryManager, ShaderManager* shaderManager,
+              Controls* controls, Camera* camera, SoundManager* soundManager, uint32_t flags,
+              const Vector2& position, const Vector2& size, const ShaderDescriptor& descriptor, GUIWindow* parent,
+              const std::string& selectSoundName, const std::string& pressSoundName);
+    ~GUIButton() override;
+
+    void Update(const Vector2& cursor) override;
+    // Deletes the sounds, then releases the window; only the first call acts.
+    void Release();
+
+    // The current frame of the quad's first texture stage.
+    float GetFrame() const;
+    void SetFrame(float frame);
+
+    SoundManager* soundManager = nullptr;
+    bool enabled = true;
+    Sound* selectSound = nullptr;
+    Sound* pressSound = nullptr;
+    bool pressed = false;
+    bool clicked = false;
+    bool armed = false;
+};
+
+} // namespace VantorEngine

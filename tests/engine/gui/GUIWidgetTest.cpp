@@ -1,0 +1,274 @@
+// The widgets driven as a player drives them, through the platform's input
+// seam: the pointer put over a widget, the left button pressed, dragged and
+// released, text typed and editing keys pressed. Their state, the sounds
+// they queue and the frames they draw. These tests move the X server's one
+// pointer, so they take turns with every other such test.
+#include "engine/audio/SoundManager.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUICursor.h"
+#include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUISlider.h"
+#include "engine/gui/GUIWindowFlags.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "tests/engine/gui/GUIFontFixture.h"
+
+using namespace VantorEngine;
+using namespace GUITest;
+
+namespace {
+
+constexpr uint32_t Visible = GUIWindowFlags::Visible;
+
+class GUIPointerTest : public GUIFontFixture {
+protected:
+    // One frame of input and the GUI's update, without drawing; Next ends it.
+    void Step()
+    {
+        Pump();
+        engine->controls->Update();
+        engine->soundManager->commands.clear();
+        gui->Update();
+    }
+    // The sounds queued in the step, in order.
+    std::vector<Sound*> Queued() const
+    {
+        std::vector<Sound*> sounds;
+        for (const SoundCommand& command : engine->soundManager->commands)
+            sounds.push_back(command.sound);
+        return sounds;
+    }
+    // A 2 x 2 sheet: frame 0 red (top-left), 1 green, 2 blue, 3 yellow.
+    std::unique_ptr<ShaderDescriptor> Sheet()
+    {
+        ContentKit::Picture picture(32, 32, 3);
+        for (uint32_t y = 0; y < 32; ++y)
+            for (uint32_t x = 0; x < 32; ++x)
+                picture.Set(x, y, y >= 16 ? (x < 16 ? ContentKit::Rgba{255, 0, 0, 255} : ContentKit::Rgba{0, 255, 0, 255})
+                                          : (x < 16 ? ContentKit::Rgba{0, 0, 255, 255}
+                                                    : ContentKit::Rgba{255, 255, 0, 255}));
+        return Textured("sheet.tga", picture, 1, 2, 2, 4);
+    }
+    GUIButton* MakeButton(uint32_t flags, Vector2 position, bool checkBox = false)
+    {
+        auto sheet = Sheet();
+        const int32_t handle = checkBox
+                                   ? gui->CreateCheckBox(flags, position, {100, 50}, *sheet, nullptr, "select.wav", "press.wav")
+                                   : gui->CreateButton(flags, position, {100, 50}, *sheet, nullptr, "select.wav", "press.wav");
+        GUIButton* button = gui->buttons.at(handle);
+        button->SetColor(Color(1, 1, 1, 1));
+        return button;
+    }
+};
+
+TEST_F(GUIPointerTest, CursorMapsClientPixelsOntoGuiSpace)
+{
+    struct Case {
+        float extentX, extentY;
+        int pixelX, pixelY;
+        float x, y;
+    };
+    for (const Case& c : {Case{800, 600, 0, 0, 0, 599}, Case{800, 600, 799, 599, 799, 0},
+                          Case{800, 600, 400, 300, 400, 299}, Case{400, 300, 400, 299, 200, 150},
+                          Case{800, 600, -10, 610, -10, -11}}) {
+        SCOPED_TRACE(testing::Message() << c.pixelX << ", " << c.pixelY);
+        gui->camera->width = c.extentX;
+        gui->camera->height = c.extentY;
+        PointAt(float(c.pixelX), float(599 - c.pixelY));
+        Step();
+        EXPECT_FLOAT_EQ(gui->GetCursorPosition().x, c.x);
+        EXPECT_FLOAT_EQ(gui->GetCursorPosition().y, c.y);
+        Next();
+    }
+    // A visible cursor hangs its picture below and right of the hot spot.
+    gui->camera->width = 800;
+    gui->camera->height = 600;
+    auto plain = Plain();
+    const int32_t handle = gui->CreateCursor(32.0f, *plain);
+    EXPECT_EQ(handle, 1);
+    EXPECT_FLOAT_EQ(gui->cursors.at(handle)->model->sortKey, -10.0f);
+    PointAt(300, 300);
+    Frame();
+    SavePicture("cursor");
+    EXPECT_TRUE(Near(white, At(310, 290)));
+    EXPECT_TRUE(Near(black, At(310, 310)));
+    EXPECT_TRUE(Near(black, At(290, 290)));
+    // The default cursor is never drawn.
+    EXPECT_FALSE(gui->cursors.at(0)->model->flags & ModelFlags::Visible);
+}
+
+TEST_F(GUIPointerTest, ButtonPressesClicksAndSoundsAsTheMouseGoes)
+{
+    GUIButton* button = MakeButton(Visible, {200, 200});
+    // Pointer positions: on the button and off it.
+    const Vector2 on{250, 225}, off{500, 500};
+    struct Move {
+        const char* what;
+        Vector2 pointer;
+        int buttonChange; // 1 press, -1 release, 0 none
+        bool pressed, clicked;
+        float frame;
+        int select, press; // sounds queued
+    };
+    const Move moves[] = {
+        {"first update under the cursor: no select sound", on, 0, false, false, 1, 0, 0},
+        {"leave", off, 0, false, false, 0, 0, 0},
+        {"enter: select sound", on, 0, false, false, 1, 1, 0},
+        {"press on it", on, 1, true, false, 2, 0, 0},
+        {"drag off while held", off, 0, true, false, 0, 0, 0},
+        {"back on while held", on, 0, true, false, 2, 0, 0},
+        {"release over it: click and press sound, no select sound", on, -1, false, true, 1, 0, 1},
+        {"click lasts one update", on, 0, false, false, 1, 0, 0},
+        {"press off the button", off, 1, false, false, 0, 0, 0},
+        {"move on while held", on, 0, true, false, 2, 0, 0},
+        {"release there: a click", on, -1, false, true, 1, 0, 1},
+        {"press on it again", on, 1, true, false, 2, 0, 0},
+        {"release elsewhere: no click", off, -1, false, false, 0, 0, 0},
+    };
+    for (const Move& s : moves) {
+        SCOPED_TRACE(s.what);
+        PointAt(s.pointer.x, s.pointer.y);
+        if (s.buttonChange)
+            Button(s.buttonChange > 0);
+        Step();
+        EXPECT_EQ(button->pressed, s.pressed);
+        EXPECT_EQ(button->clicked, s.clicked);
+        EXPECT_FLOAT_EQ(button->GetFrame(), s.frame);
+        const auto queued = Queued();
+        EXPECT_EQ(std::count(queued.begin(), queued.end(), button->selectSound), s.select);
+        EXPECT_EQ(std::count(queued.begin(), queued.end(), button->pressSound), s.press);
+        Next();
+    }
+    // A disabled button ignores the mouse and keeps its frame.
+    button->enabled = false;
+    PointAt(on.x, on.y);
+    Button(true);
+    Step();
+    EXPECT_FALSE(button->pressed);
+    EXPECT_FLOAT_EQ(button->GetFrame(), 0.0f);
+    Next();
+    Button(false);
+    Step();
+    Next();
+}
+
+TEST_F(GUIPointerTest, ButtonAndCheckBoxDrawTheirFrames)
+{
+    GUIButton* button = MakeButton(Visible, {100, 100});
+    auto* checkBox = static_cast<GUICheckBox*>(MakeButton(Visible, {400, 100}, true));
+    struct Shot {
+        const char* what;
+        Vector2 pointer;
+        int buttonChange;
+        Rgb buttonColour, checkColour;
+    };
+    const Shot shots[] = {
+        {"idle", {700, 500}, 0, red, red},
+        {"over the button", {150, 125}, 0, green, red},
+        {"button held", {150, 125}, 1, blue, red},
+        {"released", {150, 125}, -1, green, red},
+        {"over the check box", {450, 125}, 0, red, green},
+        {"check box held: no held frame", {450, 125}, 1, red, green},
+        {"checked with the cursor over it", {450, 125}, -1, red, yellow},
+        {"checked", {700, 500}, 0, red, blue},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.what);
+        PointAt(shot.pointer.x, shot.pointer.y);
+        if (shot.buttonChange)
+            Button(shot.buttonChange > 0);
+        Frame();
+        if (std::string(shot.what) == "button held")
+            SavePicture("button_held");
+        EXPECT_TRUE(Near(shot.buttonColour, At(150, 125)));
+        EXPECT_TRUE(Near(shot.checkColour, At(450, 125)));
+    }
+    SavePicture("check_box_checked");
+    EXPECT_TRUE(checkBox->checked);
+    (void)button;
+}
+
+TEST_F(GUIPointerTest, CheckBoxTogglesUnlessFlipUKeepsItChecked)
+{
+    auto* toggling = static_cast<GUICheckBox*>(MakeButton(Visible, {100, 100}, true));
+    auto* sticky = static_cast<GUICheckBox*>(MakeButton(Visible | GUIWindowFlags::FlipU, {400, 100}, true));
+    struct Case {
+        GUICheckBox* box;
+        Vector2 at;
+        bool afterClicks[3];
+    };
+    for (const Case& c : {Case{toggling, {150, 125}, {true, false, true}}, Case{sticky, {450, 125}, {true, true, true}}}) {
+        for (bool expected : c.afterClicks) {
+            PointAt(c.at.x, c.at.y);
+            Button(true);
+            Step();
+            Next();
+            Button(false);
+            Step();
+            EXPECT_EQ(c.box->checked, expected);
+            Next();
+        }
+    }
+    // Entering a checked box plays no select sound: its frame is 2 already.
+    PointAt(700, 500);
+    Step();
+    Next();
+    PointAt(150, 125);
+    Step();
+    const auto queued = Queued();
+    EXPECT_EQ(std::count(queued.begin(), queued.end(), toggling->selectSound), 0);
+    EXPECT_FLOAT_EQ(toggling->GetFrame(), 3.0f);
+    Next();
+}
+
+TEST_F(GUIPointerTest, SliderFollowsADragThatBeganOnItsTrack)
+{
+    auto track = Plain();
+    // Track 20..420 along x inside a parent at x 100; thumb 20 wide.
+    const int32_t parentHandle = gui->CreateWindow(Visible, {100, 0}, {600, 600}, *track, nullptr);
+    GUIWindow* parent = gui->widgets.at(parentHandle);
+    parent->SetColor(Color(0, 0, 0, 1));
+    const int32_t handle =
+        gui->CreateSlider({0, 100}, {440, 20}, *track, {0, 0}, {400, 0}, {20, 20}, *track, parent, "slide.wav");
+    GUISlider* slider = gui->sliders.at(handle);
+    slider->SetColor(Color(0, 0, 1, 1));
+    slider->thumb.SetColor(Color(1, 1, 0, 1));
+    EXPECT_FLOAT_EQ(slider->value, 0.0001f);
+    struct Move {
+        const char* what;
+        float x;
+        int buttonChange;
+        float value;
+        int sounds;
+    };
+    const Move moves[] = {
+        {"press on the track", 310, 1, 200.0f / 400.0f, 1},
+        {"drag", 210, 0, 100.0f / 400.0f, 0},
+        {"drag past the end", 700, 0, 1.0f, 0},
+        {"drag past the start", 0, 0, 0.0001f, 0},
+        {"release", 0, -1, 0.0001f, 1},
+        {"press off the track", 700, 1, 0.0001f, 0},
+        {"move across the track while held", 310, 0, 0.0001f, 0},
+        {"release", 310, -1, 0.0001f, 0},
+    };
+    for (const Move& s : moves) {
+        SCOPED_TRACE(s.what);
+        PointAt(s.x, 110);
+        if (s.buttonChange)
+            Button(s.buttonChange > 0);
+        Step();
+        EXPECT_NEAR(slider->value, s.value, 0.0012f);
+        EXPECT_EQ(int(Queued().size()), s.sounds);
+        Next();
+    }
+    // The thumb is drawn where the value puts it: at 0.5, x 100 + 200.
+    slider->SetValue(0.5f);
+    Frame();
+    SavePicture("slider");
+    EXPECT_TRUE(Near(yellow, At(310, 110)));
+    EXPECT_TRUE(Near(blue, At(290, 110)));
+    EXPECT_TRUE(Near(blue, At(330, 110)));
+}
+
+} // namespace
