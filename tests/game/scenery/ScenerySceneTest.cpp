@@ -3,23 +3,28 @@
 // each detail switch. Every picture is left in the build folder.
 #include "game/scenery/Effects.h"
 #include "game/scenery/Environment.h"
+#include "game/scenery/Fish.h"
+#include "game/scenery/FishManager.h"
 #include "game/scenery/Lighting.h"
 #include "game/scenery/Plankton.h"
 #include "game/scenery/Shadow.h"
 
 #include "engine/core/BoundingBox.h"
+#include "engine/core/LogMessage.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/SpriteBatch.h"
 #include "tests/game/scenery/SceneryFixture.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 
 #include <cmath>
+#include <set>
 
 using namespace Corvalid;
 using namespace VantorEngine;
@@ -235,6 +240,52 @@ TEST_F(ScenerySceneTest, PlanktonIsDrawnOnlyInsideItsBox)
         }
     EXPECT_GT(inside, 500);
     EXPECT_EQ(outside, 0);
+}
+
+// The whole data set reads without a single error line: every level file,
+// every fish description and every particle template.
+TEST_F(ScenerySceneTest, DataSetLoadsWithoutErrorsAndFishSwimBehindTheLevel)
+{
+    FishContext context;
+    auto errors = [this] {
+        std::vector<std::string> lines;
+        for (const auto& message : engine->log->FrameMessagesCopy())
+            if (message.type == LogMessageType::Error)
+                lines.push_back(message.text);
+        return lines;
+    };
+    engine->log->ClearFrameMessages();
+    FishManager fish(engine.get(), context);
+    EXPECT_EQ(fish.GetPool().size(), 29u + FishManager::SubmarineCount);
+    std::set<int32_t> cells;
+    for (const Fish* one : fish.GetPool())
+        if (!one->IsSubmarine())
+            cells.insert(one->GetAtlasCell());
+    EXPECT_EQ(cells.size(), 29u);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+
+    for (const std::string& name : ContentKit::SceneryLevelNames()) {
+        engine->log->ClearFrameMessages();
+        Level level(engine.get(), name, field);
+        EXPECT_EQ(errors(), std::vector<std::string>{}) << name;
+        for (int i = 0; i < Effects::TemplateCount; ++i)
+            EXPECT_GT(level.effects->GetTemplate(Effects::Template(i))->parameters.duration, 0.0f);
+    }
+
+    // A level with its fish swimming behind the field, for a person to look at.
+    Level level(engine.get(), "reef", field);
+    fish.ActivateInGame(true);
+    ASSERT_EQ(fish.GetActive().size(), 8u);
+    Camera* camera = engine->cameraManager->defaultCamera;
+    camera->position = Vector3(0.0f, -60.0f, 70.0f);
+    camera->angles = Vector3(1.2f, 0.0f, 0.0f);
+    for (int i = 0; i < 20; ++i) {
+        fish.Update();
+        level.Update();
+        Frame(0.05f);
+    }
+    SavePicture("scenery_reef_with_fish");
+    fish.ActivateInGame(false);
 }
 
 } // namespace
