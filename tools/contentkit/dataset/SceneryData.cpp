@@ -162,6 +162,8 @@ void WriteEnvironmentModels(const Writer& out)
               lit);
     out.Model("environment/caustic_sand.mlf",
               {{{[] {
+                    // One still tile of caustic light over the whole floor: the
+                    // level's file draws it with clamped addressing.
                     Mesh floor = MakePlane(760.0f, 560.0f, 1);
                     floor.Translate(Vector3(0.0f, 0.0f, 0.15f));
                     return floor;
@@ -190,10 +192,10 @@ void WriteEnvironmentModels(const Writer& out)
 
     ShaderEntryRecord kelp = ModelPackageWriter::Textured("environment\\kelp.jpg", "environment\\frond_alpha.jpg",
                                                           false);
-    out.Model("environment/plants/kelp.mlf", {{FrondFrames(10.0f, 70.0f, 8, 16, 9.0f), kelp}}, unlitTwoSided, 6.0f);
+    out.Model("environment/plants/kelp.mlf", {{FrondFrames(16.0f, 70.0f, 8, 16, 9.0f), kelp}}, unlitTwoSided, 6.0f);
     ShaderEntryRecord grass = ModelPackageWriter::Textured("environment\\seagrass.jpg",
                                                            "environment\\frond_alpha.jpg", false);
-    out.Model("environment/plants/seagrass.mlf", {{FrondFrames(6.0f, 28.0f, 4, 12, 4.0f), grass}}, unlitTwoSided,
+    out.Model("environment/plants/seagrass.mlf", {{FrondFrames(10.0f, 28.0f, 4, 12, 4.0f), grass}}, unlitTwoSided,
               5.0f);
 }
 
