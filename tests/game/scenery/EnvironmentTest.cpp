@@ -308,6 +308,25 @@ TEST_F(EnvironmentTest, PlantsFileRoundTripsNamesAndMatrices)
     EXPECT_THROW(ContentKit::PlantsWriter::Build({PlantPlacement{}}), std::invalid_argument);
 }
 
+// Names of models that do not exist are no file error: each becomes the
+// model manager's unit box and the level goes on.
+TEST_F(EnvironmentTest, UnknownModelNamesBecomeFallbackBoxes)
+{
+    EnvironmentRecord record;
+    record.backgroundModels = {Line("no_backdrop.mlf")};
+    record.sceneModels = {Line("no_such_rock.mlf")};
+    WriteEnvironment("high", "unknown.txt", SceneryTextWriter::BuildEnvironment(record));
+    PlantPlacement plant;
+    plant.name = "no_such_plant";
+    WritePlants("unknown.ptf", {plant});
+    BuildEffects();
+    Environment environment("unknown.txt", "unknown.ptf", engine.get(), effects.get());
+    ASSERT_EQ(environment.GetSceneModels().size(), 2u);
+    for (const Model* model : environment.GetSceneModels())
+        EXPECT_NEAR(model->octree->nodes[0].box.halfSize.x, 0.5f, 1e-4f);
+    EXPECT_EQ(environment.GetBackgroundModels().size(), 1u);
+}
+
 TEST(SceneryTextWriterTest, RefusesWhatTheReadersRefuse)
 {
     EnvironmentRecord spaced;
