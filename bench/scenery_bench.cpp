@@ -2,7 +2,8 @@
 // - the aquarium: 13 fish swimming in an 800 x 600 tank of eight layers;
 // - a level: its 8 fish behind the field, the 512 plankton specks and the
 //   effects' update of 40 blob shadows.
-// Goal: under 1 ms of CPU per frame for each. The engine runs over the
+// Goal: under 1 ms of CPU per frame for each. Also the time to write the
+// scenery's part of the default data set. The engine runs over the
 // default scenery data set, written into a temporary folder.
 #include "game/scenery/Effects.h"
 #include "game/scenery/Environment.h"
@@ -99,5 +100,16 @@ void BM_LevelSceneryFrame(benchmark::State& state)
     world.fish->ActivateInGame(false);
 }
 BENCHMARK(BM_LevelSceneryFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteSceneryData(benchmark::State& state)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("scenery_data_" + std::to_string(std::random_device{}()));
+    for (auto _ : state)
+        ContentKit::WriteSceneryData(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_WriteSceneryData)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
