@@ -106,12 +106,13 @@ void Environment::Build(const std::string& environmentName, const std::string& p
     ReadEnvironment(folder + environmentName, background, scene);
 
     // The background lies in the interface space: x 0 to 800, y 0 to 600,
-    // seen along -z.
+    // depths from -999 (farthest) to 0.
     interfaceCamera = engine->cameraManager->CreateCamera(true);
     interfaceCamera->width = interfaceWidth;
     interfaceCamera->height = interfaceHeight;
     interfaceCamera->nearPlane = 1.0f;
     interfaceCamera->farPlane = 1000.0f;
+    interfaceCamera->position = Vector3(0.0f, 0.0f, -1000.0f);
     for (const ModelLine& line : background)
         MakeBackgroundModel(line);
     for (const ModelLine& line : scene)

@@ -288,4 +288,43 @@ TEST_F(ScenerySceneTest, DataSetLoadsWithoutErrorsAndFishSwimBehindTheLevel)
     fish.ActivateInGame(false);
 }
 
+// Fish of the aquarium swim in the 800 x 600 interface space in front of the
+// water, and move between two frames.
+TEST_F(ScenerySceneTest, AquariumFishSwimAcrossTheInterfaceSpace)
+{
+    FishContext context;
+    context.interfaceCamera = engine->cameraManager->CreateCamera(true);
+    context.interfaceCamera->width = 800.0f;
+    context.interfaceCamera->height = 600.0f;
+    // Seen from in front of the deepest layer.
+    context.interfaceCamera->position = Vector3(0.0f, 0.0f, -1000.0f);
+    FishManager fish(engine.get(), context);
+    fish.Activate(true, std::vector<const Model*>(8, nullptr));
+    ASSERT_EQ(fish.GetActive().size(), 13u);
+    engine->renderSystem->backgroundColor = Color(0.05f, 0.25f, 0.4f, 1.0f);
+
+    auto frameWithFish = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            fish.Update();
+            engine->renderSystem->backgroundColor = Color(0.05f, 0.25f, 0.4f, 1.0f);
+            Frame(0.05f);
+        }
+        return frame;
+    };
+    const std::vector<uint8_t> first = frameWithFish(30);
+    SavePicture("scenery_aquarium_fish");
+    const std::vector<uint8_t> later = frameWithFish(10);
+
+    long fishPixels = 0, changed = 0;
+    for (size_t i = 0; i < first.size(); i += 4) {
+        const int r = first[i + 2], g = first[i + 1], b = first[i];
+        fishPixels += std::abs(r - 13) + std::abs(g - 64) + std::abs(b - 102) > 60;
+        changed += std::abs(int(first[i + 1]) - int(later[i + 1])) > 30;
+    }
+    EXPECT_GT(fishPixels, 2000);
+    EXPECT_GT(changed, 500);
+    fish.Activate(false, {});
+    engine->cameraManager->DestroyCamera(context.interfaceCamera);
+}
+
 } // namespace
