@@ -114,6 +114,9 @@ TEST_F(ScenerySceneTest, EveryLevelLooksUnderWater)
         const SceneryTest::Rgb water = Mean(300, 10, 500, 40);
         EXPECT_GT(water.b, water.r + 20) << name;
         EXPECT_GT(water.g, water.r) << name;
+        // The backdrop lightens the water towards the surface.
+        const SceneryTest::Rgb deeper = Mean(300, 100, 500, 115);
+        EXPECT_GT(water.g + water.b, deeper.g + deeper.b + 10) << name;
         // Sand in the middle of the floor: warm, redder than blue.
         const SceneryTest::Rgb sand = Mean(360, 420, 440, 470);
         EXPECT_GT(sand.r, sand.b) << name;
