@@ -1,0 +1,46 @@
+#pragma once
+// The rows in which fish swim, and the vertical intervals fish of each row
+// have taken, so that fish of one row keep apart. Rebuilt by the fish manager
+// at each activation.
+#include "engine/core/BoundingBox.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace VantorEngine {
+class Engine;
+class Model;
+} // namespace VantorEngine
+
+namespace Corvalid {
+
+class FishSpace {
+public:
+    struct Row {
+        VantorEngine::BoundingBox box;
+        // In the aquarium the model of the tank layer (background or plant)
+        // the row belongs to: its fish are sorted just in front of it. None
+        // during a level.
+        const VantorEngine::Model* layerModel = nullptr;
+        std::vector<std::pair<float, float>> reserved;
+    };
+
+    explicit FishSpace(VantorEngine::Engine* engine) : engine(engine) {}
+    virtual ~FishSpace() = default;
+
+    // The index of the new row; rows are numbered from 0 in order of addition.
+    int32_t AddBox(const VantorEngine::BoundingBox& box, const VantorEngine::Model* layerModel);
+    void Clear() { rows.clear(); }
+    // Takes the interval unless it comes too close to one already taken in
+    // the row: closer than half the sum of their lengths, start to start.
+    bool TryReserve(float start, float end, int32_t row);
+
+    const std::vector<Row>& GetRows() const { return rows; }
+
+private:
+    VantorEngine::Engine* engine;
+    std::vector<Row> rows;
+};
+
+} // namespace Corvalid

@@ -1,0 +1,142 @@
+#pragma once
+// A whole engine over a test folder that acts as the installation folder,
+// with the game's detail console variables registered as the application
+// registers them. Tests write the data files they need below data\ (or the
+// default scenery data set), run frames and read the picture back.
+#include "engine/core/Config.h"
+#include "engine/Engine.h"
+#include "engine/EngineParams.h"
+#include "engine/core/Log.h"
+#include "engine/core/TimeManager.h"
+#include "engine/render/RenderSystem_D3D7.h"
+#include "tests/game/scenery/ScenePicture.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SceneryTest {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class SceneryFixture : public ::testing::Test {
+protected:
+    SceneryFixture() { StartEngine(); }
+    ~SceneryFixture() override { StopEngine(); }
+
+    void StartEngine()
+    {
+        VantorEngine::EngineParams params{};
+        params.appName = "Scenery Test";
+        params.version = 100;
+        params.baseFolder = temp.Path();
+        params.saveConfigOnExit = false;
+        params.configName = "scenery-test";
+        params.logEnabled = false;
+        params.logCloseAfterWrite = false;
+        params.parentWindow = {};
+        params.iconId = 0;
+        params.cursorId = 0;
+        params.minimizeOnFocusLoss = false;
+        params.forceDefaultVideoMode = true;
+        params.defaultVideoMode = "800x600x32";
+        params.forceDefaultFullscreen = true;
+        params.defaultFullscreen = false;
+        params.use3DSound = false;
+        engine = std::make_unique<VantorEngine::Engine>(params);
+        RegisterVariables();
+    }
+
+    void StopEngine()
+    {
+        if (!engine)
+            return;
+        for (const char* name : variableNames)
+            engine->config->Unregister(name);
+        engine.reset();
+    }
+
+    void RegisterVariables()
+    {
+        using VantorEngine::ConfigVariableType;
+        VantorEngine::Config& config = *engine->config;
+        config.Register("r_geometry_detail", "1", ConfigVariableType::Int, false, true, &geometryDetail);
+        config.Register("r_environment_detail", "1", ConfigVariableType::Int, false, true, &environmentDetail);
+        config.Register("r_block_fragments", "1", ConfigVariableType::Bool, false, true, &switches[0]);
+        config.Register("r_chest_glow", "1", ConfigVariableType::Bool, false, true, &switches[1]);
+        config.Register("r_caustic", "1", ConfigVariableType::Bool, false, true, &switches[2]);
+        config.Register("r_shadows", "1", ConfigVariableType::Bool, false, true, &switches[3]);
+        config.Register("r_plankton", "1", ConfigVariableType::Bool, false, true, &switches[4]);
+        config.Register("r_particles", "1", ConfigVariableType::Bool, false, true, &switches[5]);
+        config.Register("r_fish", "1", ConfigVariableType::Bool, false, true, &switches[6]);
+    }
+
+    void Set(const std::string& name, const std::string& value) { engine->config->SetValue(name, value); }
+
+    // Writes a data file below the installation folder ("data/..." with slashes).
+    void WriteData(const std::string& name, const std::string& bytes) { temp.Write(name, bytes); }
+
+    // The messages logged since the last frame.
+    bool Logged(const std::string& text) const
+    {
+        for (const auto& message : engine->log->FrameMessagesCopy())
+            if (message.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    // One frame of the whole engine with a fixed frame time, read back.
+    void Frame(float frameTime = 0.02f)
+    {
+        engine->timeManager->frameTime = frameTime;
+        engine->UpdateSubsystems();
+        engine->renderSystem->SwapBuffers();
+        // The time manager measured the real frame; the test's frame time holds.
+        engine->timeManager->frameTime = frameTime;
+        ASSERT_EQ(platform::GraphicsResult::Ok, engine->renderSystem->device->ReadFrame(frame, width, height));
+    }
+
+    // The pixel at x, y from the top-left of the last frame.
+    Rgb At(uint32_t x, uint32_t y) const
+    {
+        const size_t at = (size_t(height - 1 - y) * width + x) * 4;
+        return {frame[at + 2], frame[at + 1], frame[at + 0]};
+    }
+
+    // Mean colour of a rectangle of the last frame (top-left origin).
+    Rgb Mean(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const
+    {
+        long r = 0, g = 0, b = 0, n = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x) {
+                const Rgb c = At(x, y);
+                r += c.r;
+                g += c.g;
+                b += c.b;
+                ++n;
+            }
+        return {int(r / n), int(g / n), int(b / n)};
+    }
+
+    void SavePicture(const std::string& name) const { SavePng(name + ".png", frame, width, height); }
+
+    static constexpr const char* variableNames[9] = {
+        "r_geometry_detail", "r_environment_detail", "r_block_fragments", "r_chest_glow", "r_caustic",
+        "r_shadows",         "r_plankton",           "r_particles",       "r_fish"};
+
+    TestSupport::TempFolder temp;
+    std::unique_ptr<VantorEngine::Engine> engine;
+    int32_t geometryDetail = 1;
+    int32_t environmentDetail = 1;
+    uint8_t switches[7] = {1, 1, 1, 1, 1, 1, 1};
+    std::vector<uint8_t> frame;
+    uint32_t width = 0, height = 0;
+};
+
+} // namespace SceneryTest
