@@ -173,8 +173,37 @@ void SoundBuffer_DS7::Play(bool looping)
     endFlag = false;
 }
 
+void SoundBuffer_DS7::Start(bool looping)
+{
+    if (IsPlaying())
+        Stop();
+    StartStream();
+    Play(looping);
+}
+
+void SoundBuffer_DS7::Pause()
+{
+    if (deviceBuffer)
+        soundSystem->CheckResult("SoundBuffer_DS7::Pause", deviceBuffer->Stop());
+    PauseStream();
+}
+
+bool SoundBuffer_DS7::IsPlaying(bool* lost)
+{
+    if (lost)
+        *lost = false;
+    if (!deviceBuffer)
+        return false;
+    uint32_t status = 0;
+    soundSystem->CheckResult("SoundBuffer_DS7::IsPlaying", deviceBuffer->GetStatus(status));
+    if (lost)
+        *lost = (status & platform::AudioStatusLost) != 0;
+    return (status & platform::AudioStatusPlaying) != 0;
+}
+
 void SoundBuffer_DS7::Stop()
 {
+    StopStream();
     if (!deviceBuffer)
         return;
     soundSystem->CheckResult("SoundBuffer_DS7::Stop", deviceBuffer->Stop());

@@ -243,6 +243,36 @@ TEST_F(Sound_DS7Test, APausedStreamGoesOnWithoutARefill)
     EXPECT_EQ(FirstBreak(heard, 0), -1);
 }
 
+TEST_F(Sound_DS7Test, AStreamBufferStartsPausesAndStartsOverByItself)
+{
+    // The buffer keeps its own stream state: started, paused, started again
+    // and restarted without a sound in between.
+    Sound* sound = Load("bufferonly.wav", Ramp(15 * 65536, 0));
+    VantorEngine::SoundBuffer_DS7* buffer = BufferOf(sound);
+    ASSERT_TRUE(buffer->streamed);
+    buffer->loop = true;
+    buffer->Start(true);
+    EXPECT_EQ(buffer->streamState, VantorEngine::SoundBufferStreamState::Playing);
+    EXPECT_TRUE(buffer->IsPlaying());
+    std::vector<int16_t> heard = Run(ringSamples / 2);
+    buffer->Pause();
+    EXPECT_EQ(buffer->streamState, VantorEngine::SoundBufferStreamState::Paused);
+    EXPECT_FALSE(buffer->IsPlaying());
+    EXPECT_EQ(Mix(500), std::vector<int16_t>(500, 0));
+    buffer->Start(true);
+    const std::vector<int16_t> more = Run(ringSamples);
+    heard.insert(heard.end(), more.begin(), more.end());
+    EXPECT_EQ(FirstBreak(heard, 0), -1);
+
+    // Starting a playing stream starts it over: rewound and refilled.
+    buffer->Start(true);
+    EXPECT_EQ(buffer->playedBytes, 0u);
+    EXPECT_EQ(FirstBreak(Run(ringSamples + chunkSamples), 0), -1);
+    buffer->Stop();
+    EXPECT_EQ(buffer->streamState, VantorEngine::SoundBufferStreamState::Stopped);
+    EXPECT_FALSE(buffer->IsPlaying());
+}
+
 TEST_F(Sound_DS7Test, ALoopingStreamShorterThanAChunkFillsEveryChunkByRewinding)
 {
     // An 8-bit file just over the ring is a stream; 0xC0000 bytes exactly is whole.
