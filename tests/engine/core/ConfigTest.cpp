@@ -190,7 +190,7 @@ TEST_F(ConfigTest, TheSettingsFileHoldsSavedWritableVariablesInNameOrder)
                                               "v_gamma 1.000000\r\n"
                                               "v_mode 1024x768x32\r\n"
                                               "v_vsync 1\r\n");
-    EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.writing")));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
     EXPECT_EQ(LogText(), "");
 }
 
@@ -330,21 +330,21 @@ TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
     auto config = MakeConfig();
 
     // The file written beside the settings cannot be created.
-    std::filesystem::create_directories(temp.File("user/Saltmere.ini.writing"));
+    std::filesystem::create_directories(temp.File("user/Saltmere.ini.new"));
     config->Save();
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
-    EXPECT_NE(LogText().find("Error: Failed to open \"" + temp.Path() + "\\user\\Saltmere.ini.writing\" file!"),
-              std::string::npos);
-    std::filesystem::remove(temp.File("user/Saltmere.ini.writing"));
+    EXPECT_NE(LogText().find("Error: Failed to open \"" + temp.File("user/Saltmere.ini.new") + "\" file!"),
+              std::string::npos) << LogText();
+    std::filesystem::remove(temp.File("user/Saltmere.ini.new"));
 
     // A full disk: every byte is refused when it is pushed out.
     if (std::filesystem::exists("/dev/full")) {
         log.ClearFrameMessages();
-        std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.writing"));
+        std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.new"));
         config->Save();
         EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
         EXPECT_NE(LogText().find("Error: Failed to write"), std::string::npos);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("user/Saltmere.ini.writing"))));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("user/Saltmere.ini.new"))));
     }
 
     // A folder that cannot be made (a file stands in its place).

@@ -1,0 +1,57 @@
+#pragma once
+// Replaces a file so that it is never left half written: the new bytes go to
+// a file beside the target (its name followed by ".new"), which is flushed and
+// synced to the disk, then renamed over the target, and the folder is synced
+// so that the rename itself survives a crash. Until Commit the target is as
+// it was; a failure anywhere leaves it so and removes the file beside it.
+//
+// Writers either hand their bytes to Write, or fill TemporaryPath() with a
+// stream of their own and close it before Commit. Paths are host paths.
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const std::string& targetHostPath);
+    // Removes the file beside the target unless Commit put it in place.
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    // Creates the target's folder. False, with the reason in Error(), when
+    // the folder cannot be made.
+    bool Begin();
+    // Appends bytes to the file beside the target (created by the first call).
+    bool Write(const void* bytes, size_t count);
+    // Flushes and syncs the file beside the target, renames it over the
+    // target and syncs the folder. False, with the reason in Error() and the
+    // target untouched, when any step fails.
+    bool Commit();
+    // Drops what was written; the target stays as it was.
+    void Abandon();
+
+    const std::string& TargetPath() const { return target; }
+    const std::string& TemporaryPath() const { return temporary; }
+    // Why the last step failed; after a successful Commit, empty unless the
+    // folder could not be synced (the file itself is then in place).
+    const std::string& Error() const { return error; }
+
+    // Begin, Write and Commit in one call.
+    static bool Save(const std::string& targetHostPath, const std::string& bytes, std::string* reason = nullptr);
+
+private:
+    bool Fail(const std::string& what, int code);
+    bool CloseStream(bool sync);
+
+    std::string target;
+    std::string temporary;
+    std::string error;
+    std::FILE* stream = nullptr;
+    bool begun = false;
+    bool committed = false;
+};
+
+} // namespace platform
