@@ -7,7 +7,8 @@
 // A file is written beside its target (the name followed by ".new") and only
 // put in place by Close, once every byte has reached the disk. A crash, a kill
 // or a full disk while writing therefore leaves the previous file as it was:
-// profiles, the profile list and the high scores are never half written.
+// profiles, the profile list and the high scores are never half written. A
+// target that may not be written (made read-only) is not opened for writing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,7 +35,8 @@ public:
     // Mode 0 reads, any other mode writes. Closes an open file first. Reading
     // throws FileError when the file cannot be opened or its header is not
     // this format's: the file then stays attached until Close. Writing throws
-    // FileError when the file beside the target cannot be made.
+    // FileError when the file beside the target cannot be made or the target
+    // exists and may not be written.
     void Open(int32_t openMode, const std::string& name);
     // Reading: releases the file. Writing: stamps the size into the header and
     // puts the file in place; throws FileError when the last bytes cannot be

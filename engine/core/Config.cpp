@@ -298,7 +298,8 @@ void Config::Save()
 {
     // The new settings are written beside the old file, synced to the disk
     // and only then renamed over it: a full disk, a crash or a killed program
-    // leaves the previous file as it was.
+    // leaves the previous file as it was. A settings file the user made
+    // read-only is left alone.
     platform::SafeFileWriter writer(fileManager->HostPath(iniPath));
     if (!writer.Begin()) {
         log->Error("Failed to open \"" + iniPath + "\" file");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -43,6 +44,16 @@ SafeFileWriter::~SafeFileWriter()
     Abandon();
 }
 
+bool SafeFileWriter::IsWriteProtected(const std::string& hostPath)
+{
+    struct stat status;
+    if (stat(hostPath.c_str(), &status) != 0)
+        return false;
+    if (access(hostPath.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        return true;
+    return S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool SafeFileWriter::Fail(const std::string& what, int code)
 {
     error = what;
@@ -56,6 +67,10 @@ bool SafeFileWriter::Begin()
 {
     error.clear();
     committed = false;
+    if (IsWriteProtected(target)) {
+        error = "\"" + target + "\" may not be written";
+        return false;
+    }
     const std::string folder = FolderOf(target);
     std::error_code code;
     std::filesystem::create_directories(folder, code);
@@ -113,6 +128,9 @@ bool SafeFileWriter::Commit()
     } else if (!SyncPath(temporary, O_RDONLY)) {
         return Fail("cannot write \"" + temporary + "\"", errno);
     }
+    // The target may have been made read-only while the new file was written.
+    if (IsWriteProtected(target))
+        return Fail("\"" + target + "\" may not be written", 0);
     if (std::rename(temporary.c_str(), target.c_str()) != 0)
         return Fail("cannot replace \"" + target + "\"", errno);
     committed = true;

@@ -5,6 +5,10 @@
 // so that the rename itself survives a crash. Until Commit the target is as
 // it was; a failure anywhere leaves it so and removes the file beside it.
 //
+// A target that exists and may not be written (the user made it read-only) is
+// left alone: a rename needs only the folder's permission, so without this
+// check a read-only file would be replaced anyway.
+//
 // Writers either hand their bytes to Write, or fill TemporaryPath() with a
 // stream of their own and close it before Commit. Paths are host paths.
 #include <cstddef>
@@ -21,8 +25,9 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Creates the target's folder. False, with the reason in Error(), when
-    // the folder cannot be made.
+    // Checks that the target may be replaced and creates its folder. False,
+    // with the reason in Error(), when the target may not be written or the
+    // folder cannot be made.
     bool Begin();
     // Appends bytes to the file beside the target (created by the first call).
     bool Write(const void* bytes, size_t count);
@@ -41,6 +46,10 @@ public:
 
     // Begin, Write and Commit in one call.
     static bool Save(const std::string& targetHostPath, const std::string& bytes, std::string* reason = nullptr);
+    // True when a file exists at the path and may not be written: the process
+    // lacks the permission, or the file has no write permission for anyone
+    // (which even a process that may write anything respects here).
+    static bool IsWriteProtected(const std::string& hostPath);
 
 private:
     bool Fail(const std::string& what, int code);

@@ -355,6 +355,27 @@ TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
     EXPECT_NE(LogText().find("Error: Failed to open"), std::string::npos);
 }
 
+TEST_F(ConfigTest, ASettingsFileMadeReadOnlyIsLeftAloneWithAnError)
+{
+    const std::string previous = "v_mode 1600x1200x32\r\n";
+    temp.Write("user/Saltmere.ini", previous);
+    std::filesystem::permissions(temp.File("user/Saltmere.ini"), std::filesystem::perms::owner_read |
+                                                                     std::filesystem::perms::group_read |
+                                                                     std::filesystem::perms::others_read);
+    auto config = MakeConfig();
+    config->engineVariables.v_mode = "640x480x16";
+    config->Save();
+    EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
+    EXPECT_NE(LogText().find("Error: Failed to open \"" + config->iniPath + "\" file!"), std::string::npos) << LogText();
+    EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
+
+    // Writable again: the next save replaces it.
+    std::filesystem::permissions(temp.File("user/Saltmere.ini"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    config->Save();
+    EXPECT_NE(temp.Read("user/Saltmere.ini").find("v_mode 640x480x16\r\n"), std::string::npos);
+}
+
 TEST_F(ConfigTest, VideoModesAreParsedWithEitherSeparator)
 {
     struct Case {

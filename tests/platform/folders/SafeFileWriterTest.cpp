@@ -14,6 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+void MakeReadOnly(const std::string& path)
+{
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST(SafeFileWriterTest, SavingCreatesTheFolderAndReplacesTheTargetLeavingNothingBeside)
 {
     TestSupport::TempFolder folder;
@@ -25,6 +30,30 @@ TEST(SafeFileWriterTest, SavingCreatesTheFolderAndReplacesTheTargetLeavingNothin
     ASSERT_TRUE(SafeFileWriter::Save(target, ""));
     EXPECT_EQ(folder.Read("a/b/settings.ini"), "");
     EXPECT_TRUE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(target + ".new"));
+}
+
+TEST(SafeFileWriterTest, ATargetThatMayNotBeWrittenIsLeftAlone)
+{
+    TestSupport::TempFolder folder;
+    const std::string target = folder.Write("scores.hsf", "old");
+    MakeReadOnly(target);
+    EXPECT_TRUE(SafeFileWriter::IsWriteProtected(target));
+    EXPECT_FALSE(SafeFileWriter::IsWriteProtected(folder.File("missing")));
+    std::string reason;
+    EXPECT_FALSE(SafeFileWriter::Save(target, "new", &reason));
+    EXPECT_NE(reason.find("may not be written"), std::string::npos) << reason;
+    EXPECT_EQ(folder.Read("scores.hsf"), "old");
+    EXPECT_FALSE(fs::exists(target + ".new"));
+
+    // Made read-only between the start of the writing and its end.
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+    SafeFileWriter writer(target);
+    ASSERT_TRUE(writer.Begin());
+    ASSERT_TRUE(writer.Write("new", 3));
+    MakeReadOnly(target);
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(folder.Read("scores.hsf"), "old");
     EXPECT_FALSE(fs::exists(target + ".new"));
 }
 
