@@ -4,6 +4,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Window.h"
@@ -14,7 +15,9 @@
 #include "platform/HostPath.h"
 #include "platform/Registry.h"
 #include "platform/Time.h"
+#include "platform/folders/SafeFileWriter.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace Corvalid {
@@ -28,6 +31,18 @@ bool ReadProductValue(const std::string& name, std::string& value) {
 }
 
 } // namespace
+
+std::string Game::UserDataFolderProblem(const std::string& folder) {
+    const std::string host = platform::ToHostPath(folder);
+    std::string reason;
+    // Without a home folder the folders of the user's data have no place.
+    if (!platform::IsAbsolutePath(folder))
+        reason = "there is no home folder";
+    else if (platform::SafeFileWriter::PrepareFolder(host, &reason))
+        return std::string();
+    return "The user-data folder \"" + host + "\" cannot be written (" + reason +
+           "): no log is kept and the settings are not saved";
+}
 
 VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::NativeWindowId parentWindow,
                                                   const std::string& versionText, const std::string& installPath,
@@ -72,9 +87,11 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
 
     // The settings file and the logs live in the shared user-data folder.
     userDataFolder = platform::CommonAppDataFolder() + "\\" + GameTools::makerName + "\\" + GameTools::productName;
-    platform::CreateFolder(platform::ToHostPath(userDataFolder));
+    const std::string userDataProblem = UserDataFolderProblem(userDataFolder);
+    if (!userDataProblem.empty()) std::fprintf(stderr, "%s: %s\n", GameTools::productName, userDataProblem.c_str());
 
     engine = new VantorEngine::Engine(MakeEngineParams(gameMode, parentWindow, version, installPath, userDataFolder));
+    if (!userDataProblem.empty()) engine->log->Error(userDataProblem);
     RegisterVariables();
     VantorEngine::RandomSeed = platform::TickCount();
 }

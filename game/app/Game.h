@@ -34,6 +34,10 @@ public:
                                                        const std::string& installPath,
                                                        const std::string& userDataFolder);
 
+    // Empty when the user-data folder exists or can be made and files can be
+    // written in it; otherwise the line that says which folder and why.
+    static std::string UserDataFolderProblem(const std::string& userDataFolder);
+
     int gameMode;
     std::string userDataFolder;
     VantorEngine::Engine* engine = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/folders/SafeFileWriter.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -149,6 +150,34 @@ void SafeFileWriter::Abandon()
     if (begun && !committed)
         unlink(temporary.c_str());
     begun = false;
+}
+
+bool SafeFileWriter::PrepareFolder(const std::string& folderHostPath, std::string* reason)
+{
+    std::string why;
+    std::error_code code;
+    if (folderHostPath.empty()) {
+        why = "no folder";
+    } else {
+        std::filesystem::create_directories(folderHostPath, code);
+        if (!std::filesystem::is_directory(folderHostPath)) {
+            why = code ? code.message() : std::string("it cannot be created");
+        } else {
+            // The one sure test of the permissions, the file system and the
+            // disk: make a file there and remove it again.
+            std::string probe = folderHostPath + "/.write-check-XXXXXX";
+            const int descriptor = mkstemp(probe.data());
+            if (descriptor < 0) {
+                why = std::strerror(errno);
+            } else {
+                close(descriptor);
+                unlink(probe.c_str());
+            }
+        }
+    }
+    if (reason)
+        *reason = why;
+    return why.empty();
 }
 
 bool SafeFileWriter::Save(const std::string& targetHostPath, const std::string& bytes, std::string* reason)

@@ -44,6 +44,9 @@ public:
     // folder could not be synced (the file itself is then in place).
     const std::string& Error() const { return error; }
 
+    // Creates the folder when it is missing and checks that a file can be
+    // made in it. False, with the reason in reason, when it cannot.
+    static bool PrepareFolder(const std::string& folderHostPath, std::string* reason = nullptr);
     // Begin, Write and Commit in one call.
     static bool Save(const std::string& targetHostPath, const std::string& bytes, std::string* reason = nullptr);
     // True when a file exists at the path and may not be written: the process

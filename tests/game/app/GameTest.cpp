@@ -4,6 +4,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/EngineParams.h"
 #include "engine/core/Window.h"
 #include "gametools/RegistryAccess.h"
@@ -145,6 +146,36 @@ TEST_F(GameTest, WithoutTheFocusAFrameStillRefreshesTheDeviceAndRunsQueuedSounds
     EXPECT_EQ(game.engine->config->engineVariables.r_texture_anisotropy, 1);
     EXPECT_EQ(sound->GetState(), VantorEngine::SoundState::Playing);
     game.engine->soundManager->DeleteSound(sound);
+}
+
+TEST_F(GameTest, AUserDataFolderThatCannotBeWrittenIsReportedOnceOnStandardErrorAndInTheLog) {
+    // A file stands where the folder's parent should be: it cannot be made.
+    temp.Write("blocked", "");
+    platform::OverrideCommonAppDataFolder(temp.File("blocked"));
+    const std::string folder = temp.File("blocked/Brindlecraft/Saltmere");
+    ::testing::internal::CaptureStderr();
+    {
+        Game game(GameModeGame);
+        bool logged = false;
+        for (const VantorEngine::LogMessage& message : game.engine->log->FrameMessagesCopy())
+            logged = logged || (message.type == VantorEngine::LogMessageType::Error &&
+                                message.text.find("\"" + folder + "\" cannot be written") != std::string::npos);
+        EXPECT_TRUE(logged);
+        game.engine->RequestExit();
+        game.Frame();
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string line = "Saltmere: The user-data folder \"" + folder + "\" cannot be written (";
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(line), errors.rfind(line)) << "once: " << errors;
+    EXPECT_NE(errors.find("Not a directory"), std::string::npos) << errors;
+
+    // Without a home folder the data folder is not even a full path.
+    EXPECT_NE(Game::UserDataFolderProblem(".\\.local\\share\\Brindlecraft\\Saltmere").find("there is no home folder"),
+              std::string::npos);
+    // A folder that can be made and written is no problem, and is made.
+    EXPECT_EQ(Game::UserDataFolderProblem(temp.File("fine/Brindlecraft")), "");
+    EXPECT_TRUE(std::filesystem::is_directory(temp.File("fine/Brindlecraft")));
 }
 
 TEST(GameParamsTest, EachModeFillsTheStartUpRecord) {
