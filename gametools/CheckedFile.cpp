@@ -4,6 +4,7 @@
 #include "engine/core/FileError.h"
 #include "engine/core/FileHeader.h"
 #include "engine/core/FileManager.h"
+#include "platform/folders/SafeFileWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,10 +26,7 @@ CheckedFile::CheckedFile(VantorEngine::FileManager* fileManager, const char* mag
         this->magic[length] = '\0';
 }
 
-std::string CheckedFile::TemporaryName(const std::string& name)
-{
-    return name + ".new";
-}
+CheckedFile::~CheckedFile() = default;
 
 void CheckedFile::Open(int32_t openMode, const std::string& fileName)
 {
@@ -36,7 +34,11 @@ void CheckedFile::Open(int32_t openMode, const std::string& fileName)
     mode = openMode != 0 ? 1 : 0;
     name = fileName;
     if (mode == 1) {
-        file = fileManager->OpenBinary(TemporaryName(name), true, false);
+        auto starting = std::make_unique<platform::SafeFileWriter>(fileManager->HostPath(name));
+        if (!starting->Begin())
+            throw FileError("Failed to open \"" + name + "\" file");
+        file = fileManager->OpenBinary(starting->TemporaryPath(), true, false);
+        writer = std::move(starting);
         // The size is not known yet: Close writes the header again.
         WriteHeader(*file, static_cast<uint32_t>(file->size));
     } else {
@@ -83,10 +85,10 @@ void CheckedFile::FinishWriting()
 {
     std::unique_ptr<FileBinary> closing(file);
     file = nullptr;
-    const std::string temporary = TemporaryName(name);
+    std::unique_ptr<platform::SafeFileWriter> putting = std::move(writer);
     const auto dropNewFile = [&] {
         closing.reset();
-        fileManager->RemoveFile(temporary);
+        putting.reset();
     };
 
     // A write that failed has thrown to the owner already; what it left is dropped.
@@ -115,7 +117,7 @@ void CheckedFile::FinishWriting()
         throw FileError(writeError);
     }
     closing.reset();
-    if (!fileManager->ReplaceFile(temporary, name))
+    if (!putting->Commit())
         throw FileError(writeError);
 }
 

@@ -7,9 +7,15 @@
 // A file is written beside its target (the name followed by ".new") and only
 // put in place by Close, once every byte has reached the disk. A crash, a kill
 // or a full disk while writing therefore leaves the previous file as it was:
-// profiles, the profile list and the high scores are never half written.
+// profiles, the profile list and the high scores are never half written. A
+// target that may not be written (made read-only) is not opened for writing.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace platform {
+class SafeFileWriter;
+}
 
 namespace VantorEngine {
 class FileBinary;
@@ -22,12 +28,15 @@ class CheckedFile {
 public:
     // Only the first five characters of the magic are kept.
     CheckedFile(VantorEngine::FileManager* fileManager, const char* magic, int32_t version);
+    ~CheckedFile();
     CheckedFile(const CheckedFile&) = delete;
     CheckedFile& operator=(const CheckedFile&) = delete;
 
     // Mode 0 reads, any other mode writes. Closes an open file first. Reading
     // throws FileError when the file cannot be opened or its header is not
-    // this format's: the file then stays attached until Close.
+    // this format's: the file then stays attached until Close. Writing throws
+    // FileError when the file beside the target cannot be made or the target
+    // exists and may not be written.
     void Open(int32_t openMode, const std::string& name);
     // Reading: releases the file. Writing: stamps the size into the header and
     // puts the file in place; throws FileError when the last bytes cannot be
@@ -41,9 +50,6 @@ public:
     // The open file, null while closed; the owner must not delete it.
     VantorEngine::FileBinary* File() const { return file; }
 
-    // The name beside the target that a file is written to until Close.
-    static std::string TemporaryName(const std::string& name);
-
 private:
     void WriteHeader(VantorEngine::FileBinary& target, uint32_t totalSize) const;
     void CheckHeader();
@@ -53,6 +59,8 @@ private:
     char magic[5];
     int32_t version;
     VantorEngine::FileBinary* file = nullptr;
+    // While writing: puts the file written beside the target in its place.
+    std::unique_ptr<platform::SafeFileWriter> writer;
     int32_t mode = 0;
     std::string name;
 };

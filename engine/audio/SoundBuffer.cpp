@@ -91,6 +91,31 @@ void SoundBuffer::OpenReader(SoundBuffer* source)
     streamed = dataSize > ringSize;
 }
 
+void SoundBuffer::StartStream()
+{
+    if (!streamed || streamState == SoundBufferStreamState::Playing)
+        return;
+    if (streamState == SoundBufferStreamState::Stopped && reader) {
+        reader->Rewind();
+        for (uint32_t chunk = 0; chunk < chunkCount; ++chunk)
+            if (ReadChunk(chunk, chunkSize))
+                QueueChunk(chunk);
+    }
+    streamState = SoundBufferStreamState::Playing;
+}
+
+void SoundBuffer::PauseStream()
+{
+    if (streamed)
+        streamState = SoundBufferStreamState::Paused;
+}
+
+void SoundBuffer::StopStream()
+{
+    if (streamed)
+        streamState = SoundBufferStreamState::Stopped;
+}
+
 bool SoundBuffer::ReadChunk(uint32_t chunk, uint32_t count)
 {
     staging.resize(count);

@@ -54,6 +54,14 @@ public:
     // format of a source buffer; unreadable files get the silent placeholder.
     void OpenReader(SoundBuffer* source);
 
+    // A stream about to play: from stopped it rewinds the reader and refills
+    // the whole ring, from paused it goes on where it was; it is playing from
+    // then on. A whole buffer has nothing to prepare.
+    void StartStream();
+    // The stream's next start goes on from here (paused) or starts over (stopped).
+    void PauseStream();
+    void StopStream();
+
     Log* log;
     MemoryManager* memoryManager;
     FileManager* fileManager;

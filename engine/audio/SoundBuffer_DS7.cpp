@@ -129,10 +129,14 @@ void SoundBuffer_DS7::UnqueueProcessedBuffers(std::vector<uint32_t>* chunks)
 
     const uint64_t advance = playCursor >= lastPlayCursor ? playCursor - lastPlayCursor
                                                           : uint64_t(playCursor) + ringSize - lastPlayCursor;
-    const uint64_t lag = std::min<uint64_t>(playedBytes, refillLag);
-    uint64_t windowStart = playedBytes - lag;
+    // A chunk is due once the cursor is refillLag past its end. Each end of
+    // the window takes the lag of its own played count (smaller at the start
+    // of a pass), so this window starts exactly where the last one ended and
+    // no chunk is listed twice, however long an update took.
+    const auto dueBefore = [](uint64_t played) { return played - std::min<uint64_t>(played, refillLag); };
+    uint64_t windowStart = dueBefore(playedBytes);
     playedBytes += advance;
-    uint64_t windowEnd = playedBytes - lag;
+    uint64_t windowEnd = dueBefore(playedBytes);
     // Bring the window below two rings without moving it within the ring.
     if (windowEnd >= 2 * uint64_t(ringSize)) {
         const uint64_t shift = (windowEnd - ringSize) / ringSize * ringSize;
@@ -169,8 +173,37 @@ void SoundBuffer_DS7::Play(bool looping)
     endFlag = false;
 }
 
+void SoundBuffer_DS7::Start(bool looping)
+{
+    if (IsPlaying())
+        Stop();
+    StartStream();
+    Play(looping);
+}
+
+void SoundBuffer_DS7::Pause()
+{
+    if (deviceBuffer)
+        soundSystem->CheckResult("SoundBuffer_DS7::Pause", deviceBuffer->Stop());
+    PauseStream();
+}
+
+bool SoundBuffer_DS7::IsPlaying(bool* lost)
+{
+    if (lost)
+        *lost = false;
+    if (!deviceBuffer)
+        return false;
+    uint32_t status = 0;
+    soundSystem->CheckResult("SoundBuffer_DS7::IsPlaying", deviceBuffer->GetStatus(status));
+    if (lost)
+        *lost = (status & platform::AudioStatusLost) != 0;
+    return (status & platform::AudioStatusPlaying) != 0;
+}
+
 void SoundBuffer_DS7::Stop()
 {
+    StopStream();
     if (!deviceBuffer)
         return;
     soundSystem->CheckResult("SoundBuffer_DS7::Stop", deviceBuffer->Stop());

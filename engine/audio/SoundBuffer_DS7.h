@@ -38,8 +38,16 @@ public:
     // Starts (or, while playing, only changes the looping of) the playback;
     // a stream always loops its ring.
     void Play(bool looping);
-    // Stops, rewinds and clears the stream counters.
+    // Plays from the beginning, or goes on from a pause; a buffer that is
+    // playing starts over. A stream is rewound and refilled when it starts over.
+    void Start(bool looping);
+    // Holds the playback where it is; the next Start goes on from there.
+    void Pause();
+    // Stops and rewinds; the stream counters are cleared and the next Start
+    // begins the file again.
     void Stop();
+    // Whether the device buffer plays, and whether it has lost its memory.
+    bool IsPlaying(bool* lost = nullptr);
     // Volume v in [0, 1] as -1000 ln(1/v) hundredths of a decibel, -10000 below 0.0001.
     void SetVolume(float v);
     // The device volume the designed formula gives for v.

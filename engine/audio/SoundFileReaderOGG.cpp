@@ -2,10 +2,12 @@
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
+#include "engine/core/Log.h"
 
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
+#include <string>
 
 namespace VantorEngine {
 
@@ -80,9 +82,26 @@ void SoundFileReaderOGG::Open()
         channels = uint32_t(info->channels);
         sampleRate = uint32_t(info->rate);
         bitsPerSample = 16;
-        const ogg_int64_t samples = ov_pcm_total(state, -1);
-        if (samples < 0)
-            Fail("incorrect format");
+        // A chained file whose links change the channel count cannot go on
+        // in one format: it is read up to the first such link, which is its end.
+        const long links = ov_streams(state);
+        ogg_int64_t samples = 0;
+        playableLinks = 0;
+        for (long link = 0; link < links; ++link) {
+            const vorbis_info* linkInfo = ov_info(state, int(link));
+            if (!linkInfo || linkInfo->channels != info->channels) {
+                log->Warning("\"" + name + "\" sound file - link " + std::to_string(link + 1) + " of " +
+                             std::to_string(links) + " changes the channel count from " +
+                             std::to_string(info->channels) + " to " +
+                             std::to_string(linkInfo ? linkInfo->channels : 0) + ", the sound ends there");
+                break;
+            }
+            const ogg_int64_t linkSamples = ov_pcm_total(state, int(link));
+            if (linkSamples < 0)
+                Fail("incorrect format");
+            samples += linkSamples;
+            ++playableLinks;
+        }
         dataSize = uint32_t(uint64_t(samples) * channels * 2);
     } catch (const FileError&) {
         // The base's destructor releases the file after this.
@@ -120,6 +139,11 @@ void SoundFileReaderOGG::Read(void* destination, uint32_t count, uint32_t& got, 
         const long result = ov_read(state, out + got, int(wanted > uint32_t(INT32_MAX) ? INT32_MAX : wanted), 0, 2, 1,
                                     &section);
         if (result == 0) {
+            end = true;
+            return;
+        }
+        // The first link of another channel count is the end of the sound.
+        if (result > 0 && section >= playableLinks) {
             end = true;
             return;
         }

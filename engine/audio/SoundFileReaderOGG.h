@@ -1,6 +1,8 @@
 #pragma once
 // Reads Ogg Vorbis files through the vorbisfile decoder, whose file access
 // runs over the reader's FileBinary. The output is always 16 bits per sample.
+// A chained file is read link after link while the channel count stays that
+// of the first link; a link that changes it ends the sound, with a warning.
 #include "engine/audio/SoundFileReader.h"
 
 struct OggVorbis_File;
@@ -24,6 +26,9 @@ public:
     void Read(void* destination, uint32_t count, uint32_t& got, bool& end) override;
 
     OggVorbis_File* state = nullptr;
+    // The leading links of the chain that share the first link's channel
+    // count: the sound is these links, and ends where another count begins.
+    long playableLinks = 0;
 
 private:
     void Open();

@@ -1,7 +1,6 @@
 #include "engine/audio/Sound_DS7.h"
 
 #include "engine/audio/SoundBuffer_DS7.h"
-#include "engine/audio/SoundFileReader.h"
 #include "engine/audio/SoundSystem_DS7.h"
 #include "platform/audio/AudioBuffer.h"
 
@@ -27,64 +26,29 @@ void Sound_DS7::ApplySettings()
     SetPosition(position);
 }
 
-bool Sound_DS7::IsPlaying(bool* lost)
-{
-    if (lost)
-        *lost = false;
-    if (!deviceSoundBuffer->deviceBuffer)
-        return false;
-    uint32_t status = 0;
-    soundSystem->CheckResult("SoundBuffer_DS7::IsPlaying", deviceSoundBuffer->deviceBuffer->GetStatus(status));
-    if (lost)
-        *lost = (status & platform::AudioStatusLost) != 0;
-    return (status & platform::AudioStatusPlaying) != 0;
-}
-
 bool Sound_DS7::Play()
 {
-    SoundBuffer_DS7& b = *deviceSoundBuffer;
-    if (IsPlaying()) {
-        b.Stop();
-        if (b.streamed)
-            b.streamState = SoundBufferStreamState::Stopped;
-    }
-    if (b.streamed && b.streamState != SoundBufferStreamState::Playing) {
-        if (b.streamState == SoundBufferStreamState::Stopped && b.reader) {
-            b.reader->Rewind();
-            for (uint32_t chunk = 0; chunk < SoundBuffer::chunkCount; ++chunk)
-                if (b.ReadChunk(chunk, SoundBuffer::chunkSize))
-                    b.QueueChunk(chunk);
-        }
-        b.streamState = SoundBufferStreamState::Playing;
-    }
-    b.Play(looping);
+    deviceSoundBuffer->Start(looping);
     state = SoundState::Playing;
     return true;
 }
 
 void Sound_DS7::Pause()
 {
-    SoundBuffer_DS7& b = *deviceSoundBuffer;
-    if (b.deviceBuffer)
-        soundSystem->CheckResult("SoundBuffer_DS7::Pause", b.deviceBuffer->Stop());
-    if (b.streamed)
-        b.streamState = SoundBufferStreamState::Paused;
+    deviceSoundBuffer->Pause();
     state = SoundState::Paused;
 }
 
 void Sound_DS7::Stop()
 {
-    SoundBuffer_DS7& b = *deviceSoundBuffer;
-    b.Stop();
-    if (b.streamed)
-        b.streamState = SoundBufferStreamState::Stopped;
+    deviceSoundBuffer->Stop();
     state = SoundState::Stopped;
 }
 
 void Sound_DS7::SetLooping(bool flag)
 {
     Sound::SetLooping(flag);
-    if (!deviceSoundBuffer->streamed && IsPlaying())
+    if (!deviceSoundBuffer->streamed && deviceSoundBuffer->IsPlaying())
         deviceSoundBuffer->Play(flag);
 }
 
@@ -110,7 +74,7 @@ void Sound_DS7::Update()
     SoundBuffer_DS7& b = *deviceSoundBuffer;
     if (b.deviceBuffer) {
         bool lost = false;
-        IsPlaying(&lost);
+        b.IsPlaying(&lost);
         if (lost) {
             if (platform::Failed(b.deviceBuffer->Restore()))
                 return;
@@ -128,7 +92,7 @@ void Sound_DS7::Update()
             }
         }
     }
-    if (state == SoundState::Playing && !IsPlaying())
+    if (state == SoundState::Playing && !b.IsPlaying())
         Stop();
 }
 

@@ -32,8 +32,6 @@ public:
 
 private:
     void ApplySettings();
-    // Whether the device buffer plays, and whether it has lost its memory.
-    bool IsPlaying(bool* lost = nullptr);
 };
 
 } // namespace VantorEngine

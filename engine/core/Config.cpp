@@ -5,6 +5,7 @@
 #include "engine/core/FileTextual.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "platform/folders/SafeFileWriter.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -295,12 +296,17 @@ void Config::Load()
 
 void Config::Save()
 {
-    // The new settings go to a file beside the old one, which they replace
-    // only once every byte has reached the disk: a full disk or a killed
-    // program leaves the previous file as it was.
-    const std::string writingPath = iniPath + ".writing";
+    // The new settings are written beside the old file, synced to the disk
+    // and only then renamed over it: a full disk, a crash or a killed program
+    // leaves the previous file as it was. A settings file the user made
+    // read-only is left alone.
+    platform::SafeFileWriter writer(fileManager->HostPath(iniPath));
+    if (!writer.Begin()) {
+        log->Error("Failed to open \"" + iniPath + "\" file");
+        return;
+    }
     try {
-        std::unique_ptr<FileTextual> file(fileManager->OpenTextual(writingPath, true));
+        std::unique_ptr<FileTextual> file(fileManager->OpenTextual(writer.TemporaryPath(), true));
         for (const auto& [name, variable] : variables) {
             if (!variable.saved || variable.readOnly || variable.type == ConfigVariableType::Command)
                 continue;
@@ -312,11 +318,11 @@ void Config::Save()
         file->Flush();
         file.reset();
     } catch (const FileError& error) {
-        fileManager->RemoveFile(writingPath);
+        writer.Abandon();
         log->Error(error.message);
         return;
     }
-    if (!fileManager->ReplaceFile(writingPath, iniPath))
+    if (!writer.Commit())
         log->Error("Failed to replace \"" + iniPath + "\" file");
 }
 

@@ -61,8 +61,9 @@ public:
     // their registration. A missing file leaves every default.
     void Load();
     // Writes every saved, writable variable in name order. The new file is
-    // written beside the old one and replaces it only once complete, so a
-    // failed save leaves the previous settings; failures are logged.
+    // written beside the old one and replaces it only once it is on the disk,
+    // so a failed save leaves the previous settings; a settings file that may
+    // not be written is left alone. Failures are logged.
     void Save();
 
     // The value as text (floats with six decimals, bools "1" or "0").

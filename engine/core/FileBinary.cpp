@@ -106,10 +106,10 @@ void FileBinary::Read(int32_t count, void* destination, int32_t* gotCount)
     position += copied;
     if (gotCount)
         *gotCount = copied;
-    // The stream delivered less than the file's size promised (the file was
-    // cut short, or the disk failed): that is an error even with gotCount.
-    if (copied < available)
-        FailRead(count);
+    // With gotCount the caller asked how much there was: a stream that
+    // delivers less than the file's size promised (the file was cut short, or
+    // the disk failed) reports the shorter count like the end of the file.
+    // Without it, any short read is an error.
     if (!gotCount && copied < count)
         FailRead(count);
 }

@@ -29,9 +29,9 @@ public:
     FileBinary& operator=(const FileBinary&) = delete;
 
     // Copies what there is of count bytes and advances position by it. With
-    // gotCount the number copied is stored there and the end of the file is no
-    // error; without it, a read past the end throws FileError after copying.
-    // A stream that delivers less than the file's size promises throws too.
+    // gotCount the number copied is stored there and a short read is no error
+    // (the end of the file, or a stream that delivers less than the file's size
+    // promised); without it, a short read throws FileError after copying.
     void Read(int32_t count, void* destination, int32_t* gotCount = nullptr);
     // Writes count bytes; throws FileError when fewer were written.
     void Write(const void* source, int32_t count);

@@ -189,14 +189,9 @@ void FileManager::ListFiles(const std::string& folder, const std::string& mask, 
     list = std::move(kept);
 }
 
-bool FileManager::ReplaceFile(const std::string& source, const std::string& target) const
+std::string FileManager::HostPath(const std::string& path) const
 {
-    const std::string sourceHost = platform::ToHostPath(MakeAbsolutePath(FullPath(source)));
-    const std::string targetHost = platform::ToHostPath(MakeAbsolutePath(FullPath(target)));
-    if (std::rename(sourceHost.c_str(), targetHost.c_str()) == 0)
-        return true;
-    std::remove(sourceHost.c_str());
-    return false;
+    return platform::ToHostPath(MakeAbsolutePath(FullPath(path)));
 }
 
 void FileManager::RemoveFile(const std::string& path) const

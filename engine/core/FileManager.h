@@ -44,11 +44,10 @@ public:
     // paths) and from every pack (as stored names), each name once.
     void ListFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) const;
 
-    // Renames source over target (both resolved as for opening). The settings
-    // file is written beside itself and then put in place this way, so that it
-    // is never left half written. On failure the source is removed and the
-    // result is false.
-    bool ReplaceFile(const std::string& source, const std::string& target) const;
+    // The host path a loose file of that name has (or would have) on disk:
+    // resolved as for opening, packs aside. Files saved the safe way are
+    // written there.
+    std::string HostPath(const std::string& path) const;
     // Removes a loose file; nothing happens when there is none.
     void RemoveFile(const std::string& path) const;
 

@@ -193,6 +193,10 @@ bool FileTextual::ReadWideLine(std::u16string& text)
 
 bool FileTextual::ReadToken(std::string& token)
 {
+    // A reader already at the end leaves the output as it was; one that runs
+    // into the end while looking for a word empties it.
+    if (atEnd)
+        return false;
     for (;;) {
         if (!ReadLine(token, false, true)) {
             token.clear();

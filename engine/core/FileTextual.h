@@ -32,7 +32,9 @@ public:
     // had already been reached. Unicode text is converted to narrow text.
     bool ReadLine(std::string& text, bool stripComments, bool stopAtSpace);
     bool ReadWideLine(std::u16string& text);
-    // The next word that is not empty and not a "//" comment.
+    // The next word that is not empty and not a "//" comment. False at the
+    // end: the output is then empty when this call ran into the end, and left
+    // as it was when the end had been reached before.
     bool ReadToken(std::string& token);
     int32_t ReadInt();
     float ReadFloat();

@@ -1,17 +1,23 @@
 #include "game/app/Game.h"
 
+#include "engine/audio/SoundManager.h"
+#include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Window.h"
+#include "engine/render/RenderSystem_D3D7.h"
 #include "gametools/RegistryAccess.h"
 
 #include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
 #include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
+#include "platform/folders/SafeFileWriter.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace Corvalid {
@@ -25,6 +31,18 @@ bool ReadProductValue(const std::string& name, std::string& value) {
 }
 
 } // namespace
+
+std::string Game::UserDataFolderProblem(const std::string& folder) {
+    const std::string host = platform::ToHostPath(folder);
+    std::string reason;
+    // Without a home folder the folders of the user's data have no place.
+    if (!platform::IsAbsolutePath(folder))
+        reason = "there is no home folder";
+    else if (platform::SafeFileWriter::PrepareFolder(host, &reason))
+        return std::string();
+    return "The user-data folder \"" + host + "\" cannot be written (" + reason +
+           "): no log is kept and the settings are not saved";
+}
 
 VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::NativeWindowId parentWindow,
                                                   const std::string& versionText, const std::string& installPath,
@@ -69,19 +87,68 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
 
     // The settings file and the logs live in the shared user-data folder.
     userDataFolder = platform::CommonAppDataFolder() + "\\" + GameTools::makerName + "\\" + GameTools::productName;
-    platform::CreateFolder(platform::ToHostPath(userDataFolder));
+    const std::string userDataProblem = UserDataFolderProblem(userDataFolder);
+    if (!userDataProblem.empty()) std::fprintf(stderr, "%s: %s\n", GameTools::productName, userDataProblem.c_str());
 
     engine = new VantorEngine::Engine(MakeEngineParams(gameMode, parentWindow, version, installPath, userDataFolder));
+    if (!userDataProblem.empty()) engine->log->Error(userDataProblem);
+    RegisterVariables();
     VantorEngine::RandomSeed = platform::TickCount();
+}
+
+void Game::RegisterVariables() {
+    using Type = VantorEngine::ConfigVariableType;
+    struct Variable {
+        const char* name;
+        Type type;
+        const char* defaultText;
+        void* storage;
+    };
+    // Every variable is saved in the settings file; commands are not.
+    // i_aquarium_index is set by the program alone, never by a console line.
+    const Variable table[] = {
+        {"d_get_used_video_memory_size", Type::Command, "", nullptr},
+        {"d_get_manages_occupation", Type::Command, "", nullptr},
+        {"d_get_loaded_textures", Type::Command, "", nullptr},
+        {"ui_custom_cursor", Type::Bool, "0", &ui_custom_cursor},
+        {"d_show_statistics", Type::Bool, "0", &d_show_statistics},
+        {"g_update_video_mode", Type::Command, "", nullptr},
+        {"c_bat_speed", Type::Float, "0.4", &c_bat_speed},
+        {"r_graphics_auto_detected", Type::Bool, "0", &r_graphics_auto_detected},
+        {"r_graphics_quality", Type::Int, "2", &r_graphics_quality},
+        {"r_geometry_detail", Type::Int, "1", &r_geometry_detail},
+        {"r_environment_detail", Type::Int, "1", &r_environment_detail},
+        {"r_block_fragments", Type::Bool, "1", &r_block_fragments},
+        {"r_chest_glow", Type::Bool, "1", &r_chest_glow},
+        {"r_caustic", Type::Bool, "1", &r_caustic},
+        {"r_shadows", Type::Bool, "1", &r_shadows},
+        {"r_plankton", Type::Bool, "1", &r_plankton},
+        {"r_particles", Type::Bool, "1", &r_particles},
+        {"r_fish", Type::Bool, "1", &r_fish},
+        {"i_aquarium_index", Type::Int, "0", &i_aquarium_index},
+        {"ss_aquarium_index", Type::Int, "4", &ss_aquarium_index},
+        {"ss_exit_mode", Type::Int, "2", &ss_exit_mode},
+        {"ss_show_cursor", Type::Bool, "1", &ss_show_cursor},
+        {"ss_music_volume", Type::Float, "0.225", &ss_music_volume},
+    };
+    for (const Variable& v : table) {
+        const bool command = v.type == Type::Command;
+        const bool readOnly = std::string(v.name) == "i_aquarium_index";
+        engine->config->Register(v.name, v.defaultText, v.type, readOnly, !command, v.storage);
+    }
 }
 
 Game::~Game() { delete engine; }
 
 void Game::Frame() {
     if (gameMode == GameModeGame && !engine->window->HasFocus()) {
-        // In the background the game only keeps its window and its clock going.
+        // In the background the game reads no input and draws nothing, but
+        // keeps its window, the device's state, its clock and its sound
+        // going: queued sounds start and streams go on being refilled.
         engine->window->Update();
+        engine->renderSystem->Refresh();
         engine->timeManager->Update();
+        if (engine->soundManager) engine->soundManager->Update(true);
         platform::SleepMilliseconds(100);
         return;
     }

@@ -4,6 +4,7 @@
 // creates the Engine and runs the frames.
 #include "platform/window/NativeWindowId.h"
 
+#include <cstdint>
 #include <string>
 
 namespace VantorEngine {
@@ -33,9 +34,41 @@ public:
                                                        const std::string& installPath,
                                                        const std::string& userDataFolder);
 
+    // Empty when the user-data folder exists or can be made and files can be
+    // written in it; otherwise the line that says which folder and why.
+    static std::string UserDataFolderProblem(const std::string& userDataFolder);
+
     int gameMode;
     std::string userDataFolder;
     VantorEngine::Engine* engine = nullptr;
+
+    // Storage of the game's console variables, registered by
+    // RegisterVariables; the settings file's values arrive here at start-up
+    // and are saved from here when the engine is deleted.
+    bool ui_custom_cursor = false;
+    bool d_show_statistics = false;
+    float c_bat_speed = 0.4f;
+    bool r_graphics_auto_detected = false;
+    int32_t r_graphics_quality = 2;
+    int32_t r_geometry_detail = 1;
+    int32_t r_environment_detail = 1;
+    bool r_block_fragments = true;
+    bool r_chest_glow = true;
+    bool r_caustic = true;
+    bool r_shadows = true;
+    bool r_plankton = true;
+    bool r_particles = true;
+    bool r_fish = true;
+    int32_t i_aquarium_index = 0;
+    int32_t ss_aquarium_index = 4;
+    int32_t ss_exit_mode = 2;
+    bool ss_show_cursor = true;
+    float ss_music_volume = 0.225f;
+
+private:
+    // Registers the game's console variables and commands with the engine's
+    // configuration, in a fixed order.
+    void RegisterVariables();
 };
 
 } // namespace Corvalid

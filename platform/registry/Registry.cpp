@@ -1,14 +1,13 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/folders/SafeFileWriter.h"
+
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <vector>
-
-#include <unistd.h>
 
 namespace platform {
 
@@ -144,45 +143,23 @@ Tree Load(RegistryRoot root) {
     return tree;
 }
 
-// Writes the whole root to a file beside the target and renames it over the
-// target, which replaces it in one step.
+// Writes the whole root beside the target and puts it in place in one step,
+// so that a crash never leaves a registry file half written.
 bool Save(RegistryRoot root, const Tree& tree) {
     const std::string& file = FileOf(root);
     if (file.empty()) return false;
-    std::error_code error;
-    std::filesystem::path target(file);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    std::string temporary = file + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (const auto& entry : tree) {
-            const Key& key = entry.second;
-            if (key.path.empty()) continue;
-            if (key.values.empty()) out << "K\t" << Escape(key.path) << '\n';
-            for (const auto& named : key.values) {
-                const Value& value = named.second;
-                out << "V\t" << Escape(key.path) << '\t' << Escape(value.name) << '\t' << Escape(value.type) << '\t'
-                    << Escape(value.data) << '\n';
-            }
-        }
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
+    std::ostringstream out;
+    for (const auto& entry : tree) {
+        const Key& key = entry.second;
+        if (key.path.empty()) continue;
+        if (key.values.empty()) out << "K\t" << Escape(key.path) << '\n';
+        for (const auto& named : key.values) {
+            const Value& value = named.second;
+            out << "V\t" << Escape(key.path) << '\t' << Escape(value.name) << '\t' << Escape(value.type) << '\t'
+                << Escape(value.data) << '\n';
         }
     }
-    // The data must be on disk before the rename makes it the registry.
-    if (FILE* handle = std::fopen(temporary.c_str(), "rb")) {
-        fsync(fileno(handle));
-        std::fclose(handle);
-    }
-    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return SafeFileWriter::Save(file, out.str());
 }
 
 const Key* FindKey(const Tree& tree, const std::string& path) {

@@ -229,6 +229,20 @@ TEST_F(CheckedFileTest, ADiskThatFillsUpBeforeCloseIsReportedByClose)
     EXPECT_EQ(ReadHighScores(), "old table");
 }
 
+TEST_F(CheckedFileTest, AFileMadeReadOnlyIsNotOpenedForWritingAndStaysAsItWas)
+{
+    WriteHighScores("old table");
+    const std::string before = install.Read(highScoresHost);
+    std::filesystem::permissions(install.File(highScoresHost), std::filesystem::perms::owner_read);
+    CheckedFile writer(&files, "CVHSF", 102);
+    EXPECT_EQ(ThrownMessage<FileError>([&] { writer.Open(1, highScores); }),
+              "Failed to open \"usersdata\\highscores.hsf\" file");
+    EXPECT_EQ(writer.File(), nullptr);
+    writer.Close();
+    EXPECT_EQ(install.Read(highScoresHost), before);
+    EXPECT_FALSE(TemporaryFileLeft());
+}
+
 TEST_F(CheckedFileTest, AFileThatCannotBePutInPlaceIsReported)
 {
     // A folder stands where the file should go: the rename fails.

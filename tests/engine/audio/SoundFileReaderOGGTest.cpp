@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -22,9 +23,10 @@ protected:
         return std::make_unique<SoundFileReaderOGG>(&log, &memory, nullptr, "music.ogg", InMemory(bytes, "music.ogg"));
     }
 
-    static std::string Encoded(uint16_t channels, float seconds)
+    static std::string Encoded(uint16_t channels, float seconds, int serialNumber = 0x53414C54)
     {
         ContentKit::OggWriter writer;
+        writer.serialNumber = serialNumber;
         writer.channels = channels;
         writer.sampleRate = 22050;
         const std::vector<int16_t> tone = ContentKit::Tone(22050, seconds, 440.0f, 0.5f);
@@ -75,6 +77,61 @@ TEST_F(SoundFileReaderOGGTest, AFileThatIsNotOggVorbisIsRefused)
             EXPECT_EQ(error.message, expected);
         }
     }
+}
+
+// Long sample data compared by size and first difference, not printed whole.
+void ExpectSameBytes(const std::string& got, const std::string& expected)
+{
+    EXPECT_EQ(got.size(), expected.size());
+    const auto difference = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(difference.first == got.end() && difference.second == expected.end())
+        << "first difference at byte " << (difference.first - got.begin());
+}
+
+TEST_F(SoundFileReaderOGGTest, AChainedFileIsReadUpToTheLinkThatChangesTheChannelCount)
+{
+    // Everything the reader gives, in requests of an odd size.
+    const auto readAll = [](SoundFileReaderOGG& reader) {
+        std::string all;
+        std::vector<char> out(10001);
+        for (;;) {
+            uint32_t got = 0;
+            bool end = false;
+            reader.Read(out.data(), uint32_t(out.size()), got, end);
+            all.append(out.data(), got);
+            if (end || got == 0)
+                return all;
+        }
+    };
+    // Links long enough for several pages each: the decoder passes over a
+    // link whose audio is one single page when it starts a chain.
+    const std::string mono = Encoded(1, 6.0f, 1);
+    const std::string monoAgain = Encoded(1, 4.0f, 2);
+    const std::string stereo = Encoded(2, 1.0f, 3);
+
+    auto first = Open(mono);
+    const std::string firstLink = readAll(*first);
+    auto second = Open(monoAgain);
+    const std::string secondLink = readAll(*second);
+    ASSERT_EQ(firstLink.size(), first->dataSize);
+
+    // Links of one channel count play on, one after the other.
+    auto sameCount = Open(mono + monoAgain);
+    EXPECT_EQ(sameCount->dataSize, firstLink.size() + secondLink.size());
+    ExpectSameBytes(readAll(*sameCount), firstLink + secondLink);
+
+    // Mono, mono, then stereo: the stereo link is the end, said in the log.
+    log.ClearFrameMessages();
+    auto changing = Open(mono + monoAgain + stereo);
+    EXPECT_EQ(changing->channels, 1u);
+    EXPECT_EQ(changing->dataSize, firstLink.size() + secondLink.size());
+    ExpectSameBytes(readAll(*changing), firstLink + secondLink);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("link 3 of 3 changes the channel count from 1 to 2"), std::string::npos) << lines[0];
+    // A rewind reads the same again.
+    changing->Rewind();
+    ExpectSameBytes(readAll(*changing), firstLink + secondLink);
 }
 
 TEST_F(SoundFileReaderOGGTest, AZeroByteRequestGivesNothingAndTheEnd)

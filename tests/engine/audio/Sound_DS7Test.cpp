@@ -140,6 +140,53 @@ TEST_F(Sound_DS7Test, AStreamLongerThanTheRingLoopsThroughSeveralLapsWithoutAGap
     EXPECT_EQ(sound->GetState(), SoundState::Playing);
 }
 
+TEST_F(Sound_DS7Test, AStreamStaysInStepWhateverTheLengthOfItsFirstUpdates)
+{
+    // A frame can take longer than a chunk of play (loading, a slow disk):
+    // the ring is then refilled late but still once per chunk.
+    const struct {
+        const char* what;
+        bool restartFirst;   // play a while, then play again from the start
+        size_t firstFrames;  // frames mixed before the first update
+    } cases[] = {
+        {"slow first update", false, 3 * chunkSamples + 500},
+        {"first update just over a chunk", false, chunkSamples + 10},
+        {"slow update after a restart", true, 5 * chunkSamples / 2},
+        {"steady small updates", false, rate / 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sound* sound = Load(std::string("steps") + (c.restartFirst ? "r" : "") + std::to_string(c.firstFrames) + ".wav",
+                            Ramp(15 * 65536, 0));
+        sound->SetLooping(true);
+        Play(sound);
+        if (c.restartFirst) {
+            Run(ringSamples + 3 * chunkSamples);
+            Play(sound);
+        }
+        std::vector<int16_t> heard = Mix(c.firstFrames);
+        manager->Update(true);
+        const std::vector<int16_t> more = Run(2 * ringSamples);
+        heard.insert(heard.end(), more.begin(), more.end());
+        EXPECT_EQ(FirstBreak(heard, 0), -1);
+        manager->QueueCommand(SoundCommand::Stop, sound);
+        manager->Update(true);
+    }
+}
+
+TEST_F(Sound_DS7Test, AStreamThatDoesNotLoopIsHeardToItsEndAfterASlowFirstUpdate)
+{
+    const size_t samples = ringSamples + 3 * chunkSamples + 100;
+    Sound* sound = Load("slowjingle.wav", Ramp(samples, 0));
+    Play(sound);
+    std::vector<int16_t> heard = Mix(2 * chunkSamples + 100);
+    manager->Update(true);
+    const std::vector<int16_t> more = Run(samples);
+    heard.insert(heard.end(), more.begin(), more.end());
+    EXPECT_EQ(FirstBreak(std::vector<int16_t>(heard.begin(), heard.begin() + samples), 0), -1);
+    EXPECT_EQ(sound->GetState(), SoundState::Stopped);
+}
+
 TEST_F(Sound_DS7Test, AStreamKeepsInStepAfterItsPlayedByteCountPassesFourGigabytes)
 {
     // Hours of looping music: the played-bytes count reaches 2^32 within the next lap.
@@ -194,6 +241,36 @@ TEST_F(Sound_DS7Test, APausedStreamGoesOnWithoutARefill)
     const std::vector<int16_t> more = Run(ringSamples);
     heard.insert(heard.end(), more.begin(), more.end());
     EXPECT_EQ(FirstBreak(heard, 0), -1);
+}
+
+TEST_F(Sound_DS7Test, AStreamBufferStartsPausesAndStartsOverByItself)
+{
+    // The buffer keeps its own stream state: started, paused, started again
+    // and restarted without a sound in between.
+    Sound* sound = Load("bufferonly.wav", Ramp(15 * 65536, 0));
+    VantorEngine::SoundBuffer_DS7* buffer = BufferOf(sound);
+    ASSERT_TRUE(buffer->streamed);
+    buffer->loop = true;
+    buffer->Start(true);
+    EXPECT_EQ(buffer->streamState, VantorEngine::SoundBufferStreamState::Playing);
+    EXPECT_TRUE(buffer->IsPlaying());
+    std::vector<int16_t> heard = Run(ringSamples / 2);
+    buffer->Pause();
+    EXPECT_EQ(buffer->streamState, VantorEngine::SoundBufferStreamState::Paused);
+    EXPECT_FALSE(buffer->IsPlaying());
+    EXPECT_EQ(Mix(500), std::vector<int16_t>(500, 0));
+    buffer->Start(true);
+    const std::vector<int16_t> more = Run(ringSamples);
+    heard.insert(heard.end(), more.begin(), more.end());
+    EXPECT_EQ(FirstBreak(heard, 0), -1);
+
+    // Starting a playing stream starts it over: rewound and refilled.
+    buffer->Start(true);
+    EXPECT_EQ(buffer->playedBytes, 0u);
+    EXPECT_EQ(FirstBreak(Run(ringSamples + chunkSamples), 0), -1);
+    buffer->Stop();
+    EXPECT_EQ(buffer->streamState, VantorEngine::SoundBufferStreamState::Stopped);
+    EXPECT_FALSE(buffer->IsPlaying());
 }
 
 TEST_F(Sound_DS7Test, ALoopingStreamShorterThanAChunkFillsEveryChunkByRewinding)

@@ -190,7 +190,7 @@ TEST_F(ConfigTest, TheSettingsFileHoldsSavedWritableVariablesInNameOrder)
                                               "v_gamma 1.000000\r\n"
                                               "v_mode 1024x768x32\r\n"
                                               "v_vsync 1\r\n");
-    EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.writing")));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
     EXPECT_EQ(LogText(), "");
 }
 
@@ -330,21 +330,21 @@ TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
     auto config = MakeConfig();
 
     // The file written beside the settings cannot be created.
-    std::filesystem::create_directories(temp.File("user/Saltmere.ini.writing"));
+    std::filesystem::create_directories(temp.File("user/Saltmere.ini.new"));
     config->Save();
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
-    EXPECT_NE(LogText().find("Error: Failed to open \"" + temp.Path() + "\\user\\Saltmere.ini.writing\" file!"),
-              std::string::npos);
-    std::filesystem::remove(temp.File("user/Saltmere.ini.writing"));
+    EXPECT_NE(LogText().find("Error: Failed to open \"" + temp.File("user/Saltmere.ini.new") + "\" file!"),
+              std::string::npos) << LogText();
+    std::filesystem::remove(temp.File("user/Saltmere.ini.new"));
 
     // A full disk: every byte is refused when it is pushed out.
     if (std::filesystem::exists("/dev/full")) {
         log.ClearFrameMessages();
-        std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.writing"));
+        std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.new"));
         config->Save();
         EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
         EXPECT_NE(LogText().find("Error: Failed to write"), std::string::npos);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("user/Saltmere.ini.writing"))));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("user/Saltmere.ini.new"))));
     }
 
     // A folder that cannot be made (a file stands in its place).
@@ -353,6 +353,27 @@ TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
     Config blocked("", "Saltmere", &log, &memory, &files, temp.Path() + "\\blocked\\user", false, false, false);
     blocked.Save();
     EXPECT_NE(LogText().find("Error: Failed to open"), std::string::npos);
+}
+
+TEST_F(ConfigTest, ASettingsFileMadeReadOnlyIsLeftAloneWithAnError)
+{
+    const std::string previous = "v_mode 1600x1200x32\r\n";
+    temp.Write("user/Saltmere.ini", previous);
+    std::filesystem::permissions(temp.File("user/Saltmere.ini"), std::filesystem::perms::owner_read |
+                                                                     std::filesystem::perms::group_read |
+                                                                     std::filesystem::perms::others_read);
+    auto config = MakeConfig();
+    config->engineVariables.v_mode = "640x480x16";
+    config->Save();
+    EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
+    EXPECT_NE(LogText().find("Error: Failed to open \"" + config->iniPath + "\" file!"), std::string::npos) << LogText();
+    EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
+
+    // Writable again: the next save replaces it.
+    std::filesystem::permissions(temp.File("user/Saltmere.ini"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    config->Save();
+    EXPECT_NE(temp.Read("user/Saltmere.ini").find("v_mode 640x480x16\r\n"), std::string::npos);
 }
 
 TEST_F(ConfigTest, VideoModesAreParsedWithEitherSeparator)

@@ -182,7 +182,7 @@ TEST_F(FileBinaryTest, AStreamedFileSeeksAndReadsTheBytesAtItsPosition)
     EXPECT_EQ(file->position, file->size);
 }
 
-TEST_F(FileBinaryTest, AStreamThatDeliversLessThanTheSizeThrows)
+TEST_F(FileBinaryTest, AStreamThatDeliversLessThanTheSizeReportsTheCountOrThrows)
 {
     temp.Write("big.bin", Pattern(FileBinary::memoryLimit + 100));
     auto file = OpenRead("big.bin");
@@ -192,10 +192,14 @@ TEST_F(FileBinaryTest, AStreamThatDeliversLessThanTheSizeThrows)
     file->Seek(40, 0);
     char buffer[20];
     int32_t got = -1;
-    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file->Read(20, buffer, &got); }), "Failed to read 20 bytes from \"big.bin\" file");
+    // With gotCount the short read returns what there was.
+    EXPECT_NO_THROW(file->Read(20, buffer, &got));
     EXPECT_EQ(got, 10);
     EXPECT_EQ(file->position, 50);
-    EXPECT_THROW(file->Read(20, buffer), FileError);
+    // Without it, a short read throws.
+    file->Seek(40, 0);
+    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file->Read(20, buffer); }), "Failed to read 20 bytes from \"big.bin\" file");
+    EXPECT_EQ(file->position, 50);
 }
 
 TEST_F(FileBinaryTest, AMemoryFileCopiesItsSource)

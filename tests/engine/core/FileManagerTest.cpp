@@ -188,17 +188,15 @@ TEST_F(FileManagerTest, WritingCreatesTheFoldersAndTextComesBack)
     EXPECT_EQ(line, "v_mode 800x600x32");
 }
 
-TEST_F(FileManagerTest, ReplacingPutsOneFileInPlaceOfAnother)
+TEST_F(FileManagerTest, HostPathsFindLooseFilesWhateverTheirCaseAndRemovingDropsThem)
 {
     auto files = Mount();
-    temp.Write("install/s.ini.writing", "new");
-    temp.Write("install/s.ini", "old");
-    EXPECT_TRUE(files->ReplaceFile("s.ini.writing", "s.ini"));
-    EXPECT_EQ(temp.Read("install/s.ini"), "new");
-    EXPECT_FALSE(fs::exists(Base() + "/s.ini.writing"));
-    EXPECT_FALSE(files->ReplaceFile("s.ini.writing", "s.ini"));
-    files->RemoveFile("s.ini");
-    EXPECT_FALSE(fs::exists(Base() + "/s.ini"));
+    temp.Write("install/User/s.ini", "old");
+    EXPECT_EQ(files->HostPath("user\\S.INI"), Base() + "/User/s.ini");
+    // A name that does not exist yet keeps the case given.
+    EXPECT_EQ(files->HostPath("user\\New.ini"), Base() + "/User/New.ini");
+    files->RemoveFile("user\\s.ini");
+    EXPECT_FALSE(fs::exists(Base() + "/User/s.ini"));
 }
 
 TEST_F(FileManagerTest, FoldersAreCreatedOnlyBeforeEachBackslash)

@@ -182,6 +182,20 @@ TEST_F(FileTextualTest, AtTheEndReadsFailAndLeaveTheirOutput)
     EXPECT_EQ(wide, u"kept");
     std::string token = "kept";
     EXPECT_FALSE(file->ReadToken(token));
+    EXPECT_EQ(token, "kept");
+}
+
+TEST_F(FileTextualTest, ATokenReadThatRunsIntoTheEndEmptiesItsOutput)
+{
+    auto file = Reader("word  // comment");
+    std::string token;
+    ASSERT_TRUE(file->ReadToken(token));
+    EXPECT_EQ(token, "word");
+    EXPECT_FALSE(file->ReadToken(token));
+    EXPECT_EQ(token, "");
+    token = "kept";
+    EXPECT_FALSE(file->ReadToken(token));
+    EXPECT_EQ(token, "kept");
 }
 
 TEST_F(FileTextualTest, RewindStartsAgainAtTheFirstByte)

@@ -1,18 +1,26 @@
 #include "game/app/Game.h"
 
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/core/Config.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/EngineParams.h"
 #include "engine/core/Window.h"
 #include "gametools/RegistryAccess.h"
 #include "tests/support/TempFolder.h"
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/folders/Folders.h"
 #include "platform/registry/Registry.h"
+#include "platform/seam/TestSeam.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 using namespace Corvalid;
 
@@ -69,6 +77,105 @@ TEST_F(GameTest, WithoutRegistryValuesTheGameIsVersionOneInItsOwnFolder) {
     const std::string userData = temp.File("data/Brindlecraft/Saltmere/");
     EXPECT_TRUE(std::filesystem::exists(userData + "Saltmere.html"));
     EXPECT_TRUE(std::filesystem::exists(userData + "Saltmere.ini"));
+}
+
+TEST_F(GameTest, TheGamesVariablesKeepTheirSavedValuesAcrossARun) {
+    // Values saved by an earlier run, among the game's and the engine's own.
+    temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini",
+               "c_bat_speed 0.700000\r\nr_shadows 0\r\nr_graphics_quality 0\r\nss_exit_mode 4\r\n"
+               "ss_music_volume 0.500000\r\nui_custom_cursor 1\r\ni_aquarium_index 3\r\ns_volume 0.250000\r\n");
+    {
+        Game game(GameModeGame);
+        EXPECT_FLOAT_EQ(game.c_bat_speed, 0.7f);
+        EXPECT_FALSE(game.r_shadows);
+        EXPECT_EQ(game.r_graphics_quality, 0);
+        EXPECT_EQ(game.ss_exit_mode, 4);
+        EXPECT_FLOAT_EQ(game.ss_music_volume, 0.5f);
+        EXPECT_TRUE(game.ui_custom_cursor);
+        // Read-only: only the program sets it, never a line of the file.
+        EXPECT_EQ(game.i_aquarium_index, 0);
+        VantorEngine::Config& config = *game.engine->config;
+        EXPECT_EQ(config.ExecuteLine("i_aquarium_index 2").code, VantorEngine::ExecuteResult::ReadOnly);
+        // The commands are known and idle.
+        for (const char* command : {"d_get_used_video_memory_size", "d_get_manages_occupation",
+                                    "d_get_loaded_textures", "g_update_video_mode"}) {
+            EXPECT_TRUE(config.IsCommandIdle(command)) << command;
+            EXPECT_EQ(config.ExecuteLine(command).code, VantorEngine::ExecuteResult::Done) << command;
+        }
+        game.engine->RequestExit();
+    }
+    // Saved at exit in name order: the values read, the defaults of the rest,
+    // no command and not the read-only index.
+    std::map<std::string, std::string> saved;
+    std::istringstream lines(temp.Read("data/Brindlecraft/Saltmere/Saltmere.ini"));
+    std::string name, value;
+    while (lines >> name >> value) saved[name] = value;
+    const std::map<std::string, std::string> expected = {
+        {"c_bat_speed", "0.700000"},     {"d_show_statistics", "0"},      {"r_block_fragments", "1"},
+        {"r_caustic", "1"},              {"r_chest_glow", "1"},           {"r_environment_detail", "1"},
+        {"r_fish", "1"},                 {"r_geometry_detail", "1"},      {"r_graphics_auto_detected", "0"},
+        {"r_graphics_quality", "0"},     {"r_particles", "1"},            {"r_plankton", "1"},
+        {"r_shadows", "0"},              {"ss_aquarium_index", "4"},      {"ss_exit_mode", "4"},
+        {"ss_music_volume", "0.500000"}, {"ss_show_cursor", "1"},         {"ui_custom_cursor", "1"},
+        {"s_volume", "0.250000"},
+    };
+    for (const auto& [variable, text] : expected) EXPECT_EQ(saved[variable], text) << variable;
+    for (const char* absent : {"i_aquarium_index", "g_update_video_mode", "d_get_loaded_textures"})
+        EXPECT_EQ(saved.count(absent), 0u) << absent;
+}
+
+TEST_F(GameTest, WithoutTheFocusAFrameStillRefreshesTheDeviceAndRunsQueuedSounds) {
+    // A sound device that plays only when the test pulls its mix.
+    platform::AudioDeviceOptions options;
+    options.backend = platform::AudioBackend::ReadBack;
+    platform::AudioDevice::SetDefaultOptions(options);
+    struct RestoreAudio {
+        ~RestoreAudio() { platform::AudioDevice::SetDefaultOptions(platform::AudioDeviceOptions()); }
+    } restoreAudio;
+
+    Game game(GameModeGame);
+    ASSERT_NE(game.engine->soundManager, nullptr);
+    platform::TestSeam::InjectFocus(*game.engine->window->handle, false);
+    ASSERT_FALSE(game.engine->window->HasFocus());
+
+    // The device refresh keeps the anisotropy within what the device offers.
+    game.engine->config->engineVariables.r_texture_anisotropy = 0;
+    VantorEngine::Sound* sound = game.engine->soundManager->CreateSound("sounds\\missing.wav");
+    game.engine->soundManager->QueuePlay(sound);
+    game.Frame();
+    EXPECT_EQ(game.engine->config->engineVariables.r_texture_anisotropy, 1);
+    EXPECT_EQ(sound->GetState(), VantorEngine::SoundState::Playing);
+    game.engine->soundManager->DeleteSound(sound);
+}
+
+TEST_F(GameTest, AUserDataFolderThatCannotBeWrittenIsReportedOnceOnStandardErrorAndInTheLog) {
+    // A file stands where the folder's parent should be: it cannot be made.
+    temp.Write("blocked", "");
+    platform::OverrideCommonAppDataFolder(temp.File("blocked"));
+    const std::string folder = temp.File("blocked/Brindlecraft/Saltmere");
+    ::testing::internal::CaptureStderr();
+    {
+        Game game(GameModeGame);
+        bool logged = false;
+        for (const VantorEngine::LogMessage& message : game.engine->log->FrameMessagesCopy())
+            logged = logged || (message.type == VantorEngine::LogMessageType::Error &&
+                                message.text.find("\"" + folder + "\" cannot be written") != std::string::npos);
+        EXPECT_TRUE(logged);
+        game.engine->RequestExit();
+        game.Frame();
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string line = "Saltmere: The user-data folder \"" + folder + "\" cannot be written (";
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(line), errors.rfind(line)) << "once: " << errors;
+    EXPECT_NE(errors.find("Not a directory"), std::string::npos) << errors;
+
+    // Without a home folder the data folder is not even a full path.
+    EXPECT_NE(Game::UserDataFolderProblem(".\\.local\\share\\Brindlecraft\\Saltmere").find("there is no home folder"),
+              std::string::npos);
+    // A folder that can be made and written is no problem, and is made.
+    EXPECT_EQ(Game::UserDataFolderProblem(temp.File("fine/Brindlecraft")), "");
+    EXPECT_TRUE(std::filesystem::is_directory(temp.File("fine/Brindlecraft")));
 }
 
 TEST(GameParamsTest, EachModeFillsTheStartUpRecord) {

@@ -111,6 +111,17 @@ TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("machine.reg.new")));
 }
 
+TEST_F(RegistryTest, ARegistryFileMadeReadOnlyIsLeftAlone) {
+    ASSERT_TRUE(Registry::CreateKey(RegistryRoot::CurrentUser, productKey));
+    ASSERT_TRUE(Registry::WriteString(RegistryRoot::CurrentUser, productKey, "Language", "en"));
+    const std::string before = folder.Read("config/user.reg");
+    std::filesystem::permissions(folder.File("config/user.reg"), std::filesystem::perms::owner_read);
+    EXPECT_FALSE(Registry::WriteString(RegistryRoot::CurrentUser, productKey, "Language", "de"));
+    EXPECT_FALSE(Registry::CreateKey(RegistryRoot::CurrentUser, "Other"));
+    EXPECT_EQ(folder.Read("config/user.reg"), before);
+    EXPECT_EQ(Read(RegistryRoot::CurrentUser, productKey, "Language"), "en");
+}
+
 TEST_F(RegistryTest, WithoutFilesNothingIsKept) {
     SetRegistryFiles("", "");
     EXPECT_FALSE(Registry::CreateKey(RegistryRoot::CurrentUser, productKey));

@@ -1,11 +1,13 @@
 // contentkit_seeds CORPUS: writes a small seed corpus for each fuzz target
 // into CORPUS/<target>/: packs for the pack reader, text files of every
 // encoding for the text-file reader, sounds, pictures, shader libraries,
-// models, octrees and particle files of both versions, all made by the
-// kit's writers.
+// models, octrees and particle files of both versions, settings files,
+// registry files, game texts and typed binary files, all made by the kit's
+// writers.
 #include "tools/contentkit/pictures/PictureSeeds.h"
 #include "tools/contentkit/sounds/SoundSeeds.h"
 #include "tools/contentkit/writers/AtomicFile.h"
+#include "tools/contentkit/writers/ByteWriter.h"
 #include "tools/contentkit/writers/ModelSeeds.h"
 #include "tools/contentkit/writers/PackWriter.h"
 #include "tools/contentkit/writers/ParticleWriter.h"
@@ -97,6 +99,66 @@ std::vector<std::pair<std::string, std::string>> ParticleFiles()
     return files;
 }
 
+std::vector<std::pair<std::string, std::string>> SettingsFiles()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    const std::u16string settings = ContentKit::JoinLines(
+        {u"c_bat_speed 0.400000", u"fuzz_int 12", u"FUZZ_FLOAT 2.5 \\\\ remark", u"fuzz_bool 0", u"fuzz_string a b",
+         u"fuzz_command", u"fuzz_locked 3", u"  \\\\v_mode  800x600x32  ", u"v_fullscreen 0 // comment",
+         u"reset_config", u"exit now", u"unknown_name 1", u"s_volume"});
+    files.emplace_back("game.ini", ContentKit::EncodeTextFile(settings, TextFileEncoding::Ansi));
+    files.emplace_back("game_utf16le.ini", ContentKit::EncodeTextFile(settings, TextFileEncoding::Utf16LE));
+    return files;
+}
+
+std::vector<std::pair<std::string, std::string>> RegistryFiles()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    files.emplace_back("product.reg", "V\tSOFTWARE\\Brindlecraft\\Saltmere\tLanguage\tS\tru\n"
+                                      "V\tSOFTWARE\\Brindlecraft\\Saltmere\tVersion\tS\t100\n"
+                                      "K\tControl Panel\\Desktop\n");
+    files.emplace_back("escaped.reg", "V\tsoftware\\brindlecraft\\saltmere\tlanguage\tS\t%41%0A%25\r\n"
+                                      "V\tA\\B\tname\tD\tdata\nK\t\\\\x\\\\\n");
+    return files;
+}
+
+std::vector<std::pair<std::string, std::string>> TextsFiles()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    const std::u16string texts = ContentKit::JoinLines(
+        {u"// game texts", u"[MAIN_MENU_PLAY]", u"Play", u"", u"  [TIP_3]  ", u"", u"  A tip  // remark",
+         u"[EMPTY]", u"[CAF\u00C9]", u"\u041C\u0438\u0440 \u00E9", u"[MAIN_MENU_PLAY]", u"Second"});
+    // ANSI text in the language's code page: Windows-1251 bytes for Russian.
+    files.emplace_back("texts_ansi.ini", "[MAIN_MENU_PLAY]\r\nPlay\r\n[RU]\r\n\xCC\xE8\xF0 \xE9\r\n[TIP_1]\r\n\r\n  tip // x\r\n");
+    files.emplace_back("texts_utf8.ini", ContentKit::EncodeTextFile(texts, TextFileEncoding::Utf8));
+    files.emplace_back("texts_utf16be.ini", ContentKit::EncodeTextFile(texts, TextFileEncoding::Utf16BE));
+    return files;
+}
+
+std::vector<std::pair<std::string, std::string>> TypedFiles()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    ContentKit::ByteWriter scores;
+    scores.Header(0, "CVHSF", 102);
+    for (int i = 0; i < 3; ++i) {
+        scores.I32(1000 * i);
+        scores.NarrowString("player " + std::to_string(i));
+        scores.WideString(u"\u00E9t\u00E9");
+    }
+    scores.PatchTotalSize();
+    files.emplace_back("highscores.hsf", scores.Take());
+    ContentKit::ByteWriter empty;
+    empty.Header(0, "CVHSF", 102);
+    empty.PatchTotalSize();
+    files.emplace_back("empty.hsf", empty.Take());
+    ContentKit::ByteWriter older;
+    older.Header(0, "CVHSF", 101);
+    older.I32(5);
+    older.PatchTotalSize();
+    files.emplace_back("older.hsf", older.Take());
+    return files;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,6 +190,16 @@ int main(int argc, char** argv)
             written += ContentKit::WriteFileAtomically(corpus + "/model_fuzz/" + name, bytes) ? 1 : 0;
         for (const auto& [name, bytes] : ContentKit::OctreeSeeds())
             written += ContentKit::WriteFileAtomically(corpus + "/octree_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : SettingsFiles())
+            written += ContentKit::WriteFileAtomically(corpus + "/config_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : TextFiles())
+            written += ContentKit::WriteFileAtomically(corpus + "/config_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : RegistryFiles())
+            written += ContentKit::WriteFileAtomically(corpus + "/registry_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : TextsFiles())
+            written += ContentKit::WriteFileAtomically(corpus + "/texts_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [name, bytes] : TypedFiles())
+            written += ContentKit::WriteFileAtomically(corpus + "/checkedfile_fuzz/" + name, bytes) ? 1 : 0;
         std::printf("%d seeds written into %s\n", written, corpus.c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "contentkit_seeds: %s\n", error.what());

@@ -11,7 +11,6 @@ namespace ContentKit {
 
 namespace {
 
-constexpr int serialNumber = 0x53414C54;
 constexpr size_t framesPerBlock = 1024;
 
 void AppendPage(std::string& out, const ogg_page& page)
