@@ -83,6 +83,23 @@ TEST_F(GameTextsDataSetTest, TheSourcesRefuseWhatTheTextsFileCannotHold)
         }
     }
     EXPECT_THROW(ContentKit::ReadTextsSource("xx"), std::runtime_error);
+
+    const char* const refused[] = {
+        "TITLE Hello\n",            // no separator
+        "Title = Hello\n",          // lower-case key
+        "TITLE = \n",               // no text
+        "TITLE = a // b\n",         // a comment in the text
+        "TITLE = [NOT_A_TEXT]\n",   // would read as a key line
+        "A = x\nA = y\n",            // a key twice
+        "TITLE = \xC3\n",           // broken UTF-8
+    };
+    for (const char* source : refused)
+        EXPECT_THROW(ContentKit::ParseTextsSource(source, "test"), std::runtime_error) << source;
+    const ContentKit::TextsSource parsed =
+        ContentKit::ParseTextsSource("\xEF\xBB\xBF# comment\r\n\r\n  TITLE = Größe [1]\r\n", "test");
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0].first, "TITLE");
+    EXPECT_EQ(parsed[0].second, u"Größe [1]");
 }
 
 } // namespace

@@ -83,30 +83,43 @@ TextsSource ReadTextsSource(const std::string& code)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path.string());
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return ParseTextsSource(bytes.str(), path.string());
+}
+
+TextsSource ParseTextsSource(const std::string& bytes, const std::string& source)
+{
+    std::istringstream in(bytes);
     TextsSource texts;
     std::set<std::string> keys;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        const std::string where = path.string() + ":" + std::to_string(number);
+        const std::string where = source + ":" + std::to_string(number);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
             line.erase(0, 3);
-        if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == '#')
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
             continue;
         const size_t separator = line.find(" = ");
         if (separator == std::string::npos)
             throw std::runtime_error(where + ": not a \"KEY = text\" line");
-        std::string key = line.substr(0, separator);
+        std::string key = line.substr(first, separator - first);
         while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
             key.pop_back();
         const std::string text = line.substr(separator + 3);
         if (!IsKey(key))
             throw std::runtime_error(where + ": the key \"" + key + "\" is not upper case");
-        if (text.empty() || text.find("//") != std::string::npos)
+        const size_t textStart = text.find_first_not_of(" \t");
+        const size_t textEnd = text.find_last_not_of(" \t");
+        if (textStart == std::string::npos || text.find("//") != std::string::npos)
             throw std::runtime_error(where + ": a text is not empty and holds no \"//\"");
+        if (text[textStart] == '[' && text[textEnd] == ']')
+            throw std::runtime_error(where + ": a text in brackets would read as a key");
         if (!keys.insert(key).second)
             throw std::runtime_error(where + ": the key " + key + " is there twice");
         texts.emplace_back(key, FromUtf8(text, where));
