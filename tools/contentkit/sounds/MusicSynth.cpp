@@ -173,14 +173,14 @@ std::vector<int16_t> ComposeMusic(const MusicPiece& piece)
             const float noteLength = bar / float(count);
             for (int k = 0; k < count; ++k) {
                 const int pitch = chord[0] - 12 + (k % 2 == 1 && count == 4 ? 7 : 0);
-                AddBassNote(left, right, start + float(k) * noteLength, noteLength * 1.1f, pitch, 0.16f);
+                AddBassNote(left, right, start + float(k) * noteLength, noteLength * 1.1f, pitch, 0.11f);
             }
         }
     }
 
     const std::vector<MusicNote> melody = piece.melody.empty() ? Improvise(piece) : piece.melody;
     for (const MusicNote& note : melody)
-        AddMelodyNote(left, right, note.beat * beat, note.beats * beat, note.pitch, 0.11f * note.level);
+        AddMelodyNote(left, right, note.beat * beat, note.beats * beat, note.pitch, 0.15f * note.level);
 
     Dice dice(piece.seed + 77);
     const int bubbles = int(piece.bubblesPerSecond * MusicLength(piece));
