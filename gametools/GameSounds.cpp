@@ -36,8 +36,15 @@ float ClampVolume(float volume)
 } // namespace
 
 GameSounds::GameSounds(VantorEngine::Engine* engine, float musicVolume, float soundVolume)
-    : engine(engine), config(engine->config), soundManager(engine->soundManager), timeManager(engine->timeManager),
-      musicVolume(musicVolume), soundVolume(soundVolume)
+    : GameSounds(engine, engine->config, engine->soundManager, engine->timeManager, musicVolume, soundVolume)
+{
+}
+
+GameSounds::GameSounds(VantorEngine::Engine* engine, VantorEngine::Config* config,
+                       VantorEngine::SoundManager* soundManager, VantorEngine::TimeManager* timeManager,
+                       float musicVolume, float soundVolume)
+    : engine(engine), config(config), soundManager(soundManager), timeManager(timeManager), musicVolume(musicVolume),
+      soundVolume(soundVolume)
 {
     using VantorEngine::ConfigVariableType;
     config->Register(musicVolumeName, VantorEngine::FloatToString(musicVolume, 6), ConfigVariableType::Float, false,
@@ -159,7 +166,7 @@ int32_t GameSounds::GetSoundState(int32_t id) const
 
 void GameSounds::AddMusicTrack(int32_t trackId, const std::string& fileName, bool looping)
 {
-    MusicTrack* track = new MusicTrack(engine, trackId, fileName, looping);
+    MusicTrack* track = new MusicTrack(engine, soundManager, timeManager, trackId, fileName, looping);
     track->SetTargetVolume(musicVolume);
     tracks.push_back(track);
 }

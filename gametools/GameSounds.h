@@ -27,6 +27,10 @@ public:
     // Registers the two volume variables (a value in the settings file
     // replaces the default at once) and applies them.
     GameSounds(VantorEngine::Engine* engine, float musicVolume, float soundVolume);
+    // The same over the engine's services themselves; the engine may be null
+    // and so may the sound manager.
+    GameSounds(VantorEngine::Engine* engine, VantorEngine::Config* config, VantorEngine::SoundManager* soundManager,
+               VantorEngine::TimeManager* timeManager, float musicVolume, float soundVolume);
     // Deletes every voice and track; the variables keep their values for saving.
     ~GameSounds();
     GameSounds(const GameSounds&) = delete;

@@ -11,7 +11,14 @@
 namespace GameTools {
 
 MusicTrack::MusicTrack(VantorEngine::Engine* engine, int32_t trackId, const std::string& fileName, bool looping)
-    : engine(engine), soundManager(engine->soundManager), timeManager(engine->timeManager), trackId(trackId)
+    : MusicTrack(engine, engine->soundManager, engine->timeManager, trackId, fileName, looping)
+{
+}
+
+MusicTrack::MusicTrack(VantorEngine::Engine* engine, VantorEngine::SoundManager* soundManager,
+                       VantorEngine::TimeManager* timeManager, int32_t trackId, const std::string& fileName,
+                       bool looping)
+    : engine(engine), soundManager(soundManager), timeManager(timeManager), trackId(trackId)
 {
     if (!soundManager)
         return;

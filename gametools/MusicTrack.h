@@ -20,6 +20,9 @@ public:
     // Creates the track's sound and sets its looping when there is a sound
     // manager; without one the track stays silent.
     MusicTrack(VantorEngine::Engine* engine, int32_t trackId, const std::string& fileName, bool looping);
+    // The same over the engine's services themselves; the engine may be null.
+    MusicTrack(VantorEngine::Engine* engine, VantorEngine::SoundManager* soundManager,
+               VantorEngine::TimeManager* timeManager, int32_t trackId, const std::string& fileName, bool looping);
     ~MusicTrack();
     MusicTrack(const MusicTrack&) = delete;
     MusicTrack& operator=(const MusicTrack&) = delete;

@@ -4,10 +4,12 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/audio/SoundSystem_DS7.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineParams.h"
-#include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryManager.h"
 #include "engine/core/TimeManager.h"
 #include "platform/AudioDevice.h"
 #include "tests/support/ManualClock.h"
@@ -31,8 +33,9 @@ using VantorEngine::SoundState;
 
 constexpr int32_t Playing = 0, Paused = 1, Stopped = 2;
 
-// A whole engine on a read-back sound device (nothing plays by itself, so a
-// sound stays Playing until it is told otherwise) and the manual clock.
+// The engine's sound, time and settings services on a read-back sound device
+// (nothing plays by itself, so a sound stays Playing until it is told
+// otherwise) and the manual clock.
 class GameSoundsTest : public TestSupport::ManualClockTest {
 protected:
     void SetUp() override
@@ -46,8 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        sounds.reset();
-        engine.reset();
+        Stop();
         platform::AudioDevice::SetDefaultOptions(platform::AudioDeviceOptions{});
         ManualClockTest::TearDown();
     }
@@ -59,50 +61,43 @@ protected:
         platform::AudioDevice::SetDefaultOptions(options);
     }
 
-    void StartEngine()
-    {
-        VantorEngine::EngineParams params;
-        params.appName = "Saltmere";
-        params.version = 100;
-        params.baseFolder = install.Path();
-        params.saveConfigOnExit = true;
-        params.configName = "Saltmere";
-        params.logEnabled = false;
-        params.logCloseAfterWrite = false;
-        params.logFolder = install.Path();
-        params.configFolder = install.Path();
-        params.packFolder = "Data";
-        params.parentWindow = 0;
-        params.iconId = 101;
-        params.cursorId = 1000;
-        params.minimizeOnFocusLoss = false;
-        params.forceDefaultVideoMode = false;
-        params.defaultVideoMode = "640x480x32";
-        params.forceDefaultFullscreen = false;
-        params.defaultFullscreen = false;
-        params.use3DSound = false;
-        try {
-            engine = std::make_unique<VantorEngine::Engine>(params);
-        } catch (const VantorEngine::Error& error) {
-            GTEST_FAIL() << error.message;
-        }
-    }
-
-    // The engine and the game sounds as the application object makes them.
+    // The services as the engine makes them (settings loaded; no sound
+    // manager without a device), and the game sounds as the application
+    // object makes them.
     void Start()
     {
-        StartEngine();
-        sounds = std::make_unique<GameSounds>(engine.get(), 0.225f, 0.9f);
+        config = std::make_unique<VantorEngine::Config>("640x480x32", "Saltmere", &log, &memory, &files,
+                                                        install.Path(), false, false, false);
+        config->Load();
+        time = std::make_unique<VantorEngine::TimeManager>();
+        VantorEngine::RunSoundStartUp([this] {
+            system = std::make_unique<VantorEngine::SoundSystem_DS7>(&log, &memory, &files, config.get(), nullptr,
+                                                                     false);
+            manager = std::make_unique<VantorEngine::SoundManager>(&log, &memory, &files, system.get());
+        });
+        sounds = std::make_unique<GameSounds>(nullptr, config.get(), manager.get(), time.get(), 0.225f, 0.9f);
+    }
+
+    // Deletes in the engine's order and saves the settings as it does.
+    void Stop()
+    {
+        sounds.reset();
+        manager.reset();
+        system.reset();
+        if (config)
+            config->Save();
+        config.reset();
+        time.reset();
     }
 
     // Runs the queued commands, as the engine's frame does.
-    void RunCommands() { engine->soundManager->Update(true); }
+    void RunCommands() { manager->Update(true); }
 
     // One frame of the given length: music fades move, then commands run.
     void Frame(float seconds)
     {
         platform::AdvanceManualClock(uint64_t(seconds * 1e9));
-        engine->timeManager->frameTime = seconds;
+        time->frameTime = seconds;
         sounds->UpdateMusic();
         RunCommands();
     }
@@ -116,10 +111,16 @@ protected:
         return found;
     }
 
-    std::vector<SoundCommand> Queued() const { return engine->soundManager->commands; }
+    std::vector<SoundCommand> Queued() const { return manager->commands; }
 
     TestSupport::TempFolder install;
-    std::unique_ptr<VantorEngine::Engine> engine;
+    VantorEngine::Log log{"", "sounds", "Test", false, false};
+    VantorEngine::MemoryManager memory{&log};
+    VantorEngine::FileManager files{&log, &memory, install.Path(), "Data"};
+    std::unique_ptr<VantorEngine::Config> config;
+    std::unique_ptr<VantorEngine::TimeManager> time;
+    std::unique_ptr<VantorEngine::SoundSystem_DS7> system;
+    std::unique_ptr<VantorEngine::SoundManager> manager;
     std::unique_ptr<GameSounds> sounds;
 };
 
@@ -211,12 +212,12 @@ TEST_F(GameSoundsTest, RemovingAnEffectDeletesItsVoicesAndKeepsTheOthersInOrder)
     sounds->AddSound(2, 2, "hit.wav", false);
     sounds->AddSound(1, 3, "hit.wav", false);
     sounds->AddSound(0, 4, "hit.wav", false);
-    EXPECT_EQ(engine->soundManager->LiveSounds().size(), 4u);
+    EXPECT_EQ(manager->LiveSounds().size(), 4u);
     sounds->RemoveSound(2);
     ASSERT_EQ(sounds->voices.size(), 2u);
     EXPECT_EQ(sounds->voices[0]->id, 1);
     EXPECT_EQ(sounds->voices[1]->id, 3);
-    EXPECT_EQ(engine->soundManager->LiveSounds().size(), 2u);
+    EXPECT_EQ(manager->LiveSounds().size(), 2u);
 }
 
 TEST_F(GameSoundsTest, MusicFadesInAndAnotherTrackOnTheChannelFadesOut)
@@ -324,7 +325,7 @@ TEST_F(GameSoundsTest, VolumesAreClampedAndTheSoundVolumeSparesTheMusic)
     Start();
     sounds->AddMusicTrack(0, "menu.wav", true);
     sounds->AddSound(2, 16, "hit.wav", false);
-    Sound* widgetSound = engine->soundManager->CreateSound("tally.wav");
+    Sound* widgetSound = manager->CreateSound("tally.wav");
     MusicTrack* menu = sounds->FindMusicTrack(0);
 
     struct Case {
@@ -376,14 +377,13 @@ TEST_F(GameSoundsTest, TheVolumesAreSavedSettings)
     EXPECT_FLOAT_EQ(sounds->soundVolume, 0.9f);
     EXPECT_FLOAT_EQ(sounds->GetDefaultMusicVolume(), 0.225f);
     EXPECT_FLOAT_EQ(sounds->GetDefaultSoundVolume(), 0.9f);
-    EXPECT_EQ(engine->config->GetDefaultString("g_music_volume"), "0.225000");
+    EXPECT_EQ(config->GetDefaultString("g_music_volume"), "0.225000");
     sounds->AddMusicTrack(0, "menu.wav", true);
     EXPECT_FLOAT_EQ(sounds->FindMusicTrack(0)->targetVolume, 0.5f);
 
     sounds->SetSoundVolume(0.3f);
-    EXPECT_EQ(engine->config->GetValueString("g_sound_volume"), "0.300000");
-    sounds.reset();
-    engine.reset();
+    EXPECT_EQ(config->GetValueString("g_sound_volume"), "0.300000");
+    Stop();
     const std::string settings = install.Read("Saltmere.ini");
     EXPECT_NE(settings.find("g_music_volume 0.500000"), std::string::npos) << settings;
     EXPECT_NE(settings.find("g_sound_volume 0.300000"), std::string::npos) << settings;
@@ -394,7 +394,7 @@ TEST_F(GameSoundsTest, WithoutASoundDeviceEverythingIsSilentAndTheVolumesStillCo
     UseSoundDevice(false);
     install.Write("Saltmere.ini", "g_sound_volume 0.250000\r\n");
     Start();
-    ASSERT_EQ(engine->soundManager, nullptr);
+    ASSERT_EQ(manager, nullptr);
     EXPECT_FLOAT_EQ(sounds->soundVolume, 0.25f);
     sounds->AddSound(2, 16, "hit.wav", false);
     sounds->AddMusicTrack(0, "menu.wav", true);

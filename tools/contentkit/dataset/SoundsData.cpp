@@ -123,16 +123,16 @@ void FadeEnds(Signal& s)
 
 using Recipe = std::function<void(Signal&)>;
 
-struct EffectSpec {
+struct EffectRecipe {
     std::string name;
     float seconds;
     bool loops;
     Recipe recipe;
 };
 
-std::vector<EffectSpec> Effects()
+std::vector<EffectRecipe> Effects()
 {
-    std::vector<EffectSpec> e;
+    std::vector<EffectRecipe> e;
     auto add = [&e](const std::string& name, float seconds, Recipe recipe, bool loops = false) {
         e.push_back({name, seconds, loops, std::move(recipe)});
     };
@@ -420,12 +420,12 @@ std::vector<EffectSpec> Effects()
     return e;
 }
 
-struct MusicSpec {
+struct MusicRecipe {
     const char* name;
     std::function<MusicPiece()> piece;
 };
 
-std::vector<MusicSpec> MusicTracks()
+std::vector<MusicRecipe> MusicTracks()
 {
     // Pitches in semitones from A4.
     return {
@@ -527,9 +527,9 @@ std::vector<MusicSpec> MusicTracks()
 std::vector<std::string> SoundsDataNames()
 {
     std::vector<std::string> names;
-    for (const EffectSpec& effect : Effects())
+    for (const EffectRecipe& effect : Effects())
         names.push_back(effect.name);
-    for (const MusicSpec& track : MusicTracks())
+    for (const MusicRecipe& track : MusicTracks())
         names.push_back(track.name);
     return names;
 }
@@ -538,7 +538,7 @@ SoundsDataFile MakeSoundsDataFile(const std::string& name)
 {
     SoundsDataFile file;
     file.name = name;
-    for (const EffectSpec& effect : Effects()) {
+    for (const EffectRecipe& effect : Effects()) {
         if (name != effect.name)
             continue;
         Signal signal(effectRate, effect.seconds, effect.loops);
@@ -551,7 +551,7 @@ SoundsDataFile MakeSoundsDataFile(const std::string& name)
         file.samples = ToPcm16(signal, 0.75f);
         return file;
     }
-    for (const MusicSpec& track : MusicTracks()) {
+    for (const MusicRecipe& track : MusicTracks()) {
         if (name != track.name)
             continue;
         const MusicPiece piece = track.piece();
