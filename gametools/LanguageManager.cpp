@@ -11,8 +11,12 @@ LanguageManager::LanguageManager(VantorEngine::FileManager* fileManager)
     : fileManager(fileManager), languages(MakeLanguageTable())
 {
     std::string code;
-    if (!ReadRegistryString("Language", RegistryLocalMachine, code))
-        ReadRegistryString("Language", RegistryCurrentUser, code);
+    const bool fromRegistry = ReadRegistryString("Language", RegistryLocalMachine, code) ||
+                              ReadRegistryString("Language", RegistryCurrentUser, code);
+    // No installer writes the value here: without it the user's locale stands
+    // in for the choice the user would have made when installing.
+    if (!fromRegistry)
+        code = LocaleLanguageCode();
     // The code names the data files as it was read.
     if (!code.empty() && !IsInstalled(code))
         code.clear();
@@ -45,6 +49,16 @@ const LanguageEntry* LanguageManager::FindLanguage(const std::string& code) cons
             return &entry;
     }
     return nullptr;
+}
+
+std::string LanguageManager::LocaleLanguageCode() const
+{
+    const std::string name = platform::UserLocaleLanguage();
+    for (const LanguageEntry& entry : languages) {
+        if (!name.empty() && entry.name == name)
+            return entry.code;
+    }
+    return "";
 }
 
 bool LanguageManager::IsInstalled(const std::string& code) const

@@ -2,8 +2,9 @@
 // Decides once, at start-up, which language the program runs in, and sets the
 // process up for it. The registry value "Language" under the product key
 // (machine root first, then the user's) wins when that language's data is
-// installed; otherwise the first installed language of the table; English when
-// none is. A language is installed when both "data\fonts_" and "data\texts_"
+// installed; when there is no such value, the language of the user's locale
+// (LC_ALL, LC_MESSAGES, LANG) when it is installed; otherwise the first
+// installed language of the table; English when none is. A language is installed when both "data\fonts_" and "data\texts_"
 // with its code and ".ini" exist, loose or in a pack.
 #include "gametools/LanguageEntry.h"
 
@@ -32,6 +33,8 @@ public:
     const LanguageEntry* chosen = nullptr;
 
 private:
+    // The table's code of the user's locale language; empty when it is none of them.
+    std::string LocaleLanguageCode() const;
     bool IsInstalled(const std::string& code) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <clocale>
+#include <cstdlib>
 
 namespace platform {
 
@@ -51,6 +52,17 @@ struct HostLocale {
 const HostLocale hostLocales[] = {
     {"english", "en_US.UTF-8"}, {"russian", "ru_RU.UTF-8"}, {"german", "de_DE.UTF-8"},
     {"french", "fr_FR.UTF-8"},  {"italian", "it_IT.UTF-8"}, {"spanish", "es_ES.UTF-8"},
+};
+
+// The language part of a POSIX locale name (before '_', '.' or '@').
+struct UserLanguage {
+    const char* prefix;
+    const char* language;
+};
+
+const UserLanguage userLanguages[] = {
+    {"en", "english"}, {"ru", "russian"}, {"de", "german"},
+    {"fr", "french"},  {"it", "italian"}, {"es", "spanish"},
 };
 
 int CategoryOf(LocaleCategory category)
@@ -128,6 +140,24 @@ std::string SetRuntimeLocale(LocaleCategory category, const std::string& localeN
     // variables are written and read the same way everywhere.
     std::setlocale(LC_NUMERIC, "C");
     return chosen;
+}
+
+std::string UserLocaleLanguage()
+{
+    std::string locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    const std::string prefix = Lower(locale.substr(0, locale.find_first_of("_.@")));
+    for (const UserLanguage& entry : userLanguages) {
+        if (prefix == entry.prefix)
+            return entry.language;
+    }
+    return "";
 }
 
 void ActivateKeyboardLayout(uint32_t)

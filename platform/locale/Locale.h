@@ -39,6 +39,13 @@ std::string SetRuntimeLocale(LocaleCategory category, const std::string& localeN
 // then C.UTF-8, then C.
 std::string HostLocaleName(const std::string& localeName);
 
+// The language the user's own locale names, by the game's name for it
+// ("russian" for ru_RU.UTF-8, "german" for de_AT): the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty decides, as POSIX orders
+// them. Empty when that locale is none of the six languages (C, POSIX, nl_NL)
+// or none of the three is set.
+std::string UserLocaleLanguage();
+
 // Asked to make the keyboard type in the language with this Windows language
 // identifier. The user's keyboard layout belongs to the user's desktop, so the
 // request is accepted and nothing is changed.

@@ -3,6 +3,7 @@
 #include "gametools/RegistryAccess.h"
 #include "platform/registry/Registry.h"
 #include "tests/gametools/GameToolsFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tools/contentkit/writers/PackWriter.h"
 
 #include <clocale>
@@ -25,6 +26,11 @@ protected:
         platform::SetRegistryFiles("", "");
         std::setlocale(LC_ALL, "C");
     }
+
+    // The host's own locale must not choose for the tests that do not set one.
+    TestSupport::ScopedEnvironment noAll{"LC_ALL", nullptr};
+    TestSupport::ScopedEnvironment noMessages{"LC_MESSAGES", nullptr};
+    TestSupport::ScopedEnvironment noLang{"LANG", nullptr};
 
     void Install(const std::string& code, bool withTexts = true)
     {
@@ -140,6 +146,49 @@ TEST_F(LanguageManagerTest, NumbersKeepThePointInTheChosenLanguage)
     char text[16];
     std::snprintf(text, sizeof text, "%.3f", 0.225);
     EXPECT_STREQ(text, "0.225");
+}
+
+TEST_F(LanguageManagerTest, WithoutARegistryValueTheUsersLocaleChooses)
+{
+    struct Case {
+        const char* what;
+        const char* lcAll;
+        const char* lang;
+        std::string registryValue; // empty: none
+        std::vector<std::string> installed;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Russian locale", nullptr, "ru_RU.UTF-8", "", {"en", "ru"}, "ru"},
+        {"German locale", nullptr, "de_DE.UTF-8", "", {"en", "ge"}, "ge"},
+        {"Spanish locale", nullptr, "es_ES.UTF-8", "", {"en", "sp", "fr"}, "sp"},
+        {"French locale", nullptr, "fr_FR", "", {"en", "fr"}, "fr"},
+        {"Italian locale", nullptr, "it_IT.UTF-8", "", {"en", "it"}, "it"},
+        {"English locale", nullptr, "en_US.UTF-8", "", {"ru", "en"}, "en"},
+        {"LC_ALL before LANG", "it_IT.UTF-8", "ru_RU.UTF-8", "", {"ru", "it"}, "it"},
+        {"locale language not installed: first installed", nullptr, "fr_FR.UTF-8", "", {"ru", "it"}, "ru"},
+        {"locale of another language: first installed", nullptr, "nl_NL.UTF-8", "", {"sp", "ge"}, "ge"},
+        {"C locale: first installed", nullptr, "C", "", {"it", "fr"}, "fr"},
+        {"a registry value wins over the locale", nullptr, "ru_RU.UTF-8", "it", {"ru", "it"}, "it"},
+        {"a registry value not installed: first installed, not the locale", nullptr, "it_IT.UTF-8", "sp",
+         {"ru", "it"}, "ru"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempFolder folder;
+        VantorEngine::FileManager caseFiles(&log, &memory, folder.Path(), "Data");
+        platform::SetRegistryFiles(folder.File("machine.reg"), folder.File("user.reg"));
+        if (!c.registryValue.empty())
+            SetLanguage(RegistryRoot::CurrentUser, c.registryValue);
+        for (const std::string& code : c.installed) {
+            folder.Write("data/fonts_" + code + ".ini", "");
+            folder.Write("data/texts_" + code + ".ini", "");
+        }
+        TestSupport::ScopedEnvironment all("LC_ALL", c.lcAll);
+        TestSupport::ScopedEnvironment lang("LANG", c.lang);
+        LanguageManager languages(&caseFiles);
+        ASSERT_NE(languages.chosen, nullptr) << c.what;
+        EXPECT_EQ(languages.chosen->code, c.expected) << c.what;
+    }
 }
 
 } // namespace

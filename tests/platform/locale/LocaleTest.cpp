@@ -1,5 +1,7 @@
 #include "platform/locale/Locale.h"
 
+#include "tests/support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -113,6 +115,41 @@ TEST_F(RuntimeLocaleTest, OnlyTheAskedCategoryChanges)
     std::setlocale(LC_ALL, "C");
     platform::SetRuntimeLocale(platform::LocaleCategory::Collation, "german");
     EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+}
+
+TEST(LocaleTest, TheUserLocaleNamesALanguageInPosixOrder)
+{
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        const char* language;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "ru_RU.UTF-8", "russian"},
+        {nullptr, nullptr, "de_DE", "german"},
+        {nullptr, nullptr, "es_ES.UTF-8", "spanish"},
+        {nullptr, nullptr, "fr_CA.UTF-8", "french"},
+        {nullptr, nullptr, "it_IT@euro", "italian"},
+        {nullptr, nullptr, "en_GB.UTF-8", "english"},
+        {nullptr, nullptr, "EN_US", "english"},
+        {nullptr, "it_IT.UTF-8", "de_DE.UTF-8", "italian"},
+        {"fr_FR.UTF-8", "it_IT.UTF-8", "de_DE.UTF-8", "french"},
+        {"", "", "de_DE.UTF-8", "german"},
+        {"C", nullptr, "de_DE.UTF-8", ""},
+        {nullptr, "POSIX", "ru_RU.UTF-8", ""},
+        {nullptr, nullptr, "nl_NL.UTF-8", ""},
+        {nullptr, nullptr, "C.UTF-8", ""},
+        {nullptr, nullptr, "e", ""},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        TestSupport::ScopedEnvironment all("LC_ALL", c.all);
+        TestSupport::ScopedEnvironment messages("LC_MESSAGES", c.messages);
+        TestSupport::ScopedEnvironment lang("LANG", c.lang);
+        EXPECT_EQ(platform::UserLocaleLanguage(), c.language)
+            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+    }
 }
 
 } // namespace

@@ -1,0 +1,105 @@
+// The texts of the default data set, read back through the game's own reader:
+// every key in every language, each written for that language.
+#include "gametools/GameTexts.h"
+
+#include "tests/gametools/GameToolsFixture.h"
+#include "tools/contentkit/dataset/TextsData.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+using ContentKit::TextsSource;
+
+class GameTextsDataSetTest : public GameToolsTests::GameToolsFixture {
+protected:
+    void SetUp() override { ContentKit::WriteTextsData(install.Path()); }
+
+    static std::map<std::string, std::u16string> Source(const std::string& code)
+    {
+        const TextsSource source = ContentKit::ReadTextsSource(code);
+        return std::map<std::string, std::u16string>(source.begin(), source.end());
+    }
+};
+
+TEST_F(GameTextsDataSetTest, EveryKeyReadsBackInEveryLanguage)
+{
+    const std::map<std::string, std::u16string> english = Source("en");
+    ASSERT_GT(english.size(), 300u);
+    for (const std::string& code : ContentKit::TextsLanguages()) {
+        const std::map<std::string, std::u16string> source = Source(code);
+        GameTools::GameTexts texts(&log, &files, code);
+        EXPECT_EQ(texts.texts.size(), english.size()) << code;
+        for (const auto& entry : english) {
+            ASSERT_EQ(source.count(entry.first), 1u) << code << " lacks " << entry.first;
+            EXPECT_EQ(texts.GetText(entry.first), source.at(entry.first)) << code << " " << entry.first;
+            EXPECT_NE(texts.GetText(entry.first), u"UNKNOWN") << code << " " << entry.first;
+        }
+    }
+}
+
+TEST_F(GameTextsDataSetTest, EveryLanguageIsWrittenInItsOwnWords)
+{
+    const std::map<std::string, std::u16string> english = Source("en");
+    // Names, and words that are the same in that language, may match English.
+    const std::set<std::u16string> sameEverywhere = {u"OK", u"No", u"Normal", u"Torpedo", u"Level", u"Level:"};
+    for (const std::string& code : ContentKit::TextsLanguages()) {
+        GameTools::GameTexts texts(&log, &files, code);
+        for (const auto& entry : english) {
+            const std::u16string text = texts.GetText(entry.first);
+            std::u16string key(entry.first.begin(), entry.first.end());
+            if (key != u"OK") {
+                EXPECT_NE(text, key) << code << ": " << entry.first << " is left as its key";
+            }
+            if (code == "en" || text != entry.second)
+                continue;
+            const bool name = entry.first.rfind("HELP_CREDITS_", 0) == 0 && text.find(u' ') != std::u16string::npos &&
+                              text.find(u"Saltmere") == std::u16string::npos;
+            const bool maker = text == u"Brindlecraft";
+            EXPECT_TRUE(name || maker || sameEverywhere.count(text))
+                << code << ": " << entry.first << " is left in English";
+        }
+    }
+    // The Russian file is read in its own code page: its words are Cyrillic.
+    GameTools::GameTexts russian(&log, &files, "ru");
+    EXPECT_EQ(russian.GetText("MAIN_MENU_START_GAME"), u"Начать игру");
+    GameTools::GameTexts german(&log, &files, "ge");
+    EXPECT_EQ(german.GetText("BACK"), u"Zurück");
+}
+
+TEST_F(GameTextsDataSetTest, TheSourcesRefuseWhatTheTextsFileCannotHold)
+{
+    // Every source line is a key and a text that the reader gives back as written.
+    for (const std::string& code : ContentKit::TextsLanguages()) {
+        for (const auto& entry : ContentKit::ReadTextsSource(code)) {
+            EXPECT_FALSE(entry.second.empty()) << code << " " << entry.first;
+            EXPECT_EQ(entry.second.find(u"//"), std::u16string::npos) << code << " " << entry.first;
+            EXPECT_NE(entry.second.front(), u' ') << code << " " << entry.first;
+            EXPECT_NE(entry.second.back(), u' ') << code << " " << entry.first;
+        }
+    }
+    EXPECT_THROW(ContentKit::ReadTextsSource("xx"), std::runtime_error);
+
+    const char* const refused[] = {
+        "TITLE Hello\n",            // no separator
+        "Title = Hello\n",          // lower-case key
+        "TITLE = \n",               // no text
+        "TITLE = a // b\n",         // a comment in the text
+        "TITLE = [NOT_A_TEXT]\n",   // would read as a key line
+        "A = x\nA = y\n",            // a key twice
+        "TITLE = \xC3\n",           // broken UTF-8
+    };
+    for (const char* source : refused)
+        EXPECT_THROW(ContentKit::ParseTextsSource(source, "test"), std::runtime_error) << source;
+    const ContentKit::TextsSource parsed =
+        ContentKit::ParseTextsSource("\xEF\xBB\xBF# comment\r\n\r\n  TITLE = Größe [1]\r\n", "test");
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0].first, "TITLE");
+    EXPECT_EQ(parsed[0].second, u"Größe [1]");
+}
+
+} // namespace
