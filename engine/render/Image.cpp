@@ -7,12 +7,15 @@
 #include "engine/core/MemoryManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/render/JpegErrorManager.h"
+#include "engine/render/JpegEncoder.h"
 #include "engine/render/JpegFileSource.h"
 #include "platform/HostPath.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace VantorEngine {
 
@@ -566,55 +569,36 @@ bool Image::DecodeJpeg(FileBinary& file, std::string& message)
 
 bool Image::SaveJpeg(FileManager* fileManager, const std::string& name)
 {
-    Image picture;
-    picture.Copy(*this, true);
-    if (picture.bitsPerPixel != 8 && picture.bitsPerPixel != 24)
-        picture.ConvertBpp(24);
-    picture.FlipVertical();
+    // JPEG keeps grey or colour: anything else is saved as colour.
+    Image converted;
+    const Image* picture = this;
+    if (bitsPerPixel != 8 && bitsPerPixel != 24) {
+        ConvertBpp(24, &converted);
+        picture = &converted;
+    }
+    std::vector<uint8_t> bytes;
+    std::string message;
+    const bool encoded = JpegEncoder::Encode(
+        picture->width, picture->height, picture->BytesPerPixel(), 85,
+        [picture](uint32_t row) { return picture->Pixel(0, picture->height - 1 - row); }, bytes, message);
+    if (!encoded) {
+        log->Error("Failed to save \"" + name + "\"" + (message.empty() ? "" : " (" + message + ")"));
+        return false;
+    }
 
     const std::string path = fileManager->FullPath(name);
     CreateDirectories(path);
     std::FILE* file = std::fopen(platform::ToHostPath(path).c_str(), "wb");
     if (!file) {
-        // No compressor exists yet: there is nothing to destroy.
         log->Error("Failed to save \"" + name + "\"");
         return false;
     }
-    std::string message;
-    const bool written = EncodeJpeg(picture, file, message);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     if (written && closed)
         return true;
-    log->Error("Failed to save \"" + name + "\"" + (message.empty() ? "" : " (" + message + ")"));
+    log->Error("Failed to save \"" + name + "\"");
     return false;
-}
-
-bool Image::EncodeJpeg(const Image& picture, std::FILE* file, std::string& message) const
-{
-    jpeg_compress_struct info;
-    JpegErrorManager errors;
-    info.err = errors.Install();
-    if (setjmp(errors.returnPoint)) {
-        message = errors.message;
-        jpeg_destroy_compress(&info);
-        return false;
-    }
-    jpeg_create_compress(&info);
-    info.image_width = picture.width;
-    info.image_height = picture.height;
-    info.input_components = picture.bitsPerPixel == 8 ? 1 : 3;
-    info.in_color_space = picture.bitsPerPixel == 8 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, FALSE);
-    jpeg_stdio_dest(&info, file);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = picture.pixels + info.next_scanline * picture.RowSize();
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return true;
 }
 
 } // namespace VantorEngine

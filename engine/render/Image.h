@@ -11,7 +11,6 @@
 #include "engine/core/Color.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace VantorEngine {
@@ -105,7 +104,6 @@ private:
     void DecodeTga(FileBinary& file, const std::string& name);
     // Decodes a JPEG file; false with message filled when it is damaged.
     bool DecodeJpeg(FileBinary& file, std::string& message);
-    bool EncodeJpeg(const Image& picture, std::FILE* file, std::string& message) const;
     // Re-creates this image with the size and depth of result, keeping its
     // own pooled choice, and copies the result's pixels in.
     void ReplaceWith(const Image& result);
