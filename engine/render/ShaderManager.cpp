@@ -1,7 +1,6 @@
 #include "engine/render/ShaderManager.h"
 
 #include "engine/core/StringUtils.h"
-#include "engine/render/HandleTable.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/TextureManager.h"
@@ -26,10 +25,9 @@ ShaderManager::ShaderManager(Log* log, MemoryManager* memoryManager, FileManager
 
 ShaderManager::~ShaderManager()
 {
-    for (uint32_t index : liveShaders)
-        delete shaders[index];
-    for (uint32_t index : liveDescriptors)
-        delete descriptors[index];
+    // The shaders release their textures through the texture manager.
+    shaders.Clear();
+    descriptors.Clear();
     delete textureManager;
 }
 
@@ -40,21 +38,21 @@ uint32_t ShaderManager::Register(const ShaderDescriptor& descriptor)
 
     uint32_t shaderIndex = 0;
     bool shared = false;
-    for (uint32_t index : liveDescriptors) {
-        if (*descriptors[index] == *copy) {
-            shaderIndex = descriptors[index]->shaderIndex;
-            ++shaders[shaderIndex]->referenceCount;
+    for (uint32_t index : descriptors.liveIndices) {
+        if (*descriptors.At(index) == *copy) {
+            shaderIndex = descriptors.At(index)->shaderIndex;
+            ++shaders.At(shaderIndex)->referenceCount;
             shared = true;
             break;
         }
     }
     if (!shared) {
         auto* shader = new Shader(log, memoryManager, *copy, fileManager, config, renderSystem, textureManager);
-        shaderIndex = TakeHandle(freeShaders, liveShaders, shaders, shader);
+        shaderIndex = shaders.Insert(shader);
     }
     copy->shaderIndex = shaderIndex;
 
-    return TakeHandle(freeDescriptors, liveDescriptors, descriptors, copy);
+    return descriptors.Insert(copy);
 }
 
 uint32_t ShaderManager::RegisterFromFile(const std::string& fileName, uint32_t entryIndex)
@@ -67,27 +65,21 @@ uint32_t ShaderManager::RegisterFromFile(const std::string& fileName, uint32_t e
 
 void ShaderManager::Release(uint32_t descriptorIndex)
 {
-    ShaderDescriptor* copy = descriptors[descriptorIndex];
-    const uint32_t shaderIndex = copy->shaderIndex;
-    Shader* shader = shaders[shaderIndex];
-    if (--shader->referenceCount == 0) {
-        delete shader;
-        DropHandle(freeShaders, liveShaders, shaderIndex);
-    }
-    delete copy;
-    DropHandle(freeDescriptors, liveDescriptors, descriptorIndex);
+    const uint32_t shaderIndex = descriptors.At(descriptorIndex)->shaderIndex;
+    if (--shaders.At(shaderIndex)->referenceCount == 0)
+        shaders.DestroyAt(shaderIndex);
+    descriptors.DestroyAt(descriptorIndex);
 }
 
 void ShaderManager::Update()
 {
-    for (uint32_t index : liveDescriptors)
-        descriptors[index]->Animate();
+    descriptors.ForEach([](ShaderDescriptor* descriptor) { descriptor->Animate(); });
 }
 
 void ShaderManager::Apply(uint32_t descriptorIndex)
 {
-    const ShaderDescriptor* descriptor = descriptors[descriptorIndex];
-    shaders[descriptor->shaderIndex]->Apply(*descriptor);
+    const ShaderDescriptor* descriptor = descriptors.At(descriptorIndex);
+    shaders.At(descriptor->shaderIndex)->Apply(*descriptor);
 }
 
 void ShaderManager::FillOneStage(ShaderDescriptor& out, const std::string& opacityName)

@@ -56,7 +56,7 @@ TEST_F(TextureManagerTest, SameNamesShareOneTextureUntilTheLastRelease)
     EXPECT_EQ(2u, Listed());
     textures->Release(b);
     EXPECT_EQ(1u, Listed());
-    EXPECT_EQ(std::vector<uint32_t>{mipped}, textures->liveHandles);
+    EXPECT_EQ(std::vector<uint32_t>{mipped}, textures->textures.liveIndices);
 
     // The released handle is handed out again by the next new texture.
     InstallTexture("sand.tga", ContentKit::Checkerboard(16, 16, 3, 4, {}, {}));
