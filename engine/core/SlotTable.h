@@ -73,6 +73,19 @@ public:
         if (live != liveIndices.end()) Free(live);
     }
 
+    // Takes the live object under a handle out of the table without deleting
+    // it (the caller owns it again) and frees the handle; null when the
+    // handle is not live.
+    T* Remove(uint32_t index) {
+        const auto live = std::find(liveIndices.begin(), liveIndices.end(), index);
+        if (live == liveIndices.end()) return nullptr;
+        T* object = slots[index];
+        slots[index] = nullptr;
+        freeIndices.push_back(index);
+        liveIndices.erase(live);
+        return object;
+    }
+
     // Deletes every live object in creation order and empties the table; for
     // owners whose objects must go before something else the owner holds.
     void Clear() {
@@ -113,11 +126,7 @@ private:
     }
 
     void Free(std::vector<uint32_t>::iterator live) {
-        const uint32_t index = *live;
-        delete slots[index];
-        slots[index] = nullptr;
-        freeIndices.push_back(index);
-        liveIndices.erase(live);
+        delete Remove(*live);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/EngineVariables.h"
 #include "engine/core/Window.h"
 #include "engine/render/DisplayDriver.h"
+#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 
@@ -51,6 +52,12 @@ void RenderSystem::Reset(uint32_t flags) {
         ready = true;
     }
     if (flags & ResetTextures) texturesLost = false;
+}
+
+void RenderSystem::DestroyTexture(Texture2D* texture) {
+    if (!texture) return;
+    std::replace(stageTexture.begin(), stageTexture.end(), texture, static_cast<Texture2D*>(nullptr));
+    delete texture;
 }
 
 void RenderSystem::InitStates() {

@@ -64,6 +64,11 @@ public:
     virtual IndexBuffer* CreateIndexBuffer(uint32_t indexCount, bool dynamic) = 0;
     virtual IndexBuffer* CloneIndexBuffer(const IndexBuffer* source) = 0;
     virtual Texture2D* CreateTexture(const std::string& keyName, Image* image, bool mipMaps) = 0;
+    // Deletes a texture CreateTexture made (null is ignored). The state cache
+    // forgets it first: a texture made later at the same address would be
+    // taken for it and never be set. Implementations that list their
+    // textures drop it from the list, then call this.
+    virtual void DestroyTexture(Texture2D* texture);
     virtual Light* CreateLight(uint32_t hardwareIndex) = 0;
 
     // Sizes the per-stage caches, marks the device ready and forces the defaults.

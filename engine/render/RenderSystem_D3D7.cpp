@@ -487,19 +487,23 @@ IndexBuffer* RenderSystem_D3D7::CloneIndexBuffer(const IndexBuffer* source) {
 }
 
 Texture2D* RenderSystem_D3D7::CreateTexture(const std::string& keyName, Image* image, bool mipMaps) {
-    return new Texture2D_D3D7(keyName, config, log, memoryManager, this, image, mipMaps);
+    auto* texture = new Texture2D_D3D7(keyName, config, log, memoryManager, this, image, mipMaps);
+    textureList.push_back(texture);
+    return texture;
 }
 
 Light* RenderSystem_D3D7::CreateLight(uint32_t hardwareIndex) {
     return new Light_D3D7(log, memoryManager, hardwareIndex, this);
 }
 
-void RenderSystem_D3D7::RemoveTexture(Texture2D_D3D7* texture) {
+void RenderSystem_D3D7::DestroyTexture(Texture2D* texture) {
+    if (!texture) return;
     const auto listed = std::find(textureList.begin(), textureList.end(), texture);
     if (listed == textureList.end()) {
         log->Fatal("RenderSystem_D3D7: Failed to remove texture \"" + texture->key + "\"");
     }
     textureList.erase(listed);
+    RenderSystem::DestroyTexture(texture);
 }
 
 // ---------------------------------------------------------------------------

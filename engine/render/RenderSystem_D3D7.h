@@ -41,7 +41,9 @@ public:
     VertexBuffer* CloneVertexBuffer(const VertexBuffer* source) override;
     IndexBuffer* CreateIndexBuffer(uint32_t indexCount, bool dynamic) override;
     IndexBuffer* CloneIndexBuffer(const IndexBuffer* source) override;
+    // Lists the texture it makes; DestroyTexture drops it from the list.
     Texture2D* CreateTexture(const std::string& keyName, Image* image, bool mipMaps) override;
+    void DestroyTexture(Texture2D* texture) override;
     Light* CreateLight(uint32_t hardwareIndex) override;
 
     void SetDefaultStates() override;
@@ -79,8 +81,6 @@ public:
 
     // Logs a failed result as "Direct3D Subsystem (context): message".
     void CheckResult(const std::string& context, platform::GraphicsResult result);
-    // Called by a texture's destructor.
-    void RemoveTexture(Texture2D_D3D7* texture);
 
     // The current driver's current device, or null.
     DisplayDevice* CurrentDevice() const;

@@ -29,7 +29,9 @@ TextureManager::TextureManager(Log* log, MemoryManager* memoryManager, FileManag
 
 TextureManager::~TextureManager()
 {
-    textures.Clear();
+    // In creation order, each through the render system that made it.
+    while (!textures.liveIndices.empty())
+        renderSystem->DestroyTexture(textures.Remove(textures.liveIndices.front()));
 }
 
 std::string TextureManager::TexturePath(const std::string& name)
@@ -98,7 +100,7 @@ void TextureManager::Release(uint32_t handle)
 {
     if (--textures.At(handle)->referenceCount > 0)
         return;
-    textures.DestroyAt(handle);
+    renderSystem->DestroyTexture(textures.Remove(handle));
 }
 
 bool TextureManager::Find(const std::string& key, uint32_t& handle) const

@@ -49,6 +49,14 @@ TEST(SlotTableTest, HandlesAreReusedMostRecentlyFreedFirstAndKeepTheLiveOrder)
         table.Destroy(table.At(b));
         EXPECT_EQ(nullptr, table.At(b));
         deleted.clear();
+
+        // Removing hands the object back undeleted and frees its handle.
+        Tracked* removed = table.Remove(3);
+        ASSERT_NE(nullptr, removed);
+        EXPECT_EQ(6, removed->id);
+        EXPECT_TRUE(deleted.empty());
+        EXPECT_EQ(nullptr, table.Remove(3));
+        EXPECT_EQ(3u, table.Insert(removed));
     }
     // The rest go with the table, in creation order.
     EXPECT_EQ((std::vector<int>{4, 5, 6}), deleted);
