@@ -4,9 +4,9 @@
 #include "engine/core/EngineVariables.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
-#include "engine/core/StringUtils.h"
 #include "engine/core/Window.h"
 #include "engine/render/Camera_D3D7.h"
+#include "engine/render/DeviceList.h"
 #include "engine/render/DeviceResultMessage.h"
 #include "engine/render/DisplayDriver.h"
 #include "engine/render/IndexBuffer_D3D7.h"
@@ -85,77 +85,12 @@ DisplayDevice* RenderSystem_D3D7::CurrentDevice() const {
 
 void RenderSystem_D3D7::BuildDeviceList() {
     log->Message("...Building device list...");
-    for (const platform::GraphicsDriver& source : platform::GraphicsDriverList::Enumerate()) {
-        DisplayDriver* driver = new DisplayDriver;
-        deviceList.push_back(driver);
-        driver->description = source.description.substr(0, 63);
-        driver->primary = source.primary;
-        driver->usable = source.rendersWindowed && source.primary;
-        driver->desktop = source.desktop;
-        for (const platform::DisplayMode& mode : source.modes)
-            if (mode.width >= 640 && mode.height >= 400) driver->displayModes.push_back(mode);
-        std::stable_sort(driver->displayModes.begin(), driver->displayModes.end(),
-                         [](const platform::DisplayMode& a, const platform::DisplayMode& b) {
-                             if (a.width != b.width) return a.width > b.width;
-                             if (a.height != b.height) return a.height > b.height;
-                             return a.bits > b.bits;
-                         });
-
-        for (const platform::GraphicsDeviceInfo& info : source.devices) {
-            if (!info.hardware && !source.primary) continue;
-            DisplayDevice* device = new DisplayDevice;
-            device->name = info.name.substr(0, 63);
-            device->description = info.description.substr(0, 63);
-            device->info = info;
-            device->hardware = info.hardware;
-            for (const platform::DisplayMode& mode : driver->displayModes) {
-                const bool renders = mode.bits == 32 ? info.renders32
-                                     : mode.bits == 24 ? info.renders32
-                                     : mode.bits == 16 ? info.renders16
-                                                       : false;
-                if (!renders) continue;
-                DeviceMode* deviceMode = new DeviceMode;
-                deviceMode->width = mode.width;
-                deviceMode->height = mode.height;
-                deviceMode->bits = mode.bits == 16 ? 16 : 32;
-                deviceMode->displayMode = &mode;
-                device->modes.push_back(deviceMode);
-            }
-            if (device->modes.empty()) {
-                delete device;
-                continue;
-            }
-            driver->devices.push_back(device);
-        }
-    }
+    DeviceList::Build(platform::GraphicsDriverList::Enumerate(), deviceList);
     if (deviceList.empty() || deviceList.front()->devices.empty()) log->Fatal(noDevicesMessage);
 }
 
 void RenderSystem_D3D7::ChooseDevice(bool softwareOnly) {
-    using Kind = platform::GraphicsDeviceKind;
-    struct Candidate {
-        DisplayDriver* driver = nullptr;
-        DisplayDevice* device = nullptr;
-    };
-    Candidate transformAndLighting, hardware, software, reference;
-    for (DisplayDriver* driver : deviceList) {
-        if (!driver->usable || driver->devices.empty()) continue;
-        for (DisplayDevice* device : driver->devices) {
-            const bool tnl = device->info.kind == Kind::HardwareTransformAndLighting;
-            const bool ref = device->info.kind == Kind::Reference;
-            Candidate& slot = device->hardware ? (tnl ? transformAndLighting : hardware)
-                                               : (ref ? reference : software);
-            slot = {driver, device};
-        }
-    }
-    Candidate chosen;
-    for (const Candidate* candidate : {&transformAndLighting, &hardware, &software, &reference}) {
-        if (softwareOnly && (candidate == &transformAndLighting || candidate == &hardware)) continue;
-        if (candidate->device) {
-            chosen = *candidate;
-            break;
-        }
-    }
+    const DeviceList::DeviceChoice chosen = DeviceList::ChooseDevice(deviceList, softwareOnly);
     if (!chosen.device) log->Fatal(noDevicesMessage);
     currentDriver = chosen.driver;
     currentDriver->currentDevice = chosen.device;
@@ -164,87 +99,13 @@ void RenderSystem_D3D7::ChooseDevice(bool softwareOnly) {
 void RenderSystem_D3D7::SelectVideoMode() {
     EngineVariables& variables = *engineVariables;
     DisplayDevice* device = CurrentDevice();
-    for (;;) {
-        const uint32_t desktopWidth = currentDriver->desktop.width;
-        const uint32_t desktopHeight = currentDriver->desktop.height;
-
-        int32_t width = 0, height = 0, bits = 0;
-        if (ToLowerCopy(variables.v_mode) == "desktop") {
-            width = int32_t(currentDriver->desktop.width);
-            height = int32_t(currentDriver->desktop.height);
-            bits = int32_t(currentDriver->desktop.bits);
-            variables.v_fullscreen = true;
-        } else {
-            ParseVideoMode(variables.v_mode, &width, &height, &bits);
-        }
-
-        if (variables.v_fullscreen ||
-            (int64_t(width) < desktopWidth && int64_t(height) < desktopHeight)) {
-            DeviceMode* match = nullptr;
-            for (DeviceMode* mode : device->modes)
-                if (int64_t(mode->width) == width && int64_t(mode->height) == height &&
-                    int64_t(mode->bits) == bits) {
-                    match = mode;
-                    break;
-                }
-            if (!match) {
-                const std::string defaultMode = ToLowerCopy(config->GetDefaultString("v_mode"));
-                if (ToLowerCopy(variables.v_mode) == defaultMode) {
-                    if (defaultMode == "640x480x16")
-                        log->Fatal("RenderSystem_D3D7: Failed to find compatible video mode");
-                    variables.v_mode = "640x480x16";
-                } else {
-                    config->ResetToDefault("v_mode");
-                }
-                continue;
-            }
-            device->currentMode = match;
-        } else {
-            // A window that does not fit the desktop: the largest mode of a
-            // 4:3-friendly size inside the desktop, larger than 640 x 480.
-            uint32_t bestWidth = 640, bestHeight = 480;
-            DeviceMode* best = nullptr;
-            for (DeviceMode* mode : device->modes)
-                if (mode->width % 4 == 0 && mode->height % 3 == 0 && mode->width < desktopWidth &&
-                    mode->height < desktopHeight && mode->width > bestWidth &&
-                    mode->height > bestHeight) {
-                    bestWidth = mode->width;
-                    bestHeight = mode->height;
-                    best = mode;
-                }
-            if (!best) {
-                // Nothing qualifies (a small desktop): the largest listed mode
-                // inside the desktop, else 640 x 480, so the device always has
-                // a mode.
-                for (DeviceMode* mode : device->modes)
-                    if (mode->width <= desktopWidth && mode->height <= desktopHeight) {
-                        best = mode;
-                        break;
-                    }
-                if (!best) {
-                    for (DeviceMode* mode : device->modes)
-                        if (mode->width == 640 && mode->height == 480) {
-                            best = mode;
-                            break;
-                        }
-                }
-                if (!best) {
-                    best = new DeviceMode;
-                    best->width = 640;
-                    best->height = 480;
-                    best->bits = bits == 16 ? 16 : 32;
-                    device->modes.push_back(best);
-                }
-                bestWidth = best->width;
-                bestHeight = best->height;
-            }
-            device->currentMode = best;
-            variables.v_mode = std::to_string(bestWidth) + "x" + std::to_string(bestHeight) + "x" +
-                               std::to_string(bits);
-        }
-        device->fullScreen = variables.v_fullscreen && !(window && window->parentWindow != 0);
-        return;
-    }
+    const DeviceList::ModeChoice choice = DeviceList::SelectVideoMode(
+        *currentDriver, *device, variables.v_mode, variables.v_fullscreen, config->GetDefaultString("v_mode"));
+    variables.v_mode = choice.videoMode;
+    variables.v_fullscreen = choice.fullScreen;
+    if (!choice.mode) log->Fatal("RenderSystem_D3D7: Failed to find compatible video mode");
+    device->currentMode = choice.mode;
+    device->fullScreen = variables.v_fullscreen && !(window && window->parentWindow != 0);
 }
 
 // ---------------------------------------------------------------------------
