@@ -81,6 +81,10 @@ DeviceList::ModeChoice DeviceList::SelectVideoMode(const DisplayDriver& driver, 
     choice.fullScreen = fullScreen;
     const uint32_t desktopWidth = driver.desktop.width;
     const uint32_t desktopHeight = driver.desktop.height;
+    // Each missing exact mode moves one step down this list and never back,
+    // so the choice always ends.
+    enum class Step { Requested, Default, Smallest, Desktop };
+    Step step = Step::Requested;
     for (;;) {
         int32_t width = 0, height = 0, bits = 0;
         if (ToLowerCopy(choice.videoMode) == "desktop") {
@@ -100,17 +104,32 @@ DeviceList::ModeChoice DeviceList::SelectVideoMode(const DisplayDriver& driver, 
                     match = mode;
                     break;
                 }
-            if (!match) {
-                if (ToLowerCopy(choice.videoMode) == ToLowerCopy(defaultMode)) {
-                    if (ToLowerCopy(defaultMode) == "640x480x16") return choice;
-                    choice.videoMode = "640x480x16";
-                } else {
-                    choice.videoMode = defaultMode;
-                }
-                continue;
+            if (match) {
+                choice.mode = match;
+                return choice;
             }
-            choice.mode = match;
-            return choice;
+            if (step == Step::Requested && ToLowerCopy(choice.videoMode) != ToLowerCopy(defaultMode)) {
+                step = Step::Default;
+                choice.videoMode = defaultMode;
+            } else if (step < Step::Smallest && ToLowerCopy(choice.videoMode) != "640x480x16") {
+                step = Step::Smallest;
+                choice.videoMode = "640x480x16";
+            } else if (step < Step::Desktop) {
+                // Last the desktop's own size, which the driver lists (at its
+                // depth when the device renders it, else at the other).
+                step = Step::Desktop;
+                DeviceMode* own = nullptr;
+                for (DeviceMode* mode : device.modes)
+                    if (mode->width == desktopWidth && mode->height == desktopHeight &&
+                        (!own || mode->bits == (driver.desktop.bits == 16 ? 16u : 32u)))
+                        own = mode;
+                if (!own) return choice;
+                choice.videoMode = std::to_string(own->width) + "x" + std::to_string(own->height) + "x" +
+                                   std::to_string(own->bits);
+            } else {
+                return choice;
+            }
+            continue;
         }
 
         // A window that does not fit the desktop: the largest mode of a

@@ -43,9 +43,10 @@ public:
     // The mode of the device for the requested v_mode ("desktop" in any case
     // for the driver's desktop, which turns full screen on) and v_fullscreen.
     // Full screen, or a window that fits inside the desktop, needs the exact
-    // mode; a missing one falls back to defaultMode, then to "640x480x16".
-    // A window too large for the desktop gets the largest 4:3-friendly mode
-    // inside it. defaultMode is v_mode's default.
+    // mode; a missing one falls back to defaultMode, then to "640x480x16",
+    // then to the desktop's own size, and the mode is null only when even
+    // that is not listed. A window too large for the desktop gets the largest
+    // 4:3-friendly mode inside it. defaultMode is v_mode's default.
     static ModeChoice SelectVideoMode(const DisplayDriver& driver, DisplayDevice& device,
                                       const std::string& videoMode, bool fullScreen,
                                       const std::string& defaultMode);

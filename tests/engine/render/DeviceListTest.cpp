@@ -179,8 +179,32 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         ModeCase{"TooLargeOnA640x480Desktop", 640, 480, "800x600x16", false, "800x600x32", 640, 480, 32,
                  "640x480x16", false},
-        ModeCase{"NothingAndNo640x480IsTheFatalError", 720, 450, "1000x700x32", true, "640x480x16", 0, 0, 0,
-                 "640x480x16", true}),
+        // Desktops at least 640 wide but under 480 lines list neither the
+        // usual defaults nor 640 x 480: the choice ends at the desktop's own size.
+        ModeCase{"FullScreenOnA720x450Desktop", 720, 450, "800x600x32", true, "800x600x32", 720, 450, 32,
+                 "720x450x32", true},
+        ModeCase{"FullScreenOnA800x450Desktop", 800, 450, "1024x768x16", true, "800x600x32", 800, 450, 32,
+                 "800x450x32", true},
+        ModeCase{"DefaultIs640x480x16OnA720x450Desktop", 720, 450, "1000x700x32", true, "640x480x16", 720, 450, 32,
+                 "720x450x32", true},
+        // The missing window size falls to the default, which does not fit.
+        ModeCase{"FittingWindowOnA800x450Desktop", 800, 450, "700x400x16", false, "800x600x32", 800, 450, 32,
+                 "800x450x32", false},
+        ModeCase{"WindowTooLargeOnA800x450Desktop", 800, 450, "1024x768x32", false, "800x600x32", 800, 450, 32,
+                 "800x450x32", false}),
     [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
+
+TEST(DeviceListTest, NoModeAtAllIsLeftToTheCallersFatalError) {
+    // A device that lists nothing the chain can reach: neither the request,
+    // the default, 640 x 480 x 16 nor the desktop's own size.
+    platform::GraphicsDriver driver = Desktop(1280, 1024);
+    driver.desktop = {720, 450, 32};
+    driver.modes = {{1024, 768, 32}, {800, 600, 16}};
+    BuiltList list({driver});
+    const DeviceList::ModeChoice choice =
+        DeviceList::SelectVideoMode(*list.drivers[0], *list.drivers[0]->devices[0], "1000x700x32", true, "800x600x32");
+    EXPECT_EQ(nullptr, choice.mode);
+    EXPECT_TRUE(choice.fullScreen);
+}
 
 } // namespace
