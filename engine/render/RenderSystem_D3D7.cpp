@@ -117,7 +117,8 @@ void RenderSystem_D3D7::CreateDevice(bool logCapabilities) {
     if (!CurrentDevice()->hardware) log->Fatal("RenderSystem_D3D7: Failed to create Direct3D device");
     log->Warning("......RenderSystem_D3D7: Switching to the software rasterizer");
     ChooseDevice(true);
-    CreateDevice(logCapabilities);
+    // Another device: its capabilities are logged even during a reset.
+    CreateDevice(true);
 }
 
 bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities) {
