@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -25,6 +26,13 @@ platform::GraphicsDeviceInfo Device(GraphicsDeviceKind kind, const std::string& 
     info.renders32 = renders32;
     return info;
 }
+
+// The records own what they point to: a copy would delete it twice.
+static_assert(!std::is_copy_constructible_v<VantorEngine::DisplayDriver> &&
+                  !std::is_copy_assignable_v<VantorEngine::DisplayDriver> &&
+                  !std::is_copy_constructible_v<VantorEngine::DisplayDevice> &&
+                  !std::is_copy_assignable_v<VantorEngine::DisplayDevice>,
+              "display drivers and devices are not copyable");
 
 // A built list that deletes its drivers when it goes.
 struct BuiltList {
