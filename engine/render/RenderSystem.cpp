@@ -63,9 +63,9 @@ void RenderSystem::DestroyTexture(Texture2D* texture) {
 void RenderSystem::InitStates() {
     stageTexture.assign(textureUnits, nullptr);
     stageMaxAnisotropy.assign(textureUnits, 0);
-    stageFilter.assign(textureUnits, 0);
-    stageAddressU.assign(textureUnits, 0);
-    stageAddressV.assign(textureUnits, 0);
+    stageFilter.assign(textureUnits, filterPoint);
+    stageAddressU.assign(textureUnits, addressClamp);
+    stageAddressV.assign(textureUnits, addressClamp);
     stageTextureTransform.assign(textureUnits, {0.0f, 0.0f, 0.0f, 0.0f});
     ready = true;
     SetDefaultStates();
@@ -85,12 +85,12 @@ void RenderSystem::SetDefaultStates() {
     for (uint32_t stage = 0; stage < stageTexture.size(); ++stage) {
         SetTexture(nullptr, stage);
         SetMaxTextureAnisotropy(1, stage);
-        SetTextureFilter(1, stage);
-        SetTextureAdressU(1, stage);
-        SetTextureAdressV(1, stage);
+        SetTextureFilter(filterLinear, stage);
+        SetTextureAdressU(addressWrap, stage);
+        SetTextureAdressV(addressWrap, stage);
         SetTextureMatrix(stage, 1.0f, 1.0f, 0.0f, 0.0f);
     }
-    SetCullMode(0);
+    SetCullMode(cullNone);
     SetLighting(false);
     SetNormalizeNormals(false);
     SetDepthTest(false);

@@ -37,6 +37,19 @@ public:
     // Flags of Reset.
     enum ResetFlag : uint32_t { ResetDevice = 1, ResetTextures = 2 };
 
+    // Texture filters of a stage.
+    static constexpr int32_t filterPoint = 0;
+    static constexpr int32_t filterLinear = 1;
+    // Linear with mip maps, anisotropic from r_texture_anisotropy 2 on.
+    static constexpr int32_t filterMipMapped = 2;
+    // Texture address modes of a stage: every value but clamp wraps.
+    static constexpr int32_t addressClamp = 0;
+    static constexpr int32_t addressWrap = 1;
+    // Cull modes: the winding on the screen of the triangles left out.
+    static constexpr int32_t cullNone = 0;
+    static constexpr int32_t cullClockwise = 1;
+    static constexpr int32_t cullCounterClockwise = 2;
+
     RenderSystem(Config* config, Log* log, MemoryManager* memoryManager, Window* window);
     virtual ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;
@@ -238,16 +251,15 @@ public:
 
     std::vector<Texture2D*> stageTexture;
     std::vector<int32_t> stageMaxAnisotropy;
-    // 0 point, 1 linear, 2 linear with mip maps (anisotropic from
-    // r_texture_anisotropy 2 on).
+    // filterPoint, filterLinear or filterMipMapped.
     std::vector<int32_t> stageFilter;
-    // 0 clamp, any other value wrap.
+    // addressClamp, or any other value for wrap.
     std::vector<int32_t> stageAddressU;
     std::vector<int32_t> stageAddressV;
     // Scale u, scale v, offset u, offset v.
     std::vector<std::array<float, 4>> stageTextureTransform;
-    // 0 none, 1 clockwise, 2 counter-clockwise.
-    int32_t cullMode = 0;
+    // cullNone, cullClockwise or cullCounterClockwise.
+    int32_t cullMode = cullNone;
     bool lighting = false;
     bool normalizeNormals = false;
     bool depthTest = false;

@@ -465,15 +465,15 @@ void RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
     using platform::TextureFilter;
     TextureFilter magnify, minify, mip;
     switch (stageFilter[stage]) {
-    case 0:
+    case filterPoint:
         magnify = minify = TextureFilter::Point;
         mip = TextureFilter::None;
         break;
-    case 1:
+    case filterLinear:
         magnify = minify = TextureFilter::Linear;
         mip = TextureFilter::None;
         break;
-    case 2:
+    case filterMipMapped:
         magnify = minify = engineVariables->r_texture_anisotropy < 2 ? TextureFilter::Linear
                                                                      : TextureFilter::Anisotropic;
         mip = TextureFilter::Linear;
@@ -488,14 +488,14 @@ void RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
 void RenderSystem_D3D7::UpdateTextureAdressU(uint32_t stage) {
     if (!device) return;
     CheckResult("RenderSystem_D3D7::UpdateTextureAdressU",
-                device->SetTextureAddressU(stage, stageAddressU[stage] ? platform::TextureAddress::Wrap
+                device->SetTextureAddressU(stage, stageAddressU[stage] != addressClamp ? platform::TextureAddress::Wrap
                                                                       : platform::TextureAddress::Clamp));
 }
 
 void RenderSystem_D3D7::UpdateTextureAdressV(uint32_t stage) {
     if (!device) return;
     CheckResult("RenderSystem_D3D7::UpdateTextureAdressV",
-                device->SetTextureAddressV(stage, stageAddressV[stage] ? platform::TextureAddress::Wrap
+                device->SetTextureAddressV(stage, stageAddressV[stage] != addressClamp ? platform::TextureAddress::Wrap
                                                                       : platform::TextureAddress::Clamp));
 }
 
@@ -514,8 +514,8 @@ void RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
 
 void RenderSystem_D3D7::UpdateCullMode() {
     if (!device) return;
-    const platform::CullMode mode = cullMode == 1   ? platform::CullMode::Clockwise
-                                    : cullMode == 2 ? platform::CullMode::CounterClockwise
+    const platform::CullMode mode = cullMode == cullClockwise          ? platform::CullMode::Clockwise
+                                    : cullMode == cullCounterClockwise ? platform::CullMode::CounterClockwise
                                                     : platform::CullMode::None;
     CheckResult("RenderSystem_D3D7::UpdateCullMode", device->SetCullMode(mode));
 }

@@ -1,6 +1,7 @@
 #include "engine/render/ShaderManager.h"
 
 #include "engine/core/StringUtils.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/TextureManager.h"
@@ -12,6 +13,11 @@ namespace {
 // Source alpha over inverse source alpha.
 constexpr uint32_t blendSourceAlpha = 4;
 constexpr uint32_t blendInverseSourceAlpha = 5;
+
+uint32_t AddressMode(bool clamp)
+{
+    return clamp ? RenderSystem::addressClamp : RenderSystem::addressWrap;
+}
 
 } // namespace
 
@@ -98,7 +104,7 @@ void ShaderManager::MakeDescriptor(ShaderDescriptor& out, uint32_t type, uint32_
     FillOneStage(out, opacityName);
     // "32bit": the texture's own alpha channel is blended; nothing is merged.
     const std::string opacity = ToLowerCopy(opacityName) == "32bit" ? std::string() : opacityName;
-    out.AddStage(type, 1, columns, rows, frameCount, speed, textureName, opacity, clamp ? 0 : 1);
+    out.AddStage(type, 1, columns, rows, frameCount, speed, textureName, opacity, AddressMode(clamp));
 }
 
 void ShaderManager::MakeStaticDescriptor(const std::string& textureName, const std::string& opacityName,
@@ -106,7 +112,7 @@ void ShaderManager::MakeStaticDescriptor(const std::string& textureName, const s
 {
     FillOneStage(out, opacityName);
     if (!textureName.empty())
-        out.AddStage(0, 1, 1, 1, 1, 0.0f, textureName, opacityName, clamp ? 0 : 1);
+        out.AddStage(0, 1, 1, 1, 1, 0.0f, textureName, opacityName, AddressMode(clamp));
 }
 
 void ShaderManager::LoadParticleShader(ShaderDescriptor& out, const std::string& fileName)
