@@ -187,13 +187,14 @@ void RenderSystem_D3D7::ReleaseDevice() {
 // ---------------------------------------------------------------------------
 // Frame
 
-void RenderSystem_D3D7::CheckResult(const std::string& context, platform::GraphicsResult result) {
-    if (!platform::Failed(result)) return;
+bool RenderSystem_D3D7::CheckResult(const std::string& context, platform::GraphicsResult result) {
+    if (!platform::Failed(result)) return true;
     const int32_t code = platform::Code(result);
     const char* text = DeviceResultMessage(code);
     const std::string message =
         text ? std::string(text) : "Unknown error (Code: " + std::to_string(code) + ")";
     log->Error("Direct3D Subsystem (" + context + "): " + message);
+    return false;
 }
 
 void RenderSystem_D3D7::Refresh() {
@@ -402,66 +403,66 @@ void RenderSystem_D3D7::SetMaterial(const Color& ambient, const Color& diffuse, 
     CheckResult("RenderSystem_D3D7::SetMaterial", device->SetMaterial(material));
 }
 
-void RenderSystem_D3D7::UpdateProjectionMatrix() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateProjectionMatrix",
+bool RenderSystem_D3D7::UpdateProjectionMatrix() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateProjectionMatrix",
                 device->SetTransform(platform::TransformKind::Projection, projection.m));
 }
 
-void RenderSystem_D3D7::UpdateViewMatrix() {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateViewMatrix() {
+    if (!device) return true;
     // The engine's view is right-handed; the device's space is left-handed.
     Matrix4 deviceView = view;
     deviceView.m[2] = -deviceView.m[2];
     deviceView.m[6] = -deviceView.m[6];
     deviceView.m[10] = -deviceView.m[10];
     deviceView.m[14] = -deviceView.m[14];
-    CheckResult("RenderSystem_D3D7::UpdateViewMatrix",
+    return CheckResult("RenderSystem_D3D7::UpdateViewMatrix",
                 device->SetTransform(platform::TransformKind::View, deviceView.m));
 }
 
-void RenderSystem_D3D7::UpdateWorldMatrix() {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateWorldMatrix() {
+    if (!device) return true;
     Matrix4 deviceWorld = world;
     deviceWorld.Transpose();
-    CheckResult("RenderSystem_D3D7::UpdateWorldMatrix",
+    return CheckResult("RenderSystem_D3D7::UpdateWorldMatrix",
                 device->SetTransform(platform::TransformKind::World, deviceWorld.m));
 }
 
-void RenderSystem_D3D7::UpdateAmbientColor() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateAmbientColor", device->SetAmbient(PackArgb(ambientColor)));
+bool RenderSystem_D3D7::UpdateAmbientColor() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateAmbientColor", device->SetAmbient(PackArgb(ambientColor)));
 }
 
-void RenderSystem_D3D7::UpdateAlphaBlend() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateAlphaBlend", device->SetAlphaBlend(alphaBlending));
+bool RenderSystem_D3D7::UpdateAlphaBlend() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateAlphaBlend", device->SetAlphaBlend(alphaBlending));
 }
 
-void RenderSystem_D3D7::UpdateBlend() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateBlend",
+bool RenderSystem_D3D7::UpdateBlend() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateBlend",
                 device->SetBlend(ToDeviceBlend(sourceBlend), ToDeviceBlend(destinationBlend)));
 }
 
-void RenderSystem_D3D7::UpdateTexture(uint32_t stage) {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateTexture(uint32_t stage) {
+    if (!device) return true;
     platform::DeviceTexture* surface = nullptr;
     if (Texture2D_D3D7* texture = static_cast<Texture2D_D3D7*>(stageTexture[stage])) {
         if (!texture->surface) texture->CreateSurface(nullptr);
         surface = texture->surface.get();
     }
-    CheckResult("RenderSystem_D3D7::UpdateTexture", device->SetTexture(stage, surface));
+    return CheckResult("RenderSystem_D3D7::UpdateTexture", device->SetTexture(stage, surface));
 }
 
-void RenderSystem_D3D7::UpdateMaxTextureAnisotropy(uint32_t stage) {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateMaxTextureAnisotropy",
+bool RenderSystem_D3D7::UpdateMaxTextureAnisotropy(uint32_t stage) {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateMaxTextureAnisotropy",
                 device->SetTextureMaxAnisotropy(stage, uint32_t(std::max(stageMaxAnisotropy[stage], 0))));
 }
 
-void RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
+    if (!device) return true;
     using platform::TextureFilter;
     TextureFilter magnify, minify, mip;
     switch (stageFilter[stage]) {
@@ -479,28 +480,28 @@ void RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
         mip = TextureFilter::Linear;
         break;
     default:
-        return;
+        return false;
     }
-    CheckResult("RenderSystem_D3D7::UpdateTextureFilter",
+    return CheckResult("RenderSystem_D3D7::UpdateTextureFilter",
                 device->SetTextureFilter(stage, magnify, minify, mip));
 }
 
-void RenderSystem_D3D7::UpdateTextureAdressU(uint32_t stage) {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateTextureAdressU",
+bool RenderSystem_D3D7::UpdateTextureAdressU(uint32_t stage) {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateTextureAdressU",
                 device->SetTextureAddressU(stage, stageAddressU[stage] != addressClamp ? platform::TextureAddress::Wrap
                                                                       : platform::TextureAddress::Clamp));
 }
 
-void RenderSystem_D3D7::UpdateTextureAdressV(uint32_t stage) {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateTextureAdressV",
+bool RenderSystem_D3D7::UpdateTextureAdressV(uint32_t stage) {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateTextureAdressV",
                 device->SetTextureAddressV(stage, stageAddressV[stage] != addressClamp ? platform::TextureAddress::Wrap
                                                                       : platform::TextureAddress::Clamp));
 }
 
-void RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
+    if (!device) return true;
     const std::array<float, 4>& transform = stageTextureTransform[stage];
     Matrix4 matrix;
     matrix.SetIdentity();
@@ -508,36 +509,36 @@ void RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
     matrix.m[5] = transform[1];
     matrix.m[8] = transform[2];
     matrix.m[9] = transform[3];
-    CheckResult("RenderSystem_D3D7::UpdateTextureMatrix",
+    return CheckResult("RenderSystem_D3D7::UpdateTextureMatrix",
                 device->SetTransform(platform::TransformKind::Texture, matrix.m, stage));
 }
 
-void RenderSystem_D3D7::UpdateCullMode() {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateCullMode() {
+    if (!device) return true;
     const platform::CullMode mode = cullMode == cullClockwise          ? platform::CullMode::Clockwise
                                     : cullMode == cullCounterClockwise ? platform::CullMode::CounterClockwise
                                                     : platform::CullMode::None;
-    CheckResult("RenderSystem_D3D7::UpdateCullMode", device->SetCullMode(mode));
+    return CheckResult("RenderSystem_D3D7::UpdateCullMode", device->SetCullMode(mode));
 }
 
-void RenderSystem_D3D7::UpdateLighting() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateLighting", device->SetLighting(lighting));
+bool RenderSystem_D3D7::UpdateLighting() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateLighting", device->SetLighting(lighting));
 }
 
-void RenderSystem_D3D7::UpdateNormalizeNormals() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateNormalizeNormals", device->SetNormalizeNormals(normalizeNormals));
+bool RenderSystem_D3D7::UpdateNormalizeNormals() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateNormalizeNormals", device->SetNormalizeNormals(normalizeNormals));
 }
 
-void RenderSystem_D3D7::UpdateZ() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateZ", device->SetDepthTest(depthTest));
+bool RenderSystem_D3D7::UpdateZ() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateZ", device->SetDepthTest(depthTest));
 }
 
-void RenderSystem_D3D7::UpdateZWrite() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateZWrite", device->SetDepthWrite(depthWrite));
+bool RenderSystem_D3D7::UpdateZWrite() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateZWrite", device->SetDepthWrite(depthWrite));
 }
 
 } // namespace VantorEngine

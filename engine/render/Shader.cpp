@@ -96,12 +96,8 @@ void Shader::Apply(const ShaderDescriptor& descriptor)
         renderSystem->SetTextureAdressV(static_cast<int32_t>(stage.addressV), unit);
         renderSystem->SetTextureMatrix(unit, stage.scaleU, stage.scaleV, stage.offsetU, stage.offsetV);
     }
-    for (; unit < units; ++unit) {
-        if (renderSystem->stageTexture[unit] || renderSystem->force) {
-            renderSystem->stageTexture[unit] = nullptr;
-            renderSystem->UpdateTexture(unit);
-        }
-    }
+    for (; unit < units; ++unit)
+        renderSystem->SetTexture(nullptr, unit);
 }
 
 } // namespace VantorEngine
