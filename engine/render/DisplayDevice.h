@@ -11,6 +11,10 @@
 namespace VantorEngine {
 
 struct DisplayDevice {
+    DisplayDevice() = default;
+    // It owns its modes: a copy would delete them twice.
+    DisplayDevice(const DisplayDevice&) = delete;
+    DisplayDevice& operator=(const DisplayDevice&) = delete;
     ~DisplayDevice() {
         for (DeviceMode* mode : modes) delete mode;
     }

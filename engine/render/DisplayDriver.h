@@ -12,6 +12,10 @@
 namespace VantorEngine {
 
 struct DisplayDriver {
+    DisplayDriver() = default;
+    // It owns its devices: a copy would delete them twice.
+    DisplayDriver(const DisplayDriver&) = delete;
+    DisplayDriver& operator=(const DisplayDriver&) = delete;
     ~DisplayDriver() {
         for (DisplayDevice* device : devices) delete device;
     }

@@ -6,33 +6,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
 #include "engine/core/StringUtils.h"
-#include "engine/render/JpegErrorManager.h"
-#include "engine/render/JpegFileSource.h"
+#include "engine/render/JpegCodec.h"
+#include "engine/render/TgaCodec.h"
 #include "platform/folders/HostPath.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace VantorEngine {
 
 namespace {
-
-// A block lent by the memory manager for the length of one operation.
-class TemporaryBlock {
-public:
-    TemporaryBlock(MemoryManager* memoryManager, uint32_t size)
-        : memoryManager(memoryManager),
-          data(static_cast<uint8_t*>(memoryManager->Allocate(size, true)))
-    {
-    }
-    ~TemporaryBlock() { memoryManager->Free(data); }
-    TemporaryBlock(const TemporaryBlock&) = delete;
-    TemporaryBlock& operator=(const TemporaryBlock&) = delete;
-
-    MemoryManager* memoryManager;
-    uint8_t* data;
-};
 
 // Grey of a colour pixel with the single-precision weights of the engine.
 uint8_t Grey(uint8_t red, uint8_t green, uint8_t blue)
@@ -44,18 +30,6 @@ uint8_t Grey(uint8_t red, uint8_t green, uint8_t blue)
 uint8_t Channel(float value)
 {
     return static_cast<uint8_t>(static_cast<int>(255.0f * value));
-}
-
-std::string FormatError(const std::string& name)
-{
-    return "Incorrect \"" + name + "\" file format";
-}
-
-constexpr uint32_t tgaHeaderSize = 18;
-
-uint16_t Little16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
 } // namespace
@@ -352,7 +326,7 @@ bool Image::ReadTga(FileBinary& file, Log* newLog, MemoryManager* newMemoryManag
     log = newLog;
     memoryManager = newMemoryManager;
     try {
-        DecodeTga(file, name);
+        TgaCodec::Read(file, *this, name);
         return true;
     } catch (const FileError& error) {
         newLog->Error(error.message);
@@ -360,152 +334,11 @@ bool Image::ReadTga(FileBinary& file, Log* newLog, MemoryManager* newMemoryManag
     }
 }
 
-// The header, an image ID and colour map that are skipped (a colour map is
-// never applied: 8-bit pixels are grey values), then the pixels, raw or in
-// run-length packets. Everything the header declares is checked against the
-// bytes that are there before any pixel is produced.
-void Image::DecodeTga(FileBinary& file, const std::string& name)
-{
-    uint8_t header[tgaHeaderSize];
-    file.Read(tgaHeaderSize, header);
-    const uint32_t idLength = header[0];
-    const bool runLength = (header[2] & 8) != 0;
-    const uint32_t mapLength = Little16(header + 5);
-    const uint32_t mapEntryBits = header[7];
-    const uint32_t newWidth = Little16(header + 12);
-    const uint32_t newHeight = Little16(header + 14);
-    const uint32_t depth = header[16];
-    const bool topFirst = (header[17] & 32) != 0;
-
-    if (newWidth < 1 || newHeight < 1 || newWidth > maxSide || newHeight > maxSide ||
-        (depth != 8 && depth != 16 && depth != 24 && depth != 32))
-        throw FileError(FormatError(name));
-
-    const uint32_t skipped = idLength + mapLength * mapEntryBits / 8;
-    const uint32_t remaining = static_cast<uint32_t>(file.size) - std::min<uint32_t>(file.size, file.position);
-    if (skipped > remaining)
-        throw FileError(FormatError(name));
-    const uint32_t dataSize = remaining - skipped;
-    const uint32_t pixelBytes = depth / 8;
-    const uint32_t pixelCount = newWidth * newHeight;
-    const uint32_t imageBytes = pixelCount * pixelBytes;
-    // A run-length packet of one byte and one pixel gives at most 128 pixels.
-    if (runLength ? uint64_t(dataSize) * 128 < uint64_t(pixelCount) * (pixelBytes + 1) : dataSize < imageBytes)
-        throw FileError(FormatError(name));
-
-    file.Seek(static_cast<int32_t>(skipped), 2);
-    TemporaryBlock data(memoryManager, std::max<uint32_t>(dataSize, 1));
-    file.Read(static_cast<int32_t>(dataSize), data.data);
-
-    std::unique_ptr<TemporaryBlock> decoded;
-    const uint8_t* filePixels = data.data;
-    if (runLength) {
-        decoded = std::make_unique<TemporaryBlock>(memoryManager, imageBytes);
-        const uint8_t* in = data.data;
-        const uint8_t* inEnd = data.data + dataSize;
-        uint8_t* out = decoded->data;
-        uint32_t produced = 0;
-        while (produced < pixelCount) {
-            if (in >= inEnd)
-                throw FileError(FormatError(name));
-            const uint8_t packet = *in++;
-            // A last packet that runs past the picture is cut at its end.
-            const uint32_t count = std::min<uint32_t>((packet & 127u) + 1, pixelCount - produced);
-            const uint32_t needed = (packet & 128u) ? pixelBytes : count * pixelBytes;
-            if (static_cast<uint32_t>(inEnd - in) < needed)
-                throw FileError(FormatError(name));
-            if (packet & 128u) {
-                for (uint32_t i = 0; i < count; ++i, out += pixelBytes)
-                    std::memcpy(out, in, pixelBytes);
-            } else {
-                std::memcpy(out, in, needed);
-                out += needed;
-            }
-            in += needed;
-            produced += count;
-        }
-        filePixels = decoded->data;
-    }
-
-    const uint32_t imageDepth = depth == 16 ? 32 : depth;
-    Create(log, memoryManager, newWidth, newHeight, imageDepth, true);
-    const uint32_t rowBytes = newWidth * pixelBytes;
-    for (uint32_t row = 0; row < newHeight; ++row) {
-        const uint8_t* in = filePixels + row * rowBytes;
-        uint8_t* out = pixels + (newHeight - 1 - row) * RowSize();
-        for (uint32_t x = 0; x < newWidth; ++x, in += pixelBytes) {
-            switch (depth) {
-            case 8:
-                *out++ = in[0];
-                break;
-            case 16: {
-                const uint32_t v = Little16(in);
-                *out++ = static_cast<uint8_t>(((v >> 10) & 31) << 3);
-                *out++ = static_cast<uint8_t>(((v >> 5) & 31) << 3);
-                *out++ = static_cast<uint8_t>((v & 31) << 3);
-                *out++ = (v & 0x8000) ? 255 : 0;
-                break;
-            }
-            default:
-                *out++ = in[2];
-                *out++ = in[1];
-                *out++ = in[0];
-                if (depth == 32)
-                    *out++ = in[3];
-                break;
-            }
-        }
-    }
-    // The rows were reversed on the way in; a file that stored the bottom row
-    // first is put back so that row 0 is the bottom row in both cases.
-    if (!topFirst)
-        FlipVertical();
-}
-
 bool Image::SaveTga(FileManager* fileManager, const std::string& name)
 {
     try {
         std::unique_ptr<FileBinary> file(fileManager->OpenBinary(name, true, false));
-        const bool grey = bitsPerPixel == 8;
-        uint8_t header[tgaHeaderSize] = {};
-        header[1] = grey ? 1 : 0;
-        header[2] = grey ? 1 : 2;
-        if (grey) {
-            header[5] = 0;
-            header[6] = 1; // 256 entries
-            header[7] = 24;
-        }
-        header[12] = static_cast<uint8_t>(width);
-        header[13] = static_cast<uint8_t>(width >> 8);
-        header[14] = static_cast<uint8_t>(height);
-        header[15] = static_cast<uint8_t>(height >> 8);
-        header[16] = static_cast<uint8_t>(bitsPerPixel);
-        header[17] = 32;
-        file->Write(header, tgaHeaderSize);
-
-        if (grey) {
-            uint8_t map[768];
-            for (int i = 0; i < 256; ++i)
-                map[i * 3] = map[i * 3 + 1] = map[i * 3 + 2] = static_cast<uint8_t>(i);
-            file->Write(map, sizeof map);
-            for (uint32_t row = height; row-- > 0;)
-                file->Write(pixels + row * RowSize(), static_cast<int32_t>(RowSize()));
-        } else {
-            TemporaryBlock block(memoryManager, DataSize());
-            const uint32_t step = BytesPerPixel();
-            uint8_t* out = block.data;
-            for (uint32_t row = height; row-- > 0;) {
-                const uint8_t* in = pixels + row * RowSize();
-                for (uint32_t x = 0; x < width; ++x, in += step, out += step) {
-                    out[0] = in[2];
-                    out[1] = in[1];
-                    out[2] = in[0];
-                    if (step == 4)
-                        out[3] = in[3];
-                }
-            }
-            file->Write(block.data, static_cast<int32_t>(DataSize()));
-        }
+        TgaCodec::Write(*this, *file);
         return true;
     } catch (const FileError& error) {
         log->Error(error.message);
@@ -518,103 +351,39 @@ bool Image::ReadJpeg(FileBinary& file, Log* newLog, MemoryManager* newMemoryMana
     log = newLog;
     memoryManager = newMemoryManager;
     std::string message;
-    if (DecodeJpeg(file, message))
+    if (JpegCodec::Read(file, *this, message))
         return true;
     Free();
     newLog->Error(message.empty() ? FormatError(name) : FormatError(name) + " (" + message + ")");
     return false;
 }
 
-// libjpeg reports a damaged file by a jump back to the setjmp below: nothing
-// with a destructor lives in this frame across the libjpeg calls.
-bool Image::DecodeJpeg(FileBinary& file, std::string& message)
-{
-    jpeg_decompress_struct info;
-    JpegErrorManager errors;
-    info.err = errors.Install();
-    if (setjmp(errors.returnPoint)) {
-        message = errors.message;
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    JpegFileSource::Attach(&info, &file);
-    jpeg_read_header(&info, TRUE);
-    if (info.image_width == 0 || info.image_height == 0 || info.image_width > maxSide ||
-        info.image_height > maxSide) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    // Grey files stay grey; every colour file is delivered as red, green, blue.
-    info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_start_decompress(&info);
-    if (info.output_components != 1 && info.output_components != 3) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    Create(log, memoryManager, info.output_width, info.output_height,
-           8 * static_cast<uint32_t>(info.output_components), true);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels + info.output_scanline * RowSize();
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    FlipVertical();
-    return true;
-}
-
 bool Image::SaveJpeg(FileManager* fileManager, const std::string& name)
 {
-    Image picture;
-    picture.Copy(*this, true);
-    if (picture.bitsPerPixel != 8 && picture.bitsPerPixel != 24)
-        picture.ConvertBpp(24);
-    picture.FlipVertical();
-
+    std::vector<uint8_t> bytes;
+    std::string message;
+    if (!JpegCodec::Write(*this, bytes, message)) {
+        log->Error("Failed to save \"" + name + "\"" + (message.empty() ? "" : " (" + message + ")"));
+        return false;
+    }
     const std::string path = fileManager->FullPath(name);
     CreateDirectories(path);
     std::FILE* file = std::fopen(platform::ToHostPath(path).c_str(), "wb");
     if (!file) {
-        // No compressor exists yet: there is nothing to destroy.
         log->Error("Failed to save \"" + name + "\"");
         return false;
     }
-    std::string message;
-    const bool written = EncodeJpeg(picture, file, message);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     if (written && closed)
         return true;
-    log->Error("Failed to save \"" + name + "\"" + (message.empty() ? "" : " (" + message + ")"));
+    log->Error("Failed to save \"" + name + "\"");
     return false;
 }
 
-bool Image::EncodeJpeg(const Image& picture, std::FILE* file, std::string& message) const
+std::string Image::FormatError(const std::string& name)
 {
-    jpeg_compress_struct info;
-    JpegErrorManager errors;
-    info.err = errors.Install();
-    if (setjmp(errors.returnPoint)) {
-        message = errors.message;
-        jpeg_destroy_compress(&info);
-        return false;
-    }
-    jpeg_create_compress(&info);
-    info.image_width = picture.width;
-    info.image_height = picture.height;
-    info.input_components = picture.bitsPerPixel == 8 ? 1 : 3;
-    info.in_color_space = picture.bitsPerPixel == 8 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, FALSE);
-    jpeg_stdio_dest(&info, file);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = picture.pixels + info.next_scanline * picture.RowSize();
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return true;
+    return "Incorrect \"" + name + "\" file format";
 }
 
 } // namespace VantorEngine

@@ -11,7 +11,6 @@
 #include "engine/core/Color.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace VantorEngine {
@@ -77,9 +76,14 @@ public:
     bool Save(FileManager* fileManager, const std::string& name);
 
     // The readers behind Load, over a file already open (the fuzz targets
-    // feed them files held in memory). Failures are logged as in Load.
+    // feed them files held in memory), one per format: they set the image's
+    // log and memory manager and hand the file to the format's codec.
+    // Failures are logged as in Load.
     bool ReadTga(FileBinary& file, Log* log, MemoryManager* memoryManager, const std::string& name);
     bool ReadJpeg(FileBinary& file, Log* log, MemoryManager* memoryManager, const std::string& name);
+
+    // The logged text of a damaged or foreign picture file.
+    static std::string FormatError(const std::string& name);
 
     uint32_t BytesPerPixel() const { return bitsPerPixel / 8; }
     uint32_t RowSize() const { return width * BytesPerPixel(); }
@@ -97,15 +101,8 @@ public:
     bool pooled = false;
 
 private:
-    bool LoadTga(FileManager* fileManager, const std::string& name);
     bool SaveTga(FileManager* fileManager, const std::string& name);
-    bool LoadJpeg(FileManager* fileManager, const std::string& name);
     bool SaveJpeg(FileManager* fileManager, const std::string& name);
-    // Decodes a whole TGA file; throws FileError when it is damaged.
-    void DecodeTga(FileBinary& file, const std::string& name);
-    // Decodes a JPEG file; false with message filled when it is damaged.
-    bool DecodeJpeg(FileBinary& file, std::string& message);
-    bool EncodeJpeg(const Image& picture, std::FILE* file, std::string& message) const;
     // Re-creates this image with the size and depth of result, keeping its
     // own pooled choice, and copies the result's pixels in.
     void ReplaceWith(const Image& result);

@@ -581,7 +581,12 @@ void Model::Render()
     const bool twoPasses = flags & ModelFlags::TwoPasses;
     const int passes = twoPasses ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
-        renderSystem->SetCullMode(twoPasses ? (pass == 0 ? 2 : 1) : ((flags & ModelFlags::CullClockwise) ? 1 : 0));
+        // Two passes: the counter-clockwise triangles left out, then the clockwise ones.
+        if (twoPasses)
+            renderSystem->SetCullMode(pass == 0 ? RenderSystem::cullCounterClockwise : RenderSystem::cullClockwise);
+        else
+            renderSystem->SetCullMode((flags & ModelFlags::CullClockwise) ? RenderSystem::cullClockwise
+                                                                          : RenderSystem::cullNone);
         for (uint32_t i = 0; i < visibleSurfaceCount; ++i) {
             ModelSurface* surface = surfaces[visibleSurfaces[i]].get();
             if (!surface || surface->triangleCount == 0 ||

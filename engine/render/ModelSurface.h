@@ -24,6 +24,8 @@ public:
     // A copy over another vertex buffer, with registrations of its own.
     ModelSurface(const ModelSurface& source, VertexBuffer* vertexBuffer);
     ~ModelSurface();
+    // It owns its index buffer: a plain copy would delete it twice.
+    ModelSurface(const ModelSurface&) = delete;
     ModelSurface& operator=(const ModelSurface&) = delete;
 
     // Registers the new descriptor before releasing the old one, so that a

@@ -4,6 +4,7 @@
 #include "engine/core/EngineVariables.h"
 #include "engine/core/Window.h"
 #include "engine/render/DisplayDriver.h"
+#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 
@@ -53,12 +54,18 @@ void RenderSystem::Reset(uint32_t flags) {
     if (flags & ResetTextures) texturesLost = false;
 }
 
+void RenderSystem::DestroyTexture(Texture2D* texture) {
+    if (!texture) return;
+    std::replace(stageTexture.begin(), stageTexture.end(), texture, static_cast<Texture2D*>(nullptr));
+    delete texture;
+}
+
 void RenderSystem::InitStates() {
     stageTexture.assign(textureUnits, nullptr);
     stageMaxAnisotropy.assign(textureUnits, 0);
-    stageFilter.assign(textureUnits, 0);
-    stageAddressU.assign(textureUnits, 0);
-    stageAddressV.assign(textureUnits, 0);
+    stageFilter.assign(textureUnits, filterPoint);
+    stageAddressU.assign(textureUnits, addressClamp);
+    stageAddressV.assign(textureUnits, addressClamp);
     stageTextureTransform.assign(textureUnits, {0.0f, 0.0f, 0.0f, 0.0f});
     ready = true;
     SetDefaultStates();
@@ -78,12 +85,12 @@ void RenderSystem::SetDefaultStates() {
     for (uint32_t stage = 0; stage < stageTexture.size(); ++stage) {
         SetTexture(nullptr, stage);
         SetMaxTextureAnisotropy(1, stage);
-        SetTextureFilter(1, stage);
-        SetTextureAdressU(1, stage);
-        SetTextureAdressV(1, stage);
+        SetTextureFilter(filterLinear, stage);
+        SetTextureAdressU(addressWrap, stage);
+        SetTextureAdressV(addressWrap, stage);
         SetTextureMatrix(stage, 1.0f, 1.0f, 0.0f, 0.0f);
     }
-    SetCullMode(0);
+    SetCullMode(cullNone);
     SetLighting(false);
     SetNormalizeNormals(false);
     SetDepthTest(false);

@@ -37,6 +37,19 @@ public:
     // Flags of Reset.
     enum ResetFlag : uint32_t { ResetDevice = 1, ResetTextures = 2 };
 
+    // Texture filters of a stage.
+    static constexpr int32_t filterPoint = 0;
+    static constexpr int32_t filterLinear = 1;
+    // Linear with mip maps, anisotropic from r_texture_anisotropy 2 on.
+    static constexpr int32_t filterMipMapped = 2;
+    // Texture address modes of a stage: every value but clamp wraps.
+    static constexpr int32_t addressClamp = 0;
+    static constexpr int32_t addressWrap = 1;
+    // Cull modes: the winding on the screen of the triangles left out.
+    static constexpr int32_t cullNone = 0;
+    static constexpr int32_t cullClockwise = 1;
+    static constexpr int32_t cullCounterClockwise = 2;
+
     RenderSystem(Config* config, Log* log, MemoryManager* memoryManager, Window* window);
     virtual ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;
@@ -64,6 +77,11 @@ public:
     virtual IndexBuffer* CreateIndexBuffer(uint32_t indexCount, bool dynamic) = 0;
     virtual IndexBuffer* CloneIndexBuffer(const IndexBuffer* source) = 0;
     virtual Texture2D* CreateTexture(const std::string& keyName, Image* image, bool mipMaps) = 0;
+    // Deletes a texture CreateTexture made (null is ignored). The state cache
+    // forgets it first: a texture made later at the same address would be
+    // taken for it and never be set. Implementations that list their
+    // textures drop it from the list, then call this.
+    virtual void DestroyTexture(Texture2D* texture);
     virtual Light* CreateLight(uint32_t hardwareIndex) = 0;
 
     // Sizes the per-stage caches, marks the device ready and forces the defaults.
@@ -72,131 +90,121 @@ public:
     virtual void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
                              const Color& emissive, float power) = 0;
 
-    // Send the cached value to the device.
-    virtual void UpdateProjectionMatrix() = 0;
-    virtual void UpdateViewMatrix() = 0;
-    virtual void UpdateWorldMatrix() = 0;
-    virtual void UpdateAmbientColor() = 0;
-    virtual void UpdateAlphaBlend() = 0;
-    virtual void UpdateBlend() = 0;
-    virtual void UpdateTexture(uint32_t stage) = 0;
-    virtual void UpdateMaxTextureAnisotropy(uint32_t stage) = 0;
-    virtual void UpdateTextureFilter(uint32_t stage) = 0;
-    virtual void UpdateTextureAdressU(uint32_t stage) = 0;
-    virtual void UpdateTextureAdressV(uint32_t stage) = 0;
-    virtual void UpdateTextureMatrix(uint32_t stage) = 0;
-    virtual void UpdateCullMode() = 0;
-    virtual void UpdateLighting() = 0;
-    virtual void UpdateNormalizeNormals() = 0;
-    virtual void UpdateZ() = 0;
-    virtual void UpdateZWrite() = 0;
+    // Send the cached value to the device; false when the device refused it.
+    virtual bool UpdateProjectionMatrix() = 0;
+    virtual bool UpdateViewMatrix() = 0;
+    virtual bool UpdateWorldMatrix() = 0;
+    virtual bool UpdateAmbientColor() = 0;
+    virtual bool UpdateAlphaBlend() = 0;
+    virtual bool UpdateBlend() = 0;
+    virtual bool UpdateTexture(uint32_t stage) = 0;
+    virtual bool UpdateMaxTextureAnisotropy(uint32_t stage) = 0;
+    virtual bool UpdateTextureFilter(uint32_t stage) = 0;
+    virtual bool UpdateTextureAdressU(uint32_t stage) = 0;
+    virtual bool UpdateTextureAdressV(uint32_t stage) = 0;
+    virtual bool UpdateTextureMatrix(uint32_t stage) = 0;
+    virtual bool UpdateCullMode() = 0;
+    virtual bool UpdateLighting() = 0;
+    virtual bool UpdateNormalizeNormals() = 0;
+    virtual bool UpdateZ() = 0;
+    virtual bool UpdateZWrite() = 0;
 
     // The state cache. Integers, flags and pointers compare exactly; matrices,
-    // colours and texture transforms within 0.0001 per component.
+    // colours and texture transforms within 0.0001 per component. A value
+    // the device refuses is not kept: the cache stays as it was, and the next
+    // call with that value tries again.
     void SetTexture(Texture2D* texture, uint32_t stage) {
         if (force || stageTexture[stage] != texture) {
-            stageTexture[stage] = texture;
-            UpdateTexture(stage);
+            Store(stageTexture[stage], texture, [&] { return UpdateTexture(stage); });
         }
     }
     void SetTextureFilter(int32_t filter, uint32_t stage) {
         if (force || stageFilter[stage] != filter) {
-            stageFilter[stage] = filter;
-            UpdateTextureFilter(stage);
+            Store(stageFilter[stage], filter, [&] { return UpdateTextureFilter(stage); });
         }
     }
     void SetTextureAdressU(int32_t mode, uint32_t stage) {
         if (force || stageAddressU[stage] != mode) {
-            stageAddressU[stage] = mode;
-            UpdateTextureAdressU(stage);
+            Store(stageAddressU[stage], mode, [&] { return UpdateTextureAdressU(stage); });
         }
     }
     void SetTextureAdressV(int32_t mode, uint32_t stage) {
         if (force || stageAddressV[stage] != mode) {
-            stageAddressV[stage] = mode;
-            UpdateTextureAdressV(stage);
+            Store(stageAddressV[stage], mode, [&] { return UpdateTextureAdressV(stage); });
         }
     }
     void SetTextureMatrix(uint32_t stage, float scaleU, float scaleV, float offsetU, float offsetV) {
         const std::array<float, 4> transform{scaleU, scaleV, offsetU, offsetV};
         if (force || !Close(stageTextureTransform[stage], transform)) {
-            stageTextureTransform[stage] = transform;
-            UpdateTextureMatrix(stage);
+            Store(stageTextureTransform[stage], transform, [&] { return UpdateTextureMatrix(stage); });
         }
     }
     void SetMaxTextureAnisotropy(int32_t anisotropy, uint32_t stage) {
         if (force || stageMaxAnisotropy[stage] != anisotropy) {
-            stageMaxAnisotropy[stage] = anisotropy;
-            UpdateMaxTextureAnisotropy(stage);
+            Store(stageMaxAnisotropy[stage], anisotropy, [&] { return UpdateMaxTextureAnisotropy(stage); });
         }
     }
     void SetWorldMatrix(const Matrix4& matrix) {
         if (force || !(world == matrix)) {
-            world = matrix;
-            UpdateWorldMatrix();
+            Store(world, matrix, [&] { return UpdateWorldMatrix(); });
         }
     }
     // The view in the camera's device form (row vectors).
     void SetViewMatrix(const Matrix4& matrix) {
         if (force || !(view == matrix)) {
-            view = matrix;
-            UpdateViewMatrix();
+            Store(view, matrix, [&] { return UpdateViewMatrix(); });
         }
     }
     void SetProjectionMatrix(const Matrix4& matrix) {
         if (force || !(projection == matrix)) {
-            projection = matrix;
-            UpdateProjectionMatrix();
+            Store(projection, matrix, [&] { return UpdateProjectionMatrix(); });
         }
     }
     void SetAmbientColor(const Color& color) {
         if (force || ambientColor != color) {
-            ambientColor = color;
-            UpdateAmbientColor();
+            Store(ambientColor, color, [&] { return UpdateAmbientColor(); });
         }
     }
     void SetAlphaBlending(bool on) {
         if (force || alphaBlending != on) {
-            alphaBlending = on;
-            UpdateAlphaBlend();
+            Store(alphaBlending, on, [&] { return UpdateAlphaBlend(); });
         }
     }
     // Both factors in the engine's numbering, compared as one pair.
     void SetBlend(uint32_t source, uint32_t destination) {
         if (force || sourceBlend != source || destinationBlend != destination) {
+            const uint32_t previousSource = sourceBlend, previousDestination = destinationBlend;
             sourceBlend = source;
             destinationBlend = destination;
-            UpdateBlend();
+            if (!UpdateBlend()) {
+                sourceBlend = previousSource;
+                destinationBlend = previousDestination;
+            }
         }
     }
     void SetCullMode(int32_t mode) {
         if (force || cullMode != mode) {
-            cullMode = mode;
-            UpdateCullMode();
+            Store(cullMode, mode, [&] { return UpdateCullMode(); });
         }
     }
     void SetLighting(bool on) {
         if (force || lighting != on) {
-            lighting = on;
-            UpdateLighting();
+            Store(lighting, on, [&] { return UpdateLighting(); });
         }
     }
     void SetNormalizeNormals(bool on) {
         if (force || normalizeNormals != on) {
-            normalizeNormals = on;
-            UpdateNormalizeNormals();
+            Store(normalizeNormals, on, [&] { return UpdateNormalizeNormals(); });
         }
     }
     void SetDepthTest(bool on) {
         if (force || depthTest != on) {
-            depthTest = on;
-            UpdateZ();
+            Store(depthTest, on, [&] { return UpdateZ(); });
         }
     }
     void SetDepthWrite(bool on) {
         if (force || depthWrite != on) {
-            depthWrite = on;
-            UpdateZWrite();
+            Store(depthWrite, on, [&] { return UpdateZWrite(); });
         }
     }
 
@@ -233,22 +241,29 @@ public:
 
     std::vector<Texture2D*> stageTexture;
     std::vector<int32_t> stageMaxAnisotropy;
-    // 0 point, 1 linear, 2 linear with mip maps (anisotropic from
-    // r_texture_anisotropy 2 on).
+    // filterPoint, filterLinear or filterMipMapped.
     std::vector<int32_t> stageFilter;
-    // 0 clamp, any other value wrap.
+    // addressClamp, or any other value for wrap.
     std::vector<int32_t> stageAddressU;
     std::vector<int32_t> stageAddressV;
     // Scale u, scale v, offset u, offset v.
     std::vector<std::array<float, 4>> stageTextureTransform;
-    // 0 none, 1 clockwise, 2 counter-clockwise.
-    int32_t cullMode = 0;
+    // cullNone, cullClockwise or cullCounterClockwise.
+    int32_t cullMode = cullNone;
     bool lighting = false;
     bool normalizeNormals = false;
     bool depthTest = false;
     bool depthWrite = false;
 
 private:
+    // Caches the value and sends it; a refused value puts the previous one back.
+    template <typename T, typename Send>
+    static void Store(T& cached, const T& value, Send send) {
+        const T previous = cached;
+        cached = value;
+        if (!send()) cached = previous;
+    }
+
     static bool Close(const std::array<float, 4>& a, const std::array<float, 4>& b) {
         for (size_t i = 0; i < a.size(); ++i)
             if (std::fabs(a[i] - b[i]) > 0.0001f) return false;

@@ -4,9 +4,9 @@
 #include "engine/core/EngineVariables.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
-#include "engine/core/StringUtils.h"
 #include "engine/core/Window.h"
 #include "engine/render/Camera_D3D7.h"
+#include "engine/render/DeviceList.h"
 #include "engine/render/DeviceResultMessage.h"
 #include "engine/render/DisplayDriver.h"
 #include "engine/render/IndexBuffer_D3D7.h"
@@ -85,77 +85,12 @@ DisplayDevice* RenderSystem_D3D7::CurrentDevice() const {
 
 void RenderSystem_D3D7::BuildDeviceList() {
     log->Message("...Building device list...");
-    for (const platform::GraphicsDriver& source : platform::GraphicsDriverList::Enumerate()) {
-        DisplayDriver* driver = new DisplayDriver;
-        deviceList.push_back(driver);
-        driver->description = source.description.substr(0, 63);
-        driver->primary = source.primary;
-        driver->usable = source.rendersWindowed && source.primary;
-        driver->desktop = source.desktop;
-        for (const platform::DisplayMode& mode : source.modes)
-            if (mode.width >= 640 && mode.height >= 400) driver->displayModes.push_back(mode);
-        std::stable_sort(driver->displayModes.begin(), driver->displayModes.end(),
-                         [](const platform::DisplayMode& a, const platform::DisplayMode& b) {
-                             if (a.width != b.width) return a.width > b.width;
-                             if (a.height != b.height) return a.height > b.height;
-                             return a.bits > b.bits;
-                         });
-
-        for (const platform::GraphicsDeviceInfo& info : source.devices) {
-            if (!info.hardware && !source.primary) continue;
-            DisplayDevice* device = new DisplayDevice;
-            device->name = info.name.substr(0, 63);
-            device->description = info.description.substr(0, 63);
-            device->info = info;
-            device->hardware = info.hardware;
-            for (const platform::DisplayMode& mode : driver->displayModes) {
-                const bool renders = mode.bits == 32 ? info.renders32
-                                     : mode.bits == 24 ? info.renders32
-                                     : mode.bits == 16 ? info.renders16
-                                                       : false;
-                if (!renders) continue;
-                DeviceMode* deviceMode = new DeviceMode;
-                deviceMode->width = mode.width;
-                deviceMode->height = mode.height;
-                deviceMode->bits = mode.bits == 16 ? 16 : 32;
-                deviceMode->displayMode = &mode;
-                device->modes.push_back(deviceMode);
-            }
-            if (device->modes.empty()) {
-                delete device;
-                continue;
-            }
-            driver->devices.push_back(device);
-        }
-    }
+    DeviceList::Build(platform::GraphicsDriverList::Enumerate(), deviceList);
     if (deviceList.empty() || deviceList.front()->devices.empty()) log->Fatal(noDevicesMessage);
 }
 
 void RenderSystem_D3D7::ChooseDevice(bool softwareOnly) {
-    using Kind = platform::GraphicsDeviceKind;
-    struct Candidate {
-        DisplayDriver* driver = nullptr;
-        DisplayDevice* device = nullptr;
-    };
-    Candidate transformAndLighting, hardware, software, reference;
-    for (DisplayDriver* driver : deviceList) {
-        if (!driver->usable || driver->devices.empty()) continue;
-        for (DisplayDevice* device : driver->devices) {
-            const bool tnl = device->info.kind == Kind::HardwareTransformAndLighting;
-            const bool ref = device->info.kind == Kind::Reference;
-            Candidate& slot = device->hardware ? (tnl ? transformAndLighting : hardware)
-                                               : (ref ? reference : software);
-            slot = {driver, device};
-        }
-    }
-    Candidate chosen;
-    for (const Candidate* candidate : {&transformAndLighting, &hardware, &software, &reference}) {
-        if (softwareOnly && (candidate == &transformAndLighting || candidate == &hardware)) continue;
-        if (candidate->device) {
-            chosen = *candidate;
-            break;
-        }
-    }
+    const DeviceList::DeviceChoice chosen = DeviceList::ChooseDevice(deviceList, softwareOnly);
     if (!chosen.device) log->Fatal(noDevicesMessage);
     currentDriver = chosen.driver;
     currentDriver->currentDevice = chosen.device;
@@ -164,87 +99,13 @@ void RenderSystem_D3D7::ChooseDevice(bool softwareOnly) {
 void RenderSystem_D3D7::SelectVideoMode() {
     EngineVariables& variables = *engineVariables;
     DisplayDevice* device = CurrentDevice();
-    for (;;) {
-        const uint32_t desktopWidth = currentDriver->desktop.width;
-        const uint32_t desktopHeight = currentDriver->desktop.height;
-
-        int32_t width = 0, height = 0, bits = 0;
-        if (ToLowerCopy(variables.v_mode) == "desktop") {
-            width = int32_t(currentDriver->desktop.width);
-            height = int32_t(currentDriver->desktop.height);
-            bits = int32_t(currentDriver->desktop.bits);
-            variables.v_fullscreen = true;
-        } else {
-            ParseVideoMode(variables.v_mode, &width, &height, &bits);
-        }
-
-        if (variables.v_fullscreen ||
-            (int64_t(width) < desktopWidth && int64_t(height) < desktopHeight)) {
-            DeviceMode* match = nullptr;
-            for (DeviceMode* mode : device->modes)
-                if (int64_t(mode->width) == width && int64_t(mode->height) == height &&
-                    int64_t(mode->bits) == bits) {
-                    match = mode;
-                    break;
-                }
-            if (!match) {
-                const std::string defaultMode = ToLowerCopy(config->GetDefaultString("v_mode"));
-                if (ToLowerCopy(variables.v_mode) == defaultMode) {
-                    if (defaultMode == "640x480x16")
-                        log->Fatal("RenderSystem_D3D7: Failed to find compatible video mode");
-                    variables.v_mode = "640x480x16";
-                } else {
-                    config->ResetToDefault("v_mode");
-                }
-                continue;
-            }
-            device->currentMode = match;
-        } else {
-            // A window that does not fit the desktop: the largest mode of a
-            // 4:3-friendly size inside the desktop, larger than 640 x 480.
-            uint32_t bestWidth = 640, bestHeight = 480;
-            DeviceMode* best = nullptr;
-            for (DeviceMode* mode : device->modes)
-                if (mode->width % 4 == 0 && mode->height % 3 == 0 && mode->width < desktopWidth &&
-                    mode->height < desktopHeight && mode->width > bestWidth &&
-                    mode->height > bestHeight) {
-                    bestWidth = mode->width;
-                    bestHeight = mode->height;
-                    best = mode;
-                }
-            if (!best) {
-                // Nothing qualifies (a small desktop): the largest listed mode
-                // inside the desktop, else 640 x 480, so the device always has
-                // a mode.
-                for (DeviceMode* mode : device->modes)
-                    if (mode->width <= desktopWidth && mode->height <= desktopHeight) {
-                        best = mode;
-                        break;
-                    }
-                if (!best) {
-                    for (DeviceMode* mode : device->modes)
-                        if (mode->width == 640 && mode->height == 480) {
-                            best = mode;
-                            break;
-                        }
-                }
-                if (!best) {
-                    best = new DeviceMode;
-                    best->width = 640;
-                    best->height = 480;
-                    best->bits = bits == 16 ? 16 : 32;
-                    device->modes.push_back(best);
-                }
-                bestWidth = best->width;
-                bestHeight = best->height;
-            }
-            device->currentMode = best;
-            variables.v_mode = std::to_string(bestWidth) + "x" + std::to_string(bestHeight) + "x" +
-                               std::to_string(bits);
-        }
-        device->fullScreen = variables.v_fullscreen && !(window && window->parentWindow != 0);
-        return;
-    }
+    const DeviceList::ModeChoice choice = DeviceList::SelectVideoMode(
+        *currentDriver, *device, variables.v_mode, variables.v_fullscreen, config->GetDefaultString("v_mode"));
+    variables.v_mode = choice.videoMode;
+    variables.v_fullscreen = choice.fullScreen;
+    if (!choice.mode) log->Fatal("RenderSystem_D3D7: Failed to find compatible video mode");
+    device->currentMode = choice.mode;
+    device->fullScreen = variables.v_fullscreen && !(window && window->parentWindow != 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -256,7 +117,8 @@ void RenderSystem_D3D7::CreateDevice(bool logCapabilities) {
     if (!CurrentDevice()->hardware) log->Fatal("RenderSystem_D3D7: Failed to create Direct3D device");
     log->Warning("......RenderSystem_D3D7: Switching to the software rasterizer");
     ChooseDevice(true);
-    CreateDevice(logCapabilities);
+    // Another device: its capabilities are logged even during a reset.
+    CreateDevice(true);
 }
 
 bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities) {
@@ -325,13 +187,14 @@ void RenderSystem_D3D7::ReleaseDevice() {
 // ---------------------------------------------------------------------------
 // Frame
 
-void RenderSystem_D3D7::CheckResult(const std::string& context, platform::GraphicsResult result) {
-    if (!platform::Failed(result)) return;
+bool RenderSystem_D3D7::CheckResult(const std::string& context, platform::GraphicsResult result) {
+    if (!platform::Failed(result)) return true;
     const int32_t code = platform::Code(result);
     const char* text = DeviceResultMessage(code);
     const std::string message =
         text ? std::string(text) : "Unknown error (Code: " + std::to_string(code) + ")";
     log->Error("Direct3D Subsystem (" + context + "): " + message);
+    return false;
 }
 
 void RenderSystem_D3D7::Refresh() {
@@ -487,19 +350,23 @@ IndexBuffer* RenderSystem_D3D7::CloneIndexBuffer(const IndexBuffer* source) {
 }
 
 Texture2D* RenderSystem_D3D7::CreateTexture(const std::string& keyName, Image* image, bool mipMaps) {
-    return new Texture2D_D3D7(keyName, config, log, memoryManager, this, image, mipMaps);
+    auto* texture = new Texture2D_D3D7(keyName, config, log, memoryManager, this, image, mipMaps);
+    textureList.push_back(texture);
+    return texture;
 }
 
 Light* RenderSystem_D3D7::CreateLight(uint32_t hardwareIndex) {
     return new Light_D3D7(log, memoryManager, hardwareIndex, this);
 }
 
-void RenderSystem_D3D7::RemoveTexture(Texture2D_D3D7* texture) {
+void RenderSystem_D3D7::DestroyTexture(Texture2D* texture) {
+    if (!texture) return;
     const auto listed = std::find(textureList.begin(), textureList.end(), texture);
     if (listed == textureList.end()) {
         log->Fatal("RenderSystem_D3D7: Failed to remove texture \"" + texture->key + "\"");
     }
     textureList.erase(listed);
+    RenderSystem::DestroyTexture(texture);
 }
 
 // ---------------------------------------------------------------------------
@@ -536,105 +403,105 @@ void RenderSystem_D3D7::SetMaterial(const Color& ambient, const Color& diffuse, 
     CheckResult("RenderSystem_D3D7::SetMaterial", device->SetMaterial(material));
 }
 
-void RenderSystem_D3D7::UpdateProjectionMatrix() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateProjectionMatrix",
+bool RenderSystem_D3D7::UpdateProjectionMatrix() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateProjectionMatrix",
                 device->SetTransform(platform::TransformKind::Projection, projection.m));
 }
 
-void RenderSystem_D3D7::UpdateViewMatrix() {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateViewMatrix() {
+    if (!device) return true;
     // The engine's view is right-handed; the device's space is left-handed.
     Matrix4 deviceView = view;
     deviceView.m[2] = -deviceView.m[2];
     deviceView.m[6] = -deviceView.m[6];
     deviceView.m[10] = -deviceView.m[10];
     deviceView.m[14] = -deviceView.m[14];
-    CheckResult("RenderSystem_D3D7::UpdateViewMatrix",
+    return CheckResult("RenderSystem_D3D7::UpdateViewMatrix",
                 device->SetTransform(platform::TransformKind::View, deviceView.m));
 }
 
-void RenderSystem_D3D7::UpdateWorldMatrix() {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateWorldMatrix() {
+    if (!device) return true;
     Matrix4 deviceWorld = world;
     deviceWorld.Transpose();
-    CheckResult("RenderSystem_D3D7::UpdateWorldMatrix",
+    return CheckResult("RenderSystem_D3D7::UpdateWorldMatrix",
                 device->SetTransform(platform::TransformKind::World, deviceWorld.m));
 }
 
-void RenderSystem_D3D7::UpdateAmbientColor() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateAmbientColor", device->SetAmbient(PackArgb(ambientColor)));
+bool RenderSystem_D3D7::UpdateAmbientColor() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateAmbientColor", device->SetAmbient(PackArgb(ambientColor)));
 }
 
-void RenderSystem_D3D7::UpdateAlphaBlend() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateAlphaBlend", device->SetAlphaBlend(alphaBlending));
+bool RenderSystem_D3D7::UpdateAlphaBlend() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateAlphaBlend", device->SetAlphaBlend(alphaBlending));
 }
 
-void RenderSystem_D3D7::UpdateBlend() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateBlend",
+bool RenderSystem_D3D7::UpdateBlend() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateBlend",
                 device->SetBlend(ToDeviceBlend(sourceBlend), ToDeviceBlend(destinationBlend)));
 }
 
-void RenderSystem_D3D7::UpdateTexture(uint32_t stage) {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateTexture(uint32_t stage) {
+    if (!device) return true;
     platform::DeviceTexture* surface = nullptr;
     if (Texture2D_D3D7* texture = static_cast<Texture2D_D3D7*>(stageTexture[stage])) {
         if (!texture->surface) texture->CreateSurface(nullptr);
         surface = texture->surface.get();
     }
-    CheckResult("RenderSystem_D3D7::UpdateTexture", device->SetTexture(stage, surface));
+    return CheckResult("RenderSystem_D3D7::UpdateTexture", device->SetTexture(stage, surface));
 }
 
-void RenderSystem_D3D7::UpdateMaxTextureAnisotropy(uint32_t stage) {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateMaxTextureAnisotropy",
+bool RenderSystem_D3D7::UpdateMaxTextureAnisotropy(uint32_t stage) {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateMaxTextureAnisotropy",
                 device->SetTextureMaxAnisotropy(stage, uint32_t(std::max(stageMaxAnisotropy[stage], 0))));
 }
 
-void RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
+    if (!device) return true;
     using platform::TextureFilter;
     TextureFilter magnify, minify, mip;
     switch (stageFilter[stage]) {
-    case 0:
+    case filterPoint:
         magnify = minify = TextureFilter::Point;
         mip = TextureFilter::None;
         break;
-    case 1:
+    case filterLinear:
         magnify = minify = TextureFilter::Linear;
         mip = TextureFilter::None;
         break;
-    case 2:
+    case filterMipMapped:
         magnify = minify = engineVariables->r_texture_anisotropy < 2 ? TextureFilter::Linear
                                                                      : TextureFilter::Anisotropic;
         mip = TextureFilter::Linear;
         break;
     default:
-        return;
+        return false;
     }
-    CheckResult("RenderSystem_D3D7::UpdateTextureFilter",
+    return CheckResult("RenderSystem_D3D7::UpdateTextureFilter",
                 device->SetTextureFilter(stage, magnify, minify, mip));
 }
 
-void RenderSystem_D3D7::UpdateTextureAdressU(uint32_t stage) {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateTextureAdressU",
-                device->SetTextureAddressU(stage, stageAddressU[stage] ? platform::TextureAddress::Wrap
+bool RenderSystem_D3D7::UpdateTextureAdressU(uint32_t stage) {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateTextureAdressU",
+                device->SetTextureAddressU(stage, stageAddressU[stage] != addressClamp ? platform::TextureAddress::Wrap
                                                                       : platform::TextureAddress::Clamp));
 }
 
-void RenderSystem_D3D7::UpdateTextureAdressV(uint32_t stage) {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateTextureAdressV",
-                device->SetTextureAddressV(stage, stageAddressV[stage] ? platform::TextureAddress::Wrap
+bool RenderSystem_D3D7::UpdateTextureAdressV(uint32_t stage) {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateTextureAdressV",
+                device->SetTextureAddressV(stage, stageAddressV[stage] != addressClamp ? platform::TextureAddress::Wrap
                                                                       : platform::TextureAddress::Clamp));
 }
 
-void RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
-    if (!device) return;
+bool RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
+    if (!device) return true;
     const std::array<float, 4>& transform = stageTextureTransform[stage];
     Matrix4 matrix;
     matrix.SetIdentity();
@@ -642,36 +509,36 @@ void RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
     matrix.m[5] = transform[1];
     matrix.m[8] = transform[2];
     matrix.m[9] = transform[3];
-    CheckResult("RenderSystem_D3D7::UpdateTextureMatrix",
+    return CheckResult("RenderSystem_D3D7::UpdateTextureMatrix",
                 device->SetTransform(platform::TransformKind::Texture, matrix.m, stage));
 }
 
-void RenderSystem_D3D7::UpdateCullMode() {
-    if (!device) return;
-    const platform::CullMode mode = cullMode == 1   ? platform::CullMode::Clockwise
-                                    : cullMode == 2 ? platform::CullMode::CounterClockwise
+bool RenderSystem_D3D7::UpdateCullMode() {
+    if (!device) return true;
+    const platform::CullMode mode = cullMode == cullClockwise          ? platform::CullMode::Clockwise
+                                    : cullMode == cullCounterClockwise ? platform::CullMode::CounterClockwise
                                                     : platform::CullMode::None;
-    CheckResult("RenderSystem_D3D7::UpdateCullMode", device->SetCullMode(mode));
+    return CheckResult("RenderSystem_D3D7::UpdateCullMode", device->SetCullMode(mode));
 }
 
-void RenderSystem_D3D7::UpdateLighting() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateLighting", device->SetLighting(lighting));
+bool RenderSystem_D3D7::UpdateLighting() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateLighting", device->SetLighting(lighting));
 }
 
-void RenderSystem_D3D7::UpdateNormalizeNormals() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateNormalizeNormals", device->SetNormalizeNormals(normalizeNormals));
+bool RenderSystem_D3D7::UpdateNormalizeNormals() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateNormalizeNormals", device->SetNormalizeNormals(normalizeNormals));
 }
 
-void RenderSystem_D3D7::UpdateZ() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateZ", device->SetDepthTest(depthTest));
+bool RenderSystem_D3D7::UpdateZ() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateZ", device->SetDepthTest(depthTest));
 }
 
-void RenderSystem_D3D7::UpdateZWrite() {
-    if (!device) return;
-    CheckResult("RenderSystem_D3D7::UpdateZWrite", device->SetDepthWrite(depthWrite));
+bool RenderSystem_D3D7::UpdateZWrite() {
+    if (!device) return true;
+    return CheckResult("RenderSystem_D3D7::UpdateZWrite", device->SetDepthWrite(depthWrite));
 }
 
 } // namespace VantorEngine

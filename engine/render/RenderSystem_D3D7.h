@@ -41,29 +41,31 @@ public:
     VertexBuffer* CloneVertexBuffer(const VertexBuffer* source) override;
     IndexBuffer* CreateIndexBuffer(uint32_t indexCount, bool dynamic) override;
     IndexBuffer* CloneIndexBuffer(const IndexBuffer* source) override;
+    // Lists the texture it makes; DestroyTexture drops it from the list.
     Texture2D* CreateTexture(const std::string& keyName, Image* image, bool mipMaps) override;
+    void DestroyTexture(Texture2D* texture) override;
     Light* CreateLight(uint32_t hardwareIndex) override;
 
     void SetDefaultStates() override;
     void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
                      const Color& emissive, float power) override;
-    void UpdateProjectionMatrix() override;
-    void UpdateViewMatrix() override;
-    void UpdateWorldMatrix() override;
-    void UpdateAmbientColor() override;
-    void UpdateAlphaBlend() override;
-    void UpdateBlend() override;
-    void UpdateTexture(uint32_t stage) override;
-    void UpdateMaxTextureAnisotropy(uint32_t stage) override;
-    void UpdateTextureFilter(uint32_t stage) override;
-    void UpdateTextureAdressU(uint32_t stage) override;
-    void UpdateTextureAdressV(uint32_t stage) override;
-    void UpdateTextureMatrix(uint32_t stage) override;
-    void UpdateCullMode() override;
-    void UpdateLighting() override;
-    void UpdateNormalizeNormals() override;
-    void UpdateZ() override;
-    void UpdateZWrite() override;
+    bool UpdateProjectionMatrix() override;
+    bool UpdateViewMatrix() override;
+    bool UpdateWorldMatrix() override;
+    bool UpdateAmbientColor() override;
+    bool UpdateAlphaBlend() override;
+    bool UpdateBlend() override;
+    bool UpdateTexture(uint32_t stage) override;
+    bool UpdateMaxTextureAnisotropy(uint32_t stage) override;
+    bool UpdateTextureFilter(uint32_t stage) override;
+    bool UpdateTextureAdressU(uint32_t stage) override;
+    bool UpdateTextureAdressV(uint32_t stage) override;
+    bool UpdateTextureMatrix(uint32_t stage) override;
+    bool UpdateCullMode() override;
+    bool UpdateLighting() override;
+    bool UpdateNormalizeNormals() override;
+    bool UpdateZ() override;
+    bool UpdateZWrite() override;
 
     // The device list, built once by the constructor.
     void BuildDeviceList();
@@ -77,10 +79,9 @@ public:
     bool CreateSurfaces(bool logCapabilities);
     void ReleaseDevice();
 
-    // Logs a failed result as "Direct3D Subsystem (context): message".
-    void CheckResult(const std::string& context, platform::GraphicsResult result);
-    // Called by a texture's destructor.
-    void RemoveTexture(Texture2D_D3D7* texture);
+    // Logs a failed result as "Direct3D Subsystem (context): message";
+    // false for a failed result.
+    bool CheckResult(const std::string& context, platform::GraphicsResult result);
 
     // The current driver's current device, or null.
     DisplayDevice* CurrentDevice() const;

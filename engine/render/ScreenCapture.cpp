@@ -114,7 +114,7 @@ void ScreenCapture::StartMovieRecord()
         return;
     const std::string path = fileManager->FullPath(fileName);
     CreateDirectories(path);
-    if (!movie.Open(path, copyWidth, copyHeight, MovieFramesPerSecond, platform::AviCodec::MotionJpeg)) {
+    if (!movie.Open(path, copyWidth, copyHeight, MovieFramesPerSecond, AviCodec::MotionJpeg)) {
         log->Error("Failed to create avi stream");
         ReleaseScreenCopy();
         StopMovieRecord();

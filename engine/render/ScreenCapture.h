@@ -13,7 +13,7 @@
 // exist there, and the folder is made when missing.
 //
 // The copy of the screen is the frame the render device presented last.
-#include "platform/AviWriter.h"
+#include "engine/render/AviWriter.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,7 +77,7 @@ public:
     bool recording = false;
     // Index of the next movie frame.
     int32_t frameNumber = 0;
-    platform::AviWriter movie;
+    AviWriter movie;
     // The last copy of the screen: 4 bytes per pixel (blue, green, red, one
     // unused), bottom row first. Emptied after use; its memory is kept.
     std::vector<uint8_t> screenCopy;

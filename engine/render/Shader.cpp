@@ -90,17 +90,14 @@ void Shader::Apply(const ShaderDescriptor& descriptor)
         // A stage that loads no textures draws without one.
         Texture2D* texture = frame < item.handles.size() ? textureManager->GetTexture(item.handles[frame]) : nullptr;
         renderSystem->SetTexture(texture, unit);
-        renderSystem->SetTextureFilter((stage.flags & ShaderStage::mipMaps) ? 2 : 1, unit);
+        renderSystem->SetTextureFilter(
+            (stage.flags & ShaderStage::mipMaps) ? RenderSystem::filterMipMapped : RenderSystem::filterLinear, unit);
         renderSystem->SetTextureAdressU(static_cast<int32_t>(stage.addressU), unit);
         renderSystem->SetTextureAdressV(static_cast<int32_t>(stage.addressV), unit);
         renderSystem->SetTextureMatrix(unit, stage.scaleU, stage.scaleV, stage.offsetU, stage.offsetV);
     }
-    for (; unit < units; ++unit) {
-        if (renderSystem->stageTexture[unit] || renderSystem->force) {
-            renderSystem->stageTexture[unit] = nullptr;
-            renderSystem->UpdateTexture(unit);
-        }
-    }
+    for (; unit < units; ++unit)
+        renderSystem->SetTexture(nullptr, unit);
 }
 
 } // namespace VantorEngine

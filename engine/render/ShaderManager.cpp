@@ -1,7 +1,7 @@
 #include "engine/render/ShaderManager.h"
 
 #include "engine/core/StringUtils.h"
-#include "engine/render/HandleTable.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/TextureManager.h"
@@ -13,6 +13,11 @@ namespace {
 // Source alpha over inverse source alpha.
 constexpr uint32_t blendSourceAlpha = 4;
 constexpr uint32_t blendInverseSourceAlpha = 5;
+
+uint32_t AddressMode(bool clamp)
+{
+    return clamp ? RenderSystem::addressClamp : RenderSystem::addressWrap;
+}
 
 } // namespace
 
@@ -26,10 +31,9 @@ ShaderManager::ShaderManager(Log* log, MemoryManager* memoryManager, FileManager
 
 ShaderManager::~ShaderManager()
 {
-    for (uint32_t index : liveShaders)
-        delete shaders[index];
-    for (uint32_t index : liveDescriptors)
-        delete descriptors[index];
+    // The shaders release their textures through the texture manager.
+    shaders.Clear();
+    descriptors.Clear();
     delete textureManager;
 }
 
@@ -40,21 +44,21 @@ uint32_t ShaderManager::Register(const ShaderDescriptor& descriptor)
 
     uint32_t shaderIndex = 0;
     bool shared = false;
-    for (uint32_t index : liveDescriptors) {
-        if (*descriptors[index] == *copy) {
-            shaderIndex = descriptors[index]->shaderIndex;
-            ++shaders[shaderIndex]->referenceCount;
+    for (uint32_t index : descriptors.liveIndices) {
+        if (*descriptors.At(index) == *copy) {
+            shaderIndex = descriptors.At(index)->shaderIndex;
+            ++shaders.At(shaderIndex)->referenceCount;
             shared = true;
             break;
         }
     }
     if (!shared) {
         auto* shader = new Shader(log, memoryManager, *copy, fileManager, config, renderSystem, textureManager);
-        shaderIndex = TakeHandle(freeShaders, liveShaders, shaders, shader);
+        shaderIndex = shaders.Insert(shader);
     }
     copy->shaderIndex = shaderIndex;
 
-    return TakeHandle(freeDescriptors, liveDescriptors, descriptors, copy);
+    return descriptors.Insert(copy);
 }
 
 uint32_t ShaderManager::RegisterFromFile(const std::string& fileName, uint32_t entryIndex)
@@ -67,27 +71,21 @@ uint32_t ShaderManager::RegisterFromFile(const std::string& fileName, uint32_t e
 
 void ShaderManager::Release(uint32_t descriptorIndex)
 {
-    ShaderDescriptor* copy = descriptors[descriptorIndex];
-    const uint32_t shaderIndex = copy->shaderIndex;
-    Shader* shader = shaders[shaderIndex];
-    if (--shader->referenceCount == 0) {
-        delete shader;
-        DropHandle(freeShaders, liveShaders, shaderIndex);
-    }
-    delete copy;
-    DropHandle(freeDescriptors, liveDescriptors, descriptorIndex);
+    const uint32_t shaderIndex = descriptors.At(descriptorIndex)->shaderIndex;
+    if (--shaders.At(shaderIndex)->referenceCount == 0)
+        shaders.DestroyAt(shaderIndex);
+    descriptors.DestroyAt(descriptorIndex);
 }
 
 void ShaderManager::Update()
 {
-    for (uint32_t index : liveDescriptors)
-        descriptors[index]->Animate();
+    descriptors.ForEach([](ShaderDescriptor* descriptor) { descriptor->Animate(); });
 }
 
 void ShaderManager::Apply(uint32_t descriptorIndex)
 {
-    const ShaderDescriptor* descriptor = descriptors[descriptorIndex];
-    shaders[descriptor->shaderIndex]->Apply(*descriptor);
+    const ShaderDescriptor* descriptor = descriptors.At(descriptorIndex);
+    shaders.At(descriptor->shaderIndex)->Apply(*descriptor);
 }
 
 void ShaderManager::FillOneStage(ShaderDescriptor& out, const std::string& opacityName)
@@ -106,7 +104,7 @@ void ShaderManager::MakeDescriptor(ShaderDescriptor& out, uint32_t type, uint32_
     FillOneStage(out, opacityName);
     // "32bit": the texture's own alpha channel is blended; nothing is merged.
     const std::string opacity = ToLowerCopy(opacityName) == "32bit" ? std::string() : opacityName;
-    out.AddStage(type, 1, columns, rows, frameCount, speed, textureName, opacity, clamp ? 0 : 1);
+    out.AddStage(type, 1, columns, rows, frameCount, speed, textureName, opacity, AddressMode(clamp));
 }
 
 void ShaderManager::MakeStaticDescriptor(const std::string& textureName, const std::string& opacityName,
@@ -114,7 +112,7 @@ void ShaderManager::MakeStaticDescriptor(const std::string& textureName, const s
 {
     FillOneStage(out, opacityName);
     if (!textureName.empty())
-        out.AddStage(0, 1, 1, 1, 1, 0.0f, textureName, opacityName, clamp ? 0 : 1);
+        out.AddStage(0, 1, 1, 1, 1, 0.0f, textureName, opacityName, AddressMode(clamp));
 }
 
 void ShaderManager::LoadParticleShader(ShaderDescriptor& out, const std::string& fileName)

@@ -4,10 +4,10 @@
 // Shader; every registered copy animates once per frame and is applied to the
 // render system when its surface is drawn. Owns the one texture manager.
 // Callers hold descriptor indices, reused most recently released first.
+#include "engine/core/SlotTable.h"
+
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <vector>
 
 namespace VantorEngine {
 
@@ -51,10 +51,10 @@ public:
     // Entry 0 of the file, or an unblended default. Nothing is registered.
     void LoadParticleShader(ShaderDescriptor& out, const std::string& fileName);
 
-    ShaderDescriptor* GetDescriptor(uint32_t descriptorIndex) const { return descriptors[descriptorIndex]; }
+    ShaderDescriptor* GetDescriptor(uint32_t descriptorIndex) const { return descriptors.At(descriptorIndex); }
     TextureManager* GetTextureManager() const { return textureManager; }
-    uint32_t LiveShaderCount() const { return static_cast<uint32_t>(liveShaders.size()); }
-    uint32_t LiveDescriptorCount() const { return static_cast<uint32_t>(liveDescriptors.size()); }
+    uint32_t LiveShaderCount() const { return static_cast<uint32_t>(shaders.liveIndices.size()); }
+    uint32_t LiveDescriptorCount() const { return static_cast<uint32_t>(descriptors.liveIndices.size()); }
 
     Log* log;
     MemoryManager* memoryManager;
@@ -63,12 +63,10 @@ public:
     Config* config;
     RenderSystem* renderSystem;
     TextureManager* textureManager;
-    std::deque<uint32_t> freeShaders;
-    std::vector<uint32_t> liveShaders;
-    std::deque<uint32_t> freeDescriptors;
-    std::vector<uint32_t> liveDescriptors;
-    std::vector<Shader*> shaders;
-    std::vector<ShaderDescriptor*> descriptors;
+    // Descriptor indices and the descriptors' shader indices are the tables'
+    // slot indices.
+    SlotTable<Shader> shaders;
+    SlotTable<ShaderDescriptor> descriptors;
 
 private:
     void FillOneStage(ShaderDescriptor& out, const std::string& opacityName);

@@ -2,6 +2,8 @@
 // One texture stage of a shader description: which texture (and opacity
 // picture) it draws with, how it is filtered, addressed and transformed, and
 // how it animates.
+#include "engine/render/RenderSystem.h"
+
 #include <cstdint>
 #include <string>
 
@@ -36,8 +38,9 @@ struct ShaderStage {
     float speed = 0.0f; // frames per second
     std::string textureName; // lower case
     std::string opacityName; // lower case; empty: no opacity picture merged
-    uint32_t addressU = 1;   // 0 clamp, otherwise wrap
-    uint32_t addressV = 1;
+    // RenderSystem::addressClamp, or any other value for wrap.
+    uint32_t addressU = RenderSystem::addressWrap;
+    uint32_t addressV = RenderSystem::addressWrap;
     float scaleU = 1.0f;
     float scaleV = 1.0f;
     float offsetU = 0.0f;

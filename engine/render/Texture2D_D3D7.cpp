@@ -14,7 +14,6 @@ Texture2D_D3D7::Texture2D_D3D7(const std::string& key, Config* config, Log* log,
     : Texture2D(log, memoryManager, config, key, mipMapRequest), renderSystem(renderSystem)
 {
     CreateSurface(image);
-    renderSystem->textureList.push_back(this);
 }
 
 Texture2D_D3D7::~Texture2D_D3D7()
@@ -23,12 +22,6 @@ Texture2D_D3D7::~Texture2D_D3D7()
     for (Image* level : levels)
         delete level;
     levels.clear();
-    // The state cache must not keep a deleted texture: a texture made later
-    // at the same address would be taken for it and never be set.
-    for (Texture2D*& cached : renderSystem->stageTexture)
-        if (cached == this)
-            cached = nullptr;
-    renderSystem->RemoveTexture(this);
 }
 
 uint32_t Texture2D_D3D7::NearestPowerOfTwo(uint32_t n, uint32_t limit)

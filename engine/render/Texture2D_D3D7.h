@@ -18,7 +18,7 @@ class RenderSystem_D3D7;
 
 class Texture2D_D3D7 : public Texture2D {
 public:
-    // Made only by RenderSystem_D3D7::CreateTexture; joins its texture list.
+    // Made and deleted only by the render system, which lists it.
     Texture2D_D3D7(const std::string& key, Config* config, Log* log, MemoryManager* memoryManager,
                    RenderSystem_D3D7* renderSystem, Image* image, bool mipMapRequest);
     ~Texture2D_D3D7() override;

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScalarHelpers.h"
 #include "engine/core/StringUtils.h"
-#include "engine/render/HandleTable.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
@@ -30,11 +29,9 @@ TextureManager::TextureManager(Log* log, MemoryManager* memoryManager, FileManag
 
 TextureManager::~TextureManager()
 {
-    freeHandles.clear();
-    for (uint32_t handle : liveHandles)
-        delete textures[handle];
-    liveHandles.clear();
-    textures.clear();
+    // In creation order, each through the render system that made it.
+    while (!textures.liveIndices.empty())
+        renderSystem->DestroyTexture(textures.Remove(textures.liveIndices.front()));
 }
 
 std::string TextureManager::TexturePath(const std::string& name)
@@ -63,7 +60,7 @@ uint32_t TextureManager::Load(const std::string& diffuseName, const std::string&
 
     uint32_t handle = 0;
     if (Find(key, handle)) {
-        ++textures[handle]->referenceCount;
+        ++textures.At(handle)->referenceCount;
         return handle;
     }
 
@@ -101,17 +98,15 @@ uint32_t TextureManager::Load(const std::string& diffuseName, const std::string&
 
 void TextureManager::Release(uint32_t handle)
 {
-    Texture2D* texture = textures[handle];
-    if (--texture->referenceCount > 0)
+    if (--textures.At(handle)->referenceCount > 0)
         return;
-    delete texture;
-    DropHandle(freeHandles, liveHandles, handle);
+    renderSystem->DestroyTexture(textures.Remove(handle));
 }
 
 bool TextureManager::Find(const std::string& key, uint32_t& handle) const
 {
-    for (uint32_t live : liveHandles) {
-        if (textures[live]->key == key) {
+    for (uint32_t live : textures.liveIndices) {
+        if (textures.At(live)->key == key) {
             handle = live;
             return true;
         }
@@ -121,14 +116,13 @@ bool TextureManager::Find(const std::string& key, uint32_t& handle) const
 
 uint32_t TextureManager::AddTexture(Texture2D* texture)
 {
-    return TakeHandle(freeHandles, liveHandles, textures, texture);
+    return textures.Insert(texture);
 }
 
 uint32_t TextureManager::GetUsedVideoMemorySize() const
 {
     uint32_t total = 0;
-    for (uint32_t handle : liveHandles)
-        total += textures[handle]->size;
+    textures.ForEach([&total](const Texture2D* texture) { total += texture->size; });
     return total;
 }
 

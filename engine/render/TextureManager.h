@@ -4,10 +4,10 @@
 // made by the render system and shared by key among every request for the
 // same pictures and flags, counting references. Callers hold handles: indices
 // into the manager's table, reused most recently released first.
+#include "engine/core/SlotTable.h"
+
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <vector>
 
 namespace VantorEngine {
 
@@ -39,7 +39,7 @@ public:
     uint32_t AddTexture(Texture2D* texture);
     // Bytes of every live texture.
     uint32_t GetUsedVideoMemorySize() const;
-    Texture2D* GetTexture(uint32_t handle) const { return textures[handle]; }
+    Texture2D* GetTexture(uint32_t handle) const { return textures.At(handle); }
 
     // "diffuse_" + path (+ "_plus_opacity_" + path) (+ "_with_mip_mapping"),
     // paths lower-cased and placed under "data\textures\" unless they name it.
@@ -51,9 +51,8 @@ public:
     FileManager* fileManager;
     Config* config;
     RenderSystem* renderSystem;
-    std::deque<uint32_t> freeHandles;
-    std::vector<uint32_t> liveHandles;
-    std::vector<Texture2D*> textures;
+    // Handles are the table's slot indices.
+    SlotTable<Texture2D> textures;
 };
 
 } // namespace VantorEngine

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace VantorEngine;
@@ -31,25 +33,32 @@ public:
     void SetMaterial(const Color&, const Color&, const Color&, const Color&, float) override {
         ++calls["SetMaterial"];
     }
-    void UpdateProjectionMatrix() override { ++calls["Projection"]; }
-    void UpdateViewMatrix() override { ++calls["View"]; }
-    void UpdateWorldMatrix() override { ++calls["World"]; }
-    void UpdateAmbientColor() override { ++calls["Ambient"]; }
-    void UpdateAlphaBlend() override { ++calls["AlphaBlend"]; }
-    void UpdateBlend() override { ++calls["Blend"]; }
-    void UpdateTexture(uint32_t) override { ++calls["Texture"]; }
-    void UpdateMaxTextureAnisotropy(uint32_t) override { ++calls["Anisotropy"]; }
-    void UpdateTextureFilter(uint32_t) override { ++calls["Filter"]; }
-    void UpdateTextureAdressU(uint32_t) override { ++calls["AddressU"]; }
-    void UpdateTextureAdressV(uint32_t) override { ++calls["AddressV"]; }
-    void UpdateTextureMatrix(uint32_t) override { ++calls["TextureMatrix"]; }
-    void UpdateCullMode() override { ++calls["Cull"]; }
-    void UpdateLighting() override { ++calls["Lighting"]; }
-    void UpdateNormalizeNormals() override { ++calls["Normalize"]; }
-    void UpdateZ() override { ++calls["Z"]; }
-    void UpdateZWrite() override { ++calls["ZWrite"]; }
+    bool UpdateProjectionMatrix() override { return Send("Projection"); }
+    bool UpdateViewMatrix() override { return Send("View"); }
+    bool UpdateWorldMatrix() override { return Send("World"); }
+    bool UpdateAmbientColor() override { return Send("Ambient"); }
+    bool UpdateAlphaBlend() override { return Send("AlphaBlend"); }
+    bool UpdateBlend() override { return Send("Blend"); }
+    bool UpdateTexture(uint32_t) override { return Send("Texture"); }
+    bool UpdateMaxTextureAnisotropy(uint32_t) override { return Send("Anisotropy"); }
+    bool UpdateTextureFilter(uint32_t) override { return Send("Filter"); }
+    bool UpdateTextureAdressU(uint32_t) override { return Send("AddressU"); }
+    bool UpdateTextureAdressV(uint32_t) override { return Send("AddressV"); }
+    bool UpdateTextureMatrix(uint32_t) override { return Send("TextureMatrix"); }
+    bool UpdateCullMode() override { return Send("Cull"); }
+    bool UpdateLighting() override { return Send("Lighting"); }
+    bool UpdateNormalizeNormals() override { return Send("Normalize"); }
+    bool UpdateZ() override { return Send("Z"); }
+    bool UpdateZWrite() override { return Send("ZWrite"); }
+
+    // Counts the call; false (refused) for the states named in refused.
+    bool Send(const std::string& state) {
+        ++calls[state];
+        return refused.count(state) == 0;
+    }
 
     std::map<std::string, int> calls;
+    std::set<std::string> refused;
 };
 
 class StateCache : public ::testing::Test {
@@ -106,6 +115,50 @@ TEST_F(StateCache, OnlyChangesReachTheDevice) {
     }
     for (const char* state : {"Cull", "Z", "Lighting", "AlphaBlend", "Normalize", "ZWrite"})
         EXPECT_EQ(1, system.calls[state]) << state;
+}
+
+// A value the device refuses is not cached: the cache keeps what the device
+// really has, and the same value is offered again on the next call.
+TEST_F(StateCache, ARefusedValueLeavesTheCacheAsItWas) {
+    struct Case {
+        const char* state;
+        std::function<void(CountingRenderSystem&, int)> set; // value 0 is taken, 1 refused
+        std::function<bool(const CountingRenderSystem&)> holdsTaken;
+    };
+    const Case cases[] = {
+        {"Blend", [](CountingRenderSystem& s, int v) { s.SetBlend(4, v ? 8 : 5); },
+         [](const CountingRenderSystem& s) { return s.sourceBlend == 4 && s.destinationBlend == 5; }},
+        {"Cull", [](CountingRenderSystem& s, int v) { s.SetCullMode(v ? 2 : 1); },
+         [](const CountingRenderSystem& s) { return s.cullMode == 1; }},
+        {"Filter", [](CountingRenderSystem& s, int v) { s.SetTextureFilter(v ? 2 : 0, 1); },
+         [](const CountingRenderSystem& s) { return s.stageFilter[1] == 0; }},
+        {"AddressV", [](CountingRenderSystem& s, int v) { s.SetTextureAdressV(v ? 0 : 1, 0); },
+         [](const CountingRenderSystem& s) { return s.stageAddressV[0] == 1; }},
+        {"TextureMatrix", [](CountingRenderSystem& s, int v) { s.SetTextureMatrix(0, 1, 1, v ? 0.5f : 0.25f, 0); },
+         [](const CountingRenderSystem& s) { return s.stageTextureTransform[0][2] == 0.25f; }},
+        {"ZWrite", [](CountingRenderSystem& s, int v) { s.SetDepthWrite(v == 0); },
+         [](const CountingRenderSystem& s) { return s.depthWrite; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        system.refused.clear();
+        system.calls.clear();
+        c.set(system, 0);
+        ASSERT_TRUE(c.holdsTaken(system));
+        const int sent = system.calls[c.state];
+
+        system.refused.insert(c.state);
+        c.set(system, 1);
+        c.set(system, 1);
+        EXPECT_TRUE(c.holdsTaken(system));
+        EXPECT_EQ(sent + 2, system.calls[c.state]) << "the refused value is offered again";
+
+        system.refused.clear();
+        c.set(system, 1);
+        EXPECT_FALSE(c.holdsTaken(system));
+        c.set(system, 1);
+        EXPECT_EQ(sent + 3, system.calls[c.state]);
+    }
 }
 
 TEST_F(StateCache, NearlyEqualValuesAreNotSentAgain) {

@@ -59,6 +59,38 @@ TEST(RenderDeviceStartUp, FallsBackToSoftwareWhenTheHardwareDeviceFails) {
     EXPECT_TRUE(Near(DrawFrame(engine, Color(1, 0, 0, 1)), {0, 255, 0}));
 }
 
+// A reset re-creates the device without logging the capabilities again,
+// unless it had to fall back to software: the new device's are logged.
+TEST(RenderDeviceStartUp, ASoftwareFallBackDuringAResetLogsTheCapabilities) {
+    SeamGuard guard;
+    platform::GraphicsDriverList::SetListHardwareDeviceForTests(true);
+    RenderEngine engine;
+    RenderSystem_D3D7& renderSystem = engine.Start();
+    ASSERT_TRUE(renderSystem.CurrentDevice()->hardware);
+
+    engine.log->ClearFrameMessages();
+    renderSystem.Reset(RenderSystem::ResetDevice | RenderSystem::ResetTextures);
+    EXPECT_FALSE(engine.Logged("Capabilities:"));
+
+    platform::GraphicsDevice::SetHardwareCreationFailsForTests(true);
+    engine.log->ClearFrameMessages();
+    renderSystem.Reset(RenderSystem::ResetDevice | RenderSystem::ResetTextures);
+    EXPECT_FALSE(renderSystem.CurrentDevice()->hardware);
+    const std::vector<std::string> expected = {
+        "Warning: ......RenderSystem_D3D7: Switching to the software rasterizer!", std::string(56, '.'),
+        "......Capabilities:", ".........Maximal texture units: " + std::to_string(renderSystem.textureUnits),
+        ".........Maximal texture size: " + std::to_string(renderSystem.maxTextureWidth) + "x" +
+            std::to_string(renderSystem.maxTextureHeight),
+        ".........Maximal texture anisotropy: " + std::to_string(renderSystem.maxAnisotropy)};
+    const std::vector<std::string> messages = engine.Messages();
+    size_t at = 0;
+    for (const std::string& text : expected) {
+        while (at < messages.size() && messages[at].find(text) == std::string::npos) ++at;
+        EXPECT_LT(at, messages.size()) << "missing or out of order: " << text;
+    }
+    EXPECT_TRUE(Near(DrawFrame(engine, Color(1, 0, 0, 1)), {0, 255, 0}));
+}
+
 TEST(RenderDeviceStartUp, PrefersTheHardwareDevice) {
     SeamGuard guard;
     platform::GraphicsDriverList::SetListHardwareDeviceForTests(true);

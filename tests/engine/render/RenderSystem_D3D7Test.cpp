@@ -189,6 +189,24 @@ TEST_F(RenderDeviceTest, BlendFactorsMixWithTheBackground) {
     EXPECT_TRUE(Near(engine.At(320, 240), {255, 0, 0})) << engine.At(320, 240);
 }
 
+// The device may refuse a factor (the saturated source alpha as destination
+// is one OpenGL lacks): the refusal is logged and the cache keeps the
+// factors the device really blends with; a factor it takes is cached.
+TEST_F(RenderDeviceTest, TheCacheKeepsOnlyBlendFactorsTheDeviceTook) {
+    renderSystem->SetBlend(4, 5);
+    engine.log->ClearFrameMessages();
+    renderSystem->SetBlend(4, 8);
+    if (engine.Logged("RenderSystem_D3D7::UpdateBlend")) {
+        EXPECT_EQ(4u, renderSystem->sourceBlend);
+        EXPECT_EQ(5u, renderSystem->destinationBlend);
+    } else {
+        EXPECT_EQ(8u, renderSystem->destinationBlend);
+    }
+    renderSystem->SetBlend(8, 1);
+    EXPECT_EQ(8u, renderSystem->sourceBlend) << "as a source factor it exists everywhere";
+    EXPECT_EQ(1u, renderSystem->destinationBlend);
+}
+
 TEST_F(RenderDeviceTest, ColoursArePackedAlphaRedGreenBlue) {
     renderSystem->backgroundColor = Color(0, 0.25f, 1, 1);
     Mesh quad = Quad(*renderSystem, -1, -1, 1, 1, 0, 0);

@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         capture.reset();
-        platform::AviWriter::SetFrameWritesFailForTests(false);
+        VantorEngine::AviWriter::SetFrameWritesFailForTests(false);
     }
 
     // Presents a frame whose lower half is `bottom` and upper half `top` (ARGB).
@@ -246,9 +246,9 @@ TEST_F(ScreenCaptureTest, FailuresAreLoggedAndStopTheRecording)
     Issue("sc_start_movie_record");
     capture->Update();
     capture->Update();
-    platform::AviWriter::SetFrameWritesFailForTests(true);
+    VantorEngine::AviWriter::SetFrameWritesFailForTests(true);
     capture->Update();
-    platform::AviWriter::SetFrameWritesFailForTests(false);
+    VantorEngine::AviWriter::SetFrameWritesFailForTests(false);
     EXPECT_FALSE(capture->recording);
     ASSERT_EQ(1u, Errors().size());
     EXPECT_EQ("Error: Failed to write to avi stream!", Errors()[0]);

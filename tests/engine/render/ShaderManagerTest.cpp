@@ -36,10 +36,10 @@ TEST_F(ShaderManagerTest, EqualDescriptorsShareOneShaderUntilBothAreReleased)
 
     shaders->Release(first);
     EXPECT_EQ(1u, shaders->LiveShaderCount());
-    EXPECT_EQ(1u, textures->liveHandles.size()) << "the textures stay";
+    EXPECT_EQ(1u, textures->textures.liveIndices.size()) << "the textures stay";
     shaders->Release(second);
     EXPECT_EQ(0u, shaders->LiveShaderCount());
-    EXPECT_EQ(0u, textures->liveHandles.size());
+    EXPECT_EQ(0u, textures->textures.liveIndices.size());
 
     // Released indices come back most recent first.
     EXPECT_EQ(second, shaders->Register(descriptor));

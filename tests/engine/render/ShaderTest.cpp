@@ -255,7 +255,7 @@ TEST_F(ShaderTest, StageWithoutTexturesLoadsNoneAndDrawsWithNone)
     descriptor.SetDefault(&log, &memory, &files, &time, 0);
     descriptor.AddStage(ShaderStage::typeNumberedTextures, ShaderStage::noTextures, 1, 1, 4, 1.0f, "x00.tga", "", 1);
     const uint32_t index = shaders->Register(descriptor);
-    EXPECT_TRUE(textures->liveHandles.empty());
+    EXPECT_TRUE(textures->textures.liveIndices.empty());
     EXPECT_TRUE(Errors().empty());
     shaders->Apply(index);
     EXPECT_EQ(nullptr, renderSystem->stageTexture[0]);

@@ -56,7 +56,7 @@ TEST_F(TextureManagerTest, SameNamesShareOneTextureUntilTheLastRelease)
     EXPECT_EQ(2u, Listed());
     textures->Release(b);
     EXPECT_EQ(1u, Listed());
-    EXPECT_EQ(std::vector<uint32_t>{mipped}, textures->liveHandles);
+    EXPECT_EQ(std::vector<uint32_t>{mipped}, textures->textures.liveIndices);
 
     // The released handle is handed out again by the next new texture.
     InstallTexture("sand.tga", ContentKit::Checkerboard(16, 16, 3, 4, {}, {}));
@@ -157,6 +157,26 @@ TEST_F(TextureManagerTest, MergingWarnsAboutDepthAndSizeAndScalesTheOpacity)
     Texture2D_D3D7* plain = Texture(textures->Load("plain.tga", "nomask.tga", TextureManager::mergeOpacity));
     EXPECT_EQ(24u, plain->levels[0]->bitsPerPixel);
     EXPECT_EQ(1u, Errors().size());
+}
+
+// The render system lists what it made and forgets a deleted texture in its
+// state cache too, wherever it is bound.
+TEST_F(TextureManagerTest, ReleasedTextureLeavesTheListAndTheStateCache)
+{
+    InstallTexture("a.tga", ContentKit::Checkerboard(8, 8, 3, 4, {}, {}));
+    const uint32_t handle = textures->Load("a.tga", "", 0);
+    VantorEngine::Texture2D* texture = textures->GetTexture(handle);
+    const uint32_t kept = textures->Load("b.tga", "", 0);
+    renderSystem->SetTexture(texture, 0);
+    renderSystem->SetTexture(texture, 1);
+    renderSystem->SetTexture(textures->GetTexture(kept), 2);
+    EXPECT_EQ(2u, Listed());
+
+    textures->Release(handle);
+    EXPECT_EQ(1u, Listed());
+    EXPECT_EQ(nullptr, renderSystem->stageTexture[0]);
+    EXPECT_EQ(nullptr, renderSystem->stageTexture[1]);
+    EXPECT_EQ(textures->GetTexture(kept), renderSystem->stageTexture[2]);
 }
 
 TEST_F(TextureManagerTest, DestructionDeletesEveryTextureStillHeld)

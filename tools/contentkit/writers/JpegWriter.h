@@ -1,5 +1,5 @@
 #pragma once
-// Writes JPEG pictures through libjpeg: grey pictures as one-component
+// Writes JPEG pictures through the engine's encoder: grey pictures as one-component
 // files, colour pictures as red, green, blue (an alpha channel is dropped).
 #include "tools/contentkit/pictures/Picture.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace VantorEngine {
 
 enum class AviCodec { Uncompressed, MotionJpeg };
 
@@ -63,6 +63,7 @@ private:
     bool Patch(uint32_t at, uint32_t value);
 
     std::FILE* file = nullptr;
+    std::string hostPath;
     AviCodec codec = AviCodec::Uncompressed;
     uint32_t width = 0, height = 0, framesPerSecond = 0;
     int jpegQuality = 85;
@@ -75,4 +76,4 @@ private:
     std::vector<uint8_t> row;
 };
 
-} // namespace platform
+} // namespace VantorEngine

@@ -1,4 +1,4 @@
-#include "platform/AviWriter.h"
+#include "engine/render/AviWriter.h"
 
 #include "tests/support/AviReadBack.h"
 #include "tests/support/TempFolder.h"
@@ -10,8 +10,8 @@
 
 namespace {
 
-using platform::AviCodec;
-using platform::AviWriter;
+using VantorEngine::AviCodec;
+using VantorEngine::AviWriter;
 
 // A frame of four coloured quarters (blue, green, red and one unused byte,
 // bottom row first), shifted by `shade` so that frames differ.

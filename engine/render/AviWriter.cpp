@@ -1,15 +1,14 @@
-#include "platform/AviWriter.h"
+#include "engine/render/AviWriter.h"
 
+#include "engine/render/JpegEncoder.h"
 #include "platform/folders/HostPath.h"
 
 #include <atomic>
-#include <csetjmp>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
-#include <jpeglib.h>
-#include <unistd.h>
-
-namespace platform {
+namespace VantorEngine {
 
 namespace {
 
@@ -42,81 +41,6 @@ public:
     std::vector<uint8_t> bytes;
 };
 
-// libjpeg reports a fatal error by calling error_exit, which must not return:
-// it jumps back into the compression call.
-struct JpegError {
-    jpeg_error_mgr manager;
-    std::jmp_buf back;
-};
-
-void JpegErrorExit(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
-}
-
-// Compressed bytes go into a vector kept from frame to frame.
-struct VectorDestination {
-    jpeg_destination_mgr manager;
-    std::vector<uint8_t>* bytes;
-};
-
-constexpr size_t DestinationStep = 65536;
-
-void InitDestination(j_compress_ptr info) {
-    auto* destination = reinterpret_cast<VectorDestination*>(info->dest);
-    destination->bytes->resize(DestinationStep);
-    destination->manager.next_output_byte = destination->bytes->data();
-    destination->manager.free_in_buffer = destination->bytes->size();
-}
-
-boolean EmptyOutputBuffer(j_compress_ptr info) {
-    // Called when the whole buffer is full: it grows, and writing goes on at its old end.
-    auto* destination = reinterpret_cast<VectorDestination*>(info->dest);
-    const size_t used = destination->bytes->size();
-    destination->bytes->resize(used + DestinationStep);
-    destination->manager.next_output_byte = destination->bytes->data() + used;
-    destination->manager.free_in_buffer = DestinationStep;
-    return TRUE;
-}
-
-void TermDestination(j_compress_ptr info) {
-    auto* destination = reinterpret_cast<VectorDestination*>(info->dest);
-    destination->bytes->resize(destination->bytes->size() - destination->manager.free_in_buffer);
-}
-
-// Kept apart from CompressJpeg so that nothing with a destructor lies
-// between setjmp and the longjmp of an error.
-bool CompressRows(jpeg_compress_struct& info, JpegError& error, VectorDestination& destination,
-                  const uint8_t* pixels, uint32_t width, uint32_t height, int quality,
-                  uint8_t* row) {
-    if (setjmp(error.back)) {
-        jpeg_destroy_compress(&info);
-        return false;
-    }
-    jpeg_create_compress(&info);
-    info.dest = &destination.manager;
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    // A JPEG starts with its top row; the frame with its bottom row.
-    while (info.next_scanline < height) {
-        const uint8_t* source = pixels + size_t(height - 1 - info.next_scanline) * width * 4;
-        for (uint32_t x = 0; x < width; ++x) {
-            row[x * 3 + 0] = source[x * 4 + 2];
-            row[x * 3 + 1] = source[x * 4 + 1];
-            row[x * 3 + 2] = source[x * 4 + 0];
-        }
-        JSAMPROW rows[1] = {row};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return true;
-}
-
 } // namespace
 
 void AviWriter::SetFrameWritesFailForTests(bool fail) { frameWritesFail = fail; }
@@ -129,7 +53,8 @@ bool AviWriter::Open(const std::string& path, uint32_t frameWidth, uint32_t fram
     if (frameWidth == 0 || frameHeight == 0 || frameWidth > 0x7FFF || frameHeight > 0x7FFF ||
         rate == 0)
         return false;
-    file = std::fopen(ToHostPath(path).c_str(), "wb");
+    hostPath = platform::ToHostPath(path);
+    file = std::fopen(hostPath.c_str(), "wb");
     if (!file) return false;
     width = frameWidth;
     height = frameHeight;
@@ -216,16 +141,19 @@ bool AviWriter::WriteHeader() {
 }
 
 bool AviWriter::CompressJpeg(const uint8_t* pixels) {
-    jpeg_compress_struct info;
-    JpegError error;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = JpegErrorExit;
-    VectorDestination destination;
-    destination.manager.init_destination = InitDestination;
-    destination.manager.empty_output_buffer = EmptyOutputBuffer;
-    destination.manager.term_destination = TermDestination;
-    destination.bytes = &jpeg;
-    return CompressRows(info, error, destination, pixels, width, height, jpegQuality, row.data());
+    // A JPEG starts with its top row; the frame with its bottom row, in blue,
+    // green, red and one unused byte.
+    auto rows = [this, pixels](uint32_t rowFromTop) -> const uint8_t* {
+        const uint8_t* source = pixels + size_t(height - 1 - rowFromTop) * width * 4;
+        for (uint32_t x = 0; x < width; ++x) {
+            row[x * 3 + 0] = source[x * 4 + 2];
+            row[x * 3 + 1] = source[x * 4 + 1];
+            row[x * 3 + 2] = source[x * 4 + 0];
+        }
+        return row.data();
+    };
+    std::string message;
+    return JpegEncoder::Encode(width, height, 3, jpegQuality, rows, jpeg, message);
 }
 
 bool AviWriter::WriteFrame(const uint8_t* pixels, size_t size) {
@@ -279,12 +207,12 @@ bool AviWriter::Close() {
          Patch(TotalFramesAt, frames) && Patch(MainBufferSizeAt, buffer) &&
          Patch(StreamLengthAt, frames) && Patch(StreamBufferSizeAt, buffer) &&
          Patch(MoviSizeAt, indexStart - moviListStart);
-    ok = std::fflush(file) == 0 && ok;
-    // A failed frame may have left bytes past the index.
-    ok = ftruncate(fileno(file), off_t(fileSize)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     file = nullptr;
-    return ok;
+    // A failed frame may have left bytes past the index.
+    std::error_code error;
+    std::filesystem::resize_file(hostPath, fileSize, error);
+    return !error && ok;
 }
 
 bool AviWriter::WriteBytes(const void* bytes, size_t count) {
@@ -301,4 +229,4 @@ bool AviWriter::Patch(uint32_t at, uint32_t value) {
            std::fseek(file, long(fileSize), SEEK_SET) == 0;
 }
 
-} // namespace platform
+} // namespace VantorEngine
