@@ -1,6 +1,8 @@
 #include "game/app/ProfileManager.h"
 
+#include "game/app/LevelManager.h"
 #include "game/app/VolumeControl.h"
+#include "tools/contentkit/dataset/AppData.h"
 #include "tests/game/app/AppFixture.h"
 #include "tools/contentkit/writers/ProfileListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
@@ -320,6 +322,32 @@ TEST_F(ProfileManagerTest, AFailedListSaveIsReportedAndLeavesThePreviousList)
     EXPECT_FALSE(manager->saveError.empty());
     EXPECT_TRUE(Logged(LogMessageType::Error, "Failed to save profile list"));
     EXPECT_EQ(ReadBytes(ListHost()), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProfileManagerTest, ProfilesAreFittedToTheInstalledLevelsWhenLoaded)
+{
+    ContentKit::WriteAppData(install.Path());
+    Corvalid::LevelManager levels(&log, &files);
+    ContentKit::ProfileRecord record;
+    record.name = u"Old";
+    record.selectedStage = 7;
+    record.selectedLevel = 2;
+    record.hasSavedGame = true;
+    record.savedStage = 6;
+    record.savedLevel = 1;
+    WriteBytes(ProfileHost("old.prf"), ContentKit::WriteProfile(record));
+
+    ProfileManager manager(UserData(), &log, &files, &config, &volumes, &levels);
+    ASSERT_EQ(manager.profiles.size(), 1u);
+    const Profile& profile = *manager.profiles.front();
+    EXPECT_EQ(profile.selectedStage, levels.GetStageCount() - 1);
+    EXPECT_EQ(profile.selectedLevel, 2);
+    EXPECT_EQ(profile.hasSavedGame, 0);
+    EXPECT_TRUE(Logged(LogMessageType::Warning, "saved game dropped"));
 }
 
 } // namespace

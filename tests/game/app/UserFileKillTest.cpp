@@ -41,8 +41,12 @@ TEST_F(UserFileKillTest, DISABLED_WriterSavesUntilKilled)
     ASSERT_NE(folder, nullptr);
     ProfileManager manager(folder, &log, &files, &config, nullptr);
     ASSERT_FALSE(manager.profiles.empty());
-    for (int round = 0; round < 1000000; ++round)
+    for (int round = 0; round < 1000000; ++round) {
         SaveAlternately(*manager.profiles.front(), manager, round);
+        // Both states are on disk: the killer may start its clock.
+        if (round == 1)
+            WriteBytes(std::string(folder).substr(0, std::string(folder).find('\\')) + "/writing", "");
+    }
 }
 
 TEST_F(UserFileKillTest, AKilledWriterLeavesTheOldOrTheNewFileWhole)
@@ -53,16 +57,24 @@ TEST_F(UserFileKillTest, AKilledWriterLeavesTheOldOrTheNewFileWhole)
         SaveAlternately(*profile, *manager, 0);
     }
     std::mt19937 random(12345);
-    // Thousandths of a second the writer lives.
-    std::uniform_int_distribution<int> lifetime(100, 400);
+    // Thousandths of a second the writer goes on once it is saving.
+    std::uniform_int_distribution<int> lifetime(0, 99);
     const std::string self = platform::ProgramPath();
-    int heavySeen = 0;
+    const std::string marker = temp.File("user/writing");
     for (int round = 0; round < 12; ++round) {
-        const std::string command = std::string(writerFolderVariable) + "='" + UserData() + "' timeout -s KILL 0." +
-                                    std::to_string(lifetime(random)) + " '" + self +
-                                    "' --gtest_also_run_disabled_tests "
-                                    "--gtest_filter=UserFileKillTest.DISABLED_WriterSavesUntilKilled >/dev/null 2>&1";
+        fs::remove(marker);
+        // The writer runs in the background; once it has saved both states it
+        // leaves the marker, and after a random moment more it is killed.
+        const std::string writer = std::string(writerFolderVariable) + "='" + UserData() + "' '" + self +
+                                   "' --gtest_also_run_disabled_tests "
+                                   "--gtest_filter=UserFileKillTest.DISABLED_WriterSavesUntilKilled >/dev/null 2>&1";
+        const int delay = lifetime(random);
+        const std::string command = writer + " & pid=$!; i=0; while [ ! -e '" + marker +
+                                    "' ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done; sleep 0.0" +
+                                    std::to_string(delay / 10) + std::to_string(delay % 10) +
+                                    "; kill -9 $pid; wait";
         std::system(command.c_str());
+        ASSERT_TRUE(fs::exists(marker)) << "the writer did not get to save, round " << round;
 
         auto manager = std::make_unique<ProfileManager>(UserData(), &log, &files, &config, nullptr);
         ASSERT_EQ(manager->profiles.size(), 1u) << "round " << round;
@@ -72,12 +84,8 @@ TEST_F(UserFileKillTest, AKilledWriterLeavesTheOldOrTheNewFileWhole)
         EXPECT_EQ(profile.lastResults.size(), heavy ? static_cast<size_t>(heavyResults) : 0u);
         const size_t times = manager->levelTimes.size();
         EXPECT_TRUE(times == 1 || times == static_cast<size_t>(heavyResults)) << times;
-        heavySeen += heavy ? 1 : 0;
         EXPECT_FALSE(fs::exists(UsersDataHost("profiles.pmf.damaged")));
     }
-    // The writer did get to write: both states were seen across the rounds.
-    EXPECT_GT(heavySeen, 0);
-    EXPECT_LT(heavySeen, 12);
 }
 
 } // namespace
