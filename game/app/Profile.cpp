@@ -1,0 +1,387 @@
+#include "game/app/Profile.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileError.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/FileTextual.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/StringUtils.h"
+#include "game/app/LevelManager.h"
+#include "game/app/UserDataLock.h"
+#include "gametools/CheckedFile.h"
+#include "platform/folders/HostPath.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <filesystem>
+
+namespace Corvalid {
+
+using VantorEngine::FileBinary;
+using VantorEngine::FileError;
+
+namespace {
+
+constexpr int32_t resultRecordSize = 9 * 4;
+// Digits of the fall-back name once every ordinary name was taken.
+constexpr size_t longNameDigits = 24;
+
+void AppendRandomDigits(std::string& text, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        text += static_cast<char>('0' + VantorEngine::RandomNext() % 10);
+}
+
+template <typename T>
+void ReadValue(FileBinary& file, T& value)
+{
+    file.Read(static_cast<int32_t>(sizeof value), &value);
+}
+
+template <typename T>
+void WriteValue(FileBinary& file, const T& value)
+{
+    file.Write(&value, static_cast<int32_t>(sizeof value));
+}
+
+LevelResult* FindResult(std::vector<LevelResult>& results, int32_t stage, int32_t level)
+{
+    for (LevelResult& result : results) {
+        if (result.stage == stage && result.level == level)
+            return &result;
+    }
+    return nullptr;
+}
+
+LevelResult MakeResult(int32_t stage, int32_t level, float time, const uint32_t (&counters)[6])
+{
+    LevelResult result;
+    result.stage = stage;
+    result.level = level;
+    result.time = time;
+    std::copy(std::begin(counters), std::end(counters), std::begin(result.counters));
+    return result;
+}
+
+// Brings a level-map position inside the lists: the stage first, then the
+// level within it. True when it moved.
+bool ClampPosition(const LevelManager& levels, int32_t& stage, int32_t& level)
+{
+    if (levels.HasLevel(stage, level))
+        return false;
+    const int32_t stageCount = levels.GetStageCount();
+    const int32_t newStage = stageCount == 0 ? 0 : std::clamp(stage, 0, stageCount - 1);
+    const int32_t levelCount = stageCount == 0 ? 0 : levels.GetLevelCount(newStage);
+    const int32_t newLevel = levelCount == 0 ? 0 : std::clamp(level, 0, levelCount - 1);
+    const bool moved = newStage != stage || newLevel != level;
+    stage = newStage;
+    level = newLevel;
+    return moved;
+}
+
+} // namespace
+
+Profile::Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::u16string& name,
+                 const std::string& userDataFolder)
+    : log(log), fileManager(fileManager), name(TrimName(name)), isNew(1), UserDataFolder(userDataFolder)
+{
+    // Choosing the name and writing the file under the lock keeps another
+    // program from taking the same name in between.
+    UserDataLock lock(UserDataFolder);
+    fileName = MakeFileName();
+    Save();
+}
+
+Profile::Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& fileName,
+                 const std::string& userDataFolder)
+    : log(log), fileManager(fileManager), fileName(fileName), UserDataFolder(userDataFolder)
+{
+    Load();
+}
+
+Profile::~Profile() = default;
+
+std::u16string Profile::TrimName(const std::u16string& name)
+{
+    size_t first = 0;
+    size_t last = name.size();
+    while (first < last && std::iswspace(static_cast<wint_t>(name[first])))
+        ++first;
+    while (last > first && std::iswspace(static_cast<wint_t>(name[last - 1])))
+        --last;
+    return name.substr(first, last - first);
+}
+
+std::string Profile::GetFilePath(const std::string& otherName) const
+{
+    return UserDataLock::UsersDataFolder(UserDataFolder) + "\\profiles\\" +
+           (otherName.empty() ? fileName : otherName);
+}
+
+std::string Profile::MakeFileName() const
+{
+    std::string letters;
+    for (char c : VantorEngine::ToLowerCopy(VantorEngine::FileTextual::WideToMultiByte(TrimName(name)))) {
+        if (c >= 'a' && c <= 'z')
+            letters += c;
+    }
+    for (int32_t attempt = 0; attempt < fileNameTries; ++attempt) {
+        std::string candidate = letters;
+        if (candidate.size() < 15) {
+            candidate += '_';
+            AppendRandomDigits(candidate, 16 - candidate.size());
+        }
+        candidate += ".prf";
+        if (!fileManager->Exists(GetFilePath(candidate)))
+            return candidate;
+    }
+    // Every ordinary name is taken (a long name has no random part at all):
+    // a longer random part finds a free name without touching another file.
+    for (;;) {
+        std::string candidate = letters + "_";
+        AppendRandomDigits(candidate, longNameDigits);
+        candidate += ".prf";
+        if (!fileManager->Exists(GetFilePath(candidate)))
+            return candidate;
+    }
+}
+
+void Profile::ReadResults(FileBinary& file, std::vector<LevelResult>& results)
+{
+    int32_t count = 0;
+    ReadValue(file, count);
+    // The count is checked against what the file still holds before it sizes anything.
+    if (count < 0 || count > (file.size - file.position) / resultRecordSize)
+        throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " level results");
+    results.resize(static_cast<size_t>(count));
+    for (LevelResult& result : results) {
+        ReadValue(file, result.stage);
+        ReadValue(file, result.level);
+        ReadValue(file, result.time);
+        for (uint32_t& counter : result.counters)
+            ReadValue(file, counter);
+    }
+}
+
+void Profile::WriteResults(FileBinary& file, const std::vector<LevelResult>& results)
+{
+    WriteValue(file, static_cast<int32_t>(results.size()));
+    for (const LevelResult& result : results) {
+        WriteValue(file, result.stage);
+        WriteValue(file, result.level);
+        WriteValue(file, result.time);
+        for (uint32_t counter : result.counters)
+            WriteValue(file, counter);
+    }
+}
+
+void Profile::Load()
+{
+    GameTools::CheckedFile checked(fileManager, magic, version);
+    try {
+        checked.Open(0, GetFilePath(""));
+        FileBinary& file = *checked.File();
+        file.ReadWString(name);
+        ReadValue(file, settings);
+        ReadValue(file, difficulty);
+        ReadValue(file, gameOverSeen);
+        ReadValue(file, difficultyOfferPending);
+        ReadValue(file, reachedStage);
+        ReadValue(file, reachedLevel);
+        ReadValue(file, selectedStage);
+        ReadValue(file, selectedLevel);
+        ReadResults(file, lastResults);
+        ReadResults(file, bestResults);
+        ReadValue(file, gameCompleted);
+        ReadValue(file, totalTime);
+        ReadValue(file, hasSavedGame);
+        if (hasSavedGame != 0) {
+            ReadValue(file, savedStage);
+            ReadValue(file, savedLevel);
+            ReadValue(file, savedLives);
+            ReadValue(file, savedScore);
+            ReadValue(file, savedTime);
+        }
+        ReadValue(file, showTips);
+        ReadValue(file, shownTips);
+        checked.Close();
+    } catch (const FileError& error) {
+        checked.Close();
+        log->Error(error.message);
+        lastResults.clear();
+        bestResults.clear();
+        throw VantorEngine::Error("");
+    }
+    isNew = 0;
+    fishEventPending = 0;
+}
+
+bool Profile::Save()
+{
+    UserDataLock lock(UserDataFolder);
+    GameTools::CheckedFile checked(fileManager, magic, version);
+    try {
+        checked.Open(1, GetFilePath(""));
+        FileBinary& file = *checked.File();
+        file.WriteWString(name);
+        WriteValue(file, settings);
+        WriteValue(file, difficulty);
+        WriteValue(file, gameOverSeen);
+        WriteValue(file, difficultyOfferPending);
+        WriteValue(file, reachedStage);
+        WriteValue(file, reachedLevel);
+        WriteValue(file, selectedStage);
+        WriteValue(file, selectedLevel);
+        WriteResults(file, lastResults);
+        WriteResults(file, bestResults);
+        WriteValue(file, gameCompleted);
+        WriteValue(file, totalTime);
+        WriteValue(file, hasSavedGame);
+        if (hasSavedGame != 0) {
+            WriteValue(file, savedStage);
+            WriteValue(file, savedLevel);
+            WriteValue(file, savedLives);
+            WriteValue(file, savedScore);
+            WriteValue(file, savedTime);
+        }
+        WriteValue(file, showTips);
+        WriteValue(file, shownTips);
+        checked.Close();
+    } catch (const VantorEngine::Error& error) {
+        try {
+            checked.Close();
+        } catch (const VantorEngine::Error&) {
+            // The first failure is the one reported.
+        }
+        saveError = error.message;
+        log->Error("Failed to save profile \"" + GetFilePath("") + "\": " + error.message);
+        return false;
+    }
+    saveError.clear();
+    return true;
+}
+
+bool Profile::Rename(const std::u16string& newName)
+{
+    name = TrimName(newName);
+    return Save();
+}
+
+bool Profile::DeleteFile()
+{
+    namespace fs = std::filesystem;
+    // Only a plain name of this folder: nothing above it, nothing below it.
+    if (fileName.empty() || fileName == "." || fileName == ".." ||
+        fileName.find_first_of("\\/") != std::string::npos) {
+        log->Error("Refused to delete profile file \"" + fileName + "\"");
+        return false;
+    }
+    UserDataLock lock(UserDataFolder);
+    const std::string path = GetFilePath("");
+    const fs::path host = platform::ToHostPath(VantorEngine::MakeAbsolutePath(fileManager->FullPath(path)));
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(host, error);
+    if (status.type() == fs::file_type::not_found)
+        return true;
+    if (error || status.type() != fs::file_type::regular) {
+        log->Error("Failed to delete profile \"" + path + "\": not a plain file");
+        return false;
+    }
+    if (!fs::remove(host, error) || error) {
+        log->Error("Failed to delete profile \"" + path + "\": " + error.message());
+        return false;
+    }
+    return true;
+}
+
+bool Profile::SetSavedGame(int32_t stage, int32_t level, int32_t lives, int32_t score, float time)
+{
+    savedStage = stage;
+    savedLevel = level;
+    savedLives = lives;
+    savedScore = score;
+    savedTime = time;
+    hasSavedGame = 1;
+    return Save();
+}
+
+bool Profile::RecordLevelResult(int32_t stage, int32_t level, float time, const uint32_t (&counters)[6])
+{
+    UpdateBestResult(stage, level, time, counters);
+    UpdateLastResult(stage, level, time, counters);
+    return Save();
+}
+
+void Profile::UpdateBestResult(int32_t stage, int32_t level, float time, const uint32_t (&counters)[6])
+{
+    LevelResult* best = FindResult(bestResults, stage, level);
+    if (!best) {
+        bestResults.push_back(MakeResult(stage, level, time, counters));
+        return;
+    }
+    if (time < best->time)
+        best->time = time;
+    for (int counter : {LevelResult::TreasuresCollected, LevelResult::CountedBlocksDestroyed,
+                        LevelResult::JewelsCaught})
+        best->counters[counter] = std::max(best->counters[counter], counters[counter]);
+}
+
+void Profile::UpdateLastResult(int32_t stage, int32_t level, float time, const uint32_t (&counters)[6])
+{
+    LevelResult* last = FindResult(lastResults, stage, level);
+    if (!last) {
+        lastResults.push_back(MakeResult(stage, level, time, counters));
+        return;
+    }
+    last->time = time;
+    for (int counter : {LevelResult::TreasuresCollected, LevelResult::CountedBlocksDestroyed,
+                        LevelResult::JewelsCaught})
+        last->counters[counter] = counters[counter];
+}
+
+float Profile::GetStageTime(int32_t stage) const
+{
+    float sum = 0.0f;
+    for (const LevelResult& result : lastResults) {
+        if (result.stage == stage)
+            sum += result.time;
+    }
+    return sum;
+}
+
+uint32_t Profile::GetStageCounter0(int32_t stage) const
+{
+    uint32_t sum = 0;
+    for (const LevelResult& result : lastResults) {
+        if (result.stage == stage)
+            sum += result.counters[LevelResult::ChestTreasures];
+    }
+    return sum;
+}
+
+uint32_t Profile::GetStageCounter1(int32_t stage) const
+{
+    uint32_t sum = 0;
+    for (const LevelResult& result : lastResults) {
+        if (result.stage == stage)
+            sum += result.counters[LevelResult::TreasuresCollected];
+    }
+    return sum;
+}
+
+bool Profile::FitToLevels(const LevelManager& levels)
+{
+    bool changed = ClampPosition(levels, reachedStage, reachedLevel);
+    changed = ClampPosition(levels, selectedStage, selectedLevel) || changed;
+    if (hasSavedGame != 0 && !levels.HasLevel(savedStage, savedLevel)) {
+        log->Warning("Profile \"" + fileName + "\": the saved game's level " + std::to_string(savedStage) + "." +
+                     std::to_string(savedLevel) + " is not installed, saved game dropped");
+        hasSavedGame = 0;
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace Corvalid

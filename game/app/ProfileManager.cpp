@@ -1,0 +1,479 @@
+#include "game/app/ProfileManager.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileError.h"
+#include "engine/core/FileHeader.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
+#include "game/app/LevelManager.h"
+#include "game/app/UserDataLock.h"
+#include "game/app/VolumeControl.h"
+#include "gametools/CheckedFile.h"
+#include "platform/folders/HostPath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace Corvalid {
+
+using VantorEngine::FileBinary;
+using VantorEngine::FileError;
+
+namespace {
+
+// The smallest records the list file can hold: the numbers and an empty
+// string's count byte.
+constexpr int32_t smallestLevelRecord = 4 + 4 + 4 + 1;
+constexpr int32_t smallestStageRecord = 4 + 4 + 1;
+
+template <typename T>
+void ReadValue(FileBinary& file, T& value)
+{
+    file.Read(static_cast<int32_t>(sizeof value), &value);
+}
+
+template <typename T>
+void WriteValue(FileBinary& file, const T& value)
+{
+    file.Write(&value, static_cast<int32_t>(sizeof value));
+}
+
+int32_t ReadCount(FileBinary& file, int32_t smallestRecord, const char* what)
+{
+    int32_t count = 0;
+    ReadValue(file, count);
+    if (count < 0 || count > (file.size - file.position) / smallestRecord)
+        throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " " + what);
+    return count;
+}
+
+std::string HostPath(const VantorEngine::FileManager& fileManager, const std::string& path)
+{
+    return platform::ToHostPath(VantorEngine::MakeAbsolutePath(fileManager.FullPath(path)));
+}
+
+} // namespace
+
+ProfileManager::ProfileManager(const std::string& userDataFolder, VantorEngine::Log* log,
+                               VantorEngine::FileManager* fileManager, VantorEngine::Config* config,
+                               VolumeControl* volumes, const LevelManager* levels)
+    : log(log), fileManager(fileManager), config(config), volumes(volumes), levels(levels),
+      UserDataFolder(userDataFolder)
+{
+    UserDataLock lock(UserDataFolder);
+    LoadProfiles();
+    SortProfiles();
+
+    StoredList stored;
+    std::string problem;
+    bool writeAnew = false;
+    switch (ReadListFile(stored, problem)) {
+    case ReadResult::Read:
+        levelTimes = std::move(stored.levelTimes);
+        stageTimes = std::move(stored.stageTimes);
+        if (!stored.activeName.empty())
+            activeProfile = FindByName(stored.activeName);
+        break;
+    case ReadResult::Missing:
+        writeAnew = true;
+        break;
+    case ReadResult::Unreadable:
+        writeAnew = MoveAside(problem);
+        break;
+    }
+    if (!activeProfile && !profiles.empty()) {
+        activeProfile = profiles.front().get();
+        writeAnew = true;
+    }
+    if (writeAnew)
+        WriteListFile();
+}
+
+ProfileManager::~ProfileManager() = default;
+
+std::string ProfileManager::ListFilePath() const
+{
+    return UserDataLock::UsersDataFolder(UserDataFolder) + "\\profiles.pmf";
+}
+
+std::string ProfileManager::ProfilesFolder() const
+{
+    return UserDataLock::UsersDataFolder(UserDataFolder) + "\\profiles";
+}
+
+void ProfileManager::LoadProfiles()
+{
+    std::vector<std::string> files;
+    fileManager->ListFiles(ProfilesFolder(), "*.prf", files);
+    for (const std::string& path : files) {
+        const size_t slash = path.find_last_of('\\');
+        const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+        try {
+            auto profile = std::make_unique<Profile>(log, fileManager, fileName, UserDataFolder);
+            if (levels)
+                profile->FitToLevels(*levels);
+            profiles.push_back(std::move(profile));
+        } catch (const VantorEngine::Error&) {
+            // The profile has logged why; its file stays on disk untouched.
+        }
+    }
+}
+
+ProfileManager::ReadResult ProfileManager::ReadListFile(StoredList& stored, std::string& problem) const
+{
+    const std::string path = ListFilePath();
+    if (!VantorEngine::FileExists(fileManager->FullPath(path)))
+        return ReadResult::Missing;
+    GameTools::CheckedFile checked(fileManager, magic, version);
+    try {
+        checked.Open(0, path);
+        ReadRecords(*checked.File(), stored);
+        checked.Close();
+        return ReadResult::Read;
+    } catch (const FileError& error) {
+        checked.Close();
+        log->Error(error.message);
+    }
+
+    // A file of our own format with a higher version comes from a newer
+    // program: it is told apart so that nobody mistakes it for damage.
+    problem = "damaged";
+    try {
+        std::unique_ptr<FileBinary> raw(fileManager->OpenBinary(path, false, false));
+        VantorEngine::FileHeader header{};
+        int32_t got = 0;
+        raw->Read(static_cast<int32_t>(sizeof header), &header, &got);
+        if (got == static_cast<int32_t>(sizeof header) && std::memcmp(header.magic, magic, 5) == 0 &&
+            header.version > version)
+            problem = "newer";
+    } catch (const FileError&) {
+    }
+    return ReadResult::Unreadable;
+}
+
+void ProfileManager::ReadRecords(FileBinary& file, StoredList& stored) const
+{
+    file.ReadWString(stored.activeName);
+    const int32_t levelCount = ReadCount(file, smallestLevelRecord, "level times");
+    stored.levelTimes.resize(static_cast<size_t>(levelCount));
+    for (BestLevelTime& record : stored.levelTimes) {
+        ReadValue(file, record.stage);
+        ReadValue(file, record.level);
+        ReadValue(file, record.time);
+        file.ReadWString(record.holder);
+    }
+    const int32_t stageCount = ReadCount(file, smallestStageRecord, "stage times");
+    stored.stageTimes.resize(static_cast<size_t>(stageCount));
+    for (BestStageTime& record : stored.stageTimes) {
+        ReadValue(file, record.stage);
+        ReadValue(file, record.time);
+        file.ReadWString(record.holder);
+    }
+}
+
+bool ProfileManager::MoveAside(const std::string& problem)
+{
+    namespace fs = std::filesystem;
+    const std::string path = ListFilePath();
+    const std::string host = HostPath(*fileManager, path);
+    // Earlier copies kept aside stay: the first free name is taken.
+    std::string suffix = "." + problem;
+    std::error_code error;
+    for (int number = 2; fs::exists(host + suffix, error) && number < 1000; ++number)
+        suffix = "." + problem + "." + std::to_string(number);
+    if (!fs::exists(host + suffix, error)) {
+        fs::rename(host, host + suffix, error);
+        if (!error) {
+            log->Warning("Profile list \"" + path + "\" could not be read (" + problem + "); kept as \"" + path +
+                         suffix + "\", a new list is written");
+            return true;
+        }
+    }
+    log->Error("Profile list \"" + path + "\" could not be read (" + problem +
+               ") nor moved aside; it is left as it is and the list is not saved");
+    listFileBlocked = true;
+    return false;
+}
+
+bool ProfileManager::RefreshFromDisk()
+{
+    if (listFileBlocked)
+        return false;
+    StoredList stored;
+    std::string problem;
+    switch (ReadListFile(stored, problem)) {
+    case ReadResult::Read:
+        MergeTimes(stored);
+        return true;
+    case ReadResult::Missing:
+        return true;
+    case ReadResult::Unreadable:
+        return MoveAside(problem);
+    }
+    return false;
+}
+
+void ProfileManager::MergeTimes(const StoredList& stored)
+{
+    for (const BestLevelTime& record : stored.levelTimes) {
+        BestLevelTime* own = FindLevelTime(record.stage, record.level);
+        if (!own)
+            levelTimes.push_back(record);
+        else if (record.time < own->time)
+            *own = record;
+    }
+    for (const BestStageTime& record : stored.stageTimes) {
+        BestStageTime* own = FindStageTime(record.stage);
+        if (!own)
+            stageTimes.push_back(record);
+        else if (record.time < own->time)
+            *own = record;
+    }
+}
+
+bool ProfileManager::WriteListFile()
+{
+    const std::string path = ListFilePath();
+    if (listFileBlocked) {
+        saveError = "The unreadable profile list \"" + path + "\" is kept";
+        log->Error(saveError);
+        return false;
+    }
+    GameTools::CheckedFile checked(fileManager, magic, version);
+    try {
+        checked.Open(1, path);
+        FileBinary& file = *checked.File();
+        file.WriteWString(activeProfile ? activeProfile->name : std::u16string());
+        WriteValue(file, static_cast<int32_t>(levelTimes.size()));
+        for (const BestLevelTime& record : levelTimes) {
+            WriteValue(file, record.stage);
+            WriteValue(file, record.level);
+            WriteValue(file, record.time);
+            file.WriteWString(record.holder);
+        }
+        WriteValue(file, static_cast<int32_t>(stageTimes.size()));
+        for (const BestStageTime& record : stageTimes) {
+            WriteValue(file, record.stage);
+            WriteValue(file, record.time);
+            file.WriteWString(record.holder);
+        }
+        checked.Close();
+    } catch (const VantorEngine::Error& error) {
+        try {
+            checked.Close();
+        } catch (const VantorEngine::Error&) {
+        }
+        saveError = error.message;
+        log->Error("Failed to save profile list \"" + path + "\": " + error.message);
+        return false;
+    }
+    saveError.clear();
+    return true;
+}
+
+bool ProfileManager::Save()
+{
+    UserDataLock lock(UserDataFolder);
+    if (!RefreshFromDisk()) {
+        saveError = "The unreadable profile list \"" + ListFilePath() + "\" is kept";
+        return false;
+    }
+    return WriteListFile();
+}
+
+Profile* ProfileManager::FindByName(const std::u16string& name) const
+{
+    const std::u16string wanted = VantorEngine::ToLowerCopy(name);
+    for (const auto& profile : profiles) {
+        if (VantorEngine::ToLowerCopy(profile->name) == wanted)
+            return profile.get();
+    }
+    return nullptr;
+}
+
+Profile* ProfileManager::SelectOrCreate(const std::u16string& name)
+{
+    if (Profile* existing = FindByName(name))
+        return existing;
+    UserDataLock lock(UserDataFolder);
+    auto profile = std::make_unique<Profile>(log, fileManager, name, UserDataFolder);
+    ProfileSettings& settings = profile->settings;
+    settings.fullscreen = config->GetBool("v_fullscreen") ? 1 : 0;
+    if (volumes) {
+        settings.soundVolume = volumes->GetSoundVolume();
+        settings.musicVolume = volumes->GetMusicVolume();
+    }
+    settings.batSpeed = VantorEngine::StringToFloat(config->GetValueString("c_bat_speed"));
+    settings.aquariumIndex = config->GetInt("ss_aquarium_index");
+    settings.exitMode = config->GetInt("ss_exit_mode");
+    settings.showCursor = config->GetBool("ss_show_cursor") ? 1 : 0;
+    settings.saverMusicVolume = VantorEngine::StringToFloat(config->GetValueString("ss_music_volume"));
+    profile->Save();
+    Profile* created = profile.get();
+    profiles.push_back(std::move(profile));
+    SortProfiles();
+    Save();
+    return created;
+}
+
+bool ProfileManager::Delete(const std::u16string& name)
+{
+    Profile* profile = FindByName(name);
+    if (!profile)
+        return false;
+    UserDataLock lock(UserDataFolder);
+    if (!profile->DeleteFile())
+        return false;
+    const bool wasActive = profile == activeProfile;
+    profiles.erase(std::find_if(profiles.begin(), profiles.end(),
+                                [profile](const std::unique_ptr<Profile>& p) { return p.get() == profile; }));
+    if (wasActive)
+        activeProfile = profiles.empty() ? nullptr : profiles.front().get();
+    Save();
+    return true;
+}
+
+void ProfileManager::Rename(const std::u16string& newName, const std::u16string& oldName)
+{
+    if (FindByName(newName))
+        return;
+    Profile* profile = FindByName(oldName);
+    if (!profile)
+        return;
+    UserDataLock lock(UserDataFolder);
+    profile->Rename(newName);
+    SortProfiles();
+    Save();
+}
+
+BestLevelTime* ProfileManager::FindLevelTime(int32_t stage, int32_t level)
+{
+    for (BestLevelTime& record : levelTimes) {
+        if (record.stage == stage && record.level == level)
+            return &record;
+    }
+    return nullptr;
+}
+
+BestStageTime* ProfileManager::FindStageTime(int32_t stage)
+{
+    for (BestStageTime& record : stageTimes) {
+        if (record.stage == stage)
+            return &record;
+    }
+    return nullptr;
+}
+
+bool ProfileManager::RecordLevelTime(int32_t stage, int32_t level, float time, const std::u16string& holder)
+{
+    UserDataLock lock(UserDataFolder);
+    RefreshFromDisk();
+    BestLevelTime* record = FindLevelTime(stage, level);
+    if (!record) {
+        levelTimes.push_back(BestLevelTime{stage, level, time, holder});
+    } else if (time < record->time) {
+        record->time = time;
+        record->holder = holder;
+    } else {
+        return false;
+    }
+    WriteListFile();
+    return true;
+}
+
+bool ProfileManager::RecordStageTime(int32_t stage, float time, const std::u16string& holder)
+{
+    UserDataLock lock(UserDataFolder);
+    RefreshFromDisk();
+    BestStageTime* record = FindStageTime(stage);
+    if (!record) {
+        stageTimes.push_back(BestStageTime{stage, time, holder});
+    } else if (time < record->time) {
+        record->time = time;
+        record->holder = holder;
+    } else {
+        return false;
+    }
+    WriteListFile();
+    return true;
+}
+
+bool ProfileManager::GetLevelTime(int32_t stage, int32_t level, float& time, std::u16string& holder) const
+{
+    for (const BestLevelTime& record : levelTimes) {
+        if (record.stage == stage && record.level == level) {
+            time = record.time;
+            holder = record.holder;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ProfileManager::GetStageTime(int32_t stage, float& time, std::u16string& holder) const
+{
+    for (const BestStageTime& record : stageTimes) {
+        if (record.stage == stage) {
+            time = record.time;
+            holder = record.holder;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ProfileManager::ApplySettings()
+{
+    if (!activeProfile)
+        return;
+    const ProfileSettings& settings = activeProfile->settings;
+    if ((settings.fullscreen != 0) != config->GetBool("v_fullscreen")) {
+        config->SetValue("v_fullscreen", settings.fullscreen != 0 ? "1" : "0");
+        config->SetCommandIdle("g_update_video_mode", false);
+    }
+    if (volumes) {
+        volumes->SetSoundVolume(settings.soundVolume);
+        volumes->SetMusicVolume(settings.musicVolume);
+    }
+    config->SetValue("c_bat_speed", VantorEngine::FloatToString(settings.batSpeed, 6));
+    config->SetValue("ss_aquarium_index", std::to_string(settings.aquariumIndex));
+    config->SetValue("ss_exit_mode", std::to_string(settings.exitMode));
+    config->SetValue("ss_music_volume", VantorEngine::FloatToString(settings.saverMusicVolume, 6));
+    config->SetValue("ss_show_cursor", settings.showCursor != 0 ? "1" : "0");
+    config->Save();
+}
+
+bool ProfileManager::AnyGameCompleted() const
+{
+    return std::any_of(profiles.begin(), profiles.end(),
+                       [](const std::unique_ptr<Profile>& p) { return p->gameCompleted != 0; });
+}
+
+bool ProfileManager::CompareNames(const Profile& a, const Profile& b)
+{
+    return VantorEngine::ToLowerCopy(a.name) < VantorEngine::ToLowerCopy(b.name);
+}
+
+void ProfileManager::SortProfiles()
+{
+    std::stable_sort(profiles.begin(), profiles.end(),
+                     [](const std::unique_ptr<Profile>& a, const std::unique_ptr<Profile>& b) {
+                         return CompareNames(*a, *b);
+                     });
+}
+
+void ProfileManager::ClearLevelTimes()
+{
+    levelTimes.clear();
+}
+
+void ProfileManager::ClearStageTimes()
+{
+    stageTimes.clear();
+}
+
+} // namespace Corvalid

@@ -1,0 +1,291 @@
+#include "game/app/Profile.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/Random.h"
+#include "game/app/LevelManager.h"
+#include "platform/folders/Folders.h"
+#include "tests/game/app/AppFixture.h"
+#include "tools/contentkit/writers/LevelListWriter.h"
+#include "tools/contentkit/writers/ProfileWriter.h"
+
+#include <cstdlib>
+#include <regex>
+
+using Corvalid::Profile;
+using VantorEngine::LogMessageType;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProfileTest : public AppTests::AppFixture {
+protected:
+    // A profile with every field away from its default, written by the kit.
+    static ContentKit::ProfileRecord FullRecord(bool savedGame)
+    {
+        ContentKit::ProfileRecord record;
+        record.name = u"Mar\u00edna";
+        record.fullscreen = 0;
+        record.soundVolume = 0.25f;
+        record.musicVolume = 0.5f;
+        record.batSpeed = 1.75f;
+        record.aquariumIndex = 3;
+        record.exitMode = 2;
+        record.showCursor = 1;
+        record.saverMusicVolume = 0.125f;
+        record.difficulty = 2;
+        record.gameOverSeen = 1;
+        record.difficultyOfferPending = 0;
+        record.reachedStage = 1;
+        record.reachedLevel = 4;
+        record.selectedStage = 1;
+        record.selectedLevel = 2;
+        record.lastResults = {{0, 0, 50.5f, {1, 2, 3, 4, 5, 6}}, {0, 1, 70.0f, {7, 8, 9, 10, 11, 12}}};
+        record.bestResults = {{0, 0, 40.0f, {1, 2, 3, 4, 5, 6}}};
+        record.gameCompleted = 1;
+        record.totalTime = 1234.5f;
+        record.hasSavedGame = savedGame;
+        record.savedStage = 1;
+        record.savedLevel = 3;
+        record.savedLives = 4;
+        record.savedScore = 98765;
+        record.savedTime = 321.0f;
+        record.showTips = 0;
+        record.shownTips = 0x55;
+        return record;
+    }
+
+    void WriteProfile(const std::string& fileName, const std::string& bytes) { WriteBytes(ProfileHost(fileName), bytes); }
+    std::unique_ptr<Profile> Load(const std::string& fileName)
+    {
+        return std::make_unique<Profile>(&log, &files, fileName, UserData());
+    }
+};
+
+TEST_F(ProfileTest, AKitWrittenProfileLoadsAndSavesBackByteForByte)
+{
+    for (bool savedGame : {false, true}) {
+        SCOPED_TRACE(savedGame ? "with a saved game" : "without a saved game");
+        const std::string bytes = ContentKit::WriteProfile(FullRecord(savedGame));
+        WriteProfile("marina_1234567890.prf", bytes);
+        auto profile = Load("marina_1234567890.prf");
+        EXPECT_EQ(profile->name, u"Mar\u00edna");
+        EXPECT_EQ(profile->settings.fullscreen, 0);
+        EXPECT_FLOAT_EQ(profile->settings.batSpeed, 1.75f);
+        EXPECT_EQ(profile->settings.exitMode, 2);
+        EXPECT_FLOAT_EQ(profile->settings.saverMusicVolume, 0.125f);
+        EXPECT_EQ(profile->difficulty, 2);
+        EXPECT_EQ(profile->reachedLevel, 4);
+        EXPECT_EQ(profile->selectedLevel, 2);
+        ASSERT_EQ(profile->lastResults.size(), 2u);
+        EXPECT_EQ(profile->lastResults[1].counters[5], 12u);
+        ASSERT_EQ(profile->bestResults.size(), 1u);
+        EXPECT_FLOAT_EQ(profile->bestResults[0].time, 40.0f);
+        EXPECT_EQ(profile->hasSavedGame, savedGame ? 1 : 0);
+        EXPECT_EQ(profile->savedScore, savedGame ? 98765 : 0);
+        EXPECT_EQ(profile->shownTips, 0x55);
+        EXPECT_EQ(profile->isNew, 0);
+
+        ASSERT_TRUE(profile->Save());
+        EXPECT_EQ(ReadBytes(ProfileHost("marina_1234567890.prf")), bytes);
+    }
+}
+
+TEST_F(ProfileTest, ANewProfileGetsAFileNameFromItsLettersAndIsSavedAtOnce)
+{
+    struct Case {
+        const char16_t* name;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {u" Anna Bel ", "annabel_[0-9]{8}\\.prf"},
+        {u"Bob Smith", "bobsmith_[0-9]{7}\\.prf"},
+        {u"1234 !?", "_[0-9]{15}\\.prf"},
+        {u"Wilhelmina Octavia", "wilhelminaoctavia\\.prf"},
+    };
+    for (const Case& c : cases) {
+        Profile profile(&log, &files, std::u16string(c.name), UserData());
+        EXPECT_TRUE(std::regex_match(profile.fileName, std::regex(c.pattern))) << profile.fileName;
+        EXPECT_EQ(profile.name, Profile::TrimName(c.name));
+        EXPECT_EQ(profile.isNew, 1);
+        EXPECT_TRUE(fs::is_regular_file(ProfileHost(profile.fileName)));
+        EXPECT_EQ(profile.difficulty, 1);
+        EXPECT_EQ(profile.difficultyOfferPending, 1);
+        EXPECT_EQ(profile.showTips, 1);
+    }
+}
+
+TEST_F(ProfileTest, WhenEveryOrdinaryNameIsTakenALongerRandomNameIsUsedAndNothingIsOverwritten)
+{
+    // A long name has no random part: all 1024 tries give this one name.
+    const std::string other = ContentKit::WriteProfile(FullRecord(true));
+    WriteProfile("wilhelminaoctavia.prf", other);
+    Profile profile(&log, &files, u"Wilhelmina Octavia", UserData());
+    EXPECT_TRUE(std::regex_match(profile.fileName, std::regex("wilhelminaoctavia_[0-9]{24}\\.prf")))
+        << profile.fileName;
+    EXPECT_EQ(ReadBytes(ProfileHost("wilhelminaoctavia.prf")), other);
+    EXPECT_TRUE(fs::is_regular_file(ProfileHost(profile.fileName)));
+
+    // Short names too: a folder full of the one name the generator repeats.
+    VantorEngine::RandomSeed = 77;
+    std::string repeated = "ann_";
+    for (int i = 0; i < 12; ++i)
+        repeated += static_cast<char>('0' + VantorEngine::RandomNext() % 10);
+    VantorEngine::RandomSeed = 77;
+    WriteProfile(repeated + ".prf", other);
+    Profile second(&log, &files, u"Ann", UserData());
+    EXPECT_NE(second.fileName, repeated + ".prf");
+    EXPECT_EQ(ReadBytes(ProfileHost(repeated + ".prf")), other);
+}
+
+TEST_F(ProfileTest, ResultsKeepTheBestAndTheLatestPlayOfEachLevel)
+{
+    Profile profile(&log, &files, u"Tess", UserData());
+    ASSERT_TRUE(profile.RecordLevelResult(0, 2, 60.0f, {10, 4, 30, 20, 2, 1}));
+    ASSERT_TRUE(profile.RecordLevelResult(0, 2, 75.0f, {99, 6, 99, 18, 99, 2}));
+    ASSERT_EQ(profile.bestResults.size(), 1u);
+    const Corvalid::LevelResult& best = profile.bestResults[0];
+    EXPECT_FLOAT_EQ(best.time, 60.0f);
+    const uint32_t bestCounters[6] = {10, 6, 30, 20, 2, 2};
+    EXPECT_TRUE(std::equal(std::begin(bestCounters), std::end(bestCounters), best.counters));
+    const Corvalid::LevelResult& last = profile.lastResults[0];
+    EXPECT_FLOAT_EQ(last.time, 75.0f);
+    const uint32_t lastCounters[6] = {10, 6, 30, 18, 2, 2};
+    EXPECT_TRUE(std::equal(std::begin(lastCounters), std::end(lastCounters), last.counters));
+
+    ASSERT_TRUE(profile.RecordLevelResult(1, 0, 30.0f, {5, 5, 5, 5, 5, 5}));
+    EXPECT_EQ(profile.bestResults.size(), 2u);
+    EXPECT_EQ(profile.lastResults.size(), 2u);
+    EXPECT_FLOAT_EQ(profile.GetStageTime(0), 75.0f);
+    EXPECT_EQ(profile.GetStageCounter0(0), 10u);
+    EXPECT_EQ(profile.GetStageCounter1(1), 5u);
+
+    auto loaded = Load(profile.fileName);
+    ASSERT_EQ(loaded->lastResults.size(), 2u);
+    EXPECT_FLOAT_EQ(loaded->bestResults[0].time, 60.0f);
+}
+
+TEST_F(ProfileTest, UnreadableFilesAreRefusedLoggedAndLeftOnDisk)
+{
+    ContentKit::ProfileRecord newer = FullRecord(false);
+    newer.version = 119;
+    ContentKit::ProfileRecord hugeCount = FullRecord(false);
+    std::string hugeBytes = ContentKit::WriteProfile(hugeCount);
+    // The first result count sits after the header, the name and the fixed fields.
+    const size_t countAt = 13 + 1 + 2 * 7 + 32 + 4 + 2 + 16;
+    hugeBytes[countAt + 3] = 0x10;
+    std::string negativeBytes = ContentKit::WriteProfile(hugeCount);
+    negativeBytes[countAt + 3] = static_cast<char>(0xFF);
+    std::string truncated = ContentKit::WriteProfile(FullRecord(true));
+    truncated.resize(truncated.size() - 3);
+    truncated[0] = static_cast<char>(truncated.size());
+    std::string otherMagic = ContentKit::WriteProfile(FullRecord(false));
+    otherMagic.replace(4, 5, "CVXXX");
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"newer version", ContentKit::WriteProfile(newer), "format version, current is 118"},
+        {"another magic", otherMagic, "file format"},
+        {"count beyond the bytes left", hugeBytes, "Damaged"},
+        {"negative count", negativeBytes, "Damaged"},
+        {"cut short", truncated, "Failed to read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteProfile("broken.prf", c.bytes);
+        EXPECT_THROW(Load("broken.prf"), VantorEngine::Error);
+        EXPECT_TRUE(Logged(LogMessageType::Error, c.message));
+        EXPECT_EQ(ReadBytes(ProfileHost("broken.prf")), c.bytes);
+    }
+}
+
+TEST_F(ProfileTest, AFailedSaveIsReportedLoggedAndLeavesThePreviousFile)
+{
+    Profile profile(&log, &files, u"Disk", UserData());
+    const std::string before = ReadBytes(ProfileHost(profile.fileName));
+    // The file beside the target leads to a disk that is always full: the
+    // bytes fail on their way out, after the file was opened.
+    fs::create_symlink("/dev/full", ProfileHost(profile.fileName) + ".new");
+    for (int i = 0; i < 200; ++i)
+        profile.lastResults.push_back(Corvalid::LevelResult{0, i, 1.0f, {}});
+    EXPECT_FALSE(profile.Save());
+    EXPECT_FALSE(profile.saveError.empty());
+    EXPECT_TRUE(Logged(LogMessageType::Error, "Failed to save profile"));
+    EXPECT_EQ(ReadBytes(ProfileHost(profile.fileName)), before);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(ProfileHost(profile.fileName) + ".new")));
+
+    // The disk has room again: the next save goes through.
+    EXPECT_TRUE(profile.Save());
+    EXPECT_TRUE(profile.saveError.empty());
+    EXPECT_EQ(Load(profile.fileName)->lastResults.size(), 200u);
+}
+
+TEST_F(ProfileTest, DeletingRemovesExactlyTheOneFile)
+{
+    Profile kept(&log, &files, u"Kept", UserData());
+    Profile gone(&log, &files, u"Gone", UserData());
+    EXPECT_TRUE(gone.DeleteFile());
+    EXPECT_FALSE(fs::exists(ProfileHost(gone.fileName)));
+    EXPECT_TRUE(fs::exists(ProfileHost(kept.fileName)));
+    // Already gone counts as deleted.
+    EXPECT_TRUE(gone.DeleteFile());
+
+    // A folder or a link in the profile's place is not removed, nor what the link points to.
+    fs::create_directories(ProfileHost("folder.prf/inside"));
+    Profile folder(&log, &files, u"Folder", UserData());
+    folder.fileName = "folder.prf";
+    EXPECT_FALSE(folder.DeleteFile());
+    EXPECT_TRUE(fs::exists(ProfileHost("folder.prf/inside")));
+
+    fs::create_symlink(ProfileHost(kept.fileName), ProfileHost("link.prf"));
+    folder.fileName = "link.prf";
+    EXPECT_FALSE(folder.DeleteFile());
+    EXPECT_TRUE(fs::exists(ProfileHost(kept.fileName)));
+
+    for (const char* outside : {"..\\profiles.pmf", "../x.prf", "", ".."}) {
+        folder.fileName = outside;
+        EXPECT_FALSE(folder.DeleteFile()) << outside;
+    }
+    EXPECT_TRUE(fs::exists(ProfileHost(kept.fileName)));
+}
+
+TEST_F(ProfileTest, PositionsBeyondTheInstalledLevelsAreClampedAndASavedGameThereIsDropped)
+{
+    ContentKit::LevelListStage stage;
+    stage.fieldFile = "f.fld";
+    stage.environmentName = "reef";
+    stage.levels.resize(3, ContentKit::LevelListLevel{"", "p.ptf", "l.lgt", 0, 0, 60.0f});
+    WriteInstalled("data/levels/stages.ini", ContentKit::WriteStageCount(2));
+    WriteInstalled("data/levels/stage0/levels.ini", ContentKit::WriteStageLevels(stage));
+    stage.levels.resize(2, ContentKit::LevelListLevel{"", "p.ptf", "l.lgt", 0, 0, 60.0f});
+    WriteInstalled("data/levels/stage1/levels.ini", ContentKit::WriteStageLevels(stage));
+    Corvalid::LevelManager levels(&log, &files);
+
+    Profile profile(&log, &files, u"Far", UserData());
+    profile.reachedStage = 5;
+    profile.reachedLevel = 9;
+    profile.selectedStage = 0;
+    profile.selectedLevel = 7;
+    profile.hasSavedGame = 1;
+    profile.savedStage = 1;
+    profile.savedLevel = 2;
+    EXPECT_TRUE(profile.FitToLevels(levels));
+    EXPECT_EQ(profile.reachedStage, 1);
+    EXPECT_EQ(profile.reachedLevel, 1);
+    EXPECT_EQ(profile.selectedStage, 0);
+    EXPECT_EQ(profile.selectedLevel, 2);
+    EXPECT_EQ(profile.hasSavedGame, 0);
+
+    profile.hasSavedGame = 1;
+    profile.savedLevel = 1;
+    profile.selectedStage = -1;
+    EXPECT_TRUE(profile.FitToLevels(levels));
+    EXPECT_EQ(profile.selectedStage, 0);
+    EXPECT_EQ(profile.hasSavedGame, 1);
+    EXPECT_FALSE(profile.FitToLevels(levels));
+}
+
+} // namespace
