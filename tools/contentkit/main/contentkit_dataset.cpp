@@ -2,6 +2,7 @@
 // the installation folder OUTDIR, loose under OUTDIR/data. With --pack the
 // areas marked for packing go into OUTDIR/Data/<area>.pak instead, so that
 // the game reads some of its data loose and some from packs.
+#include "tools/contentkit/dataset/AppData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
@@ -26,6 +27,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"sounds", ContentKit::WriteSoundsData, "data/sounds", true},
         {"fonts", ContentKit::WriteFontsData, "data", false},
         {"scenery", ContentKit::WriteSceneryData, "data", false},
+        {"app", ContentKit::WriteAppData, "data", false},
     };
 }
 // ---- End of the areas. ----
