@@ -7,6 +7,7 @@
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/dataset/SoundsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
+#include "tools/contentkit/dataset/WidgetsData.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"sounds", ContentKit::WriteSoundsData, "data/sounds", true},
         {"fonts", ContentKit::WriteFontsData, "data", false},
         {"scenery", ContentKit::WriteSceneryData, "data", false},
+        {"widgets", ContentKit::WriteWidgetsData, "data/textures/interface", false},
     };
 }
 // ---- End of the areas. ----
