@@ -93,9 +93,13 @@ void PaintPanel(Sheet& sheet, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, 
             // Caustic ripples brighten the body a little.
             const float ripple = float(ripples.Get(x % ripples.width, y % ripples.height).r) / 255.0f;
             c = Scale(c, 0.92f + 0.16f * ripple);
+            // Over what the cell already holds (an inset panel inside a frame).
+            const Rgba old = sheet.colour.Get(x, y);
+            c = Mix({float(old.r), float(old.g), float(old.b)}, c, inside);
             sheet.colour.Set(x, y, Rgba{Byte(c.r), Byte(c.g), Byte(c.b), 255});
             const float alpha = inside * (style.bodyOpacity + (1.0f - style.bodyOpacity) * rim);
-            sheet.opacity.Set(x, y, Rgba{Byte(alpha * 255.0f), 0, 0, 255});
+            const float opacity = std::max(float(sheet.opacity.Get(x, y).r), alpha * 255.0f);
+            sheet.opacity.Set(x, y, Rgba{Byte(opacity), 0, 0, 255});
         }
     }
 }
