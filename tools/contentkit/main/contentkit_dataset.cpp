@@ -8,6 +8,7 @@
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/dataset/SoundsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
+#include "tools/contentkit/dataset/WidgetsData.h"
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"fonts", ContentKit::WriteFontsData, "data", false},
         {"scenery", ContentKit::WriteSceneryData, "data", false},
         {"app", ContentKit::WriteAppData, "data", false},
+        {"widgets", ContentKit::WriteWidgetsData, "data/textures/interface", false},
     };
 }
 // ---- End of the areas. ----
