@@ -11,8 +11,8 @@ namespace ContentKit {
 
 namespace {
 
-constexpr int serialNumber = 0x53414C54;
-constexpr size_t framesPerBlock = 1024;
+constexpr int SerialNumber = 0x53414C54;
+constexpr size_t FramesPerBlock = 1024;
 
 void AppendPage(std::string& out, const ogg_page& page)
 {
@@ -42,7 +42,7 @@ std::string OggWriter::Build(const std::vector<int16_t>& samples) const
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, serialNumber);
+    ogg_stream_init(&stream, SerialNumber);
 
     std::string out;
     ogg_page page;
@@ -62,7 +62,7 @@ std::string OggWriter::Build(const std::vector<int16_t>& samples) const
     size_t done = 0;
     bool ended = false;
     while (!ended) {
-        const size_t count = std::min(framesPerBlock, frames - done);
+        const size_t count = std::min(FramesPerBlock, frames - done);
         if (count == 0) {
             vorbis_analysis_wrote(&dsp, 0);
         } else {
