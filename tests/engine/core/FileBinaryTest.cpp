@@ -319,9 +319,13 @@ TEST_F(FileBinaryTest, TheHeaderIsThirteenPackedLittleEndianBytes)
     auto file = FromMemory(bytes);
     FileHeader header;
     file->Read(sizeof header, &header);
-    EXPECT_EQ(header.totalSize, 32u);
+    // The fields of a packed record are copied out before the checks: a
+    // reference to one may be misaligned.
+    const uint32_t totalSize = header.totalSize;
+    const int32_t version = header.version;
+    EXPECT_EQ(totalSize, 32u);
     EXPECT_EQ(std::string(header.magic, 5), "VTPAK");
-    EXPECT_EQ(header.version, 100);
+    EXPECT_EQ(version, 100);
     EXPECT_EQ(file->position, 13);
 }
 
