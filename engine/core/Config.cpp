@@ -69,30 +69,30 @@ void Config::RegisterEngineVariables(const std::string& defaultVideoMode, bool d
 {
     using Type = ConfigVariableType;
     EngineVariables& v = engineVariables;
-    Register("reset_config", "", Type::Command, false, false, nullptr);
-    Register("s_stop_engine", "0", Type::Bool, true, false, &v.s_stop_engine);
-    Register("v_mode", defaultVideoMode, Type::String, false, true, &v.v_mode);
-    Register("v_fullscreen", defaultFullscreen ? "1" : "0", Type::Bool, false, true, &v.v_fullscreen);
-    Register("v_vsync", "1", Type::Bool, false, true, &v.v_vsync);
-    Register("v_brightness", "1.0", Type::Float, false, true, &v.v_brightness);
-    Register("v_contrast", "1.0", Type::Float, false, true, &v.v_contrast);
-    Register("v_gamma", "1.0", Type::Float, false, true, &v.v_gamma);
-    Register("r_use_mip_mapping", "1", Type::Bool, false, true, &v.r_use_mip_mapping);
-    Register("r_show_octree_nodes", "0", Type::Bool, false, true, &v.r_show_octree_nodes);
-    Register("r_show_faces_edges", "0", Type::Bool, false, true, &v.r_show_faces_edges);
-    Register("r_show_faces_normals", "0", Type::Bool, false, true, &v.r_show_faces_normals);
-    Register("r_show_mip_maps", "0", Type::Bool, false, true, &v.r_show_mip_maps);
-    Register("r_texture_anisotropy", "1", Type::Int, false, true, &v.r_texture_anisotropy);
-    Register("c_invert_mouse", "0", Type::Bool, false, true, &v.c_invert_mouse);
-    Register("sc_take_screenshot", "", Type::Command, false, false, nullptr);
-    Register("sc_take_screenshot_tga", "", Type::Command, false, false, nullptr);
-    Register("sc_take_screenshot_jpg", "", Type::Command, false, false, nullptr);
-    Register("sc_take_screenshot_format", "0", Type::Int, false, true, &v.sc_take_screenshot_format);
-    Register("sc_start_movie_record", "", Type::Command, false, false, nullptr);
-    Register("sc_stop_movie_record", "", Type::Command, false, false, nullptr);
-    Register("t_engine_speed", "1.0", Type::Float, false, false, &v.t_engine_speed);
-    Register("exit", "", Type::Command, false, false, nullptr);
-    Register("s_volume", "1.0", Type::Float, false, true, &v.s_volume);
+    Register("reset_config", "", Type::Command, ConfigVariableFlags::None, nullptr);
+    Register("s_stop_engine", "0", Type::Bool, ConfigVariableFlags::ReadOnly, &v.s_stop_engine);
+    Register("v_mode", defaultVideoMode, Type::String, ConfigVariableFlags::Saved, &v.v_mode);
+    Register("v_fullscreen", defaultFullscreen ? "1" : "0", Type::Bool, ConfigVariableFlags::Saved, &v.v_fullscreen);
+    Register("v_vsync", "1", Type::Bool, ConfigVariableFlags::Saved, &v.v_vsync);
+    Register("v_brightness", "1.0", Type::Float, ConfigVariableFlags::Saved, &v.v_brightness);
+    Register("v_contrast", "1.0", Type::Float, ConfigVariableFlags::Saved, &v.v_contrast);
+    Register("v_gamma", "1.0", Type::Float, ConfigVariableFlags::Saved, &v.v_gamma);
+    Register("r_use_mip_mapping", "1", Type::Bool, ConfigVariableFlags::Saved, &v.r_use_mip_mapping);
+    Register("r_show_octree_nodes", "0", Type::Bool, ConfigVariableFlags::Saved, &v.r_show_octree_nodes);
+    Register("r_show_faces_edges", "0", Type::Bool, ConfigVariableFlags::Saved, &v.r_show_faces_edges);
+    Register("r_show_faces_normals", "0", Type::Bool, ConfigVariableFlags::Saved, &v.r_show_faces_normals);
+    Register("r_show_mip_maps", "0", Type::Bool, ConfigVariableFlags::Saved, &v.r_show_mip_maps);
+    Register("r_texture_anisotropy", "1", Type::Int, ConfigVariableFlags::Saved, &v.r_texture_anisotropy);
+    Register("c_invert_mouse", "0", Type::Bool, ConfigVariableFlags::Saved, &v.c_invert_mouse);
+    Register("sc_take_screenshot", "", Type::Command, ConfigVariableFlags::None, nullptr);
+    Register("sc_take_screenshot_tga", "", Type::Command, ConfigVariableFlags::None, nullptr);
+    Register("sc_take_screenshot_jpg", "", Type::Command, ConfigVariableFlags::None, nullptr);
+    Register("sc_take_screenshot_format", "0", Type::Int, ConfigVariableFlags::Saved, &v.sc_take_screenshot_format);
+    Register("sc_start_movie_record", "", Type::Command, ConfigVariableFlags::None, nullptr);
+    Register("sc_stop_movie_record", "", Type::Command, ConfigVariableFlags::None, nullptr);
+    Register("t_engine_speed", "1.0", Type::Float, ConfigVariableFlags::None, &v.t_engine_speed);
+    Register("exit", "", Type::Command, ConfigVariableFlags::None, nullptr);
+    Register("s_volume", "1.0", Type::Float, ConfigVariableFlags::Saved, &v.s_volume);
 }
 
 ConfigVariable* Config::FindAttached(const std::string& lowerName)
@@ -108,15 +108,15 @@ const ConfigVariable* Config::FindAttached(const std::string& lowerName) const
 }
 
 void Config::Register(const std::string& name, const std::string& defaultText, ConfigVariableType type,
-                      bool readOnly, bool saved, void* storage)
+                      ConfigVariableFlags flags, void* storage)
 {
     const std::string key = ToLowerCopy(name);
     const auto known = variables.find(key);
     if (known == variables.end()) {
         ConfigVariable variable;
         variable.type = type;
-        variable.readOnly = readOnly;
-        variable.saved = saved;
+        variable.readOnly = HasFlag(flags, ConfigVariableFlags::ReadOnly);
+        variable.saved = HasFlag(flags, ConfigVariableFlags::Saved);
         variable.storage = type == ConfigVariableType::Command ? nullptr : storage;
         variable.defaultText = defaultText;
         variable.idle = true;

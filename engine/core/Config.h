@@ -7,6 +7,7 @@
 //
 // Names are looked up in lower case.
 #include "engine/core/ConfigVariable.h"
+#include "engine/core/ConfigVariableFlags.h"
 #include "engine/core/EngineVariables.h"
 #include "engine/core/ExecuteResult.h"
 
@@ -38,7 +39,7 @@ public:
     // waiting for the name), or re-attaches a detached one to new storage with
     // the value it had. A name already attached keeps its first registration.
     void Register(const std::string& name, const std::string& defaultText, ConfigVariableType type,
-                  bool readOnly, bool saved, void* storage);
+                  ConfigVariableFlags flags, void* storage);
     // The owner is going away: the value is kept as text from now on.
     void Unregister(const std::string& name);
 

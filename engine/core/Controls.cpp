@@ -15,7 +15,7 @@ namespace {
 
 // A block that outlives this without a break asks the system whether any key
 // is still down, in case a release was never seen.
-constexpr float blockCheckSeconds = 2.0f;
+constexpr float BlockCheckSeconds = 2.0f;
 
 std::vector<std::string> MakeKeyNames() {
     std::vector<std::string> names;
@@ -150,7 +150,7 @@ void Controls::UpdateBlock() {
     }
     if (keysBlocked) {
         blockTime += timeManager->frameTime;
-        if (blockTime > blockCheckSeconds) {
+        if (blockTime > BlockCheckSeconds) {
             bool anyDown = false;
             for (int key = 0; key < 256 && !anyDown; ++key) anyDown = platform::KeyboardDevice::IsVirtualKeyDown(key);
             if (!anyDown) keysBlocked = false;

@@ -12,11 +12,11 @@ namespace VantorEngine {
 
 namespace {
 
-constexpr std::size_t keyboardBufferEvents = 8;
-constexpr std::size_t mouseBufferEvents = 16;
+constexpr std::size_t KeyboardBufferEvents = 8;
+constexpr std::size_t MouseBufferEvents = 16;
 // At most this many events of each device are applied per frame; the rest
 // wait in the device's buffer for the next frames.
-constexpr std::size_t eventsPerFrame = 8;
+constexpr std::size_t EventsPerFrame = 8;
 
 struct KeyCode {
     int code;
@@ -82,9 +82,9 @@ Controls_DI7::Controls_DI7(Config* config, TimeManager* timeManager, Log* log, W
     // The host's devices need no shared input object; the step is kept in the log.
     log->Message("...Creating a DirectInput object...");
 
-    keyboard = OpenDevice<platform::KeyboardDevice>(*log, "Keyboard", "keyboard", keyboardBufferEvents,
+    keyboard = OpenDevice<platform::KeyboardDevice>(*log, "Keyboard", "keyboard", KeyboardBufferEvents,
                                                     keyboardBuffered);
-    mouse = OpenDevice<platform::MouseDevice>(*log, "Mouse", "mouse", mouseBufferEvents, mouseBuffered);
+    mouse = OpenDevice<platform::MouseDevice>(*log, "Mouse", "mouse", MouseBufferEvents, mouseBuffered);
 
     for (const KeyCode& entry : keyCodeTable) {
         keyCodes[entry.name] = entry.code;
@@ -134,7 +134,7 @@ void Controls_DI7::ReadKeyboard() {
         return;
     }
     std::vector<platform::KeyEvent> events;
-    if (keyboard->ReadBuffered(events, eventsPerFrame) != platform::InputResult::Ok) {
+    if (keyboard->ReadBuffered(events, EventsPerFrame) != platform::InputResult::Ok) {
         Reacquire(*keyboard);
         ReadKeyboardState();
         return;
@@ -164,7 +164,7 @@ void Controls_DI7::ReadMouse() {
         return;
     }
     std::vector<platform::MouseEvent> events;
-    if (mouse->ReadBuffered(events, eventsPerFrame) != platform::InputResult::Ok) {
+    if (mouse->ReadBuffered(events, EventsPerFrame) != platform::InputResult::Ok) {
         // The movement of this frame is lost; only the buttons are read.
         Reacquire(*mouse);
         ReadMouseState(false);

@@ -22,7 +22,7 @@ std::string OpeningPath(const std::string& path)
 }
 
 // One byte holds the stored count, the terminating zero included.
-constexpr size_t longestStoredString = 254;
+constexpr size_t LongestStoredString = 254;
 
 } // namespace
 
@@ -58,7 +58,7 @@ FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManage
     }
     size = static_cast<int32_t>(length);
 
-    if (forceMemory || size <= memoryLimit) {
+    if (forceMemory || size <= MemoryLimit) {
         data = static_cast<uint8_t*>(memoryManager->Allocate(static_cast<uint32_t>(size), true));
         const size_t got = std::fread(data, 1, static_cast<size_t>(size), file);
         std::fclose(file);
@@ -154,7 +154,7 @@ void FileBinary::ReadWString(std::u16string& text)
 void FileBinary::WriteWString(const std::u16string& text)
 {
     // The count byte cannot say more than 255 units: longer text is cut.
-    const size_t length = std::min(text.size(), longestStoredString);
+    const size_t length = std::min(text.size(), LongestStoredString);
     std::vector<uint8_t> bytes;
     bytes.reserve(1 + 2 * (length + 1));
     bytes.push_back(static_cast<uint8_t>(length + 1));

@@ -16,7 +16,7 @@ class MemoryManager;
 class FileBinary {
 public:
     // Files up to this size are read whole into memory at open.
-    static constexpr int32_t memoryLimit = 8388608;
+    static constexpr int32_t MemoryLimit = 8388608;
 
     // Three modes: write (create or truncate the file), fromMemory (copy
     // sourceSize bytes of source, a pack entry) or read from disk. A relative

@@ -15,9 +15,9 @@ namespace VantorEngine {
 
 namespace {
 
-constexpr char16_t carriageReturn = u'\r';
-constexpr char16_t lineFeed = u'\n';
-constexpr char16_t replacementCharacter = 0xFFFD;
+constexpr char16_t CarriageReturn = u'\r';
+constexpr char16_t LineFeed = u'\n';
+constexpr char16_t ReplacementCharacter = 0xFFFD;
 
 // Number of leading one bits of a byte.
 int LeadingOnes(uint8_t byte)
@@ -65,9 +65,9 @@ FileTextual::~FileTextual()
 
 uint8_t FileTextual::ReadByte()
 {
-    if (position < 0 || position >= bufferSize - 1) {
+    if (position < 0 || position >= BufferSize - 1) {
         int32_t got = 0;
-        rawFile->Read(bufferSize, buffer, &got);
+        rawFile->Read(BufferSize, buffer, &got);
         count = got;
         position = -1;
     }
@@ -111,7 +111,7 @@ char16_t FileTextual::ReadUnit()
     }
     default:
         // A stray continuation byte or a character beyond the 16-bit range.
-        return replacementCharacter;
+        return ReplacementCharacter;
     }
 }
 
@@ -143,14 +143,14 @@ bool FileTextual::ReadText(std::u16string& units, bool stripComments, bool stopA
     } else if (stopAtSpace && IsSpace(c)) {
         c = NextChar();
     } else {
-        if (c == carriageReturn)
+        if (c == CarriageReturn)
             c = NextChar();
-        if (c == lineFeed)
+        if (c == LineFeed)
             c = NextChar();
     }
 
     units.clear();
-    while (c != carriageReturn && c != lineFeed) {
+    while (c != CarriageReturn && c != LineFeed) {
         if (atEnd || (stopAtSpace && IsSpace(c)))
             break;
         units += c;
@@ -208,7 +208,7 @@ bool FileTextual::ReadToken(std::string& token)
             // A comment runs to the end of its line. The word is followed by
             // the character that ended it: a blank leaves the rest of the line
             // to be dropped, a line end (or the end of the file) does not.
-            const bool endedByLine = atEnd || (hasPushBack && (pushBack == carriageReturn || pushBack == lineFeed));
+            const bool endedByLine = atEnd || (hasPushBack && (pushBack == CarriageReturn || pushBack == LineFeed));
             if (!endedByLine) {
                 std::string rest;
                 ReadLine(rest, false, false);
@@ -248,7 +248,7 @@ void FileTextual::WriteString(const std::string& text)
     for (char c : text) {
         if (c == '\0')
             break;
-        if (position >= bufferSize - 1)
+        if (position >= BufferSize - 1)
             WriteBuffer();
         buffer[++position] = static_cast<uint8_t>(c);
     }

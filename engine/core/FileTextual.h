@@ -17,7 +17,7 @@ class MemoryManager;
 
 class FileTextual {
 public:
-    static constexpr int32_t bufferSize = 1024;
+    static constexpr int32_t BufferSize = 1024;
 
     // mode 0 reads (the byte-order mark is looked for at once), 1 writes.
     // No content makes it throw; read errors of the file pass through.
@@ -59,7 +59,7 @@ public:
     TextEncoding encoding = TextEncoding::Ansi;
     FileBinary* rawFile;
     bool atEnd = false;
-    uint8_t buffer[bufferSize];
+    uint8_t buffer[BufferSize];
     int32_t position = -1;
     int32_t count = 0;
     char replacement = '?';

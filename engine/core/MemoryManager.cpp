@@ -17,7 +17,7 @@ const uint32_t poolSizes[] = {
 
 } // namespace
 
-MemoryManager::MemoryManager(Log* log) : log(log), slots(new MemoryBlock[slotCount])
+MemoryManager::MemoryManager(Log* log) : log(log), slots(new MemoryBlock[SlotCount])
 {
     try {
         for (uint32_t size : poolSizes)
@@ -33,7 +33,7 @@ MemoryManager::MemoryManager(Log* log) : log(log), slots(new MemoryBlock[slotCou
 
 MemoryManager::~MemoryManager()
 {
-    for (int i = 0; i < slotCount; ++i)
+    for (int i = 0; i < SlotCount; ++i)
         std::free(slots[i].data);
     delete[] slots;
 }
@@ -64,9 +64,9 @@ void* MemoryManager::Allocate(uint32_t size, bool pooled)
     }
 
     int slot = poolCount;
-    while (slot < slotCount && slots[slot].inUse)
+    while (slot < SlotCount && slots[slot].inUse)
         ++slot;
-    if (slot == slotCount)
+    if (slot == SlotCount)
         FailAllocation(size);
 
     // A zero-byte request still gets a distinct pointer, so that it can be freed.
@@ -82,9 +82,9 @@ void* MemoryManager::Allocate(uint32_t size, bool pooled)
 void MemoryManager::Free(void* data)
 {
     int slot = 0;
-    while (slot < slotCount && slots[slot].data != data)
+    while (slot < SlotCount && slots[slot].data != data)
         ++slot;
-    if (slot == slotCount)
+    if (slot == SlotCount)
         log->Fatal("Memory Manager: Failed to free unknown memory (0)");
 
     if (slot >= poolCount) {

@@ -14,7 +14,7 @@ class Log;
 
 class MemoryManager {
 public:
-    static constexpr int slotCount = 4096;
+    static constexpr int SlotCount = 4096;
 
     explicit MemoryManager(Log* log);
     ~MemoryManager();

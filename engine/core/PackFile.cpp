@@ -12,7 +12,7 @@ namespace VantorEngine {
 
 namespace {
 
-const char packMagic[5] = {'V', 'T', 'P', 'A', 'K'};
+const char PackMagic[5] = {'V', 'T', 'P', 'A', 'K'};
 
 uint32_t LittleEndian32(const uint8_t* bytes)
 {
@@ -57,11 +57,11 @@ void PackFile::Index(const std::string& path)
 
     FileHeader header;
     file->Read(sizeof header, &header);
-    if (std::memcmp(header.magic, packMagic, sizeof packMagic) != 0 ||
+    if (std::memcmp(header.magic, PackMagic, sizeof PackMagic) != 0 ||
         header.totalSize != static_cast<uint32_t>(file->size))
         throw FileError("Incorrect pack file format");
-    if (header.version != version)
-        throw FileError("Incorrect pack file version, current is " + std::to_string(version));
+    if (header.version != Version)
+        throw FileError("Incorrect pack file version, current is " + std::to_string(Version));
 
     uint32_t count = 0;
     file->Read(sizeof count, &count);

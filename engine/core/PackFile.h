@@ -19,7 +19,7 @@ class MemoryManager;
 
 class PackFile {
 public:
-    static constexpr int32_t version = 100;
+    static constexpr int32_t Version = 100;
 
     // Opens and indexes the archive. A pack that cannot be used is logged and
     // throws Error with an empty message.

@@ -2,6 +2,7 @@
 
 #include "engine/core/FileError.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tools/contentkit/writers/ByteWriter.h"
 
 #include <gmock/gmock.h>
@@ -37,7 +38,8 @@ protected:
     static std::string ReadAll(VantorEngine::SoundFileReader& reader, uint32_t piece = 1000)
     {
         std::string out;
-        for (;;) {
+        const TestSupport::Deadline deadline;
+        while (!deadline.Passed()) {
             std::string bytes(piece, '\0');
             uint32_t got = 0;
             bool end = false;
@@ -46,6 +48,8 @@ protected:
             if (end)
                 return out;
         }
+        ADD_FAILURE() << "the reader never reached the end";
+        return out;
     }
 
     // A RIFF WAVE file of the given chunks, written as they come (no pad bytes added).

@@ -14,6 +14,7 @@ namespace {
 
 using VantorEngine::Config;
 using VantorEngine::ConfigVariableType;
+using VantorEngine::ConfigVariableFlags;
 using VantorEngine::ExecuteResult;
 using VantorEngine::FileManager;
 using VantorEngine::Log;
@@ -204,9 +205,9 @@ TEST_F(ConfigTest, TheNextRunReadsBackEveryVariableAndLaterRegistrationsGetTheir
     {
         auto first = MakeConfig();
         first->Load();
-        first->Register("G_Difficulty", "1", ConfigVariableType::Int, false, true, &difficulty);
-        first->Register("s_music_volume", "0.8", ConfigVariableType::Float, false, true, &musicVolume);
-        first->Register("g_language", "en", ConfigVariableType::String, false, true, &language);
+        first->Register("G_Difficulty", "1", ConfigVariableType::Int, ConfigVariableFlags::Saved, &difficulty);
+        first->Register("s_music_volume", "0.8", ConfigVariableType::Float, ConfigVariableFlags::Saved, &musicVolume);
+        first->Register("g_language", "en", ConfigVariableType::String, ConfigVariableFlags::Saved, &language);
         EXPECT_EQ(difficulty, 1);
         first->ExecuteLine("g_difficulty 2");
         first->ExecuteLine("s_music_volume 0.25");
@@ -229,9 +230,9 @@ TEST_F(ConfigTest, TheNextRunReadsBackEveryVariableAndLaterRegistrationsGetTheir
     EXPECT_EQ(second->pendingLines.size(), 3u);
     EXPECT_EQ(second->pendingLines.at("g_difficulty"), "g_difficulty 2");
 
-    second->Register("g_difficulty", "1", ConfigVariableType::Int, false, true, &difficultyAgain);
-    second->Register("s_music_volume", "0.8", ConfigVariableType::Float, false, true, &musicAgain);
-    second->Register("g_language", "en", ConfigVariableType::String, false, true, &languageAgain);
+    second->Register("g_difficulty", "1", ConfigVariableType::Int, ConfigVariableFlags::Saved, &difficultyAgain);
+    second->Register("s_music_volume", "0.8", ConfigVariableType::Float, ConfigVariableFlags::Saved, &musicAgain);
+    second->Register("g_language", "en", ConfigVariableType::String, ConfigVariableFlags::Saved, &languageAgain);
     EXPECT_EQ(difficultyAgain, 2);
     EXPECT_FLOAT_EQ(musicAgain, 0.25f);
     EXPECT_EQ(languageAgain, "ru");
@@ -239,7 +240,7 @@ TEST_F(ConfigTest, TheNextRunReadsBackEveryVariableAndLaterRegistrationsGetTheir
 
     // A second registration of an attached name changes nothing.
     int32_t other = 7;
-    second->Register("g_difficulty", "5", ConfigVariableType::Int, false, true, &other);
+    second->Register("g_difficulty", "5", ConfigVariableType::Int, ConfigVariableFlags::Saved, &other);
     second->ExecuteLine("g_difficulty 3");
     EXPECT_EQ(difficultyAgain, 3);
     EXPECT_EQ(other, 7);
@@ -252,7 +253,7 @@ TEST_F(ConfigTest, AnUnregisteredVariableKeepsItsValueForSavingAndForTheNextOwne
 {
     auto config = MakeConfig();
     float volume = 0.0f;
-    config->Register("s_music_volume", "0.8", ConfigVariableType::Float, false, true, &volume);
+    config->Register("s_music_volume", "0.8", ConfigVariableType::Float, ConfigVariableFlags::Saved, &volume);
     config->ExecuteLine("s_music_volume 0.5");
     config->Unregister("s_music_volume");
     volume = 0.9f; // the owner's storage is no longer read
@@ -263,7 +264,7 @@ TEST_F(ConfigTest, AnUnregisteredVariableKeepsItsValueForSavingAndForTheNextOwne
     EXPECT_NE(temp.Read("user/Saltmere.ini").find("s_music_volume 0.500000\r\n"), std::string::npos);
 
     float newVolume = 0.0f;
-    config->Register("s_music_volume", "0.3", ConfigVariableType::Float, false, true, &newVolume);
+    config->Register("s_music_volume", "0.3", ConfigVariableType::Float, ConfigVariableFlags::Saved, &newVolume);
     EXPECT_FLOAT_EQ(newVolume, 0.5f);
     EXPECT_EQ(config->GetDefaultString("s_music_volume"), "0.8");
     config->Unregister("s_music_volume");

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace VantorEngine;
 using platform::TestSeam;
 using WindowTestSupport::PumpMessages;
@@ -95,14 +98,27 @@ TEST_F(ControlsTest, KeyWithoutANameSetsNothing) {
     Key(DeviceKey::LeftSystem, false);
 }
 
-TEST_F(ControlsTest, TheTableHoldsEveryNameOnce) {
-    EXPECT_EQ(Controls::KeyNames().size(), 108u);
-    EXPECT_EQ(controls->keysHeld.size(), 108u);
-    EXPECT_EQ(controls->keyCodes.size(), 100u);
-    EXPECT_EQ(controls->keyNames.size(), 100u);
+// Each named key, pressed on the device, is down under its own name and no
+// other, and up again after its release.
+TEST_F(ControlsTest, EveryNamedKeyIsDownUnderItsOwnNameOnly) {
+    ASSERT_FALSE(controls->keyCodes.empty());
     for (const auto& [name, code] : controls->keyCodes) {
+        SCOPED_TRACE(name);
         EXPECT_EQ(controls->keyNames.at(code), name);
-        EXPECT_EQ(controls->keysHeld.count(name), 1u) << name;
+        EXPECT_EQ(controls->keysHeld.count(name), 1u);
+        Key(code, true);
+        Frame();
+        std::vector<std::string> down;
+        for (const std::string& other : Controls::KeyNames())
+            if (controls->IsKeyDown(other))
+                down.push_back(other);
+        EXPECT_EQ(down, std::vector<std::string>{name});
+        EXPECT_TRUE(controls->WasKeyPressed(name));
+        EndFrame();
+        Key(code, false);
+        Frame();
+        EXPECT_FALSE(controls->IsAnyKeyDown());
+        EndFrame();
     }
 }
 

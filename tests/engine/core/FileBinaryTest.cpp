@@ -140,19 +140,19 @@ TEST_F(FileBinaryTest, SeekOnAnEmptyFileStaysAtZero)
 
 TEST_F(FileBinaryTest, FilesUpToEightMegabytesAreHeldInMemoryLargerOnesStreamed)
 {
-    const std::string exact = Pattern(FileBinary::memoryLimit);
+    const std::string exact = Pattern(FileBinary::MemoryLimit);
     temp.Write("exact.bin", exact);
     temp.Write("larger.bin", exact + "x");
 
     auto inMemory = OpenRead("exact.bin");
     EXPECT_NE(inMemory->data, nullptr);
     EXPECT_EQ(inMemory->file, nullptr);
-    EXPECT_EQ(inMemory->size, FileBinary::memoryLimit);
+    EXPECT_EQ(inMemory->size, FileBinary::MemoryLimit);
 
     auto streamed = OpenRead("larger.bin");
     EXPECT_EQ(streamed->data, nullptr);
     EXPECT_NE(streamed->file, nullptr);
-    EXPECT_EQ(streamed->size, FileBinary::memoryLimit + 1);
+    EXPECT_EQ(streamed->size, FileBinary::MemoryLimit + 1);
 
     auto forced = OpenRead("larger.bin", true);
     EXPECT_NE(forced->data, nullptr);
@@ -161,14 +161,14 @@ TEST_F(FileBinaryTest, FilesUpToEightMegabytesAreHeldInMemoryLargerOnesStreamed)
 
 TEST_F(FileBinaryTest, AStreamedFileSeeksAndReadsTheBytesAtItsPosition)
 {
-    const std::string bytes = Pattern(FileBinary::memoryLimit + 100);
+    const std::string bytes = Pattern(FileBinary::MemoryLimit + 100);
     temp.Write("big.bin", bytes);
     auto file = OpenRead("big.bin");
     ASSERT_NE(file->file, nullptr);
 
     unsigned char got[4];
-    for (const SeekCase& c : {SeekCase{0, 1000, 0, 1000, true}, SeekCase{0, 4, 1, FileBinary::memoryLimit + 96, true},
-                              SeekCase{0, -500, 2, FileBinary::memoryLimit - 400, true}}) {
+    for (const SeekCase& c : {SeekCase{0, 1000, 0, 1000, true}, SeekCase{0, 4, 1, FileBinary::MemoryLimit + 96, true},
+                              SeekCase{0, -500, 2, FileBinary::MemoryLimit - 400, true}}) {
         file->Seek(c.offset, c.origin);
         ASSERT_EQ(file->position, c.position);
         file->Read(4, got);
@@ -184,7 +184,7 @@ TEST_F(FileBinaryTest, AStreamedFileSeeksAndReadsTheBytesAtItsPosition)
 
 TEST_F(FileBinaryTest, AStreamThatDeliversLessThanTheSizeReportsTheCountOrThrows)
 {
-    temp.Write("big.bin", Pattern(FileBinary::memoryLimit + 100));
+    temp.Write("big.bin", Pattern(FileBinary::MemoryLimit + 100));
     auto file = OpenRead("big.bin");
     ASSERT_NE(file->file, nullptr);
     std::filesystem::resize_file(temp.File("big.bin"), 50);
@@ -323,9 +323,13 @@ TEST_F(FileBinaryTest, TheHeaderIsThirteenPackedLittleEndianBytes)
     auto file = FromMemory(bytes);
     FileHeader header;
     file->Read(sizeof header, &header);
-    EXPECT_EQ(header.totalSize, 32u);
+    // The fields of a packed record are copied out before the checks: a
+    // reference to one may be misaligned.
+    const uint32_t totalSize = header.totalSize;
+    const int32_t version = header.version;
+    EXPECT_EQ(totalSize, 32u);
     EXPECT_EQ(std::string(header.magic, 5), "VTPAK");
-    EXPECT_EQ(header.version, 100);
+    EXPECT_EQ(version, 100);
     EXPECT_EQ(file->position, 13);
 }
 

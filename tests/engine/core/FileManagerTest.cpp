@@ -60,7 +60,7 @@ protected:
     int BlocksInUse() const
     {
         int used = 0;
-        for (int i = 0; i < MemoryManager::slotCount; ++i)
+        for (int i = 0; i < MemoryManager::SlotCount; ++i)
             used += memory.slots[i].inUse ? 1 : 0;
         return used;
     }
@@ -155,7 +155,7 @@ TEST_F(FileManagerTest, AFailingPackReadGivesItsMemoryBlockBack)
     ASSERT_EQ(files->packs.size(), 1u);
     fs::resize_file(Base() + "/Data/big.pak", 1024);
     const int before = BlocksInUse();
-    for (int i = 0; i < MemoryManager::slotCount + 8; ++i)
+    for (int i = 0; i < MemoryManager::SlotCount + 8; ++i)
         ASSERT_THROW(files->OpenBinary("last.bin", false, false), FileError);
     EXPECT_EQ(BlocksInUse(), before);
 }

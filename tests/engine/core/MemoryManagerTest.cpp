@@ -20,7 +20,7 @@ protected:
     // Which slot holds the pointer, -1 for none.
     int SlotOf(void* data) const
     {
-        for (int i = 0; i < MemoryManager::slotCount; ++i)
+        for (int i = 0; i < MemoryManager::SlotCount; ++i)
             if (memory.slots[i].data == data)
                 return i;
         return -1;
@@ -125,7 +125,7 @@ TEST_F(MemoryManagerTest, FreeingUnknownMemoryIsFatal)
 TEST_F(MemoryManagerTest, TheHeapBlockBeyondTheTableIsFatal)
 {
     std::vector<void*> blocks;
-    for (int i = 0; i < MemoryManager::slotCount - memory.poolCount; ++i)
+    for (int i = 0; i < MemoryManager::SlotCount - memory.poolCount; ++i)
         blocks.push_back(memory.Allocate(16, false));
     EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Allocate(77, false); }),
               "Failed to allocate memory, 77 bytes not available");

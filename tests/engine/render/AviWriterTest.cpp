@@ -1,6 +1,7 @@
 #include "engine/render/AviWriter.h"
 
 #include "tests/support/AviReadBack.h"
+#include "tests/support/ScopedSeam.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -133,9 +134,11 @@ TEST(AviWriterTest, FailedWriteKeepsTheFramesWrittenBefore) {
     const auto frame = QuarterFrame(8, 8, 0);
     ASSERT_TRUE(writer.WriteFrame(frame.data(), frame.size()));
     ASSERT_TRUE(writer.WriteFrame(frame.data(), frame.size()));
-    AviWriter::SetFrameWritesFailForTests(true);
-    EXPECT_FALSE(writer.WriteFrame(frame.data(), frame.size()));
-    AviWriter::SetFrameWritesFailForTests(false);
+    {
+        TestSupport::ScopedSeam failing([] { AviWriter::SetFrameWritesFailForTests(true); },
+                                        [] { AviWriter::SetFrameWritesFailForTests(false); });
+        EXPECT_FALSE(writer.WriteFrame(frame.data(), frame.size()));
+    }
     EXPECT_EQ(2u, writer.FrameCount());
     ASSERT_TRUE(writer.Close());
     const TestSupport::AviMovie movie = TestSupport::ReadAvi(folder.File("full.avi"));

@@ -276,7 +276,7 @@ namespace {
 int BlocksInUse(const VantorEngine::MemoryManager& memory)
 {
     int used = 0;
-    for (int i = 0; i < VantorEngine::MemoryManager::slotCount; ++i)
+    for (int i = 0; i < VantorEngine::MemoryManager::SlotCount; ++i)
         used += memory.slots[i].inUse ? 1 : 0;
     return used;
 }

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "tests/platform/graphics/GraphicsTestDevice.h"
 #include "tests/support/AviReadBack.h"
+#include "tests/support/ScopedSeam.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,6 @@ protected:
     void TearDown() override
     {
         capture.reset();
-        VantorEngine::AviWriter::SetFrameWritesFailForTests(false);
     }
 
     // Presents a frame whose lower half is `bottom` and upper half `top` (ARGB).
@@ -246,9 +246,11 @@ TEST_F(ScreenCaptureTest, FailuresAreLoggedAndStopTheRecording)
     Issue("sc_start_movie_record");
     capture->Update();
     capture->Update();
-    VantorEngine::AviWriter::SetFrameWritesFailForTests(true);
-    capture->Update();
-    VantorEngine::AviWriter::SetFrameWritesFailForTests(false);
+    {
+        TestSupport::ScopedSeam failing([] { VantorEngine::AviWriter::SetFrameWritesFailForTests(true); },
+                                        [] { VantorEngine::AviWriter::SetFrameWritesFailForTests(false); });
+        capture->Update();
+    }
     EXPECT_FALSE(capture->recording);
     ASSERT_EQ(1u, Errors().size());
     EXPECT_EQ("Error: Failed to write to avi stream!", Errors()[0]);

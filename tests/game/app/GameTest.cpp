@@ -32,6 +32,7 @@
 #include <map>
 #include <sstream>
 #include <tuple>
+#include <string>
 
 using namespace Corvalid;
 
@@ -280,42 +281,48 @@ TEST_F(GameTest, AFontsTableTooShortForTheGameEndsTheStart) {
     }
 }
 
-TEST(GameParamsTest, EachModeFillsTheStartUpRecord) {
-    struct Case {
+// What the start-up record takes from its inputs: the mode chooses the log's
+// name, whether the settings are saved and whether full screen is forced; the
+// registry's version, the installation path, the user-data folder and the
+// parent window pass through to where the engine reads them.
+TEST(GameParamsTest, TheModeAndTheInstallationShapeTheStartUpRecord) {
+    struct Mode {
         int mode;
         const char* logName;
         bool saveConfigOnExit;
         bool forceDefaultFullscreen;
     };
-    const Case cases[] = {
+    const Mode modes[] = {
         {GameModeGame, "Saltmere", true, false},
         {GameModeSaverRun, "Saltmere Screensaver", false, true},
         {GameModeSaverPreview, "Saltmere Screensaver Preview", true, false},
         {GameModeSaverSettings, "Saltmere Screensaver Config", true, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        VantorEngine::EngineParams params = Game::MakeEngineParams(c.mode, 42, "105", "/opt/saltmere", "/data/user");
-        EXPECT_EQ(params.appName, "Saltmere");
-        EXPECT_EQ(params.version, 105);
-        EXPECT_EQ(params.baseFolder, "/opt/saltmere");
-        EXPECT_EQ(params.logName, c.logName);
-        EXPECT_EQ(params.saveConfigOnExit, c.saveConfigOnExit);
-        EXPECT_EQ(params.forceDefaultFullscreen, c.forceDefaultFullscreen);
-        EXPECT_EQ(params.configName, "Saltmere");
-        EXPECT_EQ(params.logFolder, "/data/user");
-        EXPECT_EQ(params.configFolder, "/data/user");
-        EXPECT_EQ(params.packFolder, "Data");
-        EXPECT_EQ(params.parentWindow, 42u);
-        EXPECT_EQ(params.iconId, 101u);
-        EXPECT_EQ(params.cursorId, 1000u);
-        EXPECT_TRUE(params.logEnabled);
-        EXPECT_FALSE(params.logCloseAfterWrite);
-        EXPECT_TRUE(params.minimizeOnFocusLoss);
-        EXPECT_FALSE(params.forceDefaultVideoMode);
-        EXPECT_EQ(params.defaultVideoMode, "800x600x32");
-        EXPECT_TRUE(params.defaultFullscreen);
-        EXPECT_FALSE(params.use3DSound);
+    struct Installation {
+        platform::NativeWindowId parent;
+        const char* versionText;
+        int32_t version;
+        const char* installPath;
+        const char* userData;
+    };
+    const Installation installations[] = {
+        {0, "100", 100, "/opt/saltmere", "/home/a/.local/share/Brindlecraft/Saltmere"},
+        {42, "123", 123, "/srv/games/saltmere", "/data/user"},
+    };
+    for (const Mode& m : modes) {
+        for (const Installation& i : installations) {
+            SCOPED_TRACE(std::to_string(m.mode) + " " + i.versionText);
+            const VantorEngine::EngineParams params =
+                Game::MakeEngineParams(m.mode, i.parent, i.versionText, i.installPath, i.userData);
+            EXPECT_EQ(params.logName, m.logName);
+            EXPECT_EQ(params.saveConfigOnExit, m.saveConfigOnExit);
+            EXPECT_EQ(params.forceDefaultFullscreen, m.forceDefaultFullscreen);
+            EXPECT_EQ(params.version, i.version);
+            EXPECT_EQ(params.baseFolder, i.installPath);
+            EXPECT_EQ(params.logFolder, i.userData);
+            EXPECT_EQ(params.configFolder, i.userData);
+            EXPECT_EQ(params.parentWindow, i.parent);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ReadBackAudio.h"
 
 #include "platform/audio/AudioPrimaryBuffer.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <chrono>
@@ -71,8 +72,8 @@ TEST(AudioDeviceCreation, DummyDriverOpensARealDeviceThatPlaysBuffers)
     ASSERT_EQ(device->CreateBuffer(desc, buffer), AudioResult::Ok);
     ASSERT_EQ(buffer->Play(true), AudioResult::Ok);
     uint32_t play = 0, write = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (play == 0 && std::chrono::steady_clock::now() < giveUp) {
+    const TestSupport::Deadline deadline;
+    while (play == 0 && !deadline.Passed()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_EQ(buffer->GetCurrentPosition(play, write), AudioResult::Ok);
     }

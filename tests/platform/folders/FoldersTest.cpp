@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,11 @@ TEST(Folders, ProgramFolderIsTheExecutablesFolderUnlessOverridden)
     EXPECT_NE(real.back(), '/');
 
     TestSupport::TempFolder temp;
-    platform::OverrideProgramFolder(temp.Path() + "/");
-    EXPECT_EQ(platform::ProgramFolder(), temp.Path());
-    platform::OverrideProgramFolder("");
+    {
+        TestSupport::ScopedSeam folder([&] { platform::OverrideProgramFolder(temp.Path() + "/"); },
+                                       [] { platform::OverrideProgramFolder(""); });
+        EXPECT_EQ(platform::ProgramFolder(), temp.Path());
+    }
     EXPECT_EQ(platform::ProgramFolder(), real);
 }
 
@@ -52,12 +55,14 @@ TEST(Folders, DataAndConfigFoldersFollowXdgThenHome)
 TEST(Folders, OverridesReplaceDataAndConfigFolders)
 {
     TestSupport::TempFolder temp;
-    platform::OverrideCommonAppDataFolder(temp.File("data"));
-    platform::OverrideUserConfigFolder(temp.File("config"));
-    EXPECT_EQ(platform::CommonAppDataFolder(), temp.File("data"));
-    EXPECT_EQ(platform::UserConfigFolder(), temp.File("config"));
-    platform::OverrideCommonAppDataFolder("");
-    platform::OverrideUserConfigFolder("");
+    {
+        TestSupport::ScopedSeam data([&] { platform::OverrideCommonAppDataFolder(temp.File("data")); },
+                                     [] { platform::OverrideCommonAppDataFolder(""); });
+        TestSupport::ScopedSeam config([&] { platform::OverrideUserConfigFolder(temp.File("config")); },
+                                       [] { platform::OverrideUserConfigFolder(""); });
+        EXPECT_EQ(platform::CommonAppDataFolder(), temp.File("data"));
+        EXPECT_EQ(platform::UserConfigFolder(), temp.File("config"));
+    }
     EXPECT_NE(platform::CommonAppDataFolder(), temp.File("data"));
     EXPECT_NE(platform::UserConfigFolder(), temp.File("config"));
 }

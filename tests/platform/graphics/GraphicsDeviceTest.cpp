@@ -75,7 +75,7 @@ TEST_F(GraphicsDeviceTest, CullingFollowsTheWindingOnTheScreen) {
             ASSERT_EQ(GraphicsResult::Ok,
                       device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv,
                                           bytes.data(), 3, cw ? clockwise : counterClockwise, 2, 3));
-            const bool drawn = Near(Pixel(Width / 4, Height / 4), {255, 255, 255});
+            const bool drawn = static_cast<bool>(Near(Pixel(Width / 4, Height / 4), {255, 255, 255}));
             EXPECT_EQ(cw ? c.clockwiseDrawn : c.counterClockwiseDrawn, drawn) << "clockwise " << cw;
         }
     }

@@ -116,10 +116,18 @@ protected:
     std::vector<uint8_t> frame;
 };
 
-inline bool Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
-    return std::abs(actual.r - expected.r) <= tolerance &&
-           std::abs(actual.g - expected.g) <= tolerance &&
-           std::abs(actual.b - expected.b) <= tolerance;
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// Colours compared channel by channel within a tolerance; a failure names the
+// colour that was found.
+inline ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess() << "found " << actual << " near " << expected;
+    return ::testing::AssertionFailure() << "found " << actual << ", expected " << expected << " within "
+                                         << tolerance;
 }
 
 // The largest difference of one channel between two read-backs of one size.
@@ -128,10 +136,6 @@ inline int LargestDifference(const std::vector<uint8_t>& a, const std::vector<ui
     int largest = 0;
     for (size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
     return largest;
-}
-
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
 } // namespace GraphicsTest

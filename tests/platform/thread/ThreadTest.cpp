@@ -1,4 +1,5 @@
 #include "platform/thread/Thread.h"
+#include "tests/support/Deadline.h"
 
 #include <atomic>
 #include <pthread.h>
@@ -44,8 +45,10 @@ TEST(Thread, MainThreadCanPollUntilTheWorkerHasEnded)
         for (int i = 0; i < 1000; ++i)
             steps.fetch_add(1);
     }));
-    while (!thread.HasEnded())
+    const TestSupport::Deadline deadline;
+    while (!thread.HasEnded() && !deadline.Passed())
         std::this_thread::yield();
+    ASSERT_TRUE(thread.HasEnded());
     EXPECT_EQ(steps.load(), 1000);
     thread.Join();
 }

@@ -1,4 +1,6 @@
 #include "platform/window/MessageBox.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +13,27 @@ namespace {
 
 TEST(MessageBoxTest, TheSinkTakesTheBox) {
     std::string seen;
-    MessageBox::SetSink([&](const std::string& title, const std::string& text, MessageBoxIcon icon) {
-        seen = title + "|" + text + (icon == MessageBoxIcon::Error ? "|error" : "|other");
-    });
-    MessageBox::Show("Fatal Error", "Failed to create window");
-    MessageBox::SetSink(nullptr);
+    {
+        TestSupport::ScopedSeam sink(
+            [&] {
+                MessageBox::SetSink([&](const std::string& title, const std::string& text, MessageBoxIcon icon) {
+                    seen = title + "|" + text + (icon == MessageBoxIcon::Error ? "|error" : "|other");
+                });
+            },
+            [] { MessageBox::SetSink(nullptr); });
+        MessageBox::Show("Fatal Error", "Failed to create window");
+    }
     EXPECT_EQ(seen, "Fatal Error|Failed to create window|error");
 }
 
 TEST(MessageBoxTest, WithoutADisplayTheTextGoesToStandardError) {
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    unsetenv("DISPLAY");
-    testing::internal::CaptureStderr();
-    MessageBox::Show("Fatal Error", "Unhandled exception!");
-    std::string output = testing::internal::GetCapturedStderr();
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    std::string output;
+    {
+        TestSupport::ScopedEnvironment display("DISPLAY", nullptr);
+        testing::internal::CaptureStderr();
+        MessageBox::Show("Fatal Error", "Unhandled exception!");
+        output = testing::internal::GetCapturedStderr();
+    }
     EXPECT_EQ(output, "Fatal Error: Unhandled exception!\n");
 }
 

@@ -10,7 +10,7 @@ using VantorEngine::Vector3;
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
+constexpr float Pi = 3.14159265358979f;
 
 float Dot(const Vector3& a, const Vector3& b)
 {
@@ -70,7 +70,7 @@ Mesh Revolve(const std::vector<ProfilePoint>& profile, int slices)
     for (const ProfilePoint& point : profile) {
         for (int i = 0; i < columns; ++i) {
             const float s = static_cast<float>(i) / static_cast<float>(slices);
-            const float angle = s * 2.0f * pi;
+            const float angle = s * 2.0f * Pi;
             const float c = std::cos(angle), sn = std::sin(angle);
             MeshVertex vertex;
             vertex.position = Vector3(point.radius * c, point.radius * sn, point.z);
@@ -111,7 +111,7 @@ Mesh Disc(float radius, float z, bool up, int slices)
     centre.u = centre.v = 0.5f;
     mesh.vertices.push_back(centre);
     for (int i = 0; i <= slices; ++i) {
-        const float angle = static_cast<float>(i) / static_cast<float>(slices) * 2.0f * pi;
+        const float angle = static_cast<float>(i) / static_cast<float>(slices) * 2.0f * Pi;
         MeshVertex vertex;
         vertex.position = Vector3(radius * std::cos(angle), radius * std::sin(angle), z);
         vertex.normal = normal;
@@ -239,7 +239,7 @@ Mesh MakeSphere(float radius, int slices, int stacks)
     slices = std::max(slices, 3);
     stacks = std::max(stacks, 3);
     std::vector<ProfilePoint> profile;
-    AddArc(profile, radius, 0.0f, -pi / 2.0f, pi / 2.0f, stacks, 0.0f, 1.0f, false);
+    AddArc(profile, radius, 0.0f, -Pi / 2.0f, Pi / 2.0f, stacks, 0.0f, 1.0f, false);
     return Revolve(profile, slices);
 }
 
@@ -248,11 +248,11 @@ Mesh MakeCapsule(float radius, float length, int slices, int stacks)
     slices = std::max(slices, 3);
     stacks = std::max(stacks, 3);
     const float half = length * 0.5f;
-    const float total = length + pi * radius;
-    const float capV = (pi * radius * 0.5f) / total;
+    const float total = length + Pi * radius;
+    const float capV = (Pi * radius * 0.5f) / total;
     std::vector<ProfilePoint> profile;
-    AddArc(profile, radius, -half, -pi / 2.0f, 0.0f, stacks, 0.0f, capV, false);
-    AddArc(profile, radius, half, 0.0f, pi / 2.0f, stacks, 1.0f - capV, 1.0f, false);
+    AddArc(profile, radius, -half, -Pi / 2.0f, 0.0f, stacks, 0.0f, capV, false);
+    AddArc(profile, radius, half, 0.0f, Pi / 2.0f, stacks, 1.0f - capV, 1.0f, false);
     return Revolve(profile, slices);
 }
 
@@ -265,7 +265,7 @@ Mesh MakeTorus(float majorRadius, float minorRadius, int sides, int rings)
     std::vector<ProfilePoint> profile;
     for (int k = 0; k <= sides; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(sides);
-        const float angle = t * 2.0f * pi;
+        const float angle = t * 2.0f * Pi;
         const float c = std::cos(angle), s = std::sin(angle);
         profile.push_back({majorRadius + minorRadius * c, minorRadius * s, c, s, t});
     }

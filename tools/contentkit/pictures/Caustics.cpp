@@ -7,7 +7,7 @@ namespace ContentKit {
 
 namespace {
 
-constexpr float twoPi = 6.28318530718f;
+constexpr float TwoPi = 6.28318530718f;
 
 struct Wave {
     int kx, ky;     // whole waves across the picture, so it tiles
@@ -29,16 +29,16 @@ std::vector<Picture> CausticFrames(uint32_t size, uint32_t frameCount, uint32_t 
     };
     for (int i = 0; i < 5; ++i) {
         const int kx = next(7) - 3, ky = next(7) - 3;
-        waves.push_back({kx == 0 && ky == 0 ? 2 : kx, ky, 1 + next(2), twoPi * next(360) / 360.0f});
+        waves.push_back({kx == 0 && ky == 0 ? 2 : kx, ky, 1 + next(2), TwoPi * next(360) / 360.0f});
     }
 
     std::vector<Picture> frames;
     for (uint32_t f = 0; f < frameCount; ++f) {
-        const float time = twoPi * static_cast<float>(f) / static_cast<float>(std::max<uint32_t>(frameCount, 1));
+        const float time = TwoPi * static_cast<float>(f) / static_cast<float>(std::max<uint32_t>(frameCount, 1));
         Picture picture(size, size, 1);
         for (uint32_t y = 0; y < size; ++y) {
             for (uint32_t x = 0; x < size; ++x) {
-                const float u = twoPi * static_cast<float>(x) / size, v = twoPi * static_cast<float>(y) / size;
+                const float u = TwoPi * static_cast<float>(x) / size, v = TwoPi * static_cast<float>(y) / size;
                 float sum = 0.0f;
                 for (const Wave& wave : waves)
                     sum += std::sin(wave.kx * u + wave.ky * v + wave.cycles * time + wave.phase);

@@ -7,7 +7,7 @@ namespace ContentKit {
 
 namespace {
 
-constexpr double twoPi = 6.283185307179586;
+constexpr double TwoPi = 6.283185307179586;
 
 int16_t ToSample(double value)
 {
@@ -43,7 +43,7 @@ std::vector<int16_t> Tone(uint32_t sampleRate, float seconds, float frequency, f
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i) {
         const double t = double(i) / sampleRate;
-        samples[i] = ToSample(amplitude * envelope.Level(float(t), seconds) * std::sin(twoPi * frequency * t));
+        samples[i] = ToSample(amplitude * envelope.Level(float(t), seconds) * std::sin(TwoPi * frequency * t));
     }
     return samples;
 }
@@ -59,7 +59,7 @@ std::vector<int16_t> Sweep(uint32_t sampleRate, float seconds, float fromFrequen
         const double t = double(i) / sampleRate;
         samples[i] = ToSample(amplitude * envelope.Level(float(t), seconds) * std::sin(phase));
         const double frequency = fromFrequency * std::exp(ratio * t / seconds);
-        phase = std::fmod(phase + twoPi * frequency / sampleRate, twoPi);
+        phase = std::fmod(phase + TwoPi * frequency / sampleRate, TwoPi);
     }
     return samples;
 }
@@ -75,7 +75,7 @@ std::vector<int16_t> Clicks(uint32_t sampleRate, float seconds, float clicksPerS
         for (size_t k = 0; k < clickLength && size_t(start) + k < count; ++k) {
             const double t = double(k) / sampleRate;
             const double decay = 1.0 - double(k) / clickLength;
-            samples[size_t(start) + k] = ToSample(amplitude * decay * decay * std::sin(twoPi * 2000.0 * t));
+            samples[size_t(start) + k] = ToSample(amplitude * decay * decay * std::sin(TwoPi * 2000.0 * t));
         }
     }
     return samples;

@@ -11,7 +11,7 @@ namespace ContentKit {
 
 namespace {
 
-constexpr size_t framesPerBlock = 1024;
+constexpr size_t FramesPerBlock = 1024;
 
 void AppendPage(std::string& out, const ogg_page& page)
 {
@@ -61,7 +61,7 @@ std::string OggWriter::Build(const std::vector<int16_t>& samples) const
     size_t done = 0;
     bool ended = false;
     while (!ended) {
-        const size_t count = std::min(framesPerBlock, frames - done);
+        const size_t count = std::min(FramesPerBlock, frames - done);
         if (count == 0) {
             vorbis_analysis_wrote(&dsp, 0);
         } else {

@@ -10,9 +10,15 @@ namespace {
 using ContentKit::Picture;
 using ContentKit::Rgba;
 
-bool Same(Rgba a, Rgba b)
+// Exact colours; a failure names the colour that was found.
+::testing::AssertionResult Same(Rgba expected, Rgba actual)
 {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    if (expected.r == actual.r && expected.g == actual.g && expected.b == actual.b && expected.a == actual.a)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "found (" << int(actual.r) << ", " << int(actual.g) << ", "
+                                         << int(actual.b) << ", " << int(actual.a) << "), expected ("
+                                         << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
+                                         << ", " << int(expected.a) << ")";
 }
 
 TEST(PicturesTest, CheckerboardStartsWithTheFirstColourAtTheBottomLeft)

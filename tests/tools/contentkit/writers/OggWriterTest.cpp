@@ -5,6 +5,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
+#include "tests/support/Deadline.h"
 #include "tools/contentkit/sounds/SoundSynth.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,12 @@ protected:
     static std::vector<int16_t> Decode(VantorEngine::SoundFileReader& reader, uint32_t piece)
     {
         std::vector<char> bytes;
+        const TestSupport::Deadline deadline;
         for (;;) {
+            if (deadline.Passed()) {
+                ADD_FAILURE() << "the reader never reached the end";
+                break;
+            }
             std::vector<char> part(piece);
             uint32_t got = 0;
             bool end = false;
