@@ -47,7 +47,7 @@ struct World {
         engine = std::make_unique<Engine>(params);
         for (const char* name : {"r_geometry_detail", "r_environment_detail", "r_block_fragments", "r_chest_glow",
                                  "r_caustic", "r_shadows", "r_plankton", "r_particles", "r_fish"})
-            engine->config->Register(name, "1", ConfigVariableType::Int, false, false, &values[variable++]);
+            engine->config->Register(name, "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::None, &values[variable++]);
         RandomSeed = 5;
         fish = std::make_unique<FishManager>(engine.get(), FishContext{});
     }

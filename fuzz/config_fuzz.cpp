@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool flag = false;
     std::string text;
     using Type = VantorEngine::ConfigVariableType;
-    config.Register("fuzz_int", "1", Type::Int, false, true, &number);
-    config.Register("fuzz_float", "0.5", Type::Float, false, true, &fraction);
-    config.Register("fuzz_bool", "1", Type::Bool, false, true, &flag);
-    config.Register("fuzz_string", "x", Type::String, false, true, &text);
-    config.Register("fuzz_command", "", Type::Command, false, false, nullptr);
-    config.Register("fuzz_locked", "7", Type::Int, true, true, &number);
+    config.Register("fuzz_int", "1", Type::Int, VantorEngine::ConfigVariableFlags::Saved, &number);
+    config.Register("fuzz_float", "0.5", Type::Float, VantorEngine::ConfigVariableFlags::Saved, &fraction);
+    config.Register("fuzz_bool", "1", Type::Bool, VantorEngine::ConfigVariableFlags::Saved, &flag);
+    config.Register("fuzz_string", "x", Type::String, VantorEngine::ConfigVariableFlags::Saved, &text);
+    config.Register("fuzz_command", "", Type::Command, VantorEngine::ConfigVariableFlags::None, nullptr);
+    config.Register("fuzz_locked", "7", Type::Int, VantorEngine::ConfigVariableFlags::ReadOnly | VantorEngine::ConfigVariableFlags::Saved, &number);
 
     // Every line of the input as typed at the console.
     const std::string input(reinterpret_cast<const char*>(data), size);

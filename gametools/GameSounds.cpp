@@ -47,10 +47,10 @@ GameSounds::GameSounds(VantorEngine::Engine* engine, VantorEngine::Config* confi
       soundVolume(soundVolume)
 {
     using VantorEngine::ConfigVariableType;
-    config->Register(musicVolumeName, VantorEngine::FloatToString(musicVolume, 6), ConfigVariableType::Float, false,
-                     true, &this->musicVolume);
-    config->Register(soundVolumeName, VantorEngine::FloatToString(soundVolume, 6), ConfigVariableType::Float, false,
-                     true, &this->soundVolume);
+    config->Register(musicVolumeName, VantorEngine::FloatToString(musicVolume, 6), ConfigVariableType::Float,
+                     VantorEngine::ConfigVariableFlags::Saved, &this->musicVolume);
+    config->Register(soundVolumeName, VantorEngine::FloatToString(soundVolume, 6), ConfigVariableType::Float,
+                     VantorEngine::ConfigVariableFlags::Saved, &this->soundVolume);
     SetMusicVolume(this->musicVolume);
     SetSoundVolume(this->soundVolume);
 }

@@ -157,7 +157,9 @@ void Game::RegisterVariables() {
     for (const Variable& v : table) {
         const bool command = v.type == Type::Command;
         const bool readOnly = std::string(v.name) == "i_aquarium_index";
-        engine->config->Register(v.name, v.defaultText, v.type, readOnly, !command, v.storage);
+        using Flags = VantorEngine::ConfigVariableFlags;
+        const Flags flags = (readOnly ? Flags::ReadOnly : Flags::None) | (command ? Flags::None : Flags::Saved);
+        engine->config->Register(v.name, v.defaultText, v.type, flags, v.storage);
     }
 }
 

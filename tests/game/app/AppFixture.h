@@ -20,12 +20,12 @@ protected:
     AppFixture()
     {
         using VantorEngine::ConfigVariableType;
-        config.Register("c_bat_speed", "1.0", ConfigVariableType::Float, false, true, &batSpeed);
-        config.Register("ss_aquarium_index", "0", ConfigVariableType::Int, false, true, &aquariumIndex);
-        config.Register("ss_exit_mode", "0", ConfigVariableType::Int, false, true, &exitMode);
-        config.Register("ss_show_cursor", "0", ConfigVariableType::Bool, false, true, &showCursor);
-        config.Register("ss_music_volume", "1.0", ConfigVariableType::Float, false, true, &saverMusicVolume);
-        config.Register("g_update_video_mode", "", ConfigVariableType::Command, false, false, nullptr);
+        config.Register("c_bat_speed", "1.0", ConfigVariableType::Float, VantorEngine::ConfigVariableFlags::Saved, &batSpeed);
+        config.Register("ss_aquarium_index", "0", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved, &aquariumIndex);
+        config.Register("ss_exit_mode", "0", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved, &exitMode);
+        config.Register("ss_show_cursor", "0", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &showCursor);
+        config.Register("ss_music_volume", "1.0", ConfigVariableType::Float, VantorEngine::ConfigVariableFlags::Saved, &saverMusicVolume);
+        config.Register("g_update_video_mode", "", ConfigVariableType::Command, VantorEngine::ConfigVariableFlags::None, nullptr);
         config.SetCommandIdle("g_update_video_mode", true);
     }
 

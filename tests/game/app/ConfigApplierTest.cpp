@@ -13,7 +13,7 @@ class ConfigApplierTest : public AppTests::AppFixture {
 protected:
     void SetUp() override
     {
-        config.Register("r_shadows", "1", VantorEngine::ConfigVariableType::Bool, false, true, &shadows);
+        config.Register("r_shadows", "1", VantorEngine::ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &shadows);
         config.SetValue("v_mode", "1024x768x32");
     }
     uint8_t shadows = 1;

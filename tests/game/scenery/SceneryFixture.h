@@ -66,15 +66,15 @@ protected:
     {
         using VantorEngine::ConfigVariableType;
         VantorEngine::Config& config = *engine->config;
-        config.Register("r_geometry_detail", "1", ConfigVariableType::Int, false, true, &geometryDetail);
-        config.Register("r_environment_detail", "1", ConfigVariableType::Int, false, true, &environmentDetail);
-        config.Register("r_block_fragments", "1", ConfigVariableType::Bool, false, true, &switches[0]);
-        config.Register("r_chest_glow", "1", ConfigVariableType::Bool, false, true, &switches[1]);
-        config.Register("r_caustic", "1", ConfigVariableType::Bool, false, true, &switches[2]);
-        config.Register("r_shadows", "1", ConfigVariableType::Bool, false, true, &switches[3]);
-        config.Register("r_plankton", "1", ConfigVariableType::Bool, false, true, &switches[4]);
-        config.Register("r_particles", "1", ConfigVariableType::Bool, false, true, &switches[5]);
-        config.Register("r_fish", "1", ConfigVariableType::Bool, false, true, &switches[6]);
+        config.Register("r_geometry_detail", "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved, &geometryDetail);
+        config.Register("r_environment_detail", "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved, &environmentDetail);
+        config.Register("r_block_fragments", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[0]);
+        config.Register("r_chest_glow", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[1]);
+        config.Register("r_caustic", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[2]);
+        config.Register("r_shadows", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[3]);
+        config.Register("r_plankton", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[4]);
+        config.Register("r_particles", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[5]);
+        config.Register("r_fish", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[6]);
     }
 
     void Set(const std::string& name, const std::string& value) { engine->config->SetValue(name, value); }

@@ -160,14 +160,14 @@ void AddPartial(Signal& signal, float start, float seconds, const Partial& parti
         if (decayLevel < 1e-5)
             break;
         if (partial.tremoloDepth > 0.0f)
-            level *= 1.0 - partial.tremoloDepth * 0.5 * (1.0 - std::cos(twoPi * partial.tremoloRate * t));
+            level *= 1.0 - partial.tremoloDepth * 0.5 * (1.0 - std::cos(TwoPi * partial.tremoloRate * t));
         signal.Add(first + std::ptrdiff_t(i), float(level * std::sin(phase)));
         double current = frequency;
         if (partial.vibratoDepth > 0.0f)
-            current *= std::pow(2.0, partial.vibratoDepth / 12.0 * std::sin(twoPi * partial.vibratoRate * t));
-        phase += twoPi * current / rate;
-        if (phase > twoPi)
-            phase -= twoPi;
+            current *= std::pow(2.0, partial.vibratoDepth / 12.0 * std::sin(TwoPi * partial.vibratoRate * t));
+        phase += TwoPi * current / rate;
+        if (phase > TwoPi)
+            phase -= TwoPi;
         frequency *= glideStep;
     }
 }
@@ -177,7 +177,7 @@ void AddNoise(Signal& signal, float start, float seconds, const NoiseBurst& burs
     const size_t count = FrameCount(signal.sampleRate, seconds);
     const std::ptrdiff_t first = std::ptrdiff_t(std::lround(double(start) * signal.sampleRate));
     const double rate = signal.sampleRate;
-    auto coefficient = [rate](double hz) { return hz <= 0.0 ? 0.0 : 1.0 - std::exp(-twoPi * hz / rate); };
+    auto coefficient = [rate](double hz) { return hz <= 0.0 ? 0.0 : 1.0 - std::exp(-TwoPi * hz / rate); };
     const double high = coefficient(burst.highHz);
     const double low = coefficient(burst.lowHz);
     uint32_t state = burst.seed * 747796405u + 2891336453u;
