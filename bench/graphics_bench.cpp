@@ -21,8 +21,8 @@ void EmptyFrame(benchmark::State& state) {
     device->SetViewport(0, 0, 800, 600, 0.0f, 1.0f);
     for (auto _ : state) {
         device->Clear(platform::ClearColor | platform::ClearDepth, 0xFF000000, 1.0f, 0);
-        device->BeginScene();
-        device->EndScene();
+        device->BeginFrame();
+        device->EndFrame();
         device->Present(false);
     }
     state.counters["state_calls"] = double(device->StateCallCount());

@@ -48,8 +48,8 @@ const KeyCode keyCodeTable[] = {
 template <typename Device>
 void Reacquire(Device& device) {
     // A device that was lost is taken back before its state is read; the
-    // host's devices are only lost when released, and Acquire never fails.
-    device.Acquire();
+    // host's devices are only lost when released, and StartReading never fails.
+    device.StartReading();
 }
 
 // Opens one system device, asks for its event buffer (immediate reads when
@@ -70,7 +70,7 @@ std::unique_ptr<Device> OpenDevice(Log& log, const std::string& title, const std
             log.Error("Failed to set the buffered mode, switching to the immediate mode");
         }
     }
-    device->Acquire();
+    device->StartReading();
     return device;
 }
 
@@ -96,12 +96,12 @@ Controls_DI7::~Controls_DI7() {
     log->Message("\nDirectInput devices destroying:");
     log->Message("...Keyboard...");
     if (keyboard) {
-        keyboard->Unacquire();
+        keyboard->StopReading();
         keyboard.reset();
     }
     log->Message("...Mouse...");
     if (mouse) {
-        mouse->Unacquire();
+        mouse->StopReading();
         mouse.reset();
     }
     log->Message("...DirectInput object...");

@@ -4,7 +4,7 @@
 //
 // Any thread may create a texture, fill its levels and delete it: the OpenGL
 // context belongs to the main thread, so another thread only prepares memory.
-// After a device reset or a surface restore every texture is marked for upload
+// After a device reset or a recovery from loss every texture is marked for upload
 // again; its levels stay.
 #include <cstdint>
 #include <mutex>

@@ -314,7 +314,7 @@ void GraphicsDevice::InitialiseState() {
 // ---------------------------------------------------------------- frame
 
 GraphicsResult GraphicsDevice::FrameState() const {
-    return surfacesLost ? GraphicsResult::SurfaceLost : GraphicsResult::Ok;
+    return frameLost ? GraphicsResult::SurfaceLost : GraphicsResult::Ok;
 }
 
 void GraphicsDevice::PlaceFrame() {
@@ -355,7 +355,7 @@ GraphicsResult GraphicsDevice::SetViewport(uint32_t x, uint32_t y, uint32_t widt
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::CreateDepthBuffer() {
+GraphicsResult GraphicsDevice::CheckDepthBuffer() {
     context->MakeCurrent();
     GLint bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &bits);
@@ -363,7 +363,7 @@ GraphicsResult GraphicsDevice::CreateDepthBuffer() {
 }
 
 GraphicsResult GraphicsDevice::Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) {
-    if (surfacesLost) return GraphicsResult::SurfaceLost;
+    if (frameLost) return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     GLbitfield mask = 0;
     if (flags & ClearColor) mask |= GL_COLOR_BUFFER_BIT;
@@ -389,17 +389,17 @@ GraphicsResult GraphicsDevice::Clear(uint32_t flags, uint32_t argb, float depth,
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::BeginScene() {
-    if (surfacesLost) return GraphicsResult::SurfaceLost;
+GraphicsResult GraphicsDevice::BeginFrame() {
+    if (frameLost) return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     DeleteDeferredTextures();
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::EndScene() { return FrameState(); }
+GraphicsResult GraphicsDevice::EndFrame() { return FrameState(); }
 
 GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank) {
-    if (surfacesLost) return GraphicsResult::SurfaceLost;
+    if (frameLost) return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     const int interval = waitForVerticalBlank ? 1 : 0;
     if (interval != swapInterval) {
@@ -428,28 +428,28 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank) {
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::TestCooperativeLevel() {
-    GraphicsResult result = cooperativeSeam;
+GraphicsResult GraphicsDevice::CheckDisplayAccess() {
+    GraphicsResult result = displayAccessSeam;
     if (result == GraphicsResult::Ok && fullScreen && context->Minimised())
         result = GraphicsResult::NoExclusiveMode;
-    // Losing the display loses the surfaces with it.
-    if (Failed(result)) surfacesLost = true;
+    // Losing the display loses the frame with it.
+    if (Failed(result)) frameLost = true;
     return result;
 }
 
-GraphicsResult GraphicsDevice::RestoreAllSurfaces() {
-    if (Failed(restoreSeam)) return restoreSeam;
-    if (surfacesLost) {
+GraphicsResult GraphicsDevice::RecoverAfterLoss() {
+    if (Failed(recoverSeam)) return recoverSeam;
+    if (frameLost) {
         context->MakeCurrent();
         MarkAllTexturesForUpload();
-        surfacesLost = false;
+        frameLost = false;
     }
     return GraphicsResult::Ok;
 }
 
 GraphicsResult GraphicsDevice::ReadFrame(std::vector<uint8_t>& pixels, uint32_t& width,
                                          uint32_t& height) {
-    if (surfacesLost) return GraphicsResult::SurfaceLost;
+    if (frameLost) return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     width = mode.width;
     height = mode.height;
@@ -537,7 +537,7 @@ GraphicsResult GraphicsDevice::SetLighting(bool on) { return SwitchCapability(GL
 
 GraphicsResult GraphicsDevice::SetNormalizeNormals(bool on) { return SwitchCapability(GL_NORMALIZE, on); }
 
-GraphicsResult GraphicsDevice::SetColorVertex(bool on) {
+GraphicsResult GraphicsDevice::SetDiffuseFromVertexColor(bool on) {
     colorVertex = on;
     return GraphicsResult::Ok;
 }
@@ -912,7 +912,7 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
                                            const void* vertices, uint32_t vertexCount,
                                            const void* indices, uint32_t indexSize,
                                            uint32_t indexCount) {
-    if (surfacesLost) return GraphicsResult::SurfaceLost;
+    if (frameLost) return GraphicsResult::SurfaceLost;
     if (indexCount == 0) return GraphicsResult::Ok;
     if (!vertices || !indices || vertexCount == 0 || (indexSize != 2 && indexSize != 4))
         return GraphicsResult::InvalidParams;
@@ -1037,12 +1037,12 @@ void GraphicsDevice::SetHardwareCreationFailsForTests(bool fails) {
     hardwareCreationFails = fails;
 }
 
-void GraphicsDevice::LoseSurfacesForTests() { surfacesLost = true; }
+void GraphicsDevice::LoseFrameForTests() { frameLost = true; }
 
-void GraphicsDevice::SetCooperativeLevelResultForTests(GraphicsResult result) {
-    cooperativeSeam = result;
+void GraphicsDevice::SetDisplayAccessResultForTests(GraphicsResult result) {
+    displayAccessSeam = result;
 }
 
-void GraphicsDevice::SetRestoreResultForTests(GraphicsResult result) { restoreSeam = result; }
+void GraphicsDevice::SetRecoverResultForTests(GraphicsResult result) { recoverSeam = result; }
 
 } // namespace platform

@@ -67,17 +67,17 @@ public:
     GraphicsResult SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                                float minZ, float maxZ);
     // Ok when the window has a depth buffer of at least 16 bits.
-    GraphicsResult CreateDepthBuffer();
+    GraphicsResult CheckDepthBuffer();
     GraphicsResult Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil);
-    GraphicsResult BeginScene();
-    GraphicsResult EndScene();
+    GraphicsResult BeginFrame();
+    GraphicsResult EndFrame();
     // Shows the frame: a flip in full screen, a copy into the window otherwise.
     GraphicsResult Present(bool waitForVerticalBlank);
     // Ok while the device owns its display. A full-screen device whose window
-    // is minimised reports NoExclusiveMode, and its surfaces are lost.
-    GraphicsResult TestCooperativeLevel();
-    // Brings lost surfaces back; every texture is uploaded again at its next use.
-    GraphicsResult RestoreAllSurfaces();
+    // is minimised reports NoExclusiveMode, and its frame is lost.
+    GraphicsResult CheckDisplayAccess();
+    // Takes the device out of the lost state; every texture is uploaded again at its next use.
+    GraphicsResult RecoverAfterLoss();
 
     // Reads the back buffer as 4 bytes per pixel (blue, green, red, alpha),
     // bottom row first, at the display mode's size: after Present, the frame
@@ -91,7 +91,7 @@ public:
     GraphicsResult SetLighting(bool on);
     GraphicsResult SetNormalizeNormals(bool on);
     // Vertex colours feed the lit diffuse colour (off: the material's).
-    GraphicsResult SetColorVertex(bool on);
+    GraphicsResult SetDiffuseFromVertexColor(bool on);
     GraphicsResult SetAlphaBlend(bool on);
     GraphicsResult SetBlend(BlendFactor source, BlendFactor destination);
     GraphicsResult SetCullMode(CullMode mode);
@@ -127,12 +127,12 @@ public:
     // Seams for tests and benchmarks.
     // The next device of hardware kind fails to create (Unsupported).
     static void SetHardwareCreationFailsForTests(bool fails);
-    // Loses the surfaces: frame calls answer SurfaceLost until restored.
-    void LoseSurfacesForTests();
-    // TestCooperativeLevel answers this (Ok: the real answer).
-    void SetCooperativeLevelResultForTests(GraphicsResult result);
-    // RestoreAllSurfaces answers this once the surfaces are lost (Ok: restores).
-    void SetRestoreResultForTests(GraphicsResult result);
+    // Loses the frame: frame calls answer SurfaceLost until recovered.
+    void LoseFrameForTests();
+    // CheckDisplayAccess answers this (Ok: the real answer).
+    void SetDisplayAccessResultForTests(GraphicsResult result);
+    // RecoverAfterLoss answers this once the frame is lost (Ok: recovers).
+    void SetRecoverResultForTests(GraphicsResult result);
     // OpenGL state calls made so far (enables, blend, matrices, lights,
     // materials, texture environment and parameters, binds).
     uint64_t StateCallCount() const { return stateCalls; }
@@ -209,9 +209,9 @@ private:
     bool colorVertex = false;
     bool colorMaterialOn = false;
 
-    bool surfacesLost = false;
-    GraphicsResult cooperativeSeam = GraphicsResult::Ok;
-    GraphicsResult restoreSeam = GraphicsResult::Ok;
+    bool frameLost = false;
+    GraphicsResult displayAccessSeam = GraphicsResult::Ok;
+    GraphicsResult recoverSeam = GraphicsResult::Ok;
     int swapInterval = -1;
 
     // Viewport in back-buffer pixels.

@@ -162,7 +162,7 @@ TEST_F(DeviceTextureTest, AnotherThreadPreparesAndDeletesTextures) {
     // deletes its OpenGL name at the next scene.
     std::thread unloader([&made] { made.reset(); });
     unloader.join();
-    ASSERT_EQ(GraphicsResult::Ok, device->BeginScene());
+    ASSERT_EQ(GraphicsResult::Ok, device->BeginFrame());
     ClearTo(0xFF000000);
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
     EXPECT_TRUE(Near(Pixel(Width / 2, Height / 2), {255, 255, 255}));
@@ -170,37 +170,37 @@ TEST_F(DeviceTextureTest, AnotherThreadPreparesAndDeletesTextures) {
 
 TEST_F(DeviceTextureTest, LostSurfacesRefuseTheFrameUntilRestored) {
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
-    device->LoseSurfacesForTests();
+    device->LoseFrameForTests();
     const uint32_t clearAll = ClearColor | ClearDepth;
-    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginScene());
+    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginFrame());
     EXPECT_EQ(GraphicsResult::SurfaceLost, device->Clear(clearAll, 0xFF000000, 1, 0));
     EXPECT_EQ(GraphicsResult::SurfaceLost, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
-    EXPECT_EQ(GraphicsResult::SurfaceLost, device->EndScene());
+    EXPECT_EQ(GraphicsResult::SurfaceLost, device->EndFrame());
     EXPECT_EQ(GraphicsResult::SurfaceLost, device->Present(false));
     // A restore that finds another display mode fails and leaves them lost.
-    device->SetRestoreResultForTests(GraphicsResult::WrongMode);
-    EXPECT_EQ(GraphicsResult::WrongMode, device->RestoreAllSurfaces());
-    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginScene());
-    device->SetRestoreResultForTests(GraphicsResult::Ok);
-    EXPECT_EQ(GraphicsResult::Ok, device->RestoreAllSurfaces());
+    device->SetRecoverResultForTests(GraphicsResult::WrongMode);
+    EXPECT_EQ(GraphicsResult::WrongMode, device->RecoverAfterLoss());
+    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginFrame());
+    device->SetRecoverResultForTests(GraphicsResult::Ok);
+    EXPECT_EQ(GraphicsResult::Ok, device->RecoverAfterLoss());
     // Restored: the texture is uploaded again and drawing goes on.
-    EXPECT_EQ(GraphicsResult::Ok, device->BeginScene());
+    EXPECT_EQ(GraphicsResult::Ok, device->BeginFrame());
     ClearTo(0xFF000000);
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
     ExpectQuarters(Quarters(), {red, red, green, green});
-    EXPECT_EQ(GraphicsResult::Ok, device->EndScene());
+    EXPECT_EQ(GraphicsResult::Ok, device->EndFrame());
     EXPECT_EQ(GraphicsResult::Ok, device->Present(false));
 }
 
 TEST_F(DeviceTextureTest, AFailedCooperativeTestLosesTheSurfaces) {
-    EXPECT_EQ(GraphicsResult::Ok, device->TestCooperativeLevel());
-    device->SetCooperativeLevelResultForTests(GraphicsResult::ExclusiveModeAlreadySet);
-    EXPECT_EQ(GraphicsResult::ExclusiveModeAlreadySet, device->TestCooperativeLevel());
-    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginScene());
-    device->SetCooperativeLevelResultForTests(GraphicsResult::Ok);
-    EXPECT_EQ(GraphicsResult::Ok, device->TestCooperativeLevel());
-    EXPECT_EQ(GraphicsResult::Ok, device->RestoreAllSurfaces());
-    EXPECT_EQ(GraphicsResult::Ok, device->BeginScene());
+    EXPECT_EQ(GraphicsResult::Ok, device->CheckDisplayAccess());
+    device->SetDisplayAccessResultForTests(GraphicsResult::ExclusiveModeAlreadySet);
+    EXPECT_EQ(GraphicsResult::ExclusiveModeAlreadySet, device->CheckDisplayAccess());
+    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginFrame());
+    device->SetDisplayAccessResultForTests(GraphicsResult::Ok);
+    EXPECT_EQ(GraphicsResult::Ok, device->CheckDisplayAccess());
+    EXPECT_EQ(GraphicsResult::Ok, device->RecoverAfterLoss());
+    EXPECT_EQ(GraphicsResult::Ok, device->BeginFrame());
 }
 
 TEST_F(DeviceTextureTest, RepeatedDrawsSendNoFurtherStateCalls) {

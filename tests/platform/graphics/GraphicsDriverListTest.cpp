@@ -79,7 +79,7 @@ TEST_F(GraphicsDriverListTest, AFailingHardwareDeviceLeavesTheSoftwareOne) {
     ASSERT_EQ(GraphicsResult::Ok,
               GraphicsDevice::Create(drivers[0].devices[1], {640, 480, 32}, false, device));
     ASSERT_TRUE(device);
-    EXPECT_EQ(GraphicsResult::Ok, device->CreateDepthBuffer());
+    EXPECT_EQ(GraphicsResult::Ok, device->CheckDepthBuffer());
     EXPECT_EQ((DisplayMode{640, 480, 32}), device->Mode());
 }
 
@@ -106,8 +106,8 @@ TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
                                                          {160, 120, 32}, false, device));
     ASSERT_EQ(GraphicsResult::Ok, device->SetViewport(0, 0, 160, 120, 0, 1));
     ASSERT_EQ(GraphicsResult::Ok, device->Clear(ClearColor, 0xFF00FF00, 1, 0));
-    ASSERT_EQ(GraphicsResult::Ok, device->BeginScene());
-    ASSERT_EQ(GraphicsResult::Ok, device->EndScene());
+    ASSERT_EQ(GraphicsResult::Ok, device->BeginFrame());
+    ASSERT_EQ(GraphicsResult::Ok, device->EndFrame());
     ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
     std::vector<uint8_t> pixels;
     uint32_t width = 0, height = 0;
@@ -115,7 +115,7 @@ TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
     EXPECT_EQ(160u, width);
     EXPECT_EQ(120u, height);
     EXPECT_EQ(255, pixels[1]); // green, bottom-left texel
-    EXPECT_EQ(GraphicsResult::Ok, device->TestCooperativeLevel());
+    EXPECT_EQ(GraphicsResult::Ok, device->CheckDisplayAccess());
 }
 
 } // namespace

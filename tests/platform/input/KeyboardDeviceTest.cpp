@@ -17,7 +17,7 @@ protected:
         keyboard = KeyboardDevice::Open();
         ASSERT_TRUE(keyboard);
         keyboard->SetBufferSize(8);
-        keyboard->Acquire();
+        keyboard->StartReading();
     }
     void Tap(SDL_Scancode key) {
         TestSeam::InjectSdlKey(*window, key, true);
@@ -114,14 +114,14 @@ TEST_F(KeyboardDeviceTest, KeysCountOnlyWithTheFocusAndLosingItReleasesThem) {
     EXPECT_FALSE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::Shift));
 }
 
-TEST_F(KeyboardDeviceTest, AnUnacquiredDeviceSeesNothing) {
-    keyboard->Unacquire();
+TEST_F(KeyboardDeviceTest, ADeviceNotReadingSeesNothing) {
+    keyboard->StopReading();
     Tap(SDL_SCANCODE_A);
     std::vector<KeyEvent> events;
-    EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::NotAcquired);
+    EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::NotReading);
     std::array<std::uint8_t, 256> state{};
-    EXPECT_EQ(keyboard->ReadState(state), InputResult::NotAcquired);
-    keyboard->Acquire();
+    EXPECT_EQ(keyboard->ReadState(state), InputResult::NotReading);
+    keyboard->StartReading();
     EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
     EXPECT_TRUE(events.empty());
 }
