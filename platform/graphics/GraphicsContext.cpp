@@ -42,7 +42,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateHidden(uint32_t width, u
     if (!StartVideo(error)) return nullptr;
     context->videoStarted = true;
     SetAttributes();
-    SDL_Window* window = SDL_CreateWindow("Saltmere", SDL_WINDOWPOS_UNDEFINED,
+    // The window is never shown, so it carries no title.
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED,
                                           SDL_WINDOWPOS_UNDEFINED, static_cast<int>(width),
                                           static_cast<int>(height),
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
