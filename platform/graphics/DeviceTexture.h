@@ -38,6 +38,8 @@ public:
 
 private:
     friend class GraphicsDevice;
+    friend class TextureLedger;
+    friend class TextureStages;
 
     // The OpenGL part, touched only by the device on the main thread.
     struct Upload {

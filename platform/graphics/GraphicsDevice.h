@@ -22,6 +22,7 @@
 #include "platform/graphics/GraphicsDeviceInfo.h"
 #include "platform/graphics/GraphicsResult.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/graphics/TextureStages.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +37,7 @@ class Window;
 class GraphicsDevice {
 public:
     // The most texture stages the device keeps.
-    static constexpr uint32_t MaxStages = 8;
+    static constexpr uint32_t MaxStages = TextureStages::MaxStages;
 
     // Creates the device in a hidden window of its own, the mode's size (the
     // path of tests and tools that have no window). On failure `device` stays
@@ -138,27 +139,6 @@ public:
     uint64_t StateCallCount() const { return stateCalls; }
 
 private:
-    struct Combiner {
-        StageOperation op;
-        StageArgument arg1, arg2;
-    };
-    struct Stage {
-        DeviceTexture* texture = nullptr;
-        TextureFilter mag = TextureFilter::Linear, min = TextureFilter::Linear,
-                      mip = TextureFilter::None;
-        uint32_t anisotropy = 1;
-        TextureAddress addressU = TextureAddress::Wrap, addressV = TextureAddress::Wrap;
-        bool transformEnabled = false;
-        float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        Combiner color{StageOperation::Modulate, StageArgument::Texture, StageArgument::Current};
-        Combiner alpha{StageOperation::SelectArg1, StageArgument::Texture, StageArgument::Current};
-        bool combinerDirty = true;
-        bool matrixDirty = true;
-        // What the OpenGL unit holds now.
-        unsigned boundName = 0;
-        bool unitEnabled = false;
-    };
-
     GraphicsDevice(const GraphicsDeviceInfo& info, const DisplayMode& mode, bool fullScreen,
                    std::unique_ptr<GraphicsContext> context);
     // Checks the request, then makes the context (makeContext(error)) and the
@@ -174,13 +154,7 @@ private:
     void PlaceFrame();
     void ApplyViewport();
     void PrepareDraw(VertexLayout layout);
-    void PrepareStages();
-    void ApplyCombiner(const Stage& stage);
     GraphicsResult SwitchCapability(unsigned capability, bool on);
-    template <typename Change>
-    GraphicsResult ChangeStage(uint32_t stage, Change change);
-    void ApplySampler(DeviceTexture& texture, const Stage& stage);
-    void UploadTexture(DeviceTexture& texture);
     void SendLightPositions();
     void DeleteDeferredTextures();
     void ForgetTexture(DeviceTexture* texture, bool onOwnerThread);
@@ -188,12 +162,12 @@ private:
     // Deletes the texture's name when this context holds it (current), and
     // forgets the upload; true when it did. The caller holds the texture's lock.
     bool DropUpload(DeviceTexture& texture);
-    // Every texture is listed so that a device can find those it uploaded.
-    static void RegisterTexture(DeviceTexture* texture);
-    static void UnregisterTexture(DeviceTexture* texture);
 
-    friend class DeviceTexture;
+    static GraphicsResult StageResult(bool inRange);
 
+    friend class TextureLedger;
+
+    uint64_t stateCalls = 0;
     GraphicsDeviceInfo info;
     DisplayMode mode;
     bool fullScreen;
@@ -230,13 +204,11 @@ private:
     };
     std::vector<LightSlot> lights;
 
-    Stage stages[MaxStages];
-    uint32_t activeUnits = 0;
+    TextureStages stages;
     bool bgraColors = false;
     bool colorArrayOn = false;
     std::vector<uint8_t> colorScratch;
 
-    uint64_t stateCalls = 0;
 };
 
 } // namespace platform
