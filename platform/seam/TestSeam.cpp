@@ -80,6 +80,13 @@ void TestSeam::InjectMouseMotion(const Window& window, int dx, int dy) {
     Push(event);
 }
 
+void TestSeam::MovePointer(int dx, int dy) {
+    // Straight to SDL, not through Cursor: this is the device, not the program.
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_WarpMouseGlobal(x + dx, y + dy);
+}
+
 void TestSeam::InjectMouseButton(const Window& window, int deviceButton, bool down) {
     int sdlButton = KeyCodes::SdlButton(deviceButton);
     if (sdlButton != 0) InjectSdlMouseButton(window, sdlButton, down);

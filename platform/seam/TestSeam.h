@@ -24,6 +24,9 @@ public:
     static void InjectMouseMotion(const Window& window, int dx, int dy);
     // A mouse button by device number (0 left, 1 right, 2 middle, 3 and up the
     // side buttons); a number of no button injects nothing.
+    // The mouse itself moves the system pointer by (dx, dy) pixels, as a hand
+    // on the device would: the window system reports it as movement.
+    static void MovePointer(int dx, int dy);
     static void InjectMouseButton(const Window& window, int deviceButton, bool down);
     static void InjectSdlMouseButton(const Window& window, int sdlButton, bool down);
     static void InjectWheel(const Window& window, float notches);

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace VantorEngine;
 using platform::TestSeam;
 using WindowTestSupport::PumpMessages;
@@ -367,3 +370,43 @@ TEST_F(ControlsTest, EndFrameClearsTheWindowsPendingInput) {
 }
 
 } // namespace
+
+// The mouse's movement is what the hand did, whatever the program does with
+// the system cursor afterwards (holding it in the middle, or speeding it up).
+TEST_F(ControlsTest, MouseMovementIgnoresTheProgramsOwnCursorMoves) {
+    struct Case {
+        const char* what;
+        bool capture;
+        Vector2 sensitivity;
+    };
+    window->handle->Show();
+    for (const Case& c : {Case{"captured", true, {1.0f, 1.0f}}, Case{"sensitivity 2", false, {2.0f, 2.0f}},
+                          Case{"plain", false, {1.0f, 1.0f}}}) {
+        SCOPED_TRACE(c.what);
+        controls->captureCursor = c.capture;
+        controls->cursorSensitivity = c.sensitivity;
+        int x = window->handle->ClientWidth() / 2 - 40, y = window->handle->ClientHeight() / 2;
+        window->handle->ClientToScreen(x, y);
+        platform::Cursor::SetScreenPosition(x, y);
+        for (int settle = 0; settle < 3; ++settle) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Frame();
+            EndFrame();
+        }
+        float sum = 0.0f;
+        for (int move = 0; move < 3; ++move) {
+            TestSeam::MovePointer(10, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Frame();
+            sum += controls->mouseDelta.x;
+            EndFrame();
+        }
+        for (int settle = 0; settle < 3; ++settle) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Frame();
+            sum += controls->mouseDelta.x;
+            EndFrame();
+        }
+        EXPECT_EQ(sum, 30.0f);
+    }
+}
