@@ -2,6 +2,7 @@
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextureLedger.h"
+#include "platform/window/Window.h"
 #include "platform/window/WindowNative.h"
 
 #include <SDL.h>
@@ -161,9 +162,12 @@ GraphicsResult GraphicsDevice::Create(const GraphicsDeviceInfo& info, const Disp
 GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& info,
                                       const DisplayMode& mode, bool fullScreen,
                                       std::unique_ptr<GraphicsDevice>& device) {
-    return Open(info, mode, fullScreen, device, [&](std::string& error) {
+    const GraphicsResult result = Open(info, mode, fullScreen, device, [&](std::string& error) {
         return GraphicsContext::CreateOn(GetSdlWindow(window), error);
     });
+    // The window's client coordinates are the picture's pixels from now on.
+    if (result == GraphicsResult::Ok) window.SetPictureSize(int(mode.width), int(mode.height));
+    return result;
 }
 
 GraphicsDevice::GraphicsDevice(const GraphicsDeviceInfo& deviceInfo, const DisplayMode& displayMode,

@@ -113,7 +113,7 @@ void TranslateMotion(const SDL_MouseMotionEvent& event) {
     int dx = event.xrel, dy = event.yrel;
     if (Window* window = Window::FromId(event.windowID)) {
         int x = event.x, y = event.y;
-        window->ClientToScreen(x, y);
+        window->WindowToScreen(x, y);
         Cursor::TakeOwnMove(x, y, dx, dy);
     }
     InputHub::OnMouseMotion(event.windowID, dx, dy, event.timestamp);
