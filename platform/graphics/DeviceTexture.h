@@ -6,6 +6,8 @@
 // context belongs to the main thread, so another thread only prepares memory.
 // After a device reset or a recovery from loss every texture is marked for upload
 // again; its levels stay.
+#include "platform/graphics/SamplerState.h"
+
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -45,8 +47,8 @@ private:
     struct Upload {
         unsigned name = 0;      // OpenGL texture name; 0 when not uploaded
         uint64_t context = 0;   // the context the name belongs to
-        int minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
-        float anisotropy = 0.0f;
+        // The texture's own sampling, used where stages have no sampler objects.
+        SamplerState sampling;
     };
 
     uint32_t width;

@@ -192,6 +192,7 @@ GraphicsDevice::GraphicsDevice(const GraphicsDeviceInfo& deviceInfo, const Displ
 
 GraphicsDevice::~GraphicsDevice() {
     context->MakeCurrent();
+    stages.Release();
     ReleaseBackBuffer();
     TextureLedger& ledger = TextureLedger::Instance();
     ledger.ForEachTexture([this](DeviceTexture& texture) {

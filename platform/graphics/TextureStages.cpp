@@ -1,6 +1,9 @@
 #include "platform/graphics/TextureStages.h"
 
 #include "platform/graphics/DeviceTexture.h"
+#include "platform/graphics/GraphicsContext.h"
+
+#include <SDL.h>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <type_traits>
 
 namespace platform {
 
@@ -26,7 +30,21 @@ GLint ArgumentToGl(StageArgument argument) {
 
 TextureStages::TextureStages(uint64_t& calls) : stateCalls(calls) {}
 
+bool TextureStages::SamplerCalls::Load() {
+    if (!GraphicsContext::HasExtension("GL_ARB_sampler_objects")) return false;
+    auto load = [](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            SDL_GL_GetProcAddress(name));
+        return function != nullptr;
+    };
+    return load(generate, "glGenSamplers") && load(remove, "glDeleteSamplers") &&
+           load(bind, "glBindSampler") && load(parameteri, "glSamplerParameteri") &&
+           load(parameterf, "glSamplerParameterf");
+}
+
 void TextureStages::Reset(uint32_t unitCount, uint32_t anisotropyLimit) {
+    Release();
+    const bool samplers = samplerCalls.Load();
     units = std::min(unitCount, MaxStages);
     maxAnisotropy = anisotropyLimit;
     activeUnits = 0;
@@ -40,11 +58,22 @@ void TextureStages::Reset(uint32_t unitCount, uint32_t anisotropyLimit) {
         glActiveTexture(GL_TEXTURE0 + unit);
         glDisable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        if (samplers) {
+            samplerCalls.generate(1, &stage.sampler);
+            samplerCalls.bind(unit, stage.sampler);
+        }
         glMatrixMode(GL_TEXTURE);
         glLoadIdentity();
     }
     glActiveTexture(GL_TEXTURE0);
     glMatrixMode(GL_MODELVIEW);
+}
+
+void TextureStages::Release() {
+    for (Stage& stage : stages) {
+        if (stage.sampler) samplerCalls.remove(1, &stage.sampler);
+        stage.sampler = 0;
+    }
 }
 
 template <typename Change>
@@ -124,15 +153,13 @@ void TextureStages::Upload(DeviceTexture& texture, uint64_t contextId) {
                      texture.levels[level].data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(texture.levels.size() - 1));
-    // The sampler parameters are sent again.
-    upload.minFilter = upload.magFilter = upload.wrapS = upload.wrapT = 0;
-    upload.anisotropy = 0.0f;
+    // The texture's own sampling parameters are sent again.
+    upload.sampling = SamplerState();
     texture.dirty = false;
     stateCalls += 3;
 }
 
-void TextureStages::ApplySampler(DeviceTexture& texture, const Stage& stage) {
-    DeviceTexture::Upload& upload = texture.upload;
+void TextureStages::ApplySampler(DeviceTexture& texture, Stage& stage) {
     const bool mipmapped = texture.levels.size() > 1 && stage.mip != TextureFilter::None;
     const bool linearMin = stage.min == TextureFilter::Linear ||
                            stage.min == TextureFilter::Anisotropic;
@@ -152,20 +179,32 @@ void TextureStages::ApplySampler(DeviceTexture& texture, const Stage& stage) {
     if ((stage.mag == TextureFilter::Anisotropic || stage.min == TextureFilter::Anisotropic) &&
         maxAnisotropy > 1)
         anisotropy = float(std::min(stage.anisotropy, maxAnisotropy));
-    // A parameter is sent only when it differs from what the texture holds.
-    auto send = [this](GLenum parameter, int& sent, GLint value) {
-        if (sent == value) return;
-        glTexParameteri(GL_TEXTURE_2D, parameter, value);
-        sent = value;
+
+    // With sampler objects the settings belong to the stage's own sampler, so
+    // one texture on two stages is sampled two ways; without them they belong
+    // to the texture, and the stage bound last decides for both.
+    const bool ownSampler = stage.sampler != 0;
+    SamplerState& sent = ownSampler ? stage.sent : texture.upload.sampling;
+    // A parameter is sent only when it differs from what was sent before.
+    auto send = [&](GLenum parameter, int& current, GLint value) {
+        if (current == value) return;
+        if (ownSampler)
+            samplerCalls.parameteri(stage.sampler, parameter, value);
+        else
+            glTexParameteri(GL_TEXTURE_2D, parameter, value);
+        current = value;
         ++stateCalls;
     };
-    send(GL_TEXTURE_MIN_FILTER, upload.minFilter, minFilter);
-    send(GL_TEXTURE_MAG_FILTER, upload.magFilter, magFilter);
-    send(GL_TEXTURE_WRAP_S, upload.wrapS, wrapS);
-    send(GL_TEXTURE_WRAP_T, upload.wrapT, wrapT);
-    if (maxAnisotropy > 0 && upload.anisotropy != anisotropy) {
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
-        upload.anisotropy = anisotropy;
+    send(GL_TEXTURE_MIN_FILTER, sent.minFilter, minFilter);
+    send(GL_TEXTURE_MAG_FILTER, sent.magFilter, magFilter);
+    send(GL_TEXTURE_WRAP_S, sent.wrapS, wrapS);
+    send(GL_TEXTURE_WRAP_T, sent.wrapT, wrapT);
+    if (maxAnisotropy > 0 && sent.anisotropy != anisotropy) {
+        if (ownSampler)
+            samplerCalls.parameterf(stage.sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+        else
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+        sent.anisotropy = anisotropy;
         ++stateCalls;
     }
 }

@@ -4,6 +4,7 @@
 // colour and alpha operations. Settings are kept here and reach OpenGL when a
 // draw prepares the stages; textures are uploaded then too. Main thread only.
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/graphics/SamplerState.h"
 
 #include <cstdint>
 
@@ -21,7 +22,11 @@ public:
 
     // Puts every unit below `units` in its first state: stage 0 modulates the
     // texture with the diffuse colour, every later stage is disabled.
+    // Each unit samples through a sampler object of its own where the driver
+    // offers them. The context is current.
     void Reset(uint32_t units, uint32_t maxAnisotropy);
+    // Deletes the sampler objects; the context is current.
+    void Release();
 
     // Setters; false for a stage at or beyond the unit count.
     bool SetTexture(uint32_t stage, DeviceTexture* texture);
@@ -67,16 +72,30 @@ private:
         // What the OpenGL unit holds now.
         unsigned boundName = 0;
         bool unitEnabled = false;
+        // The unit's sampler object (0: none) and what it was last sent.
+        unsigned sampler = 0;
+        SamplerState sent;
+    };
+    // Sampler objects are reached through the context's function pointers:
+    // they are not part of OpenGL 2.1 itself.
+    struct SamplerCalls {
+        void (*generate)(int, unsigned*) = nullptr;
+        void (*remove)(int, const unsigned*) = nullptr;
+        void (*bind)(unsigned, unsigned) = nullptr;
+        void (*parameteri)(unsigned, unsigned, int) = nullptr;
+        void (*parameterf)(unsigned, unsigned, float) = nullptr;
+        bool Load();
     };
 
     template <typename Change>
     bool ChangeStage(uint32_t stage, Change change);
     void Upload(DeviceTexture& texture, uint64_t contextId);
-    void ApplySampler(DeviceTexture& texture, const Stage& stage);
+    void ApplySampler(DeviceTexture& texture, Stage& stage);
     void ApplyCombiner(const Stage& stage);
     void ApplyMatrix(Stage& stage);
 
     uint64_t& stateCalls;
+    SamplerCalls samplerCalls;
     uint32_t units = 0;
     uint32_t maxAnisotropy = 0;
     uint32_t activeUnits = 0;

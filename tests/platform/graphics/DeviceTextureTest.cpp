@@ -55,6 +55,24 @@ TEST_F(DeviceTextureTest, WrapRepeatsAndClampStretchesTheEdge) {
     ExpectQuarters(Quarters(), {red, green, green, green});
 }
 
+TEST_F(DeviceTextureTest, EachStageSamplesOnePictureWithItsOwnSettings) {
+    // The same texture on both stages, added: clamped on the first stage and
+    // repeated on the second. Where u runs past 1 the first stage stretches
+    // the green edge and the second starts over with red.
+    device->SetTextureAddressU(0, TextureAddress::Clamp);
+    device->SetTexture(1, redGreen.get());
+    device->SetTextureFilter(1, TextureFilter::Point, TextureFilter::Point, TextureFilter::None);
+    device->SetTextureAddressU(1, TextureAddress::Wrap);
+    device->SetStageColor(1, StageOperation::Add, StageArgument::Texture, StageArgument::Current);
+    ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF, 0, 0, 2, 1));
+    const Rgb yellow{255, 255, 0};
+    ExpectQuarters(Quarters(), {red, green, yellow, green});
+    // The first stage alone keeps its own clamping.
+    device->SetStageColor(1, StageOperation::Disable, StageArgument::Texture, StageArgument::Current);
+    ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF, 0, 0, 2, 1));
+    ExpectQuarters(Quarters(), {red, green, green, green});
+}
+
 TEST_F(DeviceTextureTest, TheTextureMatrixScalesAndOffsetsCoordinates) {
     // Identity with scale u in element 0 and the u offset in element 8.
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1};
