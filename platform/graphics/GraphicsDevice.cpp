@@ -178,6 +178,7 @@ GraphicsDevice::GraphicsDevice(const GraphicsDeviceInfo& deviceInfo, const Displ
     context->MakeCurrent();
     // The capabilities are those of this context, whatever the list said.
     GraphicsContext::ReadCapabilities(info, MaxStages);
+    saturatedDestination = GraphicsContext::HasExtension("GL_ARB_blend_func_extended");
     bgraColors = GraphicsContext::HasExtension("GL_ARB_vertex_array_bgra") ||
                  GraphicsContext::HasExtension("GL_EXT_vertex_array_bgra");
     lights.resize(info.maxLights);
@@ -494,12 +495,16 @@ GraphicsResult GraphicsDevice::SetDiffuseFromVertexColor(bool on) {
 GraphicsResult GraphicsDevice::SetAlphaBlend(bool on) { return SwitchCapability(GL_BLEND, on); }
 
 GraphicsResult GraphicsDevice::SetBlend(BlendFactor source, BlendFactor destination) {
-    // OpenGL takes the saturated source alpha only as a source factor.
-    if (destination == BlendFactor::SourceAlphaSaturate) return GraphicsResult::InvalidParams;
+    // OpenGL 2.1 takes the saturated source alpha only as a source factor;
+    // drivers with dual-source blending take it on both sides.
+    if (destination == BlendFactor::SourceAlphaSaturate && !saturatedDestination)
+        return GraphicsResult::InvalidParams;
     context->MakeCurrent();
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBlendFunc(BlendToGl(source), BlendToGl(destination));
     ++stateCalls;
-    return GraphicsResult::Ok;
+    return glGetError() == GL_NO_ERROR ? GraphicsResult::Ok : GraphicsResult::InvalidParams;
 }
 
 GraphicsResult GraphicsDevice::SetCullMode(CullMode cullMode) {

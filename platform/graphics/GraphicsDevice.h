@@ -94,6 +94,9 @@ public:
     // Vertex colours feed the lit diffuse colour (off: the material's).
     GraphicsResult SetDiffuseFromVertexColor(bool on);
     GraphicsResult SetAlphaBlend(bool on);
+    // InvalidParams for a pair the driver refuses (the saturated source alpha
+    // as the destination factor where the driver lacks dual-source blending);
+    // the blending in force then stays as it was.
     GraphicsResult SetBlend(BlendFactor source, BlendFactor destination);
     GraphicsResult SetCullMode(CullMode mode);
     GraphicsResult SetDepthTest(bool on);
@@ -206,6 +209,8 @@ private:
 
     TextureStages stages;
     bool bgraColors = false;
+    // The driver takes the saturated source alpha as a destination factor.
+    bool saturatedDestination = false;
     bool colorArrayOn = false;
     std::vector<uint8_t> colorScratch;
 
