@@ -147,7 +147,7 @@ GraphicsResult GraphicsDevice::Open(const GraphicsDeviceInfo& info, const Displa
     if (!context) return GraphicsResult::Generic;
     std::unique_ptr<GraphicsDevice> made(
         new GraphicsDevice(info, mode, fullScreen, std::move(context)));
-    if (!made->backBuffer) return GraphicsResult::Unsupported;
+    if (!made->direct && !made->backBuffer) return GraphicsResult::Unsupported;
     device = std::move(made);
     return GraphicsResult::Ok;
 }
@@ -182,7 +182,14 @@ GraphicsDevice::GraphicsDevice(const GraphicsDeviceInfo& deviceInfo, const Displ
     bgraColors = GraphicsContext::HasExtension("GL_ARB_vertex_array_bgra") ||
                  GraphicsContext::HasExtension("GL_EXT_vertex_array_bgra");
     lights.resize(info.maxLights);
-    if (Framebuffers().Load()) CreateBackBuffer();
+    const bool framebuffers = Framebuffers().Load();
+    PlaceFrame();
+    // A picture the size of the window is drawn straight into it; any other
+    // size goes through a back buffer of its own that presenting scales.
+    if ((FrameFitsDrawable() && WindowBuffersSuffice()) || !framebuffers)
+        direct = true;
+    else
+        CreateBackBuffer();
     Identity(world);
     Identity(view);
     viewWidth = mode.width;
@@ -268,6 +275,26 @@ void GraphicsDevice::InitialiseState() {
 
 GraphicsResult GraphicsDevice::FrameState() const {
     return frameLost ? GraphicsResult::SurfaceLost : GraphicsResult::Ok;
+}
+
+bool GraphicsDevice::WindowBuffersSuffice() const {
+    // The window's own framebuffer, whatever is bound now.
+    if (windowBuffersChecked) return windowBuffersSuffice;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    if (bound != 0) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint alpha = 0, depth = 0, stencil = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    if (bound != 0) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    windowBuffersChecked = true;
+    windowBuffersSuffice = alpha >= 8 && depth >= 24 && stencil >= 8;
+    return windowBuffersSuffice;
+}
+
+bool GraphicsDevice::FrameFitsDrawable() const {
+    return drawableWidth == mode.width && drawableHeight == mode.height;
 }
 
 void GraphicsDevice::PlaceFrame() {
@@ -359,24 +386,39 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank) {
         SDL_GL_SetSwapInterval(interval);
         swapInterval = interval;
     }
-    // The back buffer is copied into the window's buffer, scaled to fit with
-    // black around it, and shown: full screen and windowed alike.
     PlaceFrame();
-    FramebufferCalls& calls = Framebuffers();
-    calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDrawBuffer(GL_BACK);
-    if (frameWidth < drawableWidth || frameHeight < drawableHeight) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+    if (direct) {
+        // Drawn in the window itself: showing it is the swap alone.
+        context->Swap();
+    } else {
+        // The back buffer is copied into the window's buffer, scaled to fit
+        // with black around it, and shown.
+        FramebufferCalls& calls = Framebuffers();
+        calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDrawBuffer(GL_BACK);
+        if (frameWidth < drawableWidth || frameHeight < drawableHeight) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const bool sameSize = frameWidth == mode.width && frameHeight == mode.height;
+        calls.blitFramebuffer(0, 0, GLint(mode.width), GLint(mode.height), GLint(frameX),
+                              GLint(frameY), GLint(frameX + frameWidth), GLint(frameY + frameHeight),
+                              GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        context->Swap();
+        calls.bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
     }
-    const bool sameSize = frameWidth == mode.width && frameHeight == mode.height;
-    calls.blitFramebuffer(0, 0, GLint(mode.width), GLint(mode.height), GLint(frameX),
-                          GLint(frameY), GLint(frameX + frameWidth), GLint(frameY + frameHeight),
-                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-    context->Swap();
-    calls.bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    // The window changed size (full screen, a resize): the next frames take
+    // the other road.
+    if (direct && !FrameFitsDrawable() && Framebuffers().Load() && CreateBackBuffer()) {
+        direct = false;
+    } else if (!direct && FrameFitsDrawable() && WindowBuffersSuffice()) {
+        ReleaseBackBuffer();
+        direct = true;
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
+    }
     DeleteDeferredTextures();
     return GraphicsResult::Ok;
 }
@@ -771,6 +813,15 @@ void GraphicsDevice::MarkAllTexturesForUpload() {
 
 void GraphicsDevice::SetHardwareCreationFailsForTests(bool fails) {
     hardwareCreationFails = fails;
+}
+
+void GraphicsDevice::PlainClearAndSwapForBenchmarks() {
+    context->MakeCurrent();
+    if (!direct) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    context->Swap();
+    if (!direct) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
 }
 
 void GraphicsDevice::LoseFrameForTests() { frameLost = true; }

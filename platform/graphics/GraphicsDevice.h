@@ -9,11 +9,13 @@
 // - colours are packed ARGB words; lights live in world space;
 // - culling names the winding as seen on the screen;
 // - the viewport is in back-buffer pixels from the top-left corner.
-// The back buffer is an off-screen buffer of the display mode's size with its
-// own depth buffer; presenting copies it into the window, scaled to fit and
-// keeping its shape when the window's drawable is of another size (full
-// screen on a larger desktop). It keeps the presented frame until the next
-// clear or draw, so the frame can be read back after it was shown.
+// When the window's drawable measures the display mode, drawing goes straight
+// into the window's own back buffer and presenting is a swap. Otherwise (full
+// screen on a larger desktop, a resized window) the back buffer is an
+// off-screen buffer of the display mode's size with its own depth buffer, and
+// presenting copies it into the window, scaled to fit and keeping its shape.
+// Either keeps the presented frame until the next clear or draw, so the frame
+// can be read back after it was shown.
 //
 // Every call is made on the main thread, which owns the OpenGL context.
 // Textures (DeviceTexture) are the exception: see there.
@@ -72,7 +74,8 @@ public:
     GraphicsResult Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil);
     GraphicsResult BeginFrame();
     GraphicsResult EndFrame();
-    // Shows the frame: a flip in full screen, a copy into the window otherwise.
+    // Shows the frame, at the display's vertical refresh when asked to and the
+    // driver offers it.
     GraphicsResult Present(bool waitForVerticalBlank);
     // Ok while the device owns its display. A full-screen device whose window
     // is minimised reports NoExclusiveMode, and its frame is lost.
@@ -140,6 +143,11 @@ public:
     // OpenGL state calls made so far (enables, blend, matrices, lights,
     // materials, texture environment and parameters, binds).
     uint64_t StateCallCount() const { return stateCalls; }
+    // Whether frames are drawn straight into the window (no scaling needed).
+    bool DrawsIntoWindow() const { return direct; }
+    // For benchmarks: the least a frame can cost, a clear of the window's own
+    // buffers and a swap, without anything of the device's in between.
+    void PlainClearAndSwapForBenchmarks();
 
 private:
     GraphicsDevice(const GraphicsDeviceInfo& info, const DisplayMode& mode, bool fullScreen,
@@ -155,6 +163,11 @@ private:
     void ReleaseBackBuffer();
     GraphicsResult FrameState() const;
     void PlaceFrame();
+    // The drawable measures the display mode: no scaling is needed.
+    bool FrameFitsDrawable() const;
+    // The window's own buffers hold what the picture needs (alpha, depth and
+    // stencil as the off-screen back buffer has them).
+    bool WindowBuffersSuffice() const;
     void ApplyViewport();
     void PrepareDraw(VertexLayout layout);
     GraphicsResult SwitchCapability(unsigned capability, bool on);
@@ -180,7 +193,11 @@ private:
     // Where the back buffer lies in the drawable (OpenGL window pixels).
     uint32_t frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
     uint32_t drawableWidth = 0, drawableHeight = 0;
-    // The off-screen back buffer: a framebuffer with colour and depth.
+    // Drawing goes straight into the window's own buffers (no scaling needed).
+    bool direct = false;
+    mutable bool windowBuffersChecked = false;
+    mutable bool windowBuffersSuffice = false;
+    // The off-screen back buffer, when not direct: a framebuffer with colour and depth.
     unsigned backBuffer = 0, colorBuffer = 0, depthBuffer = 0;
     DeviceMaterial material;
     bool colorVertex = false;

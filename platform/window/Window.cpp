@@ -86,6 +86,15 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         window->visible = true;
     } else {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+        // The window's own buffers are fit for drawing the picture straight
+        // into them: colour with alpha, depth and stencil.
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         int x = settings.x, y = settings.y;
         if (settings.kind == WindowKind::FullScreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 
 using namespace platform;
@@ -116,6 +118,20 @@ TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
     EXPECT_EQ(120u, height);
     EXPECT_EQ(255, pixels[1]); // green, bottom-left texel
     EXPECT_EQ(GraphicsResult::Ok, device->CheckDisplayAccess());
+    // Scaled, the frame goes through a back buffer of its own; once the
+    // window measures the picture it is drawn straight into the window.
+    EXPECT_FALSE(device->DrawsIntoWindow());
+    window->SetClientSize(160, 120);
+    for (int wait = 0; wait < 100 && !device->DrawsIntoWindow(); ++wait) {
+        ASSERT_EQ(GraphicsResult::Ok, device->Clear(ClearColor, 0xFFFF0000, 1, 0));
+        ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+        SDL_Delay(10);
+    }
+    EXPECT_TRUE(device->DrawsIntoWindow());
+    ASSERT_EQ(GraphicsResult::Ok, device->Clear(ClearColor, 0xFF0000FF, 1, 0));
+    ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+    ASSERT_EQ(GraphicsResult::Ok, device->ReadFrame(pixels, width, height));
+    EXPECT_EQ(255, pixels[0]); // blue, the frame just shown
 }
 
 } // namespace
