@@ -132,6 +132,12 @@ TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
     ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
     ASSERT_EQ(GraphicsResult::Ok, device->ReadFrame(pixels, width, height));
     EXPECT_EQ(255, pixels[0]); // blue, the frame just shown
+
+    // Asked to, frames wait for the display's vertical refresh (the driver here offers it).
+    ASSERT_EQ(GraphicsResult::Ok, device->Present(true));
+    EXPECT_EQ(1, SDL_GL_GetSwapInterval());
+    ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+    EXPECT_EQ(0, SDL_GL_GetSwapInterval());
 }
 
 } // namespace
