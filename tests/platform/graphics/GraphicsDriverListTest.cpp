@@ -133,11 +133,16 @@ TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
     ASSERT_EQ(GraphicsResult::Ok, device->ReadFrame(pixels, width, height));
     EXPECT_EQ(255, pixels[0]); // blue, the frame just shown
 
-    // Asked to, frames wait for the display's vertical refresh (the driver here offers it).
+    // Asked to, frames wait for the display's vertical refresh where the
+    // driver offers it (Mesa's hardware-style GLX does, its plain software
+    // one does not).
     ASSERT_EQ(GraphicsResult::Ok, device->Present(true));
-    EXPECT_EQ(1, SDL_GL_GetSwapInterval());
-    ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
-    EXPECT_EQ(0, SDL_GL_GetSwapInterval());
+    const int interval = SDL_GL_GetSwapInterval();
+    if (SDL_GL_SetSwapInterval(1) == 0) {
+        EXPECT_EQ(1, interval);
+        ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+        EXPECT_EQ(0, SDL_GL_GetSwapInterval());
+    }
 }
 
 } // namespace
