@@ -70,7 +70,7 @@ SoundSystem_DS7::SoundSystem_DS7(Log* log, MemoryManager* memoryManager, FileMan
         Fail("Failed to create a device");
 
     log->Message("...Set cooperative level...");
-    if (platform::Failed(device->SetCooperativeLevel()))
+    if (platform::Failed(device->AllowFormatChange()))
         Fail("Failed to set cooperative level");
 
     log->Message("...Create primary buffer...");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include "platform/input/DeviceKey.h"
 #include "platform/input/KeyboardDevice.h"
 #include "platform/input/MouseDevice.h"
 
@@ -23,33 +24,46 @@ struct KeyCode {
     const char* name;
 };
 
+namespace Key = platform::DeviceKey;
+
 // The device code of every keyboard name: the key carrying it on a US keyboard.
 const KeyCode keyCodeTable[] = {
-    {1, "ESCAPE"}, {2, "1"}, {3, "2"}, {4, "3"}, {5, "4"}, {6, "5"}, {7, "6"}, {8, "7"}, {9, "8"}, {10, "9"},
-    {11, "0"}, {12, "-"}, {13, "="}, {14, "BACKSPACE"}, {15, "TAB"},
-    {16, "Q"}, {17, "W"}, {18, "E"}, {19, "R"}, {20, "T"}, {21, "Y"}, {22, "U"}, {23, "I"}, {24, "O"}, {25, "P"},
-    {26, "["}, {27, "]"}, {28, "ENTER"}, {29, "LCTRL"},
-    {30, "A"}, {31, "S"}, {32, "D"}, {33, "F"}, {34, "G"}, {35, "H"}, {36, "J"}, {37, "K"}, {38, "L"},
-    {39, ";"}, {40, "'"}, {41, "~"}, {42, "LSHIFT"}, {43, "\\"},
-    {44, "Z"}, {45, "X"}, {46, "C"}, {47, "V"}, {48, "B"}, {49, "N"}, {50, "M"},
-    {51, ","}, {52, "."}, {53, "/"}, {54, "RSHIFT"}, {55, "NUMPAD_MULTIPLY"}, {56, "LALT"}, {57, "SPACE"},
-    {58, "CAPS_LOCK"},
-    {59, "F1"}, {60, "F2"}, {61, "F3"}, {62, "F4"}, {63, "F5"}, {64, "F6"}, {65, "F7"}, {66, "F8"}, {67, "F9"},
-    {68, "F10"}, {69, "NUM_LOCK"}, {70, "SCROLL_LOCK"},
-    {71, "NUMPAD_7"}, {72, "NUMPAD_8"}, {73, "NUMPAD_9"}, {74, "NUMPAD_MINUS"}, {75, "NUMPAD_4"}, {76, "NUMPAD_5"},
-    {77, "NUMPAD_6"}, {78, "NUMPAD_PLUS"}, {79, "NUMPAD_1"}, {80, "NUMPAD_2"}, {81, "NUMPAD_3"}, {82, "NUMPAD_0"},
-    {83, "NUMPAD_DELETE"},
-    {87, "F11"}, {88, "F12"}, {157, "RCTRL"}, {181, "NUMPAD_DIVIDE"}, {183, "PRINTSCRN"}, {184, "RALT"},
-    {197, "PAUSE"}, {199, "HOME"}, {200, "UPARROW"}, {201, "PAGEUP"},
-    {203, "LEFTARROW"}, {205, "RIGHTARROW"}, {207, "END"}, {208, "DOWNARROW"}, {209, "PAGEDOWN"},
-    {210, "INSERT"}, {211, "DELETE"},
+    {Key::Escape, "ESCAPE"}, {Key::Digit1, "1"}, {Key::Digit2, "2"}, {Key::Digit3, "3"}, {Key::Digit4, "4"},
+    {Key::Digit5, "5"}, {Key::Digit6, "6"}, {Key::Digit7, "7"}, {Key::Digit8, "8"}, {Key::Digit9, "9"},
+    {Key::Digit0, "0"}, {Key::Minus, "-"}, {Key::Equals, "="}, {Key::Backspace, "BACKSPACE"},
+    {Key::Tab, "TAB"},
+    {Key::Q, "Q"}, {Key::W, "W"}, {Key::E, "E"}, {Key::R, "R"}, {Key::T, "T"}, {Key::Y, "Y"}, {Key::U, "U"},
+    {Key::I, "I"}, {Key::O, "O"}, {Key::P, "P"},
+    {Key::LeftBracket, "["}, {Key::RightBracket, "]"}, {Key::Enter, "ENTER"}, {Key::LeftControl, "LCTRL"},
+    {Key::A, "A"}, {Key::S, "S"}, {Key::D, "D"}, {Key::F, "F"}, {Key::G, "G"}, {Key::H, "H"}, {Key::J, "J"},
+    {Key::K, "K"}, {Key::L, "L"},
+    {Key::Semicolon, ";"}, {Key::Apostrophe, "'"}, {Key::Grave, "~"}, {Key::LeftShift, "LSHIFT"},
+    {Key::Backslash, "\\"},
+    {Key::Z, "Z"}, {Key::X, "X"}, {Key::C, "C"}, {Key::V, "V"}, {Key::B, "B"}, {Key::N, "N"}, {Key::M, "M"},
+    {Key::Comma, ","}, {Key::Period, "."}, {Key::Slash, "/"}, {Key::RightShift, "RSHIFT"},
+    {Key::NumpadMultiply, "NUMPAD_MULTIPLY"}, {Key::LeftAlt, "LALT"}, {Key::Space, "SPACE"},
+    {Key::CapsLock, "CAPS_LOCK"},
+    {Key::F1, "F1"}, {Key::F2, "F2"}, {Key::F3, "F3"}, {Key::F4, "F4"}, {Key::F5, "F5"}, {Key::F6, "F6"},
+    {Key::F7, "F7"}, {Key::F8, "F8"}, {Key::F9, "F9"},
+    {Key::F10, "F10"}, {Key::NumLock, "NUM_LOCK"}, {Key::ScrollLock, "SCROLL_LOCK"},
+    {Key::Numpad7, "NUMPAD_7"}, {Key::Numpad8, "NUMPAD_8"}, {Key::Numpad9, "NUMPAD_9"},
+    {Key::NumpadMinus, "NUMPAD_MINUS"}, {Key::Numpad4, "NUMPAD_4"}, {Key::Numpad5, "NUMPAD_5"},
+    {Key::Numpad6, "NUMPAD_6"}, {Key::NumpadPlus, "NUMPAD_PLUS"}, {Key::Numpad1, "NUMPAD_1"},
+    {Key::Numpad2, "NUMPAD_2"}, {Key::Numpad3, "NUMPAD_3"}, {Key::Numpad0, "NUMPAD_0"},
+    {Key::NumpadDecimal, "NUMPAD_DELETE"},
+    {Key::F11, "F11"}, {Key::F12, "F12"}, {Key::RightControl, "RCTRL"}, {Key::NumpadDivide, "NUMPAD_DIVIDE"},
+    {Key::PrintScreen, "PRINTSCRN"}, {Key::RightAlt, "RALT"},
+    {Key::Pause, "PAUSE"}, {Key::Home, "HOME"}, {Key::Up, "UPARROW"}, {Key::PageUp, "PAGEUP"},
+    {Key::Left, "LEFTARROW"}, {Key::Right, "RIGHTARROW"}, {Key::End, "END"}, {Key::Down, "DOWNARROW"},
+    {Key::PageDown, "PAGEDOWN"},
+    {Key::Insert, "INSERT"}, {Key::Delete, "DELETE"},
 };
 
 template <typename Device>
 void Reacquire(Device& device) {
     // A device that was lost is taken back before its state is read; the
-    // host's devices are only lost when released, and Acquire never fails.
-    device.Acquire();
+    // host's devices are only lost when released, and StartReading never fails.
+    device.StartReading();
 }
 
 // Opens one system device, asks for its event buffer (immediate reads when
@@ -70,7 +84,7 @@ std::unique_ptr<Device> OpenDevice(Log& log, const std::string& title, const std
             log.Error("Failed to set the buffered mode, switching to the immediate mode");
         }
     }
-    device->Acquire();
+    device->StartReading();
     return device;
 }
 
@@ -96,12 +110,12 @@ Controls_DI7::~Controls_DI7() {
     log->Message("\nDirectInput devices destroying:");
     log->Message("...Keyboard...");
     if (keyboard) {
-        keyboard->Unacquire();
+        keyboard->StopReading();
         keyboard.reset();
     }
     log->Message("...Mouse...");
     if (mouse) {
-        mouse->Unacquire();
+        mouse->StopReading();
         mouse.reset();
     }
     log->Message("...DirectInput object...");

@@ -151,7 +151,7 @@ bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities) {
             throw CreationError{"Failed to set viewport"};
 
         log->Message("......Creating Z Buffer...");
-        if (current->info.needsDepthBuffer && platform::Failed(device->CreateDepthBuffer()))
+        if (current->info.needsDepthBuffer && platform::Failed(device->CheckDepthBuffer()))
             throw CreationError{"Failed to create Z Buffer"};
 
         textureUnits = std::min(device->TextureUnits(), platform::GraphicsDevice::MaxStages);
@@ -200,7 +200,7 @@ bool RenderSystem_D3D7::CheckResult(const std::string& context, platform::Graphi
 void RenderSystem_D3D7::Refresh() {
     RenderSystem::Refresh();
     if (!device) return;
-    const platform::GraphicsResult level = device->TestCooperativeLevel();
+    const platform::GraphicsResult level = device->CheckDisplayAccess();
     const DisplayDevice* current = CurrentDevice();
     const bool windowed = !(current && current->fullScreen);
     if (platform::Failed(level)) {
@@ -210,7 +210,7 @@ void RenderSystem_D3D7::Refresh() {
             resetNeeded = true;
         }
     } else if (!ready) {
-        const platform::GraphicsResult restored = device->RestoreAllSurfaces();
+        const platform::GraphicsResult restored = device->RecoverAfterLoss();
         CheckResult("RenderSystem_D3D7::Refresh", restored);
         if (!platform::Failed(restored)) {
             ready = true;
@@ -226,18 +226,18 @@ void RenderSystem_D3D7::BeginScene() {
     if (clearFlags != 0)
         CheckResult("RenderSystem_D3D7::BeginScene",
                     device->Clear(clearFlags & 7u, PackArgb(backgroundColor), 1.0f, 0));
-    platform::GraphicsResult result = device->BeginScene();
+    platform::GraphicsResult result = device->BeginFrame();
     if (result == platform::GraphicsResult::SurfaceLost) {
-        CheckResult("RenderSystem_D3D7::BeginScene", device->RestoreAllSurfaces());
-        result = device->BeginScene();
+        CheckResult("RenderSystem_D3D7::BeginScene", device->RecoverAfterLoss());
+        result = device->BeginFrame();
     }
     CheckResult("RenderSystem_D3D7::BeginScene", result);
 }
 
 void RenderSystem_D3D7::EndScene() {
     if (!device) return;
-    platform::GraphicsResult result = device->EndScene();
-    if (result == platform::GraphicsResult::SurfaceLost) result = device->RestoreAllSurfaces();
+    platform::GraphicsResult result = device->EndFrame();
+    if (result == platform::GraphicsResult::SurfaceLost) result = device->RecoverAfterLoss();
     CheckResult("RenderSystem_D3D7::EndScene", result);
 }
 
@@ -247,7 +247,7 @@ void RenderSystem_D3D7::SwapBuffers() {
     // window waits for the blank when it is on: both are one present here.
     const platform::GraphicsResult result = device->Present(engineVariables->v_vsync);
     if (result == platform::GraphicsResult::SurfaceLost)
-        CheckResult("RenderSystem_D3D7::SwapBuffers", device->RestoreAllSurfaces());
+        CheckResult("RenderSystem_D3D7::SwapBuffers", device->RecoverAfterLoss());
 }
 
 void RenderSystem_D3D7::CheckVideoMode() {
@@ -388,7 +388,7 @@ void RenderSystem_D3D7::SetDefaultStates() {
                                                               : StageOperation::Disable,
                                                    StageArgument::Texture, StageArgument::Diffuse));
     }
-    CheckResult(context, device->SetColorVertex(false));
+    CheckResult(context, device->SetDiffuseFromVertexColor(false));
 }
 
 void RenderSystem_D3D7::SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,

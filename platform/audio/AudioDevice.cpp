@@ -103,10 +103,10 @@ void AudioDevice::FeedOutput(void* mixer, uint8_t* stream, int bytes)
     static_cast<AudioMixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 4);
 }
 
-AudioResult AudioDevice::SetCooperativeLevel()
+AudioResult AudioDevice::AllowFormatChange()
 {
-    return mixer->Run(AudioCall::SetCooperativeLevel, [&] {
-        mixer->cooperativeLevelSet = true;
+    return mixer->Run(AudioCall::AllowFormatChange, [&] {
+        mixer->formatChangeAllowed = true;
         return AudioResult::Ok;
     });
 }

@@ -32,8 +32,8 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // Takes the priority level that setting the primary format needs.
-    AudioResult SetCooperativeLevel();
+    // Allows the program to set the primary buffer's format from now on.
+    AudioResult AllowFormatChange();
     AudioResult CreatePrimaryBuffer(std::unique_ptr<AudioPrimaryBuffer>& buffer);
     // A silent, stopped buffer of desc.bytes bytes (below 0x10000000) in a
     // playable format, at volume 0.

@@ -50,7 +50,7 @@ public:
     }
 
     // Device state, guarded by the lock.
-    bool cooperativeLevelSet = false;
+    bool formatChangeAllowed = false;
     bool primaryLost = false;
     AudioFormat primaryFormat;
 

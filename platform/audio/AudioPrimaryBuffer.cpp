@@ -9,7 +9,7 @@ AudioPrimaryBuffer::AudioPrimaryBuffer(std::shared_ptr<AudioMixer> mixerIn) : mi
 AudioResult AudioPrimaryBuffer::SetFormat(const AudioFormat& format)
 {
     return mixer->Run(AudioCall::SetPrimaryFormat, [&] {
-        if (!mixer->cooperativeLevelSet)
+        if (!mixer->formatChangeAllowed)
             return AudioResult::PriorityLevelNeeded;
         if (!format.IsPlayable())
             return AudioResult::BadFormat;

@@ -17,7 +17,7 @@ public:
     AudioPrimaryBuffer(const AudioPrimaryBuffer&) = delete;
     AudioPrimaryBuffer& operator=(const AudioPrimaryBuffer&) = delete;
 
-    // Needs AudioDevice::SetCooperativeLevel first; the format must be playable.
+    // Needs AudioDevice::AllowFormatChange first; the format must be playable.
     AudioResult SetFormat(const AudioFormat& format);
     AudioResult GetFormat(AudioFormat& format) const;
     // The status word is exactly AudioStatusLost while the buffer is lost, else 0.

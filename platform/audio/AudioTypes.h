@@ -24,7 +24,7 @@ enum class AudioResult : int32_t {
     Allocated = -8,
     ControlUnavailable = -9,   // the buffer was not created with the asked-for control
     InvalidCall = -10,         // the call is not valid in the object's current state
-    PriorityLevelNeeded = -11, // the primary format needs the cooperative level first
+    PriorityLevelNeeded = -11, // the primary format needs AllowFormatChange first
     BadFormat = -12,           // the sample format is not one the mixer plays
     NoDriver = -13,            // there is no sound device at all
     AlreadyInitialized = -14,
@@ -108,7 +108,7 @@ struct AudioDeviceOptions {
 
 // The calls through which a test can make the device fail (AudioDevice::InjectFailure).
 enum class AudioCall {
-    SetCooperativeLevel,
+    AllowFormatChange,
     CreatePrimaryBuffer,
     SetPrimaryFormat,
     CreateBuffer,

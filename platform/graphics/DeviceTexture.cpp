@@ -1,6 +1,6 @@
 #include "platform/graphics/DeviceTexture.h"
 
-#include "platform/graphics/GraphicsDevice.h"
+#include "platform/graphics/TextureLedger.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,10 +16,10 @@ DeviceTexture::DeviceTexture(uint32_t textureWidth, uint32_t textureHeight, uint
     levels.resize(std::clamp<uint32_t>(levelCount, 1, fullChain));
     for (uint32_t level = 0; level < levels.size(); ++level)
         levels[level].assign(size_t(LevelWidth(level)) * LevelHeight(level) * 4, 0);
-    GraphicsDevice::RegisterTexture(this);
+    TextureLedger::Instance().AddTexture(this);
 }
 
-DeviceTexture::~DeviceTexture() { GraphicsDevice::UnregisterTexture(this); }
+DeviceTexture::~DeviceTexture() { TextureLedger::Instance().RemoveTexture(this); }
 
 uint32_t DeviceTexture::LevelWidth(uint32_t level) const {
     return level >= 32 ? 1 : std::max<uint32_t>(width >> level, 1);

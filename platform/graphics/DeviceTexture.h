@@ -4,8 +4,10 @@
 //
 // Any thread may create a texture, fill its levels and delete it: the OpenGL
 // context belongs to the main thread, so another thread only prepares memory.
-// After a device reset or a surface restore every texture is marked for upload
+// After a device reset or a recovery from loss every texture is marked for upload
 // again; its levels stay.
+#include "platform/graphics/SamplerState.h"
+
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -38,13 +40,15 @@ public:
 
 private:
     friend class GraphicsDevice;
+    friend class TextureLedger;
+    friend class TextureStages;
 
     // The OpenGL part, touched only by the device on the main thread.
     struct Upload {
         unsigned name = 0;      // OpenGL texture name; 0 when not uploaded
         uint64_t context = 0;   // the context the name belongs to
-        int minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
-        float anisotropy = 0.0f;
+        // The texture's own sampling, used where stages have no sampler objects.
+        SamplerState sampling;
     };
 
     uint32_t width;

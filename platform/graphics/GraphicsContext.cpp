@@ -33,6 +33,8 @@ void SetAttributes() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 }
 } // namespace
 
@@ -42,7 +44,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateHidden(uint32_t width, u
     if (!StartVideo(error)) return nullptr;
     context->videoStarted = true;
     SetAttributes();
-    SDL_Window* window = SDL_CreateWindow("Saltmere", SDL_WINDOWPOS_UNDEFINED,
+    // The window is never shown, so it carries no title.
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED,
                                           SDL_WINDOWPOS_UNDEFINED, static_cast<int>(width),
                                           static_cast<int>(height),
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

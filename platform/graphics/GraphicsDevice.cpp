@@ -1,6 +1,8 @@
 #include "platform/graphics/GraphicsDevice.h"
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextureLedger.h"
+#include "platform/window/Window.h"
 #include "platform/window/WindowNative.h"
 
 #include <SDL.h>
@@ -22,31 +24,6 @@ namespace platform {
 namespace {
 
 std::atomic<bool> hardwareCreationFails{false};
-
-// Every live device and texture, and the texture names whose owner died on
-// another thread: they are deleted by their device on the main thread.
-struct Registry {
-    std::mutex mutex;
-    std::vector<GraphicsDevice*> devices;
-    std::vector<DeviceTexture*> textures;
-    std::vector<std::pair<uint64_t, GLuint>> deferredDeletes;
-};
-
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
-
-// Deletes the texture names queued for the context (its context is current);
-// the caller holds the registry's lock.
-void DeleteDeferredNames(Registry& registry, uint64_t contextId) {
-    auto& deferred = registry.deferredDeletes;
-    for (auto& entry : deferred)
-        if (entry.first == contextId) glDeleteTextures(1, &entry.second);
-    deferred.erase(std::remove_if(deferred.begin(), deferred.end(),
-                                  [contextId](const auto& entry) { return entry.first == contextId; }),
-                   deferred.end());
-}
 
 void Unpack(uint32_t argb, float out[4]) {
     out[0] = float((argb >> 16) & 0xFF) / 255.0f;
@@ -105,15 +82,6 @@ GLenum BlendToGl(BlendFactor factor) {
     case BlendFactor::SourceAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
     }
     return GL_ONE;
-}
-
-GLint ArgumentToGl(StageArgument argument) {
-    switch (argument) {
-    case StageArgument::Texture: return GL_TEXTURE;
-    case StageArgument::Diffuse: return GL_PRIMARY_COLOR;
-    case StageArgument::Current: return GL_PREVIOUS;
-    }
-    return GL_PREVIOUS;
 }
 
 // Framebuffer objects are reached through the context's function pointers:
@@ -179,7 +147,7 @@ GraphicsResult GraphicsDevice::Open(const GraphicsDeviceInfo& info, const Displa
     if (!context) return GraphicsResult::Generic;
     std::unique_ptr<GraphicsDevice> made(
         new GraphicsDevice(info, mode, fullScreen, std::move(context)));
-    if (!made->backBuffer) return GraphicsResult::Unsupported;
+    if (!made->direct && !made->backBuffer) return GraphicsResult::Unsupported;
     device = std::move(made);
     return GraphicsResult::Ok;
 }
@@ -194,46 +162,52 @@ GraphicsResult GraphicsDevice::Create(const GraphicsDeviceInfo& info, const Disp
 GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& info,
                                       const DisplayMode& mode, bool fullScreen,
                                       std::unique_ptr<GraphicsDevice>& device) {
-    return Open(info, mode, fullScreen, device, [&](std::string& error) {
+    const GraphicsResult result = Open(info, mode, fullScreen, device, [&](std::string& error) {
         return GraphicsContext::CreateOn(GetSdlWindow(window), error);
     });
+    // The window's client coordinates are the picture's pixels from now on.
+    if (result == GraphicsResult::Ok) window.SetPictureSize(int(mode.width), int(mode.height));
+    return result;
 }
 
 GraphicsDevice::GraphicsDevice(const GraphicsDeviceInfo& deviceInfo, const DisplayMode& displayMode,
                                bool isFullScreen, std::unique_ptr<GraphicsContext> glContext)
     : info(deviceInfo), mode(displayMode), fullScreen(isFullScreen),
       context(std::move(glContext)), contextId(context->Id()),
-      ownerThread(std::this_thread::get_id()) {
+      ownerThread(std::this_thread::get_id()), stages(stateCalls) {
     context->MakeCurrent();
     // The capabilities are those of this context, whatever the list said.
     GraphicsContext::ReadCapabilities(info, MaxStages);
+    saturatedDestination = GraphicsContext::HasExtension("GL_ARB_blend_func_extended");
     bgraColors = GraphicsContext::HasExtension("GL_ARB_vertex_array_bgra") ||
                  GraphicsContext::HasExtension("GL_EXT_vertex_array_bgra");
     lights.resize(info.maxLights);
-    if (Framebuffers().Load()) CreateBackBuffer();
+    const bool framebuffers = Framebuffers().Load();
+    PlaceFrame();
+    // A picture the size of the window is drawn straight into it; any other
+    // size goes through a back buffer of its own that presenting scales.
+    if ((FrameFitsDrawable() && WindowBuffersSuffice()) || !framebuffers)
+        direct = true;
+    else
+        CreateBackBuffer();
     Identity(world);
     Identity(view);
     viewWidth = mode.width;
     viewHeight = mode.height;
     InitialiseState();
-    {
-        std::lock_guard<std::mutex> lock(TheRegistry().mutex);
-        TheRegistry().devices.push_back(this);
-    }
+    TextureLedger::Instance().AddDevice(this);
 }
 
 GraphicsDevice::~GraphicsDevice() {
     context->MakeCurrent();
+    stages.Release();
     ReleaseBackBuffer();
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    for (DeviceTexture* texture : registry.textures) {
-        std::lock_guard<std::mutex> textureLock(texture->mutex);
-        if (DropUpload(*texture)) texture->dirty = true;
-    }
-    DeleteDeferredNames(registry, contextId);
-    registry.devices.erase(std::remove(registry.devices.begin(), registry.devices.end(), this),
-                           registry.devices.end());
+    TextureLedger& ledger = TextureLedger::Instance();
+    ledger.ForEachTexture([this](DeviceTexture& texture) {
+        std::lock_guard<std::mutex> textureLock(texture.mutex);
+        if (DropUpload(texture)) texture.dirty = true;
+    });
+    ledger.RemoveDevice(this);
 }
 
 bool GraphicsDevice::CreateBackBuffer() {
@@ -289,21 +263,7 @@ void GraphicsDevice::InitialiseState() {
     glCullFace(GL_BACK);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
-    for (uint32_t unit = 0; unit < info.textureUnits; ++unit) {
-        Stage& stage = stages[unit];
-        stage = Stage();
-        if (unit > 0) {
-            stage.color.op = StageOperation::Disable;
-            stage.alpha.op = StageOperation::Disable;
-        }
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glDisable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glMatrixMode(GL_MODELVIEW);
+    stages.Reset(info.textureUnits, info.maxAnisotropy);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -314,7 +274,27 @@ void GraphicsDevice::InitialiseState() {
 // ---------------------------------------------------------------- frame
 
 GraphicsResult GraphicsDevice::FrameState() const {
-    return surfacesLost ? GraphicsResult::SurfaceLost : GraphicsResult::Ok;
+    return frameLost ? GraphicsResult::SurfaceLost : GraphicsResult::Ok;
+}
+
+bool GraphicsDevice::WindowBuffersSuffice() const {
+    // The window's own framebuffer, whatever is bound now.
+    if (windowBuffersChecked) return windowBuffersSuffice;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    if (bound != 0) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint alpha = 0, depth = 0, stencil = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    if (bound != 0) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    windowBuffersChecked = true;
+    windowBuffersSuffice = alpha >= 8 && depth >= 24 && stencil >= 8;
+    return windowBuffersSuffice;
+}
+
+bool GraphicsDevice::FrameFitsDrawable() const {
+    return drawableWidth == mode.width && drawableHeight == mode.height;
 }
 
 void GraphicsDevice::PlaceFrame() {
@@ -355,7 +335,7 @@ GraphicsResult GraphicsDevice::SetViewport(uint32_t x, uint32_t y, uint32_t widt
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::CreateDepthBuffer() {
+GraphicsResult GraphicsDevice::CheckDepthBuffer() {
     context->MakeCurrent();
     GLint bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &bits);
@@ -363,7 +343,7 @@ GraphicsResult GraphicsDevice::CreateDepthBuffer() {
 }
 
 GraphicsResult GraphicsDevice::Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) {
-    if (surfacesLost) return GraphicsResult::SurfaceLost;
+    if (frameLost) return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     GLbitfield mask = 0;
     if (flags & ClearColor) mask |= GL_COLOR_BUFFER_BIT;
@@ -389,67 +369,82 @@ GraphicsResult GraphicsDevice::Clear(uint32_t flags, uint32_t argb, float depth,
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::BeginScene() {
-    if (surfacesLost) return GraphicsResult::SurfaceLost;
+GraphicsResult GraphicsDevice::BeginFrame() {
+    if (frameLost) return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     DeleteDeferredTextures();
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::EndScene() { return FrameState(); }
+GraphicsResult GraphicsDevice::EndFrame() { return FrameState(); }
 
 GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank) {
-    if (surfacesLost) return GraphicsResult::SurfaceLost;
+    if (frameLost) return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     const int interval = waitForVerticalBlank ? 1 : 0;
     if (interval != swapInterval) {
         SDL_GL_SetSwapInterval(interval);
         swapInterval = interval;
     }
-    // The back buffer is copied into the window's buffer, scaled to fit with
-    // black around it, and shown: full screen and windowed alike.
     PlaceFrame();
-    FramebufferCalls& calls = Framebuffers();
-    calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDrawBuffer(GL_BACK);
-    if (frameWidth < drawableWidth || frameHeight < drawableHeight) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+    if (direct) {
+        // Drawn in the window itself: showing it is the swap alone.
+        context->Swap();
+    } else {
+        // The back buffer is copied into the window's buffer, scaled to fit
+        // with black around it, and shown.
+        FramebufferCalls& calls = Framebuffers();
+        calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDrawBuffer(GL_BACK);
+        if (frameWidth < drawableWidth || frameHeight < drawableHeight) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const bool sameSize = frameWidth == mode.width && frameHeight == mode.height;
+        calls.blitFramebuffer(0, 0, GLint(mode.width), GLint(mode.height), GLint(frameX),
+                              GLint(frameY), GLint(frameX + frameWidth), GLint(frameY + frameHeight),
+                              GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        context->Swap();
+        calls.bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
     }
-    const bool sameSize = frameWidth == mode.width && frameHeight == mode.height;
-    calls.blitFramebuffer(0, 0, GLint(mode.width), GLint(mode.height), GLint(frameX),
-                          GLint(frameY), GLint(frameX + frameWidth), GLint(frameY + frameHeight),
-                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-    context->Swap();
-    calls.bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    // The window changed size (full screen, a resize): the next frames take
+    // the other road.
+    if (direct && !FrameFitsDrawable() && Framebuffers().Load() && CreateBackBuffer()) {
+        direct = false;
+    } else if (!direct && FrameFitsDrawable() && WindowBuffersSuffice()) {
+        ReleaseBackBuffer();
+        direct = true;
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
+    }
     DeleteDeferredTextures();
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::TestCooperativeLevel() {
-    GraphicsResult result = cooperativeSeam;
+GraphicsResult GraphicsDevice::CheckDisplayAccess() {
+    GraphicsResult result = displayAccessSeam;
     if (result == GraphicsResult::Ok && fullScreen && context->Minimised())
         result = GraphicsResult::NoExclusiveMode;
-    // Losing the display loses the surfaces with it.
-    if (Failed(result)) surfacesLost = true;
+    // Losing the display loses the frame with it.
+    if (Failed(result)) frameLost = true;
     return result;
 }
 
-GraphicsResult GraphicsDevice::RestoreAllSurfaces() {
-    if (Failed(restoreSeam)) return restoreSeam;
-    if (surfacesLost) {
+GraphicsResult GraphicsDevice::RecoverAfterLoss() {
+    if (Failed(recoverSeam)) return recoverSeam;
+    if (frameLost) {
         context->MakeCurrent();
         MarkAllTexturesForUpload();
-        surfacesLost = false;
+        frameLost = false;
     }
     return GraphicsResult::Ok;
 }
 
 GraphicsResult GraphicsDevice::ReadFrame(std::vector<uint8_t>& pixels, uint32_t& width,
                                          uint32_t& height) {
-    if (surfacesLost) return GraphicsResult::SurfaceLost;
+    if (frameLost) return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     width = mode.width;
     height = mode.height;
@@ -486,10 +481,7 @@ GraphicsResult GraphicsDevice::SetTransform(TransformKind kind, const float matr
         return GraphicsResult::Ok;
     }
     case TransformKind::Texture:
-        return ChangeStage(stage, [matrix](Stage& s) {
-            std::copy(matrix, matrix + 16, s.matrix);
-            s.matrixDirty = true;
-        });
+        return StageResult(stages.SetMatrix(stage, matrix));
     }
     return GraphicsResult::InvalidParams;
 }
@@ -537,7 +529,7 @@ GraphicsResult GraphicsDevice::SetLighting(bool on) { return SwitchCapability(GL
 
 GraphicsResult GraphicsDevice::SetNormalizeNormals(bool on) { return SwitchCapability(GL_NORMALIZE, on); }
 
-GraphicsResult GraphicsDevice::SetColorVertex(bool on) {
+GraphicsResult GraphicsDevice::SetDiffuseFromVertexColor(bool on) {
     colorVertex = on;
     return GraphicsResult::Ok;
 }
@@ -545,12 +537,16 @@ GraphicsResult GraphicsDevice::SetColorVertex(bool on) {
 GraphicsResult GraphicsDevice::SetAlphaBlend(bool on) { return SwitchCapability(GL_BLEND, on); }
 
 GraphicsResult GraphicsDevice::SetBlend(BlendFactor source, BlendFactor destination) {
-    // OpenGL takes the saturated source alpha only as a source factor.
-    if (destination == BlendFactor::SourceAlphaSaturate) return GraphicsResult::InvalidParams;
+    // OpenGL 2.1 takes the saturated source alpha only as a source factor;
+    // drivers with dual-source blending take it on both sides.
+    if (destination == BlendFactor::SourceAlphaSaturate && !saturatedDestination)
+        return GraphicsResult::InvalidParams;
     context->MakeCurrent();
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBlendFunc(BlendToGl(source), BlendToGl(destination));
     ++stateCalls;
-    return GraphicsResult::Ok;
+    return glGetError() == GL_NO_ERROR ? GraphicsResult::Ok : GraphicsResult::InvalidParams;
 }
 
 GraphicsResult GraphicsDevice::SetCullMode(CullMode cullMode) {
@@ -656,225 +652,43 @@ void GraphicsDevice::SendLightPositions() {
 
 // ---------------------------------------------------------------- textures
 
-template <typename Change>
-GraphicsResult GraphicsDevice::ChangeStage(uint32_t stage, Change change) {
-    if (stage >= info.textureUnits) return GraphicsResult::InvalidParams;
-    change(stages[stage]);
-    return GraphicsResult::Ok;
+GraphicsResult GraphicsDevice::StageResult(bool inRange) {
+    return inRange ? GraphicsResult::Ok : GraphicsResult::InvalidParams;
 }
 
 GraphicsResult GraphicsDevice::SetTexture(uint32_t stage, DeviceTexture* texture) {
-    return ChangeStage(stage, [texture](Stage& s) { s.texture = texture; });
+    return StageResult(stages.SetTexture(stage, texture));
 }
 
 GraphicsResult GraphicsDevice::SetTextureFilter(uint32_t stage, TextureFilter mag,
                                                 TextureFilter min, TextureFilter mip) {
-    return ChangeStage(stage, [=](Stage& s) {
-        s.mag = mag;
-        s.min = min;
-        s.mip = mip;
-    });
+    return StageResult(stages.SetFilter(stage, mag, min, mip));
 }
 
 GraphicsResult GraphicsDevice::SetTextureMaxAnisotropy(uint32_t stage, uint32_t anisotropy) {
-    return ChangeStage(stage, [=](Stage& s) { s.anisotropy = std::max<uint32_t>(anisotropy, 1); });
+    return StageResult(stages.SetMaxAnisotropy(stage, anisotropy));
 }
 
 GraphicsResult GraphicsDevice::SetTextureAddressU(uint32_t stage, TextureAddress address) {
-    return ChangeStage(stage, [=](Stage& s) { s.addressU = address; });
+    return StageResult(stages.SetAddressU(stage, address));
 }
 
 GraphicsResult GraphicsDevice::SetTextureAddressV(uint32_t stage, TextureAddress address) {
-    return ChangeStage(stage, [=](Stage& s) { s.addressV = address; });
+    return StageResult(stages.SetAddressV(stage, address));
 }
 
 GraphicsResult GraphicsDevice::SetTextureTransformEnabled(uint32_t stage, bool on) {
-    return ChangeStage(stage, [=](Stage& s) {
-        s.transformEnabled = on;
-        s.matrixDirty = true;
-    });
+    return StageResult(stages.SetTransformEnabled(stage, on));
 }
 
 GraphicsResult GraphicsDevice::SetStageColor(uint32_t stage, StageOperation op,
                                              StageArgument arg1, StageArgument arg2) {
-    return ChangeStage(stage, [=](Stage& s) {
-        s.color = {op, arg1, arg2};
-        s.combinerDirty = true;
-    });
+    return StageResult(stages.SetColor(stage, op, arg1, arg2));
 }
 
 GraphicsResult GraphicsDevice::SetStageAlpha(uint32_t stage, StageOperation op,
                                              StageArgument arg1, StageArgument arg2) {
-    return ChangeStage(stage, [=](Stage& s) {
-        s.alpha = {op, arg1, arg2};
-        s.combinerDirty = true;
-    });
-}
-
-void GraphicsDevice::UploadTexture(DeviceTexture& texture) {
-    DeviceTexture::Upload& upload = texture.upload;
-    if (upload.context != contextId || upload.name == 0) {
-        upload = DeviceTexture::Upload();
-        glGenTextures(1, &upload.name);
-        upload.context = contextId;
-    }
-    glBindTexture(GL_TEXTURE_2D, upload.name);
-    const GLint format = texture.alpha ? GL_RGBA8 : GL_RGB8;
-    for (uint32_t level = 0; level < texture.levels.size(); ++level)
-        glTexImage2D(GL_TEXTURE_2D, GLint(level), format, GLsizei(texture.LevelWidth(level)),
-                     GLsizei(texture.LevelHeight(level)), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture.levels[level].data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(texture.levels.size() - 1));
-    // The sampler parameters are sent again.
-    upload.minFilter = upload.magFilter = upload.wrapS = upload.wrapT = 0;
-    upload.anisotropy = 0.0f;
-    texture.dirty = false;
-    stateCalls += 3;
-}
-
-void GraphicsDevice::ApplySampler(DeviceTexture& texture, const Stage& stage) {
-    DeviceTexture::Upload& upload = texture.upload;
-    const bool mipmapped = texture.levels.size() > 1 && stage.mip != TextureFilter::None;
-    const bool linearMin = stage.min == TextureFilter::Linear ||
-                           stage.min == TextureFilter::Anisotropic;
-    GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
-    if (mipmapped) {
-        const bool linearMip = stage.mip != TextureFilter::Point;
-        minFilter = linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                              : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
-    }
-    const GLint magFilter = (stage.mag == TextureFilter::Linear ||
-                             stage.mag == TextureFilter::Anisotropic)
-                                ? GL_LINEAR
-                                : GL_NEAREST;
-    const GLint wrapS = stage.addressU == TextureAddress::Wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    const GLint wrapT = stage.addressV == TextureAddress::Wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    float anisotropy = 1.0f;
-    if ((stage.mag == TextureFilter::Anisotropic || stage.min == TextureFilter::Anisotropic) &&
-        info.maxAnisotropy > 1)
-        anisotropy = float(std::min(stage.anisotropy, info.maxAnisotropy));
-    // A parameter is sent only when it differs from what the texture holds.
-    auto send = [this](GLenum parameter, int& sent, GLint value) {
-        if (sent == value) return;
-        glTexParameteri(GL_TEXTURE_2D, parameter, value);
-        sent = value;
-        ++stateCalls;
-    };
-    send(GL_TEXTURE_MIN_FILTER, upload.minFilter, minFilter);
-    send(GL_TEXTURE_MAG_FILTER, upload.magFilter, magFilter);
-    send(GL_TEXTURE_WRAP_S, upload.wrapS, wrapS);
-    send(GL_TEXTURE_WRAP_T, upload.wrapT, wrapT);
-    if (info.maxAnisotropy > 0 && upload.anisotropy != anisotropy) {
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
-        upload.anisotropy = anisotropy;
-        ++stateCalls;
-    }
-}
-
-void GraphicsDevice::ApplyCombiner(const Stage& stage) {
-    struct Part {
-        GLenum combine, source0, source1, source2, operand0, operand1, operand2, scale;
-    };
-    const Part rgb{GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_SOURCE2_RGB,
-                   GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB, GL_RGB_SCALE};
-    const Part alpha{GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_SOURCE2_ALPHA,
-                     GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA, GL_ALPHA_SCALE};
-    auto send = [this](const Part& part, GLint operand, const Combiner& combiner) {
-        const StageOperation op = combiner.op;
-        GLint combine = GL_MODULATE, source0 = ArgumentToGl(combiner.arg1),
-              source1 = ArgumentToGl(combiner.arg2);
-        GLint source2 = GL_PREVIOUS;
-        float scale = 1.0f;
-        switch (op) {
-        case StageOperation::Disable: combine = GL_REPLACE; source0 = GL_PREVIOUS; break;
-        case StageOperation::SelectArg1: combine = GL_REPLACE; break;
-        case StageOperation::SelectArg2: combine = GL_REPLACE; source0 = source1; break;
-        case StageOperation::Modulate: break;
-        case StageOperation::Modulate2x: scale = 2.0f; break;
-        case StageOperation::Modulate4x: scale = 4.0f; break;
-        case StageOperation::Add: combine = GL_ADD; break;
-        case StageOperation::AddSigned: combine = GL_ADD_SIGNED; break;
-        case StageOperation::Subtract: combine = GL_SUBTRACT; break;
-        case StageOperation::BlendDiffuseAlpha: combine = GL_INTERPOLATE; source2 = GL_PRIMARY_COLOR; break;
-        case StageOperation::BlendTextureAlpha: combine = GL_INTERPOLATE; source2 = GL_TEXTURE; break;
-        case StageOperation::BlendCurrentAlpha: combine = GL_INTERPOLATE; source2 = GL_PREVIOUS; break;
-        }
-        glTexEnvi(GL_TEXTURE_ENV, part.combine, combine);
-        glTexEnvi(GL_TEXTURE_ENV, part.source0, source0);
-        glTexEnvi(GL_TEXTURE_ENV, part.operand0, operand);
-        glTexEnvi(GL_TEXTURE_ENV, part.source1, source1);
-        glTexEnvi(GL_TEXTURE_ENV, part.operand1, operand);
-        glTexEnvi(GL_TEXTURE_ENV, part.source2, source2);
-        glTexEnvi(GL_TEXTURE_ENV, part.operand2, GL_SRC_ALPHA);
-        glTexEnvf(GL_TEXTURE_ENV, part.scale, scale);
-        stateCalls += 8;
-    };
-    send(rgb, GL_SRC_COLOR, stage.color);
-    send(alpha, GL_SRC_ALPHA, stage.alpha);
-}
-
-void GraphicsDevice::PrepareStages() {
-    // The stages run up to the first disabled one.
-    uint32_t running = 0;
-    while (running < info.textureUnits && stages[running].color.op != StageOperation::Disable)
-        ++running;
-    activeUnits = 0;
-    for (uint32_t unit = 0; unit < info.textureUnits; ++unit) {
-        Stage& stage = stages[unit];
-        const bool use = unit < running && stage.texture;
-        if (!use && !stage.unitEnabled) continue;
-        glActiveTexture(GL_TEXTURE0 + unit);
-        if (!use) {
-            glDisable(GL_TEXTURE_2D);
-            stage.unitEnabled = false;
-            ++stateCalls;
-            continue;
-        }
-        DeviceTexture& texture = *stage.texture;
-        {
-            std::lock_guard<std::mutex> lock(texture.mutex);
-            if (texture.dirty || texture.upload.context != contextId) {
-                UploadTexture(texture);
-                stage.boundName = texture.upload.name;
-            } else if (stage.boundName != texture.upload.name) {
-                glBindTexture(GL_TEXTURE_2D, texture.upload.name);
-                stage.boundName = texture.upload.name;
-                ++stateCalls;
-            }
-            ApplySampler(texture, stage);
-        }
-        if (!stage.unitEnabled) {
-            glEnable(GL_TEXTURE_2D);
-            stage.unitEnabled = true;
-            ++stateCalls;
-        }
-        if (stage.combinerDirty) {
-            ApplyCombiner(stage);
-            stage.combinerDirty = false;
-        }
-        if (stage.matrixDirty) {
-            // (u, v, 1) times the device matrix becomes (s, t, 0, 1) for
-            // OpenGL: the offset row moves from the third row to the fourth.
-            float matrix[16];
-            Identity(matrix);
-            if (stage.transformEnabled) {
-                const float* m = stage.matrix;
-                matrix[0] = m[0];
-                matrix[1] = m[1];
-                matrix[4] = m[4];
-                matrix[5] = m[5];
-                matrix[12] = m[8];
-                matrix[13] = m[9];
-            }
-            glMatrixMode(GL_TEXTURE);
-            glLoadMatrixf(matrix);
-            glMatrixMode(GL_MODELVIEW);
-            stage.matrixDirty = false;
-            stateCalls += 3;
-        }
-        activeUnits = unit + 1;
-    }
+    return StageResult(stages.SetAlpha(stage, op, arg1, arg2));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -905,14 +719,14 @@ void GraphicsDevice::PrepareDraw(VertexLayout layout) {
         colorMaterialOn = trackColor;
         stateCalls += 2;
     }
-    PrepareStages();
+    stages.Prepare(contextId);
 }
 
 GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layout,
                                            const void* vertices, uint32_t vertexCount,
                                            const void* indices, uint32_t indexSize,
                                            uint32_t indexCount) {
-    if (surfacesLost) return GraphicsResult::SurfaceLost;
+    if (frameLost) return GraphicsResult::SurfaceLost;
     if (indexCount == 0) return GraphicsResult::Ok;
     if (!vertices || !indices || vertexCount == 0 || (indexSize != 2 && indexSize != 4))
         return GraphicsResult::InvalidParams;
@@ -953,7 +767,7 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
     // Every stage reads the one pair of texture coordinates.
     for (uint32_t unit = 0; unit < info.textureUnits; ++unit) {
         glClientActiveTexture(GL_TEXTURE0 + unit);
-        if (unit < activeUnits && stages[unit].unitEnabled) {
+        if (stages.UnitInUse(unit)) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, stride, base + uvOffset);
         } else {
@@ -969,49 +783,15 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
 
 // ---------------------------------------------------------------- texture bookkeeping
 
-void GraphicsDevice::RegisterTexture(DeviceTexture* texture) {
-    std::lock_guard<std::mutex> lock(TheRegistry().mutex);
-    TheRegistry().textures.push_back(texture);
-}
-
-void GraphicsDevice::UnregisterTexture(DeviceTexture* texture) {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.textures.erase(std::remove(registry.textures.begin(), registry.textures.end(), texture),
-                            registry.textures.end());
-    bool deleted = false;
-    for (GraphicsDevice* device : registry.devices) {
-        const bool owner = texture->upload.context == device->contextId;
-        device->ForgetTexture(texture, owner && std::this_thread::get_id() == device->ownerThread);
-        if (owner && std::this_thread::get_id() == device->ownerThread) deleted = true;
-    }
-    // Another thread cannot reach the context: its device deletes the name later.
-    if (!deleted && texture->upload.name) {
-        for (GraphicsDevice* device : registry.devices)
-            if (device->contextId == texture->upload.context)
-                registry.deferredDeletes.emplace_back(texture->upload.context, texture->upload.name);
-    }
-}
-
 void GraphicsDevice::ForgetTexture(DeviceTexture* texture, bool deleteName) {
-    for (Stage& stage : stages) {
-        if (stage.texture == texture) stage.texture = nullptr;
-        if (texture->upload.name && stage.boundName == texture->upload.name &&
-            texture->upload.context == contextId)
-            stage.boundName = 0;
-    }
+    stages.Forget(texture, contextId);
     if (deleteName && texture->upload.name) {
         context->MakeCurrent();
         glDeleteTextures(1, &texture->upload.name);
     }
 }
 
-void GraphicsDevice::DeleteDeferredTextures() {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    if (registry.deferredDeletes.empty()) return;
-    DeleteDeferredNames(registry, contextId);
-}
+void GraphicsDevice::DeleteDeferredTextures() { TextureLedger::Instance().DeleteDeferred(contextId); }
 
 bool GraphicsDevice::DropUpload(DeviceTexture& texture) {
     if (texture.upload.context != contextId || !texture.upload.name) return false;
@@ -1021,14 +801,12 @@ bool GraphicsDevice::DropUpload(DeviceTexture& texture) {
 }
 
 void GraphicsDevice::MarkAllTexturesForUpload() {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    for (DeviceTexture* texture : registry.textures) {
-        std::lock_guard<std::mutex> textureLock(texture->mutex);
-        DropUpload(*texture);
-        texture->dirty = true;
-    }
-    for (Stage& stage : stages) stage.boundName = 0;
+    TextureLedger::Instance().ForEachTexture([this](DeviceTexture& texture) {
+        std::lock_guard<std::mutex> textureLock(texture.mutex);
+        DropUpload(texture);
+        texture.dirty = true;
+    });
+    stages.ForgetBindings();
 }
 
 // ---------------------------------------------------------------- seams
@@ -1037,12 +815,21 @@ void GraphicsDevice::SetHardwareCreationFailsForTests(bool fails) {
     hardwareCreationFails = fails;
 }
 
-void GraphicsDevice::LoseSurfacesForTests() { surfacesLost = true; }
-
-void GraphicsDevice::SetCooperativeLevelResultForTests(GraphicsResult result) {
-    cooperativeSeam = result;
+void GraphicsDevice::PlainClearAndSwapForBenchmarks() {
+    context->MakeCurrent();
+    if (!direct) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    context->Swap();
+    if (!direct) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
 }
 
-void GraphicsDevice::SetRestoreResultForTests(GraphicsResult result) { restoreSeam = result; }
+void GraphicsDevice::LoseFrameForTests() { frameLost = true; }
+
+void GraphicsDevice::SetDisplayAccessResultForTests(GraphicsResult result) {
+    displayAccessSeam = result;
+}
+
+void GraphicsDevice::SetRecoverResultForTests(GraphicsResult result) { recoverSeam = result; }
 
 } // namespace platform

@@ -9,11 +9,13 @@
 // - colours are packed ARGB words; lights live in world space;
 // - culling names the winding as seen on the screen;
 // - the viewport is in back-buffer pixels from the top-left corner.
-// The back buffer is an off-screen buffer of the display mode's size with its
-// own depth buffer; presenting copies it into the window, scaled to fit and
-// keeping its shape when the window's drawable is of another size (full
-// screen on a larger desktop). It keeps the presented frame until the next
-// clear or draw, so the frame can be read back after it was shown.
+// When the window's drawable measures the display mode, drawing goes straight
+// into the window's own back buffer and presenting is a swap. Otherwise (full
+// screen on a larger desktop, a resized window) the back buffer is an
+// off-screen buffer of the display mode's size with its own depth buffer, and
+// presenting copies it into the window, scaled to fit and keeping its shape.
+// Either keeps the presented frame until the next clear or draw, so the frame
+// can be read back after it was shown.
 //
 // Every call is made on the main thread, which owns the OpenGL context.
 // Textures (DeviceTexture) are the exception: see there.
@@ -22,6 +24,7 @@
 #include "platform/graphics/GraphicsDeviceInfo.h"
 #include "platform/graphics/GraphicsResult.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/graphics/TextureStages.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +39,7 @@ class Window;
 class GraphicsDevice {
 public:
     // The most texture stages the device keeps.
-    static constexpr uint32_t MaxStages = 8;
+    static constexpr uint32_t MaxStages = TextureStages::MaxStages;
 
     // Creates the device in a hidden window of its own, the mode's size (the
     // path of tests and tools that have no window). On failure `device` stays
@@ -67,17 +70,18 @@ public:
     GraphicsResult SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                                float minZ, float maxZ);
     // Ok when the window has a depth buffer of at least 16 bits.
-    GraphicsResult CreateDepthBuffer();
+    GraphicsResult CheckDepthBuffer();
     GraphicsResult Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil);
-    GraphicsResult BeginScene();
-    GraphicsResult EndScene();
-    // Shows the frame: a flip in full screen, a copy into the window otherwise.
+    GraphicsResult BeginFrame();
+    GraphicsResult EndFrame();
+    // Shows the frame, at the display's vertical refresh when asked to and the
+    // driver offers it.
     GraphicsResult Present(bool waitForVerticalBlank);
     // Ok while the device owns its display. A full-screen device whose window
-    // is minimised reports NoExclusiveMode, and its surfaces are lost.
-    GraphicsResult TestCooperativeLevel();
-    // Brings lost surfaces back; every texture is uploaded again at its next use.
-    GraphicsResult RestoreAllSurfaces();
+    // is minimised reports NoExclusiveMode, and its frame is lost.
+    GraphicsResult CheckDisplayAccess();
+    // Takes the device out of the lost state; every texture is uploaded again at its next use.
+    GraphicsResult RecoverAfterLoss();
 
     // Reads the back buffer as 4 bytes per pixel (blue, green, red, alpha),
     // bottom row first, at the display mode's size: after Present, the frame
@@ -91,8 +95,11 @@ public:
     GraphicsResult SetLighting(bool on);
     GraphicsResult SetNormalizeNormals(bool on);
     // Vertex colours feed the lit diffuse colour (off: the material's).
-    GraphicsResult SetColorVertex(bool on);
+    GraphicsResult SetDiffuseFromVertexColor(bool on);
     GraphicsResult SetAlphaBlend(bool on);
+    // InvalidParams for a pair the driver refuses (the saturated source alpha
+    // as the destination factor where the driver lacks dual-source blending);
+    // the blending in force then stays as it was.
     GraphicsResult SetBlend(BlendFactor source, BlendFactor destination);
     GraphicsResult SetCullMode(CullMode mode);
     GraphicsResult SetDepthTest(bool on);
@@ -127,38 +134,22 @@ public:
     // Seams for tests and benchmarks.
     // The next device of hardware kind fails to create (Unsupported).
     static void SetHardwareCreationFailsForTests(bool fails);
-    // Loses the surfaces: frame calls answer SurfaceLost until restored.
-    void LoseSurfacesForTests();
-    // TestCooperativeLevel answers this (Ok: the real answer).
-    void SetCooperativeLevelResultForTests(GraphicsResult result);
-    // RestoreAllSurfaces answers this once the surfaces are lost (Ok: restores).
-    void SetRestoreResultForTests(GraphicsResult result);
+    // Loses the frame: frame calls answer SurfaceLost until recovered.
+    void LoseFrameForTests();
+    // CheckDisplayAccess answers this (Ok: the real answer).
+    void SetDisplayAccessResultForTests(GraphicsResult result);
+    // RecoverAfterLoss answers this once the frame is lost (Ok: recovers).
+    void SetRecoverResultForTests(GraphicsResult result);
     // OpenGL state calls made so far (enables, blend, matrices, lights,
     // materials, texture environment and parameters, binds).
     uint64_t StateCallCount() const { return stateCalls; }
+    // Whether frames are drawn straight into the window (no scaling needed).
+    bool DrawsIntoWindow() const { return direct; }
+    // For benchmarks: the least a frame can cost, a clear of the window's own
+    // buffers and a swap, without anything of the device's in between.
+    void PlainClearAndSwapForBenchmarks();
 
 private:
-    struct Combiner {
-        StageOperation op;
-        StageArgument arg1, arg2;
-    };
-    struct Stage {
-        DeviceTexture* texture = nullptr;
-        TextureFilter mag = TextureFilter::Linear, min = TextureFilter::Linear,
-                      mip = TextureFilter::None;
-        uint32_t anisotropy = 1;
-        TextureAddress addressU = TextureAddress::Wrap, addressV = TextureAddress::Wrap;
-        bool transformEnabled = false;
-        float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        Combiner color{StageOperation::Modulate, StageArgument::Texture, StageArgument::Current};
-        Combiner alpha{StageOperation::SelectArg1, StageArgument::Texture, StageArgument::Current};
-        bool combinerDirty = true;
-        bool matrixDirty = true;
-        // What the OpenGL unit holds now.
-        unsigned boundName = 0;
-        bool unitEnabled = false;
-    };
-
     GraphicsDevice(const GraphicsDeviceInfo& info, const DisplayMode& mode, bool fullScreen,
                    std::unique_ptr<GraphicsContext> context);
     // Checks the request, then makes the context (makeContext(error)) and the
@@ -172,15 +163,14 @@ private:
     void ReleaseBackBuffer();
     GraphicsResult FrameState() const;
     void PlaceFrame();
+    // The drawable measures the display mode: no scaling is needed.
+    bool FrameFitsDrawable() const;
+    // The window's own buffers hold what the picture needs (alpha, depth and
+    // stencil as the off-screen back buffer has them).
+    bool WindowBuffersSuffice() const;
     void ApplyViewport();
     void PrepareDraw(VertexLayout layout);
-    void PrepareStages();
-    void ApplyCombiner(const Stage& stage);
     GraphicsResult SwitchCapability(unsigned capability, bool on);
-    template <typename Change>
-    GraphicsResult ChangeStage(uint32_t stage, Change change);
-    void ApplySampler(DeviceTexture& texture, const Stage& stage);
-    void UploadTexture(DeviceTexture& texture);
     void SendLightPositions();
     void DeleteDeferredTextures();
     void ForgetTexture(DeviceTexture* texture, bool onOwnerThread);
@@ -188,12 +178,12 @@ private:
     // Deletes the texture's name when this context holds it (current), and
     // forgets the upload; true when it did. The caller holds the texture's lock.
     bool DropUpload(DeviceTexture& texture);
-    // Every texture is listed so that a device can find those it uploaded.
-    static void RegisterTexture(DeviceTexture* texture);
-    static void UnregisterTexture(DeviceTexture* texture);
 
-    friend class DeviceTexture;
+    static GraphicsResult StageResult(bool inRange);
 
+    friend class TextureLedger;
+
+    uint64_t stateCalls = 0;
     GraphicsDeviceInfo info;
     DisplayMode mode;
     bool fullScreen;
@@ -203,15 +193,19 @@ private:
     // Where the back buffer lies in the drawable (OpenGL window pixels).
     uint32_t frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
     uint32_t drawableWidth = 0, drawableHeight = 0;
-    // The off-screen back buffer: a framebuffer with colour and depth.
+    // Drawing goes straight into the window's own buffers (no scaling needed).
+    bool direct = false;
+    mutable bool windowBuffersChecked = false;
+    mutable bool windowBuffersSuffice = false;
+    // The off-screen back buffer, when not direct: a framebuffer with colour and depth.
     unsigned backBuffer = 0, colorBuffer = 0, depthBuffer = 0;
     DeviceMaterial material;
     bool colorVertex = false;
     bool colorMaterialOn = false;
 
-    bool surfacesLost = false;
-    GraphicsResult cooperativeSeam = GraphicsResult::Ok;
-    GraphicsResult restoreSeam = GraphicsResult::Ok;
+    bool frameLost = false;
+    GraphicsResult displayAccessSeam = GraphicsResult::Ok;
+    GraphicsResult recoverSeam = GraphicsResult::Ok;
     int swapInterval = -1;
 
     // Viewport in back-buffer pixels.
@@ -230,13 +224,13 @@ private:
     };
     std::vector<LightSlot> lights;
 
-    Stage stages[MaxStages];
-    uint32_t activeUnits = 0;
+    TextureStages stages;
     bool bgraColors = false;
+    // The driver takes the saturated source alpha as a destination factor.
+    bool saturatedDestination = false;
     bool colorArrayOn = false;
     std::vector<uint8_t> colorScratch;
 
-    uint64_t stateCalls = 0;
 };
 
 } // namespace platform

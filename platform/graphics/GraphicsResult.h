@@ -9,13 +9,13 @@ namespace platform {
 
 enum class GraphicsResult : int32_t {
     Ok = 0,
-    // The surfaces' memory is gone (window lost its context, or the test seam);
-    // RestoreAllSurfaces brings them back.
+    // The frame and the textures uploaded for it are gone (the window lost its
+    // context, or the test seam); RecoverAfterLoss brings them back.
     SurfaceLost = static_cast<int32_t>(0x887601C2u),
-    // The surfaces cannot be restored because the display mode changed.
+    // What was lost cannot be recovered because the display mode changed.
     WrongMode = static_cast<int32_t>(0x8876024Bu),
-    // The full-screen window lost the display (minimised): the cooperative
-    // level test fails with this code until the window is back.
+    // The full-screen window lost the display (minimised): checking the
+    // display access fails with this code until the window is back.
     NoExclusiveMode = static_cast<int32_t>(0x887600E1u),
     // Another application holds the display exclusively.
     ExclusiveModeAlreadySet = static_cast<int32_t>(0x88760245u),

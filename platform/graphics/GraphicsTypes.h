@@ -43,7 +43,7 @@ enum class BlendFactor {
     InverseDestinationAlpha,
     DestinationColor,
     InverseDestinationColor,
-    SourceAlphaSaturate, // as a source factor only
+    SourceAlphaSaturate, // min(source alpha, 1 - destination alpha)
 };
 
 enum class TextureFilter { None, Point, Linear, Anisotropic };

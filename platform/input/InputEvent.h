@@ -9,7 +9,7 @@ namespace platform {
 enum class InputResult {
     Ok,
     BufferOverflow,  // events were lost since the last read; the state should be read instead
-    NotAcquired,     // the device was not acquired
+    NotReading,     // the device was not reading
     NotBuffered,     // no buffer size was set
 };
 

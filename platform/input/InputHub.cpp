@@ -1,5 +1,6 @@
 #include "platform/input/InputHub.h"
 
+#include "platform/input/DeviceKey.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/KeyboardDevice.h"
 #include "platform/input/MouseDevice.h"
@@ -49,12 +50,12 @@ void UpdateGenericModifiers() {
 
 int SidedVirtualKey(int deviceCode, int virtualKey) {
     switch (deviceCode) {
-    case 0x2A: return VirtualKey::LeftShift;
-    case 0x36: return VirtualKey::RightShift;
-    case 0x1D: return VirtualKey::LeftControl;
-    case 0x9D: return VirtualKey::RightControl;
-    case 0x38: return VirtualKey::LeftAlt;
-    case 0xB8: return VirtualKey::RightAlt;
+    case DeviceKey::LeftShift: return VirtualKey::LeftShift;
+    case DeviceKey::RightShift: return VirtualKey::RightShift;
+    case DeviceKey::LeftControl: return VirtualKey::LeftControl;
+    case DeviceKey::RightControl: return VirtualKey::RightControl;
+    case DeviceKey::LeftAlt: return VirtualKey::LeftAlt;
+    case DeviceKey::RightAlt: return VirtualKey::RightAlt;
     default: return virtualKey;
     }
 }

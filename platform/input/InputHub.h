@@ -1,7 +1,7 @@
 #pragma once
 // The one place the system's keyboard and mouse events arrive (from the
 // message pump): it keeps the key and button state and hands every event, in
-// order, to the acquired devices. Events count only while one of our windows
+// order, to the reading devices. Events count only while one of our windows
 // has the focus; losing it releases whatever was held.
 #include "platform/input/InputEvent.h"
 

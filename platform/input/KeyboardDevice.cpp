@@ -28,30 +28,30 @@ bool KeyboardDevice::SetBufferSize(std::size_t events) {
     return true;
 }
 
-bool KeyboardDevice::Acquire() {
-    if (!acquired) {
+bool KeyboardDevice::StartReading() {
+    if (!reading) {
         buffer.Clear();
-        acquired = true;
+        reading = true;
     }
     return true;
 }
 
-void KeyboardDevice::Unacquire() {
-    acquired = false;
+void KeyboardDevice::StopReading() {
+    reading = false;
     buffer.Clear();
 }
 
 InputResult KeyboardDevice::ReadBuffered(std::vector<KeyEvent>& events, std::size_t maxEvents) {
     MessagePump::CollectSystemEvents();
     events.clear();
-    if (!acquired) return InputResult::NotAcquired;
+    if (!reading) return InputResult::NotReading;
     return buffer.Read(events, maxEvents);
 }
 
 InputResult KeyboardDevice::ReadState(std::array<std::uint8_t, 256>& state) {
     MessagePump::CollectSystemEvents();
     state.fill(0);
-    if (!acquired) return InputResult::NotAcquired;
+    if (!reading) return InputResult::NotReading;
     std::copy(InputHub::KeyState(), InputHub::KeyState() + 256, state.begin());
     return InputResult::Ok;
 }
@@ -62,7 +62,7 @@ bool KeyboardDevice::IsVirtualKeyDown(int virtualKey) {
 }
 
 void KeyboardDevice::Deliver(const KeyEvent& event) {
-    if (acquired) buffer.Push(event);
+    if (reading) buffer.Push(event);
 }
 
 } // namespace platform

@@ -25,9 +25,9 @@ public:
     // How many events the buffer holds between reads (0: no buffered reads).
     bool SetBufferSize(std::size_t events);
     // Starts delivering events; always succeeds on an open device.
-    bool Acquire();
-    void Unacquire();
-    bool IsAcquired() const { return acquired; }
+    bool StartReading();
+    void StopReading();
+    bool IsReading() const { return reading; }
 
     // Removes up to maxEvents of the oldest events into `events` (replaced).
     // After an overflow nothing is returned, the buffer is emptied and the
@@ -45,7 +45,7 @@ public:
 private:
     KeyboardDevice() = default;
 
-    bool acquired = false;
+    bool reading = false;
     EventBuffer<KeyEvent> buffer;
 };
 

@@ -28,17 +28,17 @@ bool MouseDevice::SetBufferSize(std::size_t events) {
     return true;
 }
 
-bool MouseDevice::Acquire() {
-    if (!acquired) {
+bool MouseDevice::StartReading() {
+    if (!reading) {
         buffer.Clear();
         movement = MouseState();
-        acquired = true;
+        reading = true;
     }
     return true;
 }
 
-void MouseDevice::Unacquire() {
-    acquired = false;
+void MouseDevice::StopReading() {
+    reading = false;
     buffer.Clear();
     movement = MouseState();
 }
@@ -46,14 +46,14 @@ void MouseDevice::Unacquire() {
 InputResult MouseDevice::ReadBuffered(std::vector<MouseEvent>& events, std::size_t maxEvents) {
     MessagePump::CollectSystemEvents();
     events.clear();
-    if (!acquired) return InputResult::NotAcquired;
+    if (!reading) return InputResult::NotReading;
     return buffer.Read(events, maxEvents);
 }
 
 InputResult MouseDevice::ReadState(MouseState& state) {
     MessagePump::CollectSystemEvents();
     state = MouseState();
-    if (!acquired) return InputResult::NotAcquired;
+    if (!reading) return InputResult::NotReading;
     state = movement;
     state.buttons = InputHub::ButtonState();
     movement = MouseState();
@@ -61,7 +61,7 @@ InputResult MouseDevice::ReadState(MouseState& state) {
 }
 
 void MouseDevice::Deliver(const MouseEvent& event) {
-    if (!acquired) return;
+    if (!reading) return;
     switch (event.object) {
     case MouseObject::AxisX: movement.x += event.value; break;
     case MouseObject::AxisY: movement.y += event.value; break;

@@ -22,9 +22,9 @@ public:
     MouseDevice& operator=(const MouseDevice&) = delete;
 
     bool SetBufferSize(std::size_t events);
-    bool Acquire();
-    void Unacquire();
-    bool IsAcquired() const { return acquired; }
+    bool StartReading();
+    void StopReading();
+    bool IsReading() const { return reading; }
 
     // As KeyboardDevice::ReadBuffered. A movement on both axes is two events, x first.
     InputResult ReadBuffered(std::vector<MouseEvent>& events, std::size_t maxEvents);
@@ -37,7 +37,7 @@ public:
 private:
     MouseDevice() = default;
 
-    bool acquired = false;
+    bool reading = false;
     EventBuffer<MouseEvent> buffer;
     MouseState movement;
 };

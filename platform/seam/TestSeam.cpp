@@ -12,6 +12,9 @@ namespace platform {
 namespace {
 
 Uint16 injectedModifiers = KMOD_NONE;
+// Where the last motion reported by ReportPointer ended.
+bool pointerReported = false;
+int reportedX = 0, reportedY = 0;
 
 void Push(SDL_Event& event) { SDL_PushEvent(&event); }
 
@@ -77,6 +80,38 @@ void TestSeam::InjectMouseMotion(const Window& window, int dx, int dy) {
     event.motion.windowID = window.Id();
     event.motion.xrel = dx;
     event.motion.yrel = dy;
+    Push(event);
+}
+
+void TestSeam::MovePointer(const Window& window, int dx, int dy) {
+    // Straight to SDL, not through Cursor: this is the device, not the program.
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_WarpMouseGlobal(x + dx, y + dy);
+    ReportPointer(window);
+}
+
+void TestSeam::ReportPointer(const Window& window) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    if (!pointerReported) {
+        reportedX = x;
+        reportedY = y;
+        pointerReported = true;
+    }
+    if (x == reportedX && y == reportedY) return;
+    int originX = 0, originY = 0;
+    window.WindowToScreen(originX, originY);
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.timestamp = SDL_GetTicks();
+    event.motion.windowID = window.Id();
+    event.motion.x = x - originX;
+    event.motion.y = y - originY;
+    event.motion.xrel = x - reportedX;
+    event.motion.yrel = y - reportedY;
+    reportedX = x;
+    reportedY = y;
     Push(event);
 }
 

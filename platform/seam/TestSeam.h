@@ -24,6 +24,14 @@ public:
     static void InjectMouseMotion(const Window& window, int dx, int dy);
     // A mouse button by device number (0 left, 1 right, 2 middle, 3 and up the
     // side buttons); a number of no button injects nothing.
+    // The mouse itself moves the system pointer by (dx, dy) pixels, as a hand
+    // on the device would, and the window gets the motion the window system
+    // reports for it, as if the pointer were over the window.
+    static void MovePointer(const Window& window, int dx, int dy);
+    // The window gets the motion the window system reports once the pointer
+    // was put somewhere else (by the program): from where the last reported
+    // motion ended to where the pointer is now. Nothing when it has not moved.
+    static void ReportPointer(const Window& window);
     static void InjectMouseButton(const Window& window, int deviceButton, bool down);
     static void InjectSdlMouseButton(const Window& window, int sdlButton, bool down);
     static void InjectWheel(const Window& window, float notches);

@@ -4,13 +4,29 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
 
 namespace platform {
 
 namespace {
 
 std::atomic<int> counter{0};
+
+// A move of the program's whose motion the window system has not reported
+// yet: where it went, by how much it moved the cursor, and when.
+struct OwnMove {
+    int x, y;
+    int dx, dy;
+    Uint32 timeMs;
+};
+// Main thread only.
+std::deque<OwnMove> ownMoves;
+// A move whose motion never came (the pointer was over no window of ours) is
+// forgotten after this long.
+constexpr Uint32 ownMoveLifeMs = 1000;
+constexpr std::size_t maxOwnMoves = 16;
 
 } // namespace
 
@@ -35,8 +51,30 @@ bool Cursor::GetScreenPosition(int& x, int& y) {
 
 void Cursor::SetScreenPosition(int x, int y) {
     VideoSystem::RunOnMainThread([x, y] {
-        if (VideoSystem::IsUp()) SDL_WarpMouseGlobal(x, y);
+        if (!VideoSystem::IsUp()) return;
+        int fromX = 0, fromY = 0;
+        SDL_GetGlobalMouseState(&fromX, &fromY);
+        if (fromX == x && fromY == y) return;
+        if (ownMoves.size() >= maxOwnMoves) ownMoves.pop_front();
+        ownMoves.push_back({x, y, x - fromX, y - fromY, SDL_GetTicks()});
+        SDL_WarpMouseGlobal(x, y);
     });
+}
+
+bool Cursor::TakeOwnMove(int screenX, int screenY, int& dx, int& dy) {
+    const Uint32 now = SDL_GetTicks();
+    while (!ownMoves.empty() && now - ownMoves.front().timeMs > ownMoveLifeMs) ownMoves.pop_front();
+    auto move = std::find_if(ownMoves.begin(), ownMoves.end(),
+                             [&](const OwnMove& m) { return m.x == screenX && m.y == screenY; });
+    if (move == ownMoves.end()) return false;
+    // The motion covers every earlier move of ours too, and what the mouse did
+    // since the window system last reported the pointer.
+    for (auto m = ownMoves.begin(); m != std::next(move); ++m) {
+        dx -= m->dx;
+        dy -= m->dy;
+    }
+    ownMoves.erase(ownMoves.begin(), std::next(move));
+    return true;
 }
 
 void Cursor::ApplyVisibility() {

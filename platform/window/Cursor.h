@@ -14,7 +14,14 @@ public:
     // Whether the cursor is shown on the screen now.
     static bool IsShown();
     static bool GetScreenPosition(int& x, int& y);
+    // Moves the cursor for the program. The window system reports the move
+    // as pointer motion like any other; TakeOwnMove tells it apart.
     static void SetScreenPosition(int x, int y);
+    // For the message pump, with a pointer motion that ended at (screenX,
+    // screenY): when that is where one of the program's own moves went, the
+    // part of (dx, dy) that the program made is taken out, leaving what the
+    // mouse itself did; true when it was such a move. Main thread.
+    static bool TakeOwnMove(int screenX, int screenY, int& dx, int& dy);
     // Brings the real cursor in line with the counter; main thread.
     static void ApplyVisibility();
 };

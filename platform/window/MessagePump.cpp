@@ -2,6 +2,7 @@
 
 #include "platform/input/InputHub.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/window/Cursor.h"
 #include "platform/window/VideoSystem.h"
 #include "platform/window/Window.h"
 #include "platform/window/X11Connection.h"
@@ -107,6 +108,17 @@ void TranslateText(const SDL_TextInputEvent& event) {
     }
 }
 
+// Movement is what the mouse did: the program's own cursor moves are taken out.
+void TranslateMotion(const SDL_MouseMotionEvent& event) {
+    int dx = event.xrel, dy = event.yrel;
+    if (Window* window = Window::FromId(event.windowID)) {
+        int x = event.x, y = event.y;
+        window->WindowToScreen(x, y);
+        Cursor::TakeOwnMove(x, y, dx, dy);
+    }
+    InputHub::OnMouseMotion(event.windowID, dx, dy, event.timestamp);
+}
+
 void Translate(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: Queue(For(0, MessageType::Quit)); break;
@@ -115,9 +127,7 @@ void Translate(const SDL_Event& event) {
     case SDL_KEYUP: TranslateKey(event.key); break;
     case SDL_TEXTINPUT: TranslateText(event.text); break;
     case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID)
-            InputHub::OnMouseMotion(event.motion.windowID, event.motion.xrel, event.motion.yrel,
-                                    event.motion.timestamp);
+        if (event.motion.which != SDL_TOUCH_MOUSEID) TranslateMotion(event.motion);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -10,6 +10,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -85,6 +86,15 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         window->visible = true;
     } else {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+        // The window's own buffers are fit for drawing the picture straight
+        // into them: colour with alpha, depth and stencil.
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         int x = settings.x, y = settings.y;
         if (settings.kind == WindowKind::FullScreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -270,23 +280,54 @@ bool Window::HasFocus() const {
     return focus == nativeId || std::find(parentChain.begin(), parentChain.end(), focus) != parentChain.end();
 }
 
+void Window::SetPictureSize(int width, int height) {
+    pictureWidth = std::max(width, 0);
+    pictureHeight = std::max(height, 0);
+}
+
+bool Window::PictureFrame(double& left, double& top, double& scale) const {
+    if (pictureWidth == 0 || pictureHeight == 0) return false;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    // The same placement as the graphics device's: scaled to fit, centred.
+    scale = std::min(double(width) / pictureWidth, double(height) / pictureHeight);
+    const long frameWidth = std::max(1L, std::lround(pictureWidth * scale));
+    const long frameHeight = std::max(1L, std::lround(pictureHeight * scale));
+    left = double((width - std::min<long>(frameWidth, width)) / 2);
+    top = double((height - std::min<long>(frameHeight, height)) / 2);
+    return true;
+}
+
 int Window::ClientWidth() const {
+    if (pictureWidth > 0 && pictureHeight > 0) return pictureWidth;
     int width = 0, height = 0;
     SDL_GetWindowSize(sdl, &width, &height);
     return width;
 }
 
 int Window::ClientHeight() const {
+    if (pictureWidth > 0 && pictureHeight > 0) return pictureHeight;
     int width = 0, height = 0;
     SDL_GetWindowSize(sdl, &width, &height);
     return height;
 }
 
-void Window::ClientToScreen(int& x, int& y) const {
+void Window::WindowToScreen(int& x, int& y) const {
     int left = 0, top = 0;
     if (!X11Connection::ClientOrigin(nativeId, left, top)) SDL_GetWindowPosition(sdl, &left, &top);
     x += left;
     y += top;
+}
+
+void Window::ClientToScreen(int& x, int& y) const {
+    double frameLeft = 0, frameTop = 0, scale = 1;
+    if (PictureFrame(frameLeft, frameTop, scale)) {
+        // The middle of the picture pixel.
+        x = int(std::floor(frameLeft + (x + 0.5) * scale));
+        y = int(std::floor(frameTop + (y + 0.5) * scale));
+    }
+    WindowToScreen(x, y);
 }
 
 void Window::ScreenToClient(int& x, int& y) const {
@@ -294,6 +335,11 @@ void Window::ScreenToClient(int& x, int& y) const {
     if (!X11Connection::ClientOrigin(nativeId, left, top)) SDL_GetWindowPosition(sdl, &left, &top);
     x -= left;
     y -= top;
+    double frameLeft = 0, frameTop = 0, scale = 1;
+    if (PictureFrame(frameLeft, frameTop, scale)) {
+        x = int(std::floor((x - frameLeft) / scale));
+        y = int(std::floor((y - frameTop) / scale));
+    }
 }
 
 bool Window::ParentExists() {

@@ -70,6 +70,12 @@ public:
     // Top-level: the window has the keyboard focus. Child: the window holding
     // the system's focus is the child or one of its ancestors.
     bool HasFocus() const;
+    // The size of the picture drawn in the window (the graphics device's back
+    // buffer), which is scaled to fit the window keeping its shape, with
+    // black bars where the shapes differ. Once set, client coordinates and
+    // the client size are in the picture's own pixels, whatever the window's
+    // size on the screen. 0 x 0: none, client coordinates are the window's.
+    void SetPictureSize(int width, int height);
     bool IsMinimized() const { return minimized; }
     bool IsVisible() const { return visible; }
     bool IsFullScreen() const { return fullScreen; }
@@ -77,6 +83,9 @@ public:
     int ClientHeight() const;
     void ClientToScreen(int& x, int& y) const;
     void ScreenToClient(int& x, int& y) const;
+    // A point in the window's own pixels (as the window system reports
+    // pointer events) to the screen, without regard to the picture.
+    void WindowToScreen(int& x, int& y) const;
 
     // A child window: false once its parent has been destroyed. Top-level: true.
     bool ParentExists();
@@ -95,6 +104,9 @@ private:
     friend SDL_Window* GetSdlWindow(const Window& window);
     Window() = default;
     void DefaultAction(const Message& message);
+    // Where the picture lies in the window: its top-left corner in window
+    // pixels and the window pixels per picture pixel. False without a picture.
+    bool PictureFrame(double& left, double& top, double& scale) const;
 
     SDL_Window* sdl = nullptr;
     std::uint32_t id = 0;
@@ -109,6 +121,8 @@ private:
     bool fullScreen = false;
     bool parentGone = false;
     bool parentGoneReported = false;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 };
 
 } // namespace platform

@@ -383,3 +383,48 @@ TEST_F(ControlsTest, EndFrameClearsTheWindowsPendingInput) {
 }
 
 } // namespace
+
+// The mouse's movement is what the hand did, whatever the program does with
+// the system cursor afterwards (holding it in the middle, or speeding it up).
+// The window system reports the program's cursor moves as pointer motion too,
+// in the frame after they were made.
+TEST_F(ControlsTest, MouseMovementIgnoresTheProgramsOwnCursorMoves) {
+    struct Case {
+        const char* what;
+        bool capture;
+        Vector2 sensitivity;
+    };
+    platform::Window& handle = *window->handle;
+    for (const Case& c : {Case{"captured", true, {1.0f, 1.0f}}, Case{"sensitivity 2", false, {2.0f, 2.0f}},
+                          Case{"plain", false, {1.0f, 1.0f}}}) {
+        SCOPED_TRACE(c.what);
+        controls->captureCursor = false;
+        controls->cursorSensitivity = Vector2(1.0f, 1.0f);
+        int x = handle.ClientWidth() / 2 - 40, y = handle.ClientHeight() / 2;
+        handle.ClientToScreen(x, y);
+        TestSeam::ReportPointer(handle);
+        platform::Cursor::SetScreenPosition(x, y);
+        for (int settle = 0; settle < 2; ++settle) {
+            TestSeam::ReportPointer(handle);
+            Frame();
+            EndFrame();
+        }
+        controls->captureCursor = c.capture;
+        controls->cursorSensitivity = c.sensitivity;
+        float sum = 0.0f;
+        for (int move = 0; move < 3; ++move) {
+            TestSeam::ReportPointer(handle);
+            TestSeam::MovePointer(handle, 10, 0);
+            Frame();
+            sum += controls->mouseDelta.x;
+            EndFrame();
+        }
+        TestSeam::ReportPointer(handle);
+        Frame();
+        sum += controls->mouseDelta.x;
+        EndFrame();
+        EXPECT_EQ(sum, 30.0f);
+    }
+    controls->captureCursor = false;
+    controls->cursorSensitivity = Vector2(1.0f, 1.0f);
+}

@@ -182,7 +182,7 @@ protected:
 
 TEST_F(RenderDeviceRecovery, LostSurfacesAreRestoredAtTheNextScene) {
     ASSERT_TRUE(Near(DrawFrame(engine, Color(0, 0, 1, 1)), {0, 255, 0}));
-    System().device->LoseSurfacesForTests();
+    System().device->LoseFrameForTests();
     // The clear before the scene meets the lost surface and is logged; the
     // scene restores the surfaces and its drawing goes through.
     EXPECT_TRUE(Near(DrawFrame(engine, Color(1, 0, 0, 1)), {0, 255, 0}));
@@ -192,23 +192,23 @@ TEST_F(RenderDeviceRecovery, LostSurfacesAreRestoredAtTheNextScene) {
 }
 
 TEST_F(RenderDeviceRecovery, LosingTheDisplayStopsPresentingUntilItIsBack) {
-    System().device->SetCooperativeLevelResultForTests(platform::GraphicsResult::NoExclusiveMode);
+    System().device->SetDisplayAccessResultForTests(platform::GraphicsResult::NoExclusiveMode);
     System().Refresh();
     EXPECT_FALSE(System().ready);
     EXPECT_FALSE(System().resetNeeded);
-    System().device->SetCooperativeLevelResultForTests(platform::GraphicsResult::Ok);
-    System().device->LoseSurfacesForTests();
+    System().device->SetDisplayAccessResultForTests(platform::GraphicsResult::Ok);
+    System().device->LoseFrameForTests();
     System().Refresh();
     EXPECT_TRUE(System().ready);
     EXPECT_TRUE(Near(DrawFrame(engine, Color(0, 0, 1, 1)), {0, 255, 0}));
 }
 
 TEST_F(RenderDeviceRecovery, AFailedRestoreAsksForAReset) {
-    System().device->SetCooperativeLevelResultForTests(platform::GraphicsResult::NoExclusiveMode);
+    System().device->SetDisplayAccessResultForTests(platform::GraphicsResult::NoExclusiveMode);
     System().Refresh();
-    System().device->SetCooperativeLevelResultForTests(platform::GraphicsResult::Ok);
-    System().device->LoseSurfacesForTests();
-    System().device->SetRestoreResultForTests(platform::GraphicsResult::Generic);
+    System().device->SetDisplayAccessResultForTests(platform::GraphicsResult::Ok);
+    System().device->LoseFrameForTests();
+    System().device->SetRecoverResultForTests(platform::GraphicsResult::Generic);
     System().Refresh();
     EXPECT_FALSE(System().ready);
     EXPECT_TRUE(System().resetNeeded);
@@ -223,7 +223,7 @@ TEST_F(RenderDeviceRecovery, AFailedRestoreAsksForAReset) {
 }
 
 TEST_F(RenderDeviceRecovery, AWrongModeInAWindowAsksForAReset) {
-    System().device->SetCooperativeLevelResultForTests(platform::GraphicsResult::WrongMode);
+    System().device->SetDisplayAccessResultForTests(platform::GraphicsResult::WrongMode);
     System().Refresh();
     EXPECT_FALSE(System().ready);
     EXPECT_TRUE(System().resetNeeded);

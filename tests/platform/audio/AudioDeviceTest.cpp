@@ -93,14 +93,14 @@ TEST(AudioDeviceCreation, MixRateOutsideTheSupportedRangeIsRefused)
 
 class AudioDeviceTest : public AudioTest::ReadBackAudio {};
 
-TEST_F(AudioDeviceTest, PrimaryFormatNeedsTheCooperativeLevelAndAPlayableFormat)
+TEST_F(AudioDeviceTest, PrimaryFormatNeedsTheFormatChangeAllowedAndAPlayableFormat)
 {
     std::unique_ptr<AudioPrimaryBuffer> primary;
     ASSERT_EQ(device->CreatePrimaryBuffer(primary), AudioResult::Ok);
     const AudioFormat wanted{2, 22050, 16};
     EXPECT_EQ(primary->SetFormat(wanted), AudioResult::PriorityLevelNeeded);
 
-    ASSERT_EQ(device->SetCooperativeLevel(), AudioResult::Ok);
+    ASSERT_EQ(device->AllowFormatChange(), AudioResult::Ok);
     EXPECT_EQ(primary->SetFormat(AudioFormat{3, 22050, 16}), AudioResult::BadFormat);
     EXPECT_EQ(primary->SetFormat(AudioFormat{2, 22050, 24}), AudioResult::BadFormat);
     EXPECT_EQ(primary->SetFormat(AudioFormat{2, 50, 16}), AudioResult::BadFormat);
@@ -131,14 +131,14 @@ TEST_F(AudioDeviceTest, LostPrimaryBufferReportsExactlyLostUntilRestored)
 
 TEST_F(AudioDeviceTest, EachSetUpStepCanBeMadeToFail)
 {
-    device->InjectFailure(AudioCall::SetCooperativeLevel, AudioResult::AccessDenied);
-    EXPECT_EQ(device->SetCooperativeLevel(), AudioResult::AccessDenied);
+    device->InjectFailure(AudioCall::AllowFormatChange, AudioResult::AccessDenied);
+    EXPECT_EQ(device->AllowFormatChange(), AudioResult::AccessDenied);
     device->InjectFailure(AudioCall::CreatePrimaryBuffer, AudioResult::Allocated);
     std::unique_ptr<AudioPrimaryBuffer> primary;
     EXPECT_EQ(device->CreatePrimaryBuffer(primary), AudioResult::Allocated);
     EXPECT_EQ(primary, nullptr);
 
-    ASSERT_EQ(device->SetCooperativeLevel(), AudioResult::Ok);
+    ASSERT_EQ(device->AllowFormatChange(), AudioResult::Ok);
     ASSERT_EQ(device->CreatePrimaryBuffer(primary), AudioResult::Ok);
     device->InjectFailure(AudioCall::SetPrimaryFormat, AudioResult::BadFormat);
     EXPECT_EQ(primary->SetFormat(AudioFormat{}), AudioResult::BadFormat);

@@ -55,6 +55,24 @@ TEST_F(DeviceTextureTest, WrapRepeatsAndClampStretchesTheEdge) {
     ExpectQuarters(Quarters(), {red, green, green, green});
 }
 
+TEST_F(DeviceTextureTest, EachStageSamplesOnePictureWithItsOwnSettings) {
+    // The same texture on both stages, added: clamped on the first stage and
+    // repeated on the second. Where u runs past 1 the first stage stretches
+    // the green edge and the second starts over with red.
+    device->SetTextureAddressU(0, TextureAddress::Clamp);
+    device->SetTexture(1, redGreen.get());
+    device->SetTextureFilter(1, TextureFilter::Point, TextureFilter::Point, TextureFilter::None);
+    device->SetTextureAddressU(1, TextureAddress::Wrap);
+    device->SetStageColor(1, StageOperation::Add, StageArgument::Texture, StageArgument::Current);
+    ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF, 0, 0, 2, 1));
+    const Rgb yellow{255, 255, 0};
+    ExpectQuarters(Quarters(), {red, green, yellow, green});
+    // The first stage alone keeps its own clamping.
+    device->SetStageColor(1, StageOperation::Disable, StageArgument::Texture, StageArgument::Current);
+    ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF, 0, 0, 2, 1));
+    ExpectQuarters(Quarters(), {red, green, green, green});
+}
+
 TEST_F(DeviceTextureTest, TheTextureMatrixScalesAndOffsetsCoordinates) {
     // Identity with scale u in element 0 and the u offset in element 8.
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1};
@@ -162,7 +180,7 @@ TEST_F(DeviceTextureTest, AnotherThreadPreparesAndDeletesTextures) {
     // deletes its OpenGL name at the next scene.
     std::thread unloader([&made] { made.reset(); });
     unloader.join();
-    ASSERT_EQ(GraphicsResult::Ok, device->BeginScene());
+    ASSERT_EQ(GraphicsResult::Ok, device->BeginFrame());
     ClearTo(0xFF000000);
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
     EXPECT_TRUE(Near(Pixel(Width / 2, Height / 2), {255, 255, 255}));
@@ -170,37 +188,37 @@ TEST_F(DeviceTextureTest, AnotherThreadPreparesAndDeletesTextures) {
 
 TEST_F(DeviceTextureTest, LostSurfacesRefuseTheFrameUntilRestored) {
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
-    device->LoseSurfacesForTests();
+    device->LoseFrameForTests();
     const uint32_t clearAll = ClearColor | ClearDepth;
-    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginScene());
+    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginFrame());
     EXPECT_EQ(GraphicsResult::SurfaceLost, device->Clear(clearAll, 0xFF000000, 1, 0));
     EXPECT_EQ(GraphicsResult::SurfaceLost, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
-    EXPECT_EQ(GraphicsResult::SurfaceLost, device->EndScene());
+    EXPECT_EQ(GraphicsResult::SurfaceLost, device->EndFrame());
     EXPECT_EQ(GraphicsResult::SurfaceLost, device->Present(false));
     // A restore that finds another display mode fails and leaves them lost.
-    device->SetRestoreResultForTests(GraphicsResult::WrongMode);
-    EXPECT_EQ(GraphicsResult::WrongMode, device->RestoreAllSurfaces());
-    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginScene());
-    device->SetRestoreResultForTests(GraphicsResult::Ok);
-    EXPECT_EQ(GraphicsResult::Ok, device->RestoreAllSurfaces());
+    device->SetRecoverResultForTests(GraphicsResult::WrongMode);
+    EXPECT_EQ(GraphicsResult::WrongMode, device->RecoverAfterLoss());
+    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginFrame());
+    device->SetRecoverResultForTests(GraphicsResult::Ok);
+    EXPECT_EQ(GraphicsResult::Ok, device->RecoverAfterLoss());
     // Restored: the texture is uploaded again and drawing goes on.
-    EXPECT_EQ(GraphicsResult::Ok, device->BeginScene());
+    EXPECT_EQ(GraphicsResult::Ok, device->BeginFrame());
     ClearTo(0xFF000000);
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
     ExpectQuarters(Quarters(), {red, red, green, green});
-    EXPECT_EQ(GraphicsResult::Ok, device->EndScene());
+    EXPECT_EQ(GraphicsResult::Ok, device->EndFrame());
     EXPECT_EQ(GraphicsResult::Ok, device->Present(false));
 }
 
 TEST_F(DeviceTextureTest, AFailedCooperativeTestLosesTheSurfaces) {
-    EXPECT_EQ(GraphicsResult::Ok, device->TestCooperativeLevel());
-    device->SetCooperativeLevelResultForTests(GraphicsResult::ExclusiveModeAlreadySet);
-    EXPECT_EQ(GraphicsResult::ExclusiveModeAlreadySet, device->TestCooperativeLevel());
-    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginScene());
-    device->SetCooperativeLevelResultForTests(GraphicsResult::Ok);
-    EXPECT_EQ(GraphicsResult::Ok, device->TestCooperativeLevel());
-    EXPECT_EQ(GraphicsResult::Ok, device->RestoreAllSurfaces());
-    EXPECT_EQ(GraphicsResult::Ok, device->BeginScene());
+    EXPECT_EQ(GraphicsResult::Ok, device->CheckDisplayAccess());
+    device->SetDisplayAccessResultForTests(GraphicsResult::ExclusiveModeAlreadySet);
+    EXPECT_EQ(GraphicsResult::ExclusiveModeAlreadySet, device->CheckDisplayAccess());
+    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginFrame());
+    device->SetDisplayAccessResultForTests(GraphicsResult::Ok);
+    EXPECT_EQ(GraphicsResult::Ok, device->CheckDisplayAccess());
+    EXPECT_EQ(GraphicsResult::Ok, device->RecoverAfterLoss());
+    EXPECT_EQ(GraphicsResult::Ok, device->BeginFrame());
 }
 
 TEST_F(DeviceTextureTest, RepeatedDrawsSendNoFurtherStateCalls) {

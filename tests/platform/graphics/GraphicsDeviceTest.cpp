@@ -95,6 +95,11 @@ TEST_F(GraphicsDeviceTest, BlendingCombinesWithTheFrame) {
         {"alpha", true, BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, 0xFF0000FF,
          0x80FF0000, {128, 0, 127}},
         {"zero", true, BlendFactor::Zero, BlendFactor::Zero, 0xFF808080, 0xFF404040, {0, 0, 0}},
+        // The frame scaled by min(source alpha, 1 - frame alpha).
+        {"saturated destination, clear frame", true, BlendFactor::Zero,
+         BlendFactor::SourceAlphaSaturate, 0x000000FF, 0x80000000, {0, 0, 128}},
+        {"saturated destination, opaque frame", true, BlendFactor::Zero,
+         BlendFactor::SourceAlphaSaturate, 0xFF0000FF, 0x80000000, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,8 +109,6 @@ TEST_F(GraphicsDeviceTest, BlendingCombinesWithTheFrame) {
         ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, c.color));
         EXPECT_TRUE(Near(Pixel(Width / 2, Height / 2), c.expected)) << At(Width / 2, Height / 2);
     }
-    EXPECT_EQ(GraphicsResult::InvalidParams,
-              device->SetBlend(BlendFactor::One, BlendFactor::SourceAlphaSaturate));
 }
 
 TEST_F(GraphicsDeviceTest, VertexColoursAreIgnoredByTheShortLayout) {

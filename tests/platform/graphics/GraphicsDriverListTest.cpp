@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 
 using namespace platform;
@@ -79,7 +81,7 @@ TEST_F(GraphicsDriverListTest, AFailingHardwareDeviceLeavesTheSoftwareOne) {
     ASSERT_EQ(GraphicsResult::Ok,
               GraphicsDevice::Create(drivers[0].devices[1], {640, 480, 32}, false, device));
     ASSERT_TRUE(device);
-    EXPECT_EQ(GraphicsResult::Ok, device->CreateDepthBuffer());
+    EXPECT_EQ(GraphicsResult::Ok, device->CheckDepthBuffer());
     EXPECT_EQ((DisplayMode{640, 480, 32}), device->Mode());
 }
 
@@ -106,8 +108,8 @@ TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
                                                          {160, 120, 32}, false, device));
     ASSERT_EQ(GraphicsResult::Ok, device->SetViewport(0, 0, 160, 120, 0, 1));
     ASSERT_EQ(GraphicsResult::Ok, device->Clear(ClearColor, 0xFF00FF00, 1, 0));
-    ASSERT_EQ(GraphicsResult::Ok, device->BeginScene());
-    ASSERT_EQ(GraphicsResult::Ok, device->EndScene());
+    ASSERT_EQ(GraphicsResult::Ok, device->BeginFrame());
+    ASSERT_EQ(GraphicsResult::Ok, device->EndFrame());
     ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
     std::vector<uint8_t> pixels;
     uint32_t width = 0, height = 0;
@@ -115,7 +117,32 @@ TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
     EXPECT_EQ(160u, width);
     EXPECT_EQ(120u, height);
     EXPECT_EQ(255, pixels[1]); // green, bottom-left texel
-    EXPECT_EQ(GraphicsResult::Ok, device->TestCooperativeLevel());
+    EXPECT_EQ(GraphicsResult::Ok, device->CheckDisplayAccess());
+    // Scaled, the frame goes through a back buffer of its own; once the
+    // window measures the picture it is drawn straight into the window.
+    EXPECT_FALSE(device->DrawsIntoWindow());
+    window->SetClientSize(160, 120);
+    for (int wait = 0; wait < 100 && !device->DrawsIntoWindow(); ++wait) {
+        ASSERT_EQ(GraphicsResult::Ok, device->Clear(ClearColor, 0xFFFF0000, 1, 0));
+        ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+        SDL_Delay(10);
+    }
+    EXPECT_TRUE(device->DrawsIntoWindow());
+    ASSERT_EQ(GraphicsResult::Ok, device->Clear(ClearColor, 0xFF0000FF, 1, 0));
+    ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+    ASSERT_EQ(GraphicsResult::Ok, device->ReadFrame(pixels, width, height));
+    EXPECT_EQ(255, pixels[0]); // blue, the frame just shown
+
+    // Asked to, frames wait for the display's vertical refresh where the
+    // driver offers it (Mesa's hardware-style GLX does, its plain software
+    // one does not).
+    ASSERT_EQ(GraphicsResult::Ok, device->Present(true));
+    const int interval = SDL_GL_GetSwapInterval();
+    if (SDL_GL_SetSwapInterval(1) == 0) {
+        EXPECT_EQ(1, interval);
+        ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+        EXPECT_EQ(0, SDL_GL_GetSwapInterval());
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/input/KeyboardDevice.h"
 
+#include "platform/input/DeviceKey.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/seam/TestSeam.h"
 #include "tests/platform/window/WindowFixture.h"
@@ -17,7 +18,7 @@ protected:
         keyboard = KeyboardDevice::Open();
         ASSERT_TRUE(keyboard);
         keyboard->SetBufferSize(8);
-        keyboard->Acquire();
+        keyboard->StartReading();
     }
     void Tap(SDL_Scancode key) {
         TestSeam::InjectSdlKey(*window, key, true);
@@ -33,18 +34,18 @@ TEST_F(KeyboardDeviceTest, PressAndReleaseInOneFrameAreBothSeenInOrder) {
     std::vector<KeyEvent> events;
     ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].code, 57);
+    EXPECT_EQ(events[0].code, DeviceKey::Space);
     EXPECT_TRUE(events[0].down);
-    EXPECT_EQ(events[1].code, 57);
+    EXPECT_EQ(events[1].code, DeviceKey::Space);
     EXPECT_FALSE(events[1].down);
-    EXPECT_EQ(events[2].code, 200);
+    EXPECT_EQ(events[2].code, DeviceKey::Up);
     EXPECT_LT(events[0].sequence, events[1].sequence);
     EXPECT_LT(events[1].sequence, events[2].sequence);
 
     std::array<std::uint8_t, 256> state{};
     ASSERT_EQ(keyboard->ReadState(state), InputResult::Ok);
-    EXPECT_EQ(state[57], 0);
-    EXPECT_EQ(state[200], 0x80);
+    EXPECT_EQ(state[DeviceKey::Space], 0);
+    EXPECT_EQ(state[DeviceKey::Up], 0x80);
 }
 
 TEST_F(KeyboardDeviceTest, ReadsTakeAtMostTheAskedNumberAndKeepTheRest) {
@@ -52,10 +53,10 @@ TEST_F(KeyboardDeviceTest, ReadsTakeAtMostTheAskedNumberAndKeepTheRest) {
     std::vector<KeyEvent> events;
     ASSERT_EQ(keyboard->ReadBuffered(events, 4), InputResult::Ok);
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[3].code, 48);  // B released
+    EXPECT_EQ(events[3].code, DeviceKey::B);  // released
     ASSERT_EQ(keyboard->ReadBuffered(events, 4), InputResult::Ok);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].code, 46);  // C
+    EXPECT_EQ(events[0].code, DeviceKey::C);
     ASSERT_EQ(keyboard->ReadBuffered(events, 4), InputResult::Ok);
     EXPECT_TRUE(events.empty());
 }
@@ -68,8 +69,8 @@ TEST_F(KeyboardDeviceTest, AnOverflowAsksForTheStateInstead) {
     EXPECT_TRUE(events.empty());
     std::array<std::uint8_t, 256> state{};
     ASSERT_EQ(keyboard->ReadState(state), InputResult::Ok);
-    EXPECT_EQ(state[6], 0x80);  // "5" is held
-    EXPECT_EQ(state[2], 0);
+    EXPECT_EQ(state[DeviceKey::Digit5], 0x80);
+    EXPECT_EQ(state[DeviceKey::Digit1], 0);
 
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_5, false);
     ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
@@ -78,15 +79,15 @@ TEST_F(KeyboardDeviceTest, AnOverflowAsksForTheStateInstead) {
 }
 
 TEST_F(KeyboardDeviceTest, TheSeamAlsoTakesDeviceCodes) {
-    TestSeam::InjectKey(*window, 0xC8, true);  // up arrow
+    TestSeam::InjectKey(*window, DeviceKey::Up, true);
     TestSeam::InjectKey(*window, 0x54, true);  // no key: nothing arrives
-    TestSeam::InjectKey(*window, 0xC8, false);
+    TestSeam::InjectKey(*window, DeviceKey::Up, false);
     std::vector<KeyEvent> events;
     ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].code, 0xC8);
+    EXPECT_EQ(events[0].code, DeviceKey::Up);
     EXPECT_TRUE(events[0].down);
-    EXPECT_EQ(events[1].code, 0xC8);
+    EXPECT_EQ(events[1].code, DeviceKey::Up);
     EXPECT_FALSE(events[1].down);
 }
 
@@ -107,21 +108,21 @@ TEST_F(KeyboardDeviceTest, KeysCountOnlyWithTheFocusAndLosingItReleasesThem) {
     std::vector<KeyEvent> events;
     ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].code, 42);
+    EXPECT_EQ(events[0].code, DeviceKey::LeftShift);
     EXPECT_TRUE(events[0].down);
-    EXPECT_EQ(events[1].code, 42);
+    EXPECT_EQ(events[1].code, DeviceKey::LeftShift);
     EXPECT_FALSE(events[1].down);
     EXPECT_FALSE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::Shift));
 }
 
-TEST_F(KeyboardDeviceTest, AnUnacquiredDeviceSeesNothing) {
-    keyboard->Unacquire();
+TEST_F(KeyboardDeviceTest, ADeviceNotReadingSeesNothing) {
+    keyboard->StopReading();
     Tap(SDL_SCANCODE_A);
     std::vector<KeyEvent> events;
-    EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::NotAcquired);
+    EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::NotReading);
     std::array<std::uint8_t, 256> state{};
-    EXPECT_EQ(keyboard->ReadState(state), InputResult::NotAcquired);
-    keyboard->Acquire();
+    EXPECT_EQ(keyboard->ReadState(state), InputResult::NotReading);
+    keyboard->StartReading();
     EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
     EXPECT_TRUE(events.empty());
 }

@@ -16,7 +16,7 @@ protected:
         mouse = MouseDevice::Open();
         ASSERT_TRUE(mouse);
         mouse->SetBufferSize(16);
-        mouse->Acquire();
+        mouse->StartReading();
     }
     std::unique_ptr<MouseDevice> mouse;
 };
