@@ -67,7 +67,9 @@ LevelMapData LevelCompiler::Add(const LevelSource& source)
         out.typeName = block.type;
         out.flags = (block.fixed ? 0x0001 : 0) | (block.bonus >= 0 ? 0x0002 << block.bonus : 0) |
                     (block.channel >= 0 ? 0x0800 << block.channel : 0) | (block.open ? 0x8000 : 0);
-        out.textureIndex = text(block.texture);
+        const auto fallback = defaultTextures.find(block.type);
+        out.textureIndex =
+            text(block.texture.empty() && fallback != defaultTextures.end() ? fallback->second : block.texture);
         out.opacityIndex = text(block.opacity);
         out.position = block.position;
         for (const std::string& support : block.on) {

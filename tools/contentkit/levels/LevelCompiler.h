@@ -22,6 +22,9 @@ public:
 
     const LevelTables& Tables() const { return tables; }
 
+    // Instance texture of a block that names none, by its type name.
+    std::map<std::string, std::string> defaultTextures;
+
 private:
     uint16_t Value(std::vector<float>& values, std::map<float, uint16_t>& known, float value);
     uint16_t QuaternionIndex(float degrees);

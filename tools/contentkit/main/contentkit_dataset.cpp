@@ -4,6 +4,7 @@
 // the game reads some of its data loose and some from packs.
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
+#include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/dataset/SoundsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
@@ -26,6 +27,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"sounds", ContentKit::WriteSoundsData, "data/sounds", true},
         {"fonts", ContentKit::WriteFontsData, "data", false},
         {"scenery", ContentKit::WriteSceneryData, "data", false},
+        {"levels", ContentKit::WriteLevelsData, "data", false},
     };
 }
 // ---- End of the areas. ----

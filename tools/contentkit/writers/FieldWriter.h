@@ -12,7 +12,7 @@ namespace ContentKit {
 struct FieldWallData {
     VantorEngine::Vector3 min;
     VantorEngine::Vector3 max;
-    VantorEngine::Matrix4 transform;
+    VantorEngine::Matrix4 transform = VantorEngine::Matrix4::Translation(VantorEngine::Vector3());
 };
 
 class FieldWriter {
