@@ -4,9 +4,9 @@
 //
 //   // comment to the end of the line
 //   field basic.fld                 the level's settings (see the README)
-//   environment lagoon
+//   environment lagoon.txt
 //   plants lagoon.ptf
-//   lighting lagoon
+//   lighting lagoon.txt
 //   texture_pack 0
 //   rocket_threshold 0
 //   reference_time 40

@@ -47,10 +47,12 @@ TEST(LevelsDataTest, EveryLevelCompilesChecksAndReadsBack)
                     EXPECT_TRUE(check.warnings.empty()) << check.warnings.front();
                 }
             EXPECT_TRUE(fieldKnown);
-            for (const char* environment : {"lagoon", "reef", "trench"})
-                if (source.environment == environment)
-                    fieldKnown = false;
-            EXPECT_FALSE(fieldKnown) << "environment " << source.environment;
+            // The scenery's environments, each with its plants and lighting.
+            bool environmentKnown = false;
+            for (const std::string name : {"lagoon", "reef", "trench"})
+                environmentKnown = environmentKnown || (source.environment == name + ".txt" &&
+                                                        source.plants == name + ".ptf" && source.lighting == name + ".txt");
+            EXPECT_TRUE(environmentKnown) << source.environment;
 
             Corvalid::LevelFiles files_(&log, &files);
             const std::string mapPath =
