@@ -1,6 +1,7 @@
 #include "engine/core/FileError.h"
 #include "game/playfield/BlockDatabase.h"
 #include "game/playfield/BlockDescription.h"
+#include "game/playfield/BlockPaths.h"
 #include "game/playfield/DataName.h"
 #include "tests/game/playfield/LevelFilesFixture.h"
 
@@ -134,6 +135,31 @@ TEST_F(BlockDescriptionTest, DatabaseSortsEachKindAndMatchesByKindOrderThenName)
     // An earlier kind's entry that is a substring wins over a later kind.
     EXPECT_EQ(database.Find("teleb")->kind, Corvalid::KindTeleport);
     EXPECT_EQ(database.Find("fish"), nullptr);
+}
+
+} // namespace PlayfieldTests
+
+namespace PlayfieldTests {
+
+TEST_F(BlockDescriptionTest, PathRulesPreferTheDetailedFilesThatExist)
+{
+    WriteRaw("data/models/blocks/low-poly/bricks/brick.mlf", "x");
+    WriteRaw("data/textures/blocks/bricks/shadow_high.jpg", "x");
+    const Corvalid::BlockPaths detailed(&files, true, 3);
+    const Corvalid::BlockPaths plain(&files, false, 3);
+    // With detail on and no high-poly model, the common one is used even
+    // though a low-poly one exists.
+    EXPECT_EQ(detailed.ModelPath("bricks", "brick.mlf"), "blocks\\common\\bricks\\brick.mlf");
+    EXPECT_EQ(plain.ModelPath("bricks", "brick.mlf"), "blocks\\low-poly\\bricks\\brick.mlf");
+    BlockDescription description;
+    description.textureFolder = "bricks";
+    EXPECT_EQ(detailed.TexturePath(description, "shadow"), "blocks\\bricks\\shadow_high.jpg");
+    EXPECT_EQ(plain.TexturePath(description, "shadow"), "blocks\\bricks\\shadow.jpg");
+    EXPECT_EQ(plain.TexturePath(description, "NoNe"), "");
+    EXPECT_EQ(plain.TexturePath(description, ""), "");
+    EXPECT_EQ(plain.PackTexturePath(description, "red.jpg"), "blocks\\bricks\\red.jpg");
+    description.packTextures = true;
+    EXPECT_EQ(plain.PackTexturePath(description, "none"), "blocks\\bricks\\pack3\\none");
 }
 
 } // namespace PlayfieldTests
