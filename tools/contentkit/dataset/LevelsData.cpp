@@ -37,8 +37,8 @@ const std::map<std::string, BrickLook>& BrickLooks()
     static const std::map<std::string, BrickLook> looks = {
         {"brick_blue", {"blue.jpg", {60, 120, 230, 255}}},     {"brick_green", {"green.jpg", {70, 190, 90, 255}}},
         {"brick_red", {"red.jpg", {220, 70, 60, 255}}},        {"brick_yellow", {"yellow.jpg", {235, 205, 70, 255}}},
-        {"brick_long", {"coral.jpg", {240, 130, 110, 255}}},   {"hard2", {"hard2.jpg", {120, 140, 170, 255}}},
-        {"hard3", {"hard3.jpg", {95, 110, 150, 255}}},         {"stone", {"stone.jpg", {80, 80, 90, 255}}},
+        {"brick_long", {"coral.jpg", {240, 130, 110, 255}}},   {"hard2", {"hard2_0.jpg", {120, 140, 170, 255}}},
+        {"hard3", {"hard3_0.jpg", {95, 110, 150, 255}}},         {"stone", {"stone.jpg", {80, 80, 90, 255}}},
         {"explosive", {"explosive.jpg", {240, 90, 30, 255}}}, {"bonusbox", {"bonus.jpg", {250, 200, 40, 255}}},
     };
     return looks;
@@ -89,20 +89,6 @@ Picture BrickFace(Rgba colour, uint32_t width, uint32_t height, int cracks)
         }
     }
     return picture;
-}
-
-// Frames side by side: frame k shows k cracks, one frame per hit point.
-Picture HitStrip(Rgba colour, int frames)
-{
-    const uint32_t width = 32, height = 16;
-    Picture strip(width * static_cast<uint32_t>(frames), height, 3);
-    for (int frame = 0; frame < frames; ++frame) {
-        const Picture face = BrickFace(colour, width, height, frame);
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x)
-                strip.Set(static_cast<uint32_t>(frame) * width + x, y, face.Get(x, y));
-    }
-    return strip;
 }
 
 BlockTypeData Brick(const std::string& name, const std::string& model, int hitPoints)
@@ -258,8 +244,17 @@ void WriteBlockTextures(const Out& out)
         for (int pack = 0; pack < texturePacks; ++pack) {
             // The second pack is the same set in deeper, greener water tones.
             const Rgba colour = pack == 0 ? look.colour : Shade({look.colour.r, look.colour.g, look.colour.b, 255}, 0.85f);
-            out.Jpeg("blocks/bricks/pack" + std::to_string(pack) + "/" + look.texture,
-                     HitStrip(colour, std::max(1, type ? type->textureFrames : 1)));
+            // Hard bricks have one numbered picture per hit point ("hard2_0.jpg",
+            // "hard2_1.jpg"), frame k showing k cracks.
+            const int frames = std::max(1, type ? type->textureFrames : 1);
+            const std::string folder = "blocks/bricks/pack" + std::to_string(pack) + "/";
+            if (frames == 1) {
+                out.Jpeg(folder + look.texture, BrickFace(colour, 32, 16, 0));
+                continue;
+            }
+            const std::string stem = std::string(look.texture).substr(0, std::string(look.texture).size() - 5);
+            for (int frame = 0; frame < frames; ++frame)
+                out.Jpeg(folder + stem + std::to_string(frame) + ".jpg", BrickFace(colour, 32, 16, frame));
         }
     }
     for (const auto& [name, look] : OtherLooks()) {
