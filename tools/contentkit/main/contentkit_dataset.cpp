@@ -5,6 +5,7 @@
 #include "tools/contentkit/dataset/AppData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
+#include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/dataset/SoundsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
@@ -30,6 +31,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"scenery", ContentKit::WriteSceneryData, "data", false},
         {"app", ContentKit::WriteAppData, "data", false},
         {"widgets", ContentKit::WriteWidgetsData, "data/textures/interface", false},
+        {"levels", ContentKit::WriteLevelsData, "data", false},
     };
 }
 // ---- End of the areas. ----

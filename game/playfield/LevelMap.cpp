@@ -1,0 +1,107 @@
+#include "game/playfield/LevelMap.h"
+
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileError.h"
+#include "engine/core/StringUtils.h"
+#include "gametools/CheckedFile.h"
+
+
+namespace Corvalid {
+
+using VantorEngine::FileBinary;
+using VantorEngine::FileError;
+
+namespace {
+
+uint64_t BytesLeft(const FileBinary& file)
+{
+    return static_cast<uint64_t>(file.size - file.position);
+}
+
+template <typename T> T ReadValue(FileBinary& file)
+{
+    T value{};
+    file.Read(sizeof(T), &value);
+    return value;
+}
+
+} // namespace
+
+int32_t LevelMap::BonusType(int32_t flags)
+{
+    for (int32_t type = 0; type < 10; ++type)
+        if (flags & (MapBonusFirst << type))
+            return type;
+    return 19;
+}
+
+int32_t LevelMap::Channel(int32_t flags)
+{
+    for (int32_t channel = 0; channel < 4; ++channel)
+        if (flags & (MapChannelFirst << channel))
+            return channel;
+    return 0;
+}
+
+void LevelMap::Read(VantorEngine::FileManager* fileManager, const std::string& path)
+{
+    GameTools::CheckedFile checked(fileManager, "CVMAP", Version);
+    const auto fail = [&path](const std::string& what) { throw FileError("Incorrect \"" + path + "\" file: " + what); };
+    try {
+        checked.Open(0, path);
+        FileBinary& file = *checked.File();
+        frames = ReadValue<uint32_t>(file);
+        // One frame would make the path loop spin forever, none leaves no path.
+        if (frames < 2)
+            fail("frames count " + std::to_string(frames) + ", at least 2 are needed");
+        keyframesPerSecond = ReadValue<float>(file);
+        const uint32_t stringCount = ReadValue<uint32_t>(file);
+        // Each string takes at least its length byte.
+        if (stringCount > BytesLeft(file))
+            fail("strings count " + std::to_string(stringCount) + " exceeds the file");
+        strings.assign(stringCount, std::string());
+        for (std::string& text : strings)
+            file.ReadString(text);
+        const uint32_t count = ReadValue<uint32_t>(file);
+        posBase = ReadValue<uint32_t>(file);
+        rotBase = ReadValue<uint32_t>(file);
+        if (count > MaxBlocks)
+            fail("blocks count " + std::to_string(count) + " exceeds " + std::to_string(MaxBlocks));
+        // An instance takes at least 25 bytes and its links record 4.
+        if (uint64_t(count) * 29 > BytesLeft(file))
+            fail("blocks count " + std::to_string(count) + " exceeds the file");
+        instances.assign(count, MapInstance());
+        for (MapInstance& instance : instances) {
+            file.ReadString(instance.typeName);
+            VantorEngine::ToLower(instance.typeName);
+            instance.flags = ReadValue<int32_t>(file);
+            instance.textureIndex = ReadValue<int32_t>(file);
+            instance.opacityIndex = ReadValue<int32_t>(file);
+            for (int32_t index : {instance.textureIndex, instance.opacityIndex})
+                if (index < 0 || uint32_t(index) >= stringCount)
+                    fail("string index " + std::to_string(index) + " outside the string table");
+            float xyz[3];
+            file.Read(12, xyz);
+            instance.position = VantorEngine::Vector3(xyz[0], xyz[1], xyz[2]);
+        }
+        for (MapInstance& instance : instances) {
+            for (std::vector<uint16_t>* list : {&instance.below, &instance.above}) {
+                const uint16_t links = ReadValue<uint16_t>(file);
+                if (links > count || 2 * uint64_t(links) > BytesLeft(file))
+                    fail("links count " + std::to_string(links) + " exceeds the blocks");
+                list->assign(links, 0);
+                if (links)
+                    file.Read(2 * links, list->data());
+                for (uint16_t index : *list)
+                    if (index >= count)
+                        fail("block index " + std::to_string(index) + " outside the blocks");
+            }
+        }
+        checked.Close();
+    } catch (...) {
+        checked.Close();
+        throw;
+    }
+}
+
+} // namespace Corvalid

@@ -1,0 +1,86 @@
+#include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryManager.h"
+#include "engine/render/Shader.h"
+#include "game/playfield/FieldFile.h"
+#include "game/playfield/LevelFiles.h"
+#include "tests/support/TempFolder.h"
+#include "tools/contentkit/dataset/LevelsData.h"
+#include "tools/contentkit/levels/LevelChecker.h"
+#include "tools/contentkit/levels/LevelCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace ContentKitTests {
+
+// The default levels: every source compiles and passes the checker, and the
+// written files read back through the game's readers.
+TEST(LevelsDataTest, EveryLevelCompilesChecksAndReadsBack)
+{
+    TestSupport::TempFolder install;
+    ContentKit::WriteLevelsData(install.Path());
+    VantorEngine::Log log{install.Path(), "levels", "Test", true, false};
+    VantorEngine::MemoryManager memory{&log};
+    VantorEngine::FileManager files{&log, &memory, install.Path(), "Data"};
+
+    for (const auto& [name, walls] : ContentKit::LevelFields()) {
+        Corvalid::FieldFile field;
+        EXPECT_NO_THROW(field.Read(&files, "Data\\Fields\\" + name)) << name;
+    }
+    // Every brick texture the levels name, in both packs; a hard brick has one
+    // numbered frame per hit point, as the shader loads them.
+    for (const auto& type : ContentKit::LevelBlockTypes()) {
+        if (type.kind != 0)
+            continue;
+        const std::string texture = type.textureFrames > 1 ? type.name + "_0.jpg" : "";
+        for (int frame = 0; frame < type.textureFrames && !texture.empty(); ++frame)
+            for (const char* pack : {"pack0", "pack1"})
+                EXPECT_TRUE(files.Exists(std::string("data\\textures\\blocks\\bricks\\") + pack + "\\" +
+                                         VantorEngine::Shader::NumberedName(texture, frame, type.textureFrames)))
+                    << type.name << " frame " << frame;
+    }
+
+    const auto stages = ContentKit::LevelSourceFiles();
+    ASSERT_GE(stages.size(), 2u);
+    ContentKit::LevelCompiler compiler;
+    for (size_t stage = 0; stage < stages.size(); ++stage) {
+        ASSERT_FALSE(stages[stage].empty());
+        for (size_t level = 0; level < stages[stage].size(); ++level) {
+            SCOPED_TRACE(stages[stage][level].string());
+            const ContentKit::LevelSource source = ContentKit::LevelSourceReader::ReadFile(stages[stage][level].string());
+            const ContentKit::LevelMapData map = compiler.Add(source);
+            bool fieldKnown = false;
+            for (const auto& [name, walls] : ContentKit::LevelFields())
+                if (name == source.field) {
+                    fieldKnown = true;
+                    const auto check = ContentKit::LevelChecker::Check(map, compiler.Tables(), ContentKit::LevelBlockTypes(), walls);
+                    EXPECT_TRUE(check.Passed()) << (check.errors.empty() ? "" : check.errors.front());
+                    EXPECT_TRUE(check.warnings.empty()) << check.warnings.front();
+                }
+            EXPECT_TRUE(fieldKnown);
+            // The scenery's environments, each with its plants and lighting.
+            bool environmentKnown = false;
+            for (const std::string name : {"lagoon", "reef", "trench"})
+                environmentKnown = environmentKnown || (source.environment == name + ".txt" &&
+                                                        source.plants == name + ".ptf" && source.lighting == name + ".txt");
+            EXPECT_TRUE(environmentKnown) << source.environment;
+
+            Corvalid::LevelFiles files_(&log, &files);
+            const std::string mapPath =
+                "data\\levels\\stage" + std::to_string(stage) + "\\level" + std::to_string(level) + ".map";
+            ASSERT_NO_THROW(files_.Load(mapPath, true));
+            EXPECT_EQ(files_.map.instances.size(), source.blocks.size());
+            bool chest = false;
+            for (const auto& entry : files_.entries)
+                chest = chest || entry.kind == Corvalid::KindChest;
+            // The chests tip shows in the first stage's second level.
+            if (stage == 0 && level == 1)
+                EXPECT_TRUE(chest);
+        }
+    }
+}
+
+} // namespace ContentKitTests

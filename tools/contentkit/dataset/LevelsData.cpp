@@ -1,0 +1,349 @@
+#include "tools/contentkit/dataset/LevelsData.h"
+
+#include "tools/contentkit/levels/LevelChecker.h"
+#include "tools/contentkit/levels/LevelCompiler.h"
+#include "tools/contentkit/levels/LevelSource.h"
+#include "tools/contentkit/meshes/ProceduralMeshes.h"
+#include "tools/contentkit/pictures/Picture.h"
+#include "tools/contentkit/pictures/SceneryPictures.h"
+#include "tools/contentkit/writers/JpegWriter.h"
+#include "tools/contentkit/writers/LevelMapWriter.h"
+#include "tools/contentkit/writers/LevelTablesWriter.h"
+#include "tools/contentkit/writers/ModelPackageWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace ContentKit {
+
+using VantorEngine::Vector3;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int texturePacks = 2;
+
+struct BrickLook {
+    const char* texture; // file name in each pack
+    Rgba colour;
+};
+
+// Clear colours per kind: bright plain bricks, grey-blue hard ones, dark
+// stone for unbreakable, orange-red for explosive, gold for bonus boxes.
+const std::map<std::string, BrickLook>& BrickLooks()
+{
+    static const std::map<std::string, BrickLook> looks = {
+        {"brick_blue", {"blue.jpg", {60, 120, 230, 255}}},     {"brick_green", {"green.jpg", {70, 190, 90, 255}}},
+        {"brick_red", {"red.jpg", {220, 70, 60, 255}}},        {"brick_yellow", {"yellow.jpg", {235, 205, 70, 255}}},
+        {"brick_long", {"coral.jpg", {240, 130, 110, 255}}},   {"hard2", {"hard2_0.jpg", {120, 140, 170, 255}}},
+        {"hard3", {"hard3_0.jpg", {95, 110, 150, 255}}},         {"stone", {"stone.jpg", {80, 80, 90, 255}}},
+        {"explosive", {"explosive.jpg", {240, 90, 30, 255}}}, {"bonusbox", {"bonus.jpg", {250, 200, 40, 255}}},
+    };
+    return looks;
+}
+
+// Other kinds: their texture file below blocks\<folder>\ and its colour.
+const std::map<std::string, BrickLook>& OtherLooks()
+{
+    static const std::map<std::string, BrickLook> looks = {
+        {"keeper_simple", {"keeper.jpg", {120, 200, 220, 255}}}, {"keeper_super", {"keeper_super.jpg", {230, 120, 220, 255}}},
+        {"teleport_in", {"teleport_in.jpg", {90, 230, 200, 255}}}, {"teleport_out", {"teleport_out.jpg", {200, 120, 240, 255}}},
+        {"rocketblock", {"rocket.jpg", {200, 60, 50, 255}}},      {"railblock", {"rail.jpg", {90, 160, 240, 255}}},
+        {"mineblock", {"mine.jpg", {70, 70, 60, 255}}},           {"chest_small", {"wood.jpg", {150, 100, 50, 255}}},
+        {"chest_medium", {"wood.jpg", {150, 100, 50, 255}}},      {"chest_large", {"wood_gold.jpg", {190, 150, 60, 255}}},
+    };
+    return looks;
+}
+
+Rgba Shade(Rgba colour, float factor)
+{
+    const auto channel = [factor](uint8_t value) {
+        return static_cast<uint8_t>(std::clamp(value * factor, 0.0f, 255.0f));
+    };
+    return {channel(colour.r), channel(colour.g), channel(colour.b), 255};
+}
+
+// One face of a brick: its colour lit from above, a lighter rim and a
+// darker one, and (with cracks above 0) crack lines growing with each hit.
+Picture BrickFace(Rgba colour, uint32_t width, uint32_t height, int cracks)
+{
+    Picture picture(width, height, 3);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const float v = static_cast<float>(y) / static_cast<float>(height - 1);
+            float factor = 0.8f + 0.35f * v;
+            if (x < 2 || y >= height - 2)
+                factor += 0.25f;
+            if (x >= width - 2 || y < 2)
+                factor -= 0.3f;
+            picture.Set(x, y, Shade(colour, factor));
+        }
+    for (int crack = 0; crack < cracks; ++crack) {
+        // Zig-zag lines from the top edge, one more per hit taken.
+        uint32_t x = width / 4 + static_cast<uint32_t>(crack) * width / 5;
+        for (uint32_t y = height - 1; y > height / 4; --y) {
+            picture.Set(std::min(x, width - 1), y, Shade(colour, 0.35f));
+            x = (y % 3 == 0) ? x + 1 : x;
+        }
+    }
+    return picture;
+}
+
+BlockTypeData Brick(const std::string& name, const std::string& model, int hitPoints)
+{
+    BlockTypeData type;
+    type.kind = 0;
+    type.name = name;
+    type.modelFolder = "bricks";
+    type.textureFolder = "bricks";
+    type.packTextures = true;
+    type.model = model;
+    type.textureFrames = std::max(1, hitPoints);
+    type.shadowTexture = "shadow";
+    type.shadowOpacity = "shadow_alpha";
+    type.fragments = true;
+    type.fragmentCount = 6;
+    type.hitPoints = hitPoints;
+    return type;
+}
+
+BlockTypeData Other(int kind, const std::string& name, const std::string& folder, const std::string& model)
+{
+    BlockTypeData type;
+    type.kind = kind;
+    type.name = name;
+    type.modelFolder = folder;
+    type.textureFolder = folder;
+    type.model = model;
+    type.shadowTexture = "shadow";
+    type.shadowOpacity = "shadow_alpha";
+    return type;
+}
+
+std::vector<BlockTypeData> MakeTypes()
+{
+    std::vector<BlockTypeData> types;
+    for (const char* name : {"brick_blue", "brick_green", "brick_red", "brick_yellow"})
+        types.push_back(Brick(name, "brick.mlf", 1));
+    types.push_back(Brick("brick_long", "brick_long.mlf", 1));
+    types.push_back(Brick("hard2", "brick.mlf", 2));
+    types.push_back(Brick("hard3", "brick.mlf", 3));
+    BlockTypeData stone = Brick("stone", "stone.mlf", 0);
+    stone.fragments = false;
+    stone.fragmentCount = 0;
+    types.push_back(stone);
+    BlockTypeData explosive = Brick("explosive", "brick.mlf", 1);
+    explosive.explosive = true;
+    types.push_back(explosive);
+    BlockTypeData bonus = Brick("bonusbox", "cube.mlf", 1);
+    bonus.bonusRequired = true;
+    types.push_back(bonus);
+
+    BlockTypeData keeper = Other(1, "keeper_simple", "ball_keepers", "keeper.mlf");
+    types.push_back(keeper);
+    keeper.name = "keeper_super";
+    keeper.value = 1;
+    types.push_back(keeper);
+    BlockTypeData teleport = Other(2, "teleport_in", "teleports", "teleport.mlf");
+    types.push_back(teleport);
+    teleport.name = "teleport_out";
+    teleport.value = 1;
+    types.push_back(teleport);
+    types.push_back(Other(3, "rocketblock", "rocket_blocks", "rocketblock.mlf"));
+    types.push_back(Other(4, "railblock", "rail_blocks", "railblock.mlf"));
+    BlockTypeData mine = Other(5, "mineblock", "mine_blocks", "mineblock.mlf");
+    mine.extraModel = {"mine.mlf", "mine.jpg", "none"};
+    types.push_back(mine);
+    const struct {
+        const char* name;
+        std::array<int32_t, 4> values;
+    } chests[] = {{"chest_small", {2, 1, 0, 0}}, {"chest_medium", {2, 3, 1, 0}}, {"chest_large", {2, 6, 3, 1}}};
+    for (const auto& chest : chests) {
+        BlockTypeData type = Other(6, chest.name, "chests", "chest.mlf");
+        type.chestValues = chest.values;
+        type.extraModel = {"chest_glow.mlf", "glow.jpg", "glow_alpha.jpg"};
+        types.push_back(type);
+    }
+    return types;
+}
+
+FieldWallData Wall(Vector3 min, Vector3 max)
+{
+    return {min, max, VantorEngine::Matrix4::Translation(Vector3())};
+}
+
+// The walls: left and right along the field, the far wall across its end.
+std::vector<FieldWallData> Walls(float halfWidth)
+{
+    return {Wall({-halfWidth - 8.0f, -95.0f, 0.0f}, {-halfWidth, 100.0f, 10.0f}),
+            Wall({halfWidth, -95.0f, 0.0f}, {halfWidth + 8.0f, 100.0f, 10.0f}),
+            Wall({-halfWidth - 8.0f, 100.0f, 0.0f}, {halfWidth + 8.0f, 108.0f, 10.0f})};
+}
+
+struct Out {
+    fs::path data;
+
+    void Check(bool written, const fs::path& path) const
+    {
+        if (!written)
+            throw std::runtime_error("could not write " + path.string());
+    }
+    void Jpeg(const std::string& relative, const Picture& picture) const
+    {
+        Check(SaveJpeg((data / "textures" / relative).string(), picture, 90), data / relative);
+    }
+    void Model(const std::string& relative, const Mesh& mesh, const std::string& texture) const
+    {
+        const fs::path path = data / "models/blocks/common" / relative;
+        Check(ModelPackageWriter::Write(path.string(), {{{mesh}, ModelPackageWriter::Textured(texture)}}), path);
+    }
+};
+
+void WriteBlockModels(const Out& out)
+{
+    // Bricks are 10 wide, 5 deep and 4 high with bevels that catch the
+    // light; the long brick is twice as wide.
+    out.Model("bricks/brick.mlf", MakeBevelledBrick(Vector3(10.0f, 5.0f, 4.0f), 0.8f), "blocks\\bricks\\pack0\\blue.jpg");
+    out.Model("bricks/brick_long.mlf", MakeBevelledBrick(Vector3(20.0f, 5.0f, 4.0f), 0.8f),
+              "blocks\\bricks\\pack0\\coral.jpg");
+    out.Model("bricks/cube.mlf", MakeBevelledBrick(Vector3(5.0f, 5.0f, 5.0f), 0.8f), "blocks\\bricks\\pack0\\bonus.jpg");
+    out.Model("bricks/stone.mlf", MakeBevelledBrick(Vector3(10.0f, 5.0f, 4.0f), 0.3f), "blocks\\bricks\\pack0\\stone.jpg");
+    Mesh keeper = MakeTorus(3.5f, 1.2f, 10, 16);
+    keeper.Translate(Vector3(0.0f, 0.0f, 1.2f));
+    out.Model("ball_keepers/keeper.mlf", keeper, "blocks\\ball_keepers\\keeper.jpg");
+    Mesh teleport = MakeCylinder(4.0f, 1.5f, 20);
+    teleport.Translate(Vector3(0.0f, 0.0f, 0.75f));
+    out.Model("teleports/teleport.mlf", teleport, "blocks\\teleports\\teleport_in.jpg");
+    Mesh rocket = MakeBevelledBrick(Vector3(8.0f, 5.0f, 4.0f), 1.2f);
+    Mesh fin = MakeCapsule(1.2f, 6.0f, 10, 6);
+    fin.Translate(Vector3(0.0f, 0.0f, 3.0f));
+    rocket.Append(fin);
+    out.Model("rocket_blocks/rocketblock.mlf", rocket, "blocks\\rocket_blocks\\rocket.jpg");
+    out.Model("rail_blocks/railblock.mlf", MakeBevelledBrick(Vector3(8.0f, 5.0f, 4.0f), 1.2f),
+              "blocks\\rail_blocks\\rail.jpg");
+    out.Model("mine_blocks/mineblock.mlf", MakeBevelledBrick(Vector3(7.0f, 7.0f, 3.0f), 1.0f),
+              "blocks\\mine_blocks\\mine.jpg");
+    Mesh mine = MakeSphere(2.5f, 12, 8);
+    mine.Translate(Vector3(0.0f, 0.0f, 5.0f));
+    out.Model("mine_blocks/mine.mlf", mine, "blocks\\mine_blocks\\mine.jpg");
+    Mesh chest = MakeBevelledBrick(Vector3(9.0f, 6.0f, 5.0f), 0.6f);
+    out.Model("chests/chest.mlf", chest, "blocks\\chests\\wood.jpg");
+    Mesh glow = MakeSphere(6.0f, 12, 8);
+    out.Model("chests/chest_glow.mlf", glow, "blocks\\chests\\glow.jpg");
+}
+
+void WriteBlockTextures(const Out& out)
+{
+    for (const auto& [name, look] : BrickLooks()) {
+        const BlockTypeData* type = nullptr;
+        for (const BlockTypeData& candidate : LevelBlockTypes())
+            if (candidate.name == name)
+                type = &candidate;
+        for (int pack = 0; pack < texturePacks; ++pack) {
+            // The second pack is the same set in deeper, greener water tones.
+            const Rgba colour = pack == 0 ? look.colour : Shade({look.colour.r, look.colour.g, look.colour.b, 255}, 0.85f);
+            // Hard bricks have one numbered picture per hit point ("hard2_0.jpg",
+            // "hard2_1.jpg"), frame k showing k cracks.
+            const int frames = std::max(1, type ? type->textureFrames : 1);
+            const std::string folder = "blocks/bricks/pack" + std::to_string(pack) + "/";
+            if (frames == 1) {
+                out.Jpeg(folder + look.texture, BrickFace(colour, 32, 16, 0));
+                continue;
+            }
+            const std::string stem = std::string(look.texture).substr(0, std::string(look.texture).size() - 5);
+            for (int frame = 0; frame < frames; ++frame)
+                out.Jpeg(folder + stem + std::to_string(frame) + ".jpg", BrickFace(colour, 32, 16, frame));
+        }
+    }
+    for (const auto& [name, look] : OtherLooks()) {
+        const BlockTypeData* type = nullptr;
+        for (const BlockTypeData& candidate : LevelBlockTypes())
+            if (candidate.name == name)
+                type = &candidate;
+        out.Jpeg("blocks/" + type->textureFolder + "/" + look.texture, BrickFace(look.colour, 32, 16, 0));
+    }
+    out.Jpeg("blocks/chests/glow.jpg", BrickFace({255, 230, 140, 255}, 16, 16, 0));
+    out.Jpeg("blocks/chests/glow_alpha.jpg", ShadowOpacity(32));
+    for (const char* folder : {"bricks", "ball_keepers", "teleports", "rocket_blocks", "rail_blocks", "mine_blocks", "chests"}) {
+        out.Jpeg(std::string("blocks/") + folder + "/shadow.jpg", ShadowPicture(8));
+        out.Jpeg(std::string("blocks/") + folder + "/shadow_alpha.jpg", ShadowOpacity(64));
+    }
+}
+
+} // namespace
+
+const std::vector<BlockTypeData>& LevelBlockTypes()
+{
+    static const std::vector<BlockTypeData> types = MakeTypes();
+    return types;
+}
+
+const std::vector<std::pair<std::string, std::vector<FieldWallData>>>& LevelFields()
+{
+    static const std::vector<std::pair<std::string, std::vector<FieldWallData>>> fields = {
+        {"basic.fld", Walls(80.0f)}, {"narrow.fld", Walls(65.0f)}};
+    return fields;
+}
+
+std::vector<std::vector<fs::path>> LevelSourceFiles()
+{
+    std::vector<std::vector<fs::path>> stages;
+    const fs::path root = fs::path(CONTENTKIT_DATASET_DIR) / "levels";
+    for (int stage = 0;; ++stage) {
+        const fs::path folder = root / ("stage" + std::to_string(stage));
+        if (!fs::is_directory(folder))
+            break;
+        std::vector<fs::path> levels;
+        for (int level = 0;; ++level) {
+            const fs::path file = folder / ("level" + std::to_string(level) + ".txt");
+            if (!fs::exists(file))
+                break;
+            levels.push_back(file);
+        }
+        stages.push_back(levels);
+    }
+    return stages;
+}
+
+void WriteLevelsData(const fs::path& installRoot)
+{
+    const Out out{installRoot / "data"};
+    for (const BlockTypeData& type : LevelBlockTypes())
+        out.Check(BlockDescriptionWriter::Write(out.data.string(), type), out.data / "blocks" / type.name);
+    WriteBlockModels(out);
+    WriteBlockTextures(out);
+    std::map<std::string, const std::vector<FieldWallData>*> fields;
+    for (const auto& [name, walls] : LevelFields()) {
+        out.Check(FieldWriter::Write((out.data / "fields" / name).string(), walls), out.data / "fields" / name);
+        fields[name] = &walls;
+    }
+
+    LevelCompiler compiler;
+    for (const auto& [name, look] : BrickLooks())
+        compiler.defaultTextures[name] = look.texture;
+    for (const auto& [name, look] : OtherLooks())
+        compiler.defaultTextures[name] = look.texture;
+    const auto stages = LevelSourceFiles();
+    for (size_t stage = 0; stage < stages.size(); ++stage) {
+        for (size_t level = 0; level < stages[stage].size(); ++level) {
+            const LevelSource source = LevelSourceReader::ReadFile(stages[stage][level].string());
+            const LevelMapData map = compiler.Add(source);
+            const auto field = fields.find(source.field);
+            if (field == fields.end())
+                throw std::runtime_error(source.file + ": unknown field \"" + source.field + "\"");
+            const LevelCheckResult check = LevelChecker::Check(map, compiler.Tables(), LevelBlockTypes(), *field->second);
+            if (!check.Passed())
+                throw std::runtime_error(source.file + ": " + check.errors.front());
+            const fs::path path =
+                out.data / "levels" / ("stage" + std::to_string(stage)) / ("level" + std::to_string(level) + ".map");
+            out.Check(LevelMapWriter::Write(path.string(), map), path);
+        }
+    }
+    out.Check(LevelTablesWriter::Write((out.data / "levels/floats.flt").string(),
+                                       (out.data / "levels/animations.lan").string(), compiler.Tables()),
+              out.data / "levels");
+}
+
+} // namespace ContentKit
