@@ -3,6 +3,7 @@
 // areas marked for packing go into OUTDIR/Data/<area>.pak instead, so that
 // the game reads some of its data loose and some from packs.
 #include "tools/contentkit/dataset/AppData.h"
+#include "tools/contentkit/dataset/AquariumData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
@@ -28,6 +29,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"fonts", ContentKit::WriteFontsData, "data", false},
         {"scenery", ContentKit::WriteSceneryData, "data", false},
         {"app", ContentKit::WriteAppData, "data", false},
+        {"aquarium", ContentKit::WriteAquariumData, "data", false},
     };
 }
 // ---- End of the areas. ----
