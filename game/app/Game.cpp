@@ -9,6 +9,14 @@
 #include "engine/core/TimeManager.h"
 #include "engine/core/Window.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/render/Camera.h"
+#include "gametools/Fonts.h"
+#include "gametools/GameSounds.h"
+#include "gametools/GameTexts.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/LanguageEntry.h"
+#include "gametools/LanguageManager.h"
 #include "gametools/RegistryAccess.h"
 
 #include "platform/folders/Folders.h"
@@ -94,6 +102,21 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
     if (!userDataProblem.empty()) engine->log->Error(userDataProblem);
     RegisterVariables();
     VantorEngine::RandomSeed = platform::TickCount();
+
+    // The interface's virtual screen: the settings window is smaller.
+    VantorEngine::Camera* guiCamera = engine->guiManager->camera;
+    guiCamera->width = gameMode == GameModeSaverSettings ? 495.0f : 800.0f;
+    guiCamera->height = gameMode == GameModeSaverSettings ? 392.0f : 600.0f;
+
+    gameSounds = new GameTools::GameSounds(engine, 0.225f, 0.9f);
+    languageManager = new GameTools::LanguageManager(engine->fileManager);
+    guiHelper = new GameTools::GUIHelper(engine, gameSounds, "ogg");
+    if (gameMode != GameModeSaverPreview) {
+        const std::string& language = languageManager->chosen->code;
+        // The game makes every font at start; the screensaver's modes only those they draw with.
+        fonts = new GameTools::Fonts(engine, guiHelper, language, gameMode != GameModeGame);
+        gameTexts = new GameTools::GameTexts(engine->log, engine->fileManager, language);
+    }
 }
 
 void Game::RegisterVariables() {
@@ -138,7 +161,14 @@ void Game::RegisterVariables() {
     }
 }
 
-Game::~Game() { delete engine; }
+Game::~Game() {
+    delete gameTexts;
+    delete fonts;
+    delete guiHelper;
+    delete languageManager;
+    delete gameSounds;
+    delete engine;
+}
 
 void Game::Frame() {
     if (gameMode == GameModeGame && !engine->window->HasFocus()) {
@@ -154,6 +184,8 @@ void Game::Frame() {
     }
     engine->window->Update();
     engine->controls->Update();
+    gameSounds->UpdateMusic();
+    guiHelper->Update();
     engine->Update();
 }
 

@@ -12,6 +12,14 @@ class Engine;
 struct EngineParams;
 }
 
+namespace GameTools {
+class Fonts;
+class GameSounds;
+class GameTexts;
+class GUIHelper;
+class LanguageManager;
+} // namespace GameTools
+
 namespace Corvalid {
 
 // 0 the game, 1 the screensaver run, 2 its preview, 3 its settings window.
@@ -41,6 +49,13 @@ public:
     int gameMode;
     std::string userDataFolder;
     VantorEngine::Engine* engine = nullptr;
+    // The game tools, made in this order after the engine and deleted in
+    // reverse. The preview mode has no fonts and no texts.
+    GameTools::GameSounds* gameSounds = nullptr;
+    GameTools::LanguageManager* languageManager = nullptr;
+    GameTools::GUIHelper* guiHelper = nullptr;
+    GameTools::Fonts* fonts = nullptr;
+    GameTools::GameTexts* gameTexts = nullptr;
 
     // Storage of the game's console variables, registered by
     // RegisterVariables; the settings file's values arrive here at start-up

@@ -3,10 +3,20 @@
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Config.h"
+#include "engine/core/FatalError.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/EngineParams.h"
 #include "engine/core/Window.h"
+#include "engine/gui/GUIFont.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/render/Camera.h"
+#include "gametools/Fonts.h"
+#include "gametools/GameSounds.h"
+#include "gametools/GameTexts.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/LanguageEntry.h"
+#include "gametools/LanguageManager.h"
 #include "gametools/RegistryAccess.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,6 +31,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 using namespace Corvalid;
 
@@ -37,12 +48,29 @@ protected:
         platform::OverrideCommonAppDataFolder(temp.File("data"));
         platform::OverrideUserConfigFolder(temp.File("config"));
         platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
+        WriteDataTree("program");
     }
     void TearDown() override {
         platform::OverrideProgramFolder("");
         platform::OverrideCommonAppDataFolder("");
         platform::OverrideUserConfigFolder("");
         platform::SetRegistryFiles("", "");
+    }
+
+    // The game's fonts and texts in English and Russian below the folder: 13
+    // fonts of heights 10 (English) or 20 (Russian) and up, their glyph files
+    // left out (such a font draws nothing, which is no error), and one text.
+    void WriteDataTree(const std::string& folder) {
+        for (const auto& [code, height, title] :
+             {std::tuple<const char*, int, const char*>{"en", 10, "Title"}, {"ru", 20, "Заголовок"}}) {
+            std::string fonts = "13 2\r\n";
+            for (int i = 0; i < 13; ++i)
+                fonts += "data\\fonts\\none.fnt fonts\\none.tga fonts\\none_alpha.tga " + std::to_string(height + i) +
+                         " 0.3 1 0\r\n";
+            temp.Write(folder + "/data/fonts_" + code + ".ini", fonts);
+            temp.Write(folder + "/data/texts_" + code + ".ini",
+                       std::string("\xEF\xBB\xBF[TITLE]\r\n") + title + "\r\n");
+        }
     }
 
     static void WriteValue(platform::RegistryRoot root, const std::string& name, const std::string& value) {
@@ -57,6 +85,7 @@ TEST_F(GameTest, VersionAndInstallPathComeFromTheMachineFirst) {
     WriteValue(platform::RegistryRoot::LocalMachine, "Version", "123");
     WriteValue(platform::RegistryRoot::CurrentUser, "Version", "200");
     WriteValue(platform::RegistryRoot::CurrentUser, "InstallPath", temp.File("install"));
+    WriteDataTree("install");
     Game game(GameModeGame);
     EXPECT_EQ(game.engine->GetWindowTitle(), "Saltmere 1.23");
     EXPECT_EQ(game.engine->params.baseFolder, temp.File("install"));
@@ -176,6 +205,79 @@ TEST_F(GameTest, AUserDataFolderThatCannotBeWrittenIsReportedOnceOnStandardError
     // A folder that can be made and written is no problem, and is made.
     EXPECT_EQ(Game::UserDataFolderProblem(temp.File("fine/Brindlecraft")), "");
     EXPECT_TRUE(std::filesystem::is_directory(temp.File("fine/Brindlecraft")));
+}
+
+TEST_F(GameTest, TheGameToolsAreMadeOverTheRegistrysLanguage) {
+    WriteValue(platform::RegistryRoot::CurrentUser, "Language", "ru");
+    Game game(GameModeGame);
+    VantorEngine::Camera* camera = game.engine->guiManager->camera;
+    EXPECT_EQ(camera->width, 800.0f);
+    EXPECT_EQ(camera->height, 600.0f);
+    ASSERT_NE(game.gameSounds, nullptr);
+    EXPECT_FLOAT_EQ(game.gameSounds->GetDefaultMusicVolume(), 0.225f);
+    EXPECT_FLOAT_EQ(game.gameSounds->GetDefaultSoundVolume(), 0.9f);
+    ASSERT_NE(game.languageManager, nullptr);
+    EXPECT_EQ(game.languageManager->chosen->code, "ru");
+    ASSERT_NE(game.guiHelper, nullptr);
+    EXPECT_EQ(game.guiHelper->gameSounds, game.gameSounds);
+    EXPECT_EQ(game.guiHelper->soundExtension, "ogg");
+    EXPECT_EQ(game.guiHelper->SelectSoundName(), "menusounds\\button_select.ogg");
+    // The game makes all its fonts at once, through the widget factory.
+    ASSERT_NE(game.fonts, nullptr);
+    EXPECT_EQ(game.fonts->factory, game.guiHelper);
+    EXPECT_EQ(game.fonts->path, "data\\fonts_ru.ini");
+    ASSERT_EQ(game.fonts->fonts.size(), 13u);
+    for (size_t i = 0; i < 13; ++i) {
+        ASSERT_NE(game.fonts->fonts[i], nullptr);
+        EXPECT_FLOAT_EQ(game.fonts->fonts[i]->height, 20.0f + float(i));
+    }
+    EXPECT_EQ(game.guiHelper->fontHandles.size(), 13u);
+    ASSERT_NE(game.gameTexts, nullptr);
+    EXPECT_EQ(game.gameTexts->GetText("TITLE"), u"Заголовок");
+    // A frame runs the music and the factory's double clicks, then the engine.
+    game.Frame();
+    game.engine->RequestExit();
+}
+
+TEST_F(GameTest, EachModeHasItsInterfaceSpaceFontsAndTexts) {
+    struct Case {
+        int mode;
+        float width, height;
+        bool fonts;
+        bool fontsMadeAtOnce;
+    };
+    const Case cases[] = {
+        {GameModeSaverRun, 800, 600, true, false},
+        {GameModeSaverPreview, 800, 600, false, false},
+        {GameModeSaverSettings, 495, 392, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Game game(c.mode);
+        EXPECT_EQ(game.engine->guiManager->camera->width, c.width);
+        EXPECT_EQ(game.engine->guiManager->camera->height, c.height);
+        EXPECT_NE(game.gameSounds, nullptr);
+        EXPECT_NE(game.languageManager, nullptr);
+        EXPECT_NE(game.guiHelper, nullptr);
+        EXPECT_EQ(game.fonts != nullptr, c.fonts);
+        EXPECT_EQ(game.gameTexts != nullptr, c.fonts);
+        if (game.fonts) {
+            EXPECT_EQ(game.fonts->fonts.size(), 13u);
+            EXPECT_EQ(game.fonts->fonts[7] != nullptr, c.fontsMadeAtOnce);
+            EXPECT_NE(game.fonts->GetFont(7), nullptr);
+        }
+        game.engine->RequestExit();
+    }
+}
+
+TEST_F(GameTest, AFontsTableTooShortForTheGameEndsTheStart) {
+    temp.Write("program/data/fonts_en.ini", "12 2\r\n");
+    try {
+        Game game(GameModeGame);
+        ADD_FAILURE() << "the game started";
+    } catch (const VantorEngine::FatalError& error) {
+        EXPECT_NE(error.message.find("data\\fonts_en.ini"), std::string::npos) << error.message;
+    }
 }
 
 TEST(GameParamsTest, EachModeFillsTheStartUpRecord) {

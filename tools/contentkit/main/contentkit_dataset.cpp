@@ -9,6 +9,7 @@
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/dataset/SoundsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
+#include "tools/contentkit/dataset/WidgetsData.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,6 +31,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"scenery", ContentKit::WriteSceneryData, "data", false},
         {"app", ContentKit::WriteAppData, "data", false},
         {"aquarium", ContentKit::WriteAquariumData, "data", false},
+        {"widgets", ContentKit::WriteWidgetsData, "data/textures/interface", false},
     };
 }
 // ---- End of the areas. ----
