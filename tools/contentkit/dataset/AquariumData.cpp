@@ -43,6 +43,8 @@ struct Out {
         const fs::path path = data / "textures/interface/aquarium" / relative;
         Check(SaveJpeg(path.string(), picture, 90), path);
     }
+    // The interface camera sees depths from -500 to 500; the layers lie at
+    // -450 (the back) to 0 (the rays).
     void Model(const std::string& relative, const std::vector<ModelPackageSurface>& surfaces, float speed) const
     {
         const fs::path path = data / "models/interface/aquarium" / relative;
@@ -131,7 +133,7 @@ void WriteTankModels(const Out& out, const Tank& tank, int t)
     const std::string folder = "tank_" + std::to_string(t) + "/";
     // The back of the tank fills the interface space at its back.
     out.Model(folder + "background.mlf",
-              {{{BackdropMesh(800.0f, 600.0f, -900.0f)},
+              {{{BackdropMesh(800.0f, 600.0f, -450.0f)},
                 ModelPackageWriter::Textured(TextureName(folder + "back.jpg"), "", false)}},
               0.0f);
 
@@ -159,7 +161,7 @@ void WriteTankModels(const Out& out, const Tank& tank, int t)
                 Mesh shaped = frond[(i + offset) % plantFrames];
                 for (MeshVertex& vertex : shaped.vertices)
                     vertex.position.z *= lean;
-                frames[i].Append(StandUp(shaped, x, rootY - 4.0f, -800.0f + 90.0f * p + f));
+                frames[i].Append(StandUp(shaped, x, rootY - 4.0f, -400.0f + 50.0f * p + f));
             }
         }
         const std::string texture = TextureName(folder + "frond_" + std::to_string(kind.texture) + ".jpg");
