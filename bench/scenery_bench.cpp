@@ -8,6 +8,7 @@
 #include "game/scenery/Effects.h"
 #include "game/scenery/Environment.h"
 #include "game/scenery/FishManager.h"
+#include "game/scenery/GUIAquariumWindow.h"
 #include "game/scenery/Lighting.h"
 #include "game/scenery/Plankton.h"
 #include "game/scenery/Shadow.h"
@@ -18,6 +19,9 @@
 #include "engine/EngineParams.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
+#include "gametools/GameSounds.h"
+#include "gametools/GUIHelper.h"
+#include "tools/contentkit/dataset/AquariumData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 
 #include <benchmark/benchmark.h>
@@ -72,11 +76,17 @@ struct World {
 void BM_AquariumFishFrame(benchmark::State& state)
 {
     World world;
-    world.fish->Activate(true, std::vector<const Model*>(8, nullptr));
+    ContentKit::WriteAquariumData(world.folder);
+    GameTools::GameSounds sounds(world.engine.get(), 0.225f, 0.9f);
+    GameTools::GUIHelper helper(world.engine.get(), &sounds, "ogg");
+    GUIAquariumWindow aquarium(world.engine.get(), &helper, nullptr);
+    aquarium.Load(true);
+    world.fish->Activate(true, &aquarium);
     world.engine->timeManager->frameTime = 1.0f / 60.0f;
     for (auto _ : state)
         world.fish->Update();
     state.counters["fish"] = static_cast<double>(world.fish->GetActive().size());
+    world.fish->Activate(false, nullptr);
 }
 BENCHMARK(BM_AquariumFishFrame)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 // window's layer, and each of the four tanks of the default data set drawn
 // with fish swimming between its layers (every picture left in the build
 // folder).
+#include "game/scenery/Fish.h"
 #include "game/scenery/FishManager.h"
 #include "game/scenery/GUIAquariumWindow.h"
 
@@ -141,20 +142,27 @@ TEST_F(GUIAquariumWindowTest, EachTankDrawsWaterSandPlantsRaysAndFish)
 {
     ContentKit::WriteSceneryData(temp.Path());
     ContentKit::WriteAquariumData(temp.Path());
-    FishContext context;
-    context.interfaceCamera = engine->guiManager->camera;
-    FishManager fish(engine.get(), context);
+    FishManager fish(engine.get(), FishContext{});
     GUIAquariumWindow aquarium(engine.get(), helper.get(), nullptr);
 
     for (int tank = 0; tank < 4; ++tank) {
         SCOPED_TRACE(tank);
         Set("ss_aquarium_index", std::to_string(tank));
         aquarium.Load(false);
-        std::vector<const Model*> layers;
-        for (GUIWindow* window : aquarium.GetObstacleWindows())
-            layers.push_back(window->model);
-        fish.Activate(true, layers);
+        fish.Activate(true, &aquarium);
         ASSERT_EQ(fish.GetActive().size(), 13u);
+        // Each fish is drawn just in front of one of the background and plant
+        // layers, behind the rays (more negative depths are drawn later).
+        const std::vector<GUIWindow*>& windows = aquarium.GetTankWindows();
+        for (const Fish* swimmer : fish.GetActive()) {
+            const float depth = swimmer->GetModel()->sortKey;
+            bool justInFront = false;
+            for (int layer = 0; layer < 8; ++layer)
+                justInFront = justInFront || (depth < windows[layer]->GetDepth() &&
+                                              depth > windows[layer + 1]->GetDepth());
+            EXPECT_TRUE(justInFront) << depth;
+            EXPECT_GT(depth, windows[8]->GetDepth());
+        }
         for (int i = 0; i < 40; ++i) {
             fish.Update();
             Frame(0.05f);
@@ -176,7 +184,7 @@ TEST_F(GUIAquariumWindowTest, EachTankDrawsWaterSandPlantsRaysAndFish)
         for (size_t i = 0; i < first.size(); i += 4)
             changed += std::abs(int(first[i + 1]) - int(frame[i + 1])) > 30;
         EXPECT_GT(changed, 1500);
-        fish.Activate(false, {});
+        fish.Activate(false, nullptr);
         aquarium.Unload();
     }
 }
