@@ -154,6 +154,12 @@ TEST_F(GUIAquariumWindowTest, EachTankDrawsWaterSandPlantsRaysAndFish)
         // Each fish is drawn just in front of one of the background and plant
         // layers, behind the rays (more negative depths are drawn later).
         const std::vector<GUIWindow*>& windows = aquarium.GetTankWindows();
+        // The tank's own models, not fallback boxes: the plants and the rays
+        // sway and shimmer through frames, and play.
+        for (size_t i = 1; i < windows.size(); ++i) {
+            EXPECT_GT(windows[i]->model->frameCount, 1u) << i;
+            EXPECT_TRUE(windows[i]->model->animation->playing) << i;
+        }
         for (const Fish* swimmer : fish.GetActive()) {
             const float depth = swimmer->GetModel()->sortKey;
             bool justInFront = false;
