@@ -1,5 +1,7 @@
 // The scenery's own work per frame, outside the engine's drawing:
-// - the aquarium: 13 fish swimming in an 800 x 600 tank of eight layers;
+// - the aquarium: 13 fish swimming in tank 0 of the data set at 800 x 600,
+//   between its eight layers, with the GUI placing the tank's windows (and
+//   the models one whole frame draws, as a counter);
 // - a level: its 8 fish behind the field, the 512 plankton specks and the
 //   effects' update of 40 blob shadows.
 // Goal: under 1 ms of CPU per frame for each. Also the time to write the
@@ -8,6 +10,7 @@
 #include "game/scenery/Effects.h"
 #include "game/scenery/Environment.h"
 #include "game/scenery/FishManager.h"
+#include "game/scenery/GUIAquariumWindow.h"
 #include "game/scenery/Lighting.h"
 #include "game/scenery/Plankton.h"
 #include "game/scenery/Shadow.h"
@@ -18,6 +21,11 @@
 #include "engine/EngineParams.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/render/ModelManager.h"
+#include "gametools/GameSounds.h"
+#include "gametools/GUIHelper.h"
+#include "tools/contentkit/dataset/AquariumData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 
 #include <benchmark/benchmark.h>
@@ -72,11 +80,23 @@ struct World {
 void BM_AquariumFishFrame(benchmark::State& state)
 {
     World world;
-    world.fish->Activate(true, std::vector<const Model*>(8, nullptr));
+    ContentKit::WriteAquariumData(world.folder);
+    GameTools::GameSounds sounds(world.engine.get(), 0.225f, 0.9f);
+    GameTools::GUIHelper helper(world.engine.get(), &sounds, "ogg");
+    GUIAquariumWindow aquarium(world.engine.get(), &helper, nullptr);
+    aquarium.Load(true);
+    world.fish->Activate(true, &aquarium);
+    // Models drawn in one whole frame: the tank's ten layers and the fish.
+    world.engine->Update();
+    state.counters["draw_calls"] = static_cast<double>(world.engine->modelManager->drawnModelCount);
     world.engine->timeManager->frameTime = 1.0f / 60.0f;
-    for (auto _ : state)
+    // The scenery's own work: the fish, and the GUI placing the tank's windows.
+    for (auto _ : state) {
         world.fish->Update();
+        world.engine->guiManager->Update();
+    }
     state.counters["fish"] = static_cast<double>(world.fish->GetActive().size());
+    world.fish->Activate(false, nullptr);
 }
 BENCHMARK(BM_AquariumFishFrame)->Unit(benchmark::kMicrosecond);
 

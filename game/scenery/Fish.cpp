@@ -7,6 +7,8 @@
 #include "engine/core/Controls.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/Engine.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileError.h"
 #include "engine/core/FileManager.h"
@@ -130,8 +132,10 @@ void Fish::Activate(int32_t newMode)
     escapeTimer = -0.0001f;
     escaping = false;
     mode = newMode;
-    model->camera = mode == Aquarium && context && context->interfaceCamera ? context->interfaceCamera
-                                                                            : engine->cameraManager->defaultCamera;
+    // Aquarium fish swim in the interface space: the GUI manager's camera.
+    Camera* interfaceCamera = engine->guiManager ? engine->guiManager->camera
+                                                 : (context ? context->interfaceCamera : nullptr);
+    model->camera = mode == Aquarium && interfaceCamera ? interfaceCamera : engine->cameraManager->defaultCamera;
     if (trail) {
         trail->emissionClock = 0.0f;
         trail->looping = 1;
@@ -179,8 +183,8 @@ bool Fish::Steer()
         const int32_t r = RandomNext() % n;
         const int32_t k = n - r;
         const FishSpace::Row& row = rows[static_cast<size_t>(r)];
-        if (row.layerModel) {
-            model->sortKey = row.layerModel->sortKey - 0.001f;
+        if (row.layerWindow) {
+            model->sortKey = row.layerWindow->GetDepth() - 0.001f;
         } else {
             model->sortKey = -static_cast<float>(k) * 0.0001f;
             if (trail && trail->batch && trail->batch->model)

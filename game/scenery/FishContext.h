@@ -18,7 +18,8 @@ namespace Corvalid {
 struct FishContext {
     // Plays a game sound by its number.
     std::function<void(int32_t)> playSound;
-    // The camera of the 800 x 600 interface space.
+    // The camera of the 800 x 600 interface space when the engine has no
+    // GUI manager.
     VantorEngine::Camera* interfaceCamera = nullptr;
     // The cursor in interface coordinates.
     std::function<VantorEngine::Vector2()> cursorPosition;

@@ -2,6 +2,7 @@
 
 #include "game/scenery/Fish.h"
 #include "game/scenery/FishSpace.h"
+#include "game/scenery/GUIAquariumWindow.h"
 
 #include "engine/core/BoundingBox.h"
 #include "engine/core/Config.h"
@@ -79,7 +80,7 @@ void FishManager::DeactivateAll()
     active.clear();
 }
 
-void FishManager::Activate(bool on, const std::vector<const Model*>& tankLayers)
+void FishManager::Activate(bool on, const GUIAquariumWindow* aquarium)
 {
     DeactivateAll();
     if (!on) {
@@ -87,8 +88,9 @@ void FishManager::Activate(bool on, const std::vector<const Model*>& tankLayers)
         return;
     }
     fishSpace->Clear();
-    for (const Model* layer : tankLayers)
-        fishSpace->AddBox(BoundingBox(Vector3(0.0f, 0.0f, -1000.0f), Vector3(800.0f, 600.0f, 1000.0f)), layer);
+    if (aquarium)
+        for (const GUIWindow* layer : aquarium->GetObstacleWindows())
+            fishSpace->AddBox(BoundingBox(Vector3(0.0f, 0.0f, -1000.0f), Vector3(800.0f, 600.0f, 1000.0f)), layer);
 
     const int32_t count = std::min<int32_t>(AquariumFish, static_cast<int32_t>(pool.size()));
     for (int32_t i = 0; i < count; ++i) {

@@ -19,6 +19,7 @@ class Model;
 namespace Corvalid {
 
 class Fish;
+class GUIAquariumWindow;
 class FishSpace;
 
 class FishManager {
@@ -32,9 +33,10 @@ public:
     FishManager(const FishManager&) = delete;
     FishManager& operator=(const FishManager&) = delete;
 
-    // On: fish for an aquarium tank whose layer models (the background, then
-    // the plants) become the rows; off: no fish and the light off.
-    void Activate(bool on, const std::vector<const VantorEngine::Model*>& tankLayers);
+    // On: fish for the aquarium's loaded tank, whose obstacle windows (the
+    // background, then the plants) become the rows; off: no fish and the
+    // light off.
+    void Activate(bool on, const GUIAquariumWindow* aquarium);
     // On: fish behind the game field (while a level is built); off: none.
     void ActivateInGame(bool on);
     void Update();

@@ -4,11 +4,11 @@
 
 namespace Corvalid {
 
-int32_t FishSpace::AddBox(const VantorEngine::BoundingBox& box, const VantorEngine::Model* layerModel)
+int32_t FishSpace::AddBox(const VantorEngine::BoundingBox& box, const VantorEngine::GUIWindow* layerWindow)
 {
     Row row;
     row.box = box;
-    row.layerModel = layerModel;
+    row.layerWindow = layerWindow;
     rows.push_back(row);
     return static_cast<int32_t>(rows.size()) - 1;
 }

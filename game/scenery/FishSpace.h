@@ -10,7 +10,7 @@
 
 namespace VantorEngine {
 class Engine;
-class Model;
+class GUIWindow;
 } // namespace VantorEngine
 
 namespace Corvalid {
@@ -19,10 +19,10 @@ class FishSpace {
 public:
     struct Row {
         VantorEngine::BoundingBox box;
-        // In the aquarium the model of the tank layer (background or plant)
+        // In the aquarium the window of the tank layer (background or plant)
         // the row belongs to: its fish are sorted just in front of it. None
         // during a level.
-        const VantorEngine::Model* layerModel = nullptr;
+        const VantorEngine::GUIWindow* layerWindow = nullptr;
         std::vector<std::pair<float, float>> reserved;
     };
 
@@ -30,7 +30,7 @@ public:
     virtual ~FishSpace() = default;
 
     // The index of the new row; rows are numbered from 0 in order of addition.
-    int32_t AddBox(const VantorEngine::BoundingBox& box, const VantorEngine::Model* layerModel);
+    int32_t AddBox(const VantorEngine::BoundingBox& box, const VantorEngine::GUIWindow* layerWindow);
     void Clear() { rows.clear(); }
     // Takes the interval unless it comes too close to one already taken in
     // the row: closer than half the sum of their lengths, start to start.

@@ -11,6 +11,7 @@
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "tests/game/scenery/AquariumTank.h"
 #include "tests/game/scenery/SceneryFixture.h"
 #include "tools/contentkit/meshes/ProceduralMeshes.h"
 #include "tools/contentkit/meshes/SceneryMeshes.h"
@@ -74,8 +75,6 @@ protected:
             WriteData(name, ContentKit::SceneryTextWriter::BuildFish({"body.mlf", i % 29}));
         }
     }
-
-    static std::vector<const Model*> Tank() { return std::vector<const Model*>(8, nullptr); }
 
     FishContext context;
     std::vector<int32_t> sounds;
@@ -158,8 +157,9 @@ TEST_F(FishTest, AquariumShowsThirteenDifferentRegularFish)
         std::filesystem::remove_all(temp.File("data/fish"));
         WriteFish(c.regular);
         FishManager manager(engine.get(), context);
+        SceneryTest::AquariumTank tank(engine.get());
         for (int round = 0; round < 3; ++round) {
-            manager.Activate(true, Tank());
+            manager.Activate(true, tank.get());
             ASSERT_EQ(manager.GetActive().size(), c.shown) << c.regular;
             std::set<const Fish*> distinct(manager.GetActive().begin(), manager.GetActive().end());
             EXPECT_EQ(distinct.size(), c.shown);
@@ -171,7 +171,7 @@ TEST_F(FishTest, AquariumShowsThirteenDifferentRegularFish)
                       static_cast<size_t>(c.regular + FishManager::SubmarineCount));
             EXPECT_TRUE(manager.GetLight()->enabled);
         }
-        manager.Activate(false, {});
+        manager.Activate(false, nullptr);
         EXPECT_TRUE(manager.GetActive().empty());
         EXPECT_FALSE(manager.GetLight()->enabled);
         // The submarines stay at the back of the pool.

@@ -20,6 +20,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/SpriteBatch.h"
+#include "tests/game/scenery/AquariumTank.h"
 #include "tests/game/scenery/SceneryFixture.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 
@@ -302,7 +303,8 @@ TEST_F(ScenerySceneTest, AquariumFishSwimAcrossTheInterfaceSpace)
     // Seen from in front of the deepest layer.
     context.interfaceCamera->position = Vector3(0.0f, 0.0f, -1000.0f);
     FishManager fish(engine.get(), context);
-    fish.Activate(true, std::vector<const Model*>(8, nullptr));
+    SceneryTest::AquariumTank tank(engine.get());
+    fish.Activate(true, tank.get());
     ASSERT_EQ(fish.GetActive().size(), 13u);
     engine->renderSystem->backgroundColor = Color(0.05f, 0.25f, 0.4f, 1.0f);
 
@@ -326,7 +328,7 @@ TEST_F(ScenerySceneTest, AquariumFishSwimAcrossTheInterfaceSpace)
     }
     EXPECT_GT(fishPixels, 2000);
     EXPECT_GT(changed, 500);
-    fish.Activate(false, {});
+    fish.Activate(false, nullptr);
     engine->cameraManager->DestroyCamera(context.interfaceCamera);
 }
 

@@ -3,6 +3,7 @@
 // areas marked for packing go into OUTDIR/Data/<area>.pak instead, so that
 // the game reads some of its data loose and some from packs.
 #include "tools/contentkit/dataset/AppData.h"
+#include "tools/contentkit/dataset/AquariumData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
@@ -32,6 +33,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"app", ContentKit::WriteAppData, "data", false},
         {"widgets", ContentKit::WriteWidgetsData, "data/textures/interface", false},
         {"levels", ContentKit::WriteLevelsData, "data", false},
+        {"aquarium", ContentKit::WriteAquariumData, "data", false},
     };
 }
 // ---- End of the areas. ----

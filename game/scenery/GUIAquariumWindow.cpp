@@ -1,0 +1,102 @@
+#include "game/scenery/GUIAquariumWindow.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Config.h"
+#include "engine/core/Random.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/render/Model.h"
+#include "gametools/GUIHelper.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Corvalid {
+
+using VantorEngine::GUIWindow;
+using VantorEngine::Vector2;
+
+GUIAquariumWindow::GUIAquariumWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* windowMaker,
+                                     GUIWindow* parent)
+    : engine(engine), config(engine->config), windowMaker(windowMaker)
+{
+    // The root only groups the tank's windows: of size 0 it draws nothing,
+    // but it is visible, as a window is shown only while its parents are.
+    rootWindow = windowMaker->CreateWindow(1, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), "", "", parent);
+    frontWindow = windowMaker->CreateWindow(1, Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), "", "", rootWindow);
+}
+
+GUIAquariumWindow::~GUIAquariumWindow()
+{
+    Unload();
+    windowMaker->DestroyWindow(frontWindow);
+    windowMaker->DestroyWindow(rootWindow);
+}
+
+void GUIAquariumWindow::Load(bool forceFirstTank)
+{
+    const int32_t choice = std::atoi(config->GetValueString("ss_aquarium_index").c_str());
+    if (forceFirstTank) {
+        tank = 0;
+    } else if (choice >= 0 && choice < TankCount) {
+        tank = choice;
+    } else {
+        // Changing tanks: the first four loads over all runs show the tanks
+        // in turn, every later one a random tank.
+        const int32_t counter = config->GetInt("i_aquarium_index");
+        config->SetValue("i_aquarium_index", std::to_string(counter + 1));
+        if (counter >= 0 && counter < TankCount) {
+            tank = counter;
+        } else {
+            VantorEngine::RandomNext();
+            tank = static_cast<int32_t>((VantorEngine::RandomSeed >> 16) & 3u);
+        }
+    }
+    const std::string folder = "interface\\aquarium\\tank_" + std::to_string(tank) + "\\";
+    AddModelWindow(folder + "background.mlf", 0.0f, false, 1);
+    for (int32_t plant = 0; plant < 7; ++plant)
+        AddModelWindow(folder + "plant_" + std::to_string(plant) + ".mlf", 3.0f, true, 3 + 2 * plant);
+    AddModelWindow("interface\\aquarium\\common\\rays_0.mlf", 1.0f, false, 17);
+    AddModelWindow("interface\\aquarium\\common\\rays_1.mlf", 1.0f, false, 18);
+    obstacleWindows.assign(tankWindows.begin(), tankWindows.begin() + std::min<size_t>(ObstacleWindows,
+                                                                                        tankWindows.size()));
+}
+
+void GUIAquariumWindow::AddModelWindow(const std::string& modelFile, float speed, bool randomStart, int32_t layer)
+{
+    GUIWindow* window = windowMaker->CreateWindow(1, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", rootWindow);
+    window->LoadModel(modelFile);
+    window->SetLayer(layer);
+    if (window->model && window->model->animation) {
+        VantorEngine::AnimationController& animation = *window->model->animation;
+        animation.speed = speed;
+        animation.loop = 1;
+        if (randomStart)
+            animation.time = VantorEngine::RandomRange(0.0f, static_cast<float>(window->model->frameCount));
+        animation.playing = 1;
+    }
+    tankWindows.push_back(window);
+    frontWindow->SetLayer(std::max(frontWindow->layer, layer + 2));
+}
+
+void GUIAquariumWindow::Unload()
+{
+    frontWindow->SetLayer(1);
+    for (GUIWindow* window : tankWindows)
+        windowMaker->DestroyWindow(window);
+    tankWindows.clear();
+    obstacleWindows.clear();
+}
+
+void GUIAquariumWindow::Reload(bool forceFirstTank)
+{
+    if (forceFirstTank) {
+        if (tank == 0)
+            return;
+    } else if (config->GetInt("ss_aquarium_index") == tank) {
+        return;
+    }
+    Unload();
+    Load(forceFirstTank);
+}
+
+} // namespace Corvalid
