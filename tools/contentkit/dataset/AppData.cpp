@@ -4,7 +4,6 @@
 #include "tools/contentkit/pictures/Noise.h"
 #include "tools/contentkit/writers/AtomicFile.h"
 #include "tools/contentkit/writers/JpegWriter.h"
-#include "tools/contentkit/writers/LevelListWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,44 +156,6 @@ std::vector<std::string> DetectorTextureNames()
     return names;
 }
 
-std::vector<LevelListStage> DefaultLevelStages()
-{
-    // Stage 0 "Sand Bay": one shared environment, gentle times. Stage 1
-    // "Kelp Wood": each level its own corner of the forest, and the end-level
-    // rocket from its second level on.
-    LevelListStage sandBay;
-    sandBay.fieldFile = "field_0.fld";
-    sandBay.environmentName = "sandbay";
-    sandBay.referenceTime = 420;
-    const char* const sandLighting[5] = {"morning.lgt", "noon.lgt", "noon.lgt", "afternoon.lgt", "evening.lgt"};
-    for (int level = 0; level < 5; ++level) {
-        LevelListLevel info;
-        info.plantsFile = "sandbay_plants_" + std::to_string(level) + ".ptf";
-        info.lightingFile = sandLighting[level];
-        info.texturePack = 0;
-        info.rocketThreshold = level < 3 ? 0 : 3;
-        info.referenceTime = 60.0f + 10.0f * static_cast<float>(level);
-        sandBay.levels.push_back(info);
-    }
-
-    LevelListStage kelpWood;
-    kelpWood.fieldFile = "field_1.fld";
-    kelpWood.perLevelEnvironment = true;
-    kelpWood.referenceTime = 600;
-    const char* const kelpEnvironments[5] = {"kelpwood", "kelpwood", "kelpglade", "kelpglade", "wreck"};
-    for (int level = 0; level < 5; ++level) {
-        LevelListLevel info;
-        info.environmentName = kelpEnvironments[level];
-        info.plantsFile = "kelpwood_plants_" + std::to_string(level) + ".ptf";
-        info.lightingFile = level == 4 ? "deep.lgt" : "green.lgt";
-        info.texturePack = 1;
-        info.rocketThreshold = level == 0 ? 0 : 4;
-        info.referenceTime = 80.0f + 12.0f * static_cast<float>(level);
-        kelpWood.levels.push_back(info);
-    }
-    return {sandBay, kelpWood};
-}
-
 std::string PresetText(int quality)
 {
     // low: what a software rasteriser keeps smooth at 800 x 600; medium: the
@@ -226,12 +187,6 @@ void WriteAppData(const fs::path& installRoot)
     const char* const presetNames[3] = {"low.ini", "medium.ini", "high.ini"};
     for (int quality = 0; quality < 3; ++quality)
         Write(installRoot / "data" / "config" / presetNames[quality], PresetText(quality));
-
-    const std::vector<LevelListStage> stages = DefaultLevelStages();
-    Write(installRoot / "data" / "levels" / "stages.ini", WriteStageCount(static_cast<int32_t>(stages.size())));
-    for (size_t stage = 0; stage < stages.size(); ++stage)
-        Write(installRoot / "data" / "levels" / ("stage" + std::to_string(stage)) / "levels.ini",
-              WriteStageLevels(stages[stage]));
 
     uint32_t seed = 4100;
     for (const std::string& name : DetectorTextureNames()) {

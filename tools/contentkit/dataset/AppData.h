@@ -1,8 +1,6 @@
 #pragma once
 // The application's own installed data: the three graphics presets
-// ("data/config/low.ini", "medium.ini", "high.ini"), the level lists of the
-// first two stages ("data/levels/stages.ini" and each stage's "levels.ini"),
-// and the pictures the graphics-quality detector draws: 42 block textures
+// ("data/config/low.ini", "medium.ini", "high.ini") and the pictures the graphics-quality detector draws: 42 block textures
 // under "data/textures/blocks" and the field floor "data/textures/fields/field_0.jpg".
 #include <filesystem>
 #include <string>
@@ -10,13 +8,9 @@
 
 namespace ContentKit {
 
-struct LevelListStage;
-
 // The block textures the detector cycles through, as the game names them
 // (below "data\textures"), in its order.
 std::vector<std::string> DetectorTextureNames();
-// The stages of the default level lists.
-std::vector<LevelListStage> DefaultLevelStages();
 // The text of a preset: 0 low, 1 medium, 2 high.
 std::string PresetText(int quality);
 

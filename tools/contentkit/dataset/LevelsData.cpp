@@ -7,6 +7,8 @@
 #include "tools/contentkit/pictures/Picture.h"
 #include "tools/contentkit/pictures/SceneryPictures.h"
 #include "tools/contentkit/writers/JpegWriter.h"
+#include "tools/contentkit/writers/AtomicFile.h"
+#include "tools/contentkit/writers/LevelListWriter.h"
 #include "tools/contentkit/writers/LevelMapWriter.h"
 #include "tools/contentkit/writers/LevelTablesWriter.h"
 #include "tools/contentkit/writers/ModelPackageWriter.h"
@@ -307,6 +309,45 @@ std::vector<std::vector<fs::path>> LevelSourceFiles()
     return stages;
 }
 
+// The level lists come from the same sources as the maps, so a stage's list
+// always names the field, scenery and times its levels were written for. A
+// stage gives each level its own environment when its levels differ there.
+void WriteLevelLists(const Out& out, const std::vector<std::vector<fs::path>>& stages)
+{
+    const fs::path levels = out.data / "levels";
+    fs::create_directories(levels);
+    out.Check(WriteFileAtomically((levels / "stages.ini").string(), WriteStageCount(static_cast<int32_t>(stages.size()))),
+              levels / "stages.ini");
+    for (size_t stage = 0; stage < stages.size(); ++stage) {
+        LevelListStage list;
+        float stageTime = 0.0f;
+        for (const fs::path& file : stages[stage]) {
+            const LevelSource source = LevelSourceReader::ReadFile(file.string());
+            if (list.levels.empty()) {
+                list.fieldFile = source.field;
+                list.environmentName = source.environment;
+            } else if (source.field != list.fieldFile) {
+                throw std::runtime_error(source.file + ": every level of a stage plays on the stage's field \"" +
+                                         list.fieldFile + "\"");
+            }
+            list.perLevelEnvironment = list.perLevelEnvironment || source.environment != list.environmentName;
+            LevelListLevel level;
+            level.environmentName = source.environment;
+            level.plantsFile = source.plants;
+            level.lightingFile = source.lighting;
+            level.texturePack = source.texturePack;
+            level.rocketThreshold = source.rocketThreshold;
+            level.referenceTime = source.referenceTime;
+            stageTime += source.referenceTime;
+            list.levels.push_back(level);
+        }
+        list.referenceTime = static_cast<int32_t>(stageTime + 0.5f);
+        const fs::path file = levels / ("stage" + std::to_string(stage)) / "levels.ini";
+        fs::create_directories(file.parent_path());
+        out.Check(WriteFileAtomically(file.string(), WriteStageLevels(list)), file);
+    }
+}
+
 void WriteLevelsData(const fs::path& installRoot)
 {
     const Out out{installRoot / "data"};
@@ -326,6 +367,7 @@ void WriteLevelsData(const fs::path& installRoot)
     for (const auto& [name, look] : OtherLooks())
         compiler.defaultTextures[name] = look.texture;
     const auto stages = LevelSourceFiles();
+    WriteLevelLists(out, stages);
     for (size_t stage = 0; stage < stages.size(); ++stage) {
         for (size_t level = 0; level < stages[stage].size(); ++level) {
             const LevelSource source = LevelSourceReader::ReadFile(stages[stage][level].string());

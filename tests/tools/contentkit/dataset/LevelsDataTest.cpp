@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
 #include "engine/render/Shader.h"
+#include "game/app/LevelManager.h"
 #include "game/playfield/FieldFile.h"
 #include "game/playfield/LevelFiles.h"
 #include "tests/support/TempFolder.h"
@@ -80,6 +81,40 @@ TEST(LevelsDataTest, EveryLevelCompilesChecksAndReadsBack)
             if (stage == 0 && level == 1)
                 EXPECT_TRUE(chest);
         }
+    }
+}
+
+// The level lists are written from the level sources: the game's list reader
+// finds every compiled level with the field, scenery and times of its source.
+TEST(LevelsDataTest, TheLevelListsNameEveryCompiledLevelAsItsSourceDescribesIt)
+{
+    TestSupport::TempFolder install;
+    ContentKit::WriteLevelsData(install.Path());
+    VantorEngine::Log log{install.Path(), "lists", "Test", true, false};
+    VantorEngine::MemoryManager memory{&log};
+    VantorEngine::FileManager files{&log, &memory, install.Path(), "Data"};
+    const Corvalid::LevelManager lists(&log, &files);
+
+    const auto stages = ContentKit::LevelSourceFiles();
+    ASSERT_EQ(lists.GetStageCount(), static_cast<int32_t>(stages.size()));
+    for (size_t stage = 0; stage < stages.size(); ++stage) {
+        ASSERT_EQ(lists.GetLevelCount(static_cast<int32_t>(stage)), static_cast<int32_t>(stages[stage].size()));
+        float stageTime = 0.0f;
+        for (size_t level = 0; level < stages[stage].size(); ++level) {
+            SCOPED_TRACE(stages[stage][level].string());
+            const auto source = ContentKit::LevelSourceReader::ReadFile(stages[stage][level].string());
+            const Corvalid::LevelInfo& info = lists.GetLevel(static_cast<int32_t>(stage), static_cast<int32_t>(level));
+            EXPECT_EQ(info.fieldFile, source.field);
+            EXPECT_EQ(info.environmentName, source.environment);
+            EXPECT_EQ(info.plantsFile, source.plants);
+            EXPECT_EQ(info.lightingFile, source.lighting);
+            EXPECT_EQ(info.texturePack, source.texturePack);
+            EXPECT_EQ(info.rocketThreshold, source.rocketThreshold);
+            EXPECT_FLOAT_EQ(info.referenceTime, source.referenceTime);
+            EXPECT_TRUE(files.Exists(info.mapPath)) << info.mapPath;
+            stageTime += source.referenceTime;
+        }
+        EXPECT_EQ(lists.GetStageReferenceTime(static_cast<int32_t>(stage)), static_cast<int32_t>(stageTime + 0.5f));
     }
 }
 
