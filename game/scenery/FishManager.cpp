@@ -1,5 +1,6 @@
 #include "game/scenery/FishManager.h"
 
+#include "game/scenery/DeleteAll.h"
 #include "game/scenery/Fish.h"
 #include "game/scenery/FishSpace.h"
 #include "game/scenery/GUIAquariumWindow.h"
@@ -58,12 +59,8 @@ FishManager::FishManager(Engine* engine, const FishContext& context)
 
 FishManager::~FishManager()
 {
-    for (Fish* fish : pool)
-        delete fish;
-    pool.clear();
-    for (Fish* fish : active)
-        delete fish;
-    active.clear();
+    DeleteAll(pool);
+    DeleteAll(active);
     fishSpace.reset();
     engine->lightManager->DestroyLight(light);
 }
