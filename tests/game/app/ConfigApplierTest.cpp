@@ -1,6 +1,5 @@
 #include "game/app/ConfigApplier.h"
 
-#include "game/app/LevelManager.h"
 #include "tests/game/app/AppFixture.h"
 #include "tools/contentkit/dataset/AppData.h"
 
@@ -59,8 +58,8 @@ TEST_F(ConfigApplierTest, AMissingPresetIsLoggedAndTheSettingsAreStillSaved)
     EXPECT_TRUE(std::filesystem::exists(temp.File("config/Test.ini")));
 }
 
-// The installed data set's presets and level lists are what the game reads.
-TEST_F(ConfigApplierTest, TheDataSetsPresetsAndLevelListsLoad)
+// The installed data set's presets are what the game reads.
+TEST_F(ConfigApplierTest, TheDataSetsPresetsLoad)
 {
     ContentKit::WriteAppData(install.Path());
     for (int quality : {2, 0}) {
@@ -69,14 +68,6 @@ TEST_F(ConfigApplierTest, TheDataSetsPresetsAndLevelListsLoad)
     }
     EXPECT_EQ(config.GetValueString("v_mode"), "800x600x32");
     EXPECT_FALSE(Logged(LogMessageType::Error, ""));
-
-    Corvalid::LevelManager levels(&log, &files);
-    ASSERT_EQ(levels.GetStageCount(), 2);
-    EXPECT_EQ(levels.GetLevelCount(0), 5);
-    EXPECT_EQ(levels.GetLevelCount(1), 5);
-    EXPECT_EQ(levels.GetLevel(0, 3).environmentName, "sandbay");
-    EXPECT_EQ(levels.GetLevel(1, 4).environmentName, "wreck");
-    EXPECT_EQ(levels.GetLevel(1, 4).mapPath, "data\\levels\\stage1\\level4.map");
 }
 
 } // namespace

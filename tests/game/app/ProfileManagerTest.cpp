@@ -2,7 +2,7 @@
 
 #include "game/app/LevelManager.h"
 #include "game/app/VolumeControl.h"
-#include "tools/contentkit/dataset/AppData.h"
+#include "tools/contentkit/dataset/LevelsData.h"
 #include "tests/game/app/AppFixture.h"
 #include "tools/contentkit/writers/ProfileListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
@@ -330,7 +330,7 @@ namespace {
 
 TEST_F(ProfileManagerTest, ProfilesAreFittedToTheInstalledLevelsWhenLoaded)
 {
-    ContentKit::WriteAppData(install.Path());
+    ContentKit::WriteLevelsData(install.Path());
     Corvalid::LevelManager levels(&log, &files);
     ContentKit::ProfileRecord record;
     record.name = u"Old";
