@@ -131,7 +131,7 @@ TEST_F(GUIGameCursorTest, DestructionFreesThePointer)
 
 // These move the X server's one mouse pointer and take turns with the other
 // tests that do.
-class GUIPointerTest : public GameToolsTests::GUIHelperFixture {
+class CursorTest : public GameToolsTests::GUIHelperFixture {
 protected:
     void SetUp() override
     {
@@ -166,7 +166,7 @@ protected:
     }
 };
 
-TEST_F(GUIPointerTest, TheCustomPointerFollowsTheMouseWhileShown)
+TEST_F(CursorTest, TheCustomPointerFollowsTheMouseWhileShown)
 {
     SetCounter(0);
     GUIGameCursor pointer(true, engine.get(), helper.get());
@@ -200,7 +200,7 @@ TEST_F(GUIPointerTest, TheCustomPointerFollowsTheMouseWhileShown)
     SetCounter(0);
 }
 
-TEST_F(GUIPointerTest, TheSystemWayDrawsNoPointerOfItsOwn)
+TEST_F(CursorTest, TheSystemWayDrawsNoPointerOfItsOwn)
 {
     SetCounter(0);
     GUIGameCursor pointer(false, engine.get(), helper.get());
