@@ -139,8 +139,8 @@ void Block::Update(uint32_t a, uint32_t b, float t)
             shadowModel->flags |= ModelFlags::Visible;
         else
             shadowModel->flags &= ~ModelFlags::Visible;
+        // The shadow holds the block's own box and follows its matrix.
         shadow->transform = worldMatrix;
-        shadow->Place(WorldBox());
     }
 }
 

@@ -10,6 +10,9 @@
 #include "game/scenery/Lighting.h"
 
 #include "engine/core/Random.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "game/scenery/Shadow.h"
 #include "tests/game/scenery/SceneryFixture.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
@@ -79,6 +82,18 @@ TEST_F(PlayfieldSceneTest, AMovingLevelSeenFromTheGameCamera)
     SavePicture("playfield_level_later");
     EXPECT_GT(Differing(first, frame), 300) << "the moving blocks moved";
 
+    // The blocks' own models hidden for one frame: their shadows lie on the
+    // floor under them.
+    geometry->Update(1.0f);
+    for (Block* block : geometry->blocks) {
+        ASSERT_NE(nullptr, block->shadow);
+        block->model->flags &= ~ModelFlags::Visible;
+    }
+    effects.Update();
+    Frame(0.05f);
+    const std::vector<uint8_t> shadows = frame;
+    SavePicture("playfield_shadows");
+
     // With the blocks gone only the field and its environment remain.
     for (Block* block : geometry->blocks)
         block->Hit(1, false);
@@ -86,6 +101,7 @@ TEST_F(PlayfieldSceneTest, AMovingLevelSeenFromTheGameCamera)
     EXPECT_TRUE(geometry->blocks.empty());
     SavePicture("playfield_field_only");
     EXPECT_GT(Differing(first, frame), 5000);
+    EXPECT_GT(Differing(shadows, frame), 500) << "the shadows are gone with the blocks";
     geometry.reset();
 }
 
