@@ -1,0 +1,78 @@
+#pragma once
+// The blocks of the level in play. Load reads the level files, makes every
+// block by its kind on its keyframe path, links the stacks and gives the
+// chests their jewels; Update moves every block along the shared path phase
+// once a frame and takes the destroyed ones out, keeping the number of
+// blocks that must still be destroyed and the treasure of the chests broken.
+//
+// Load runs on the level-loading thread; everything else on the main thread.
+// A level that cannot be built leaves the geometry empty and throws
+// Error("") after logging the cause.
+#include "game/playfield/BlockDescription.h"
+#include "game/playfield/BlockSetup.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VantorEngine {
+class Engine;
+class Model;
+class ParticleSystem;
+} // namespace VantorEngine
+
+namespace Corvalid {
+
+class Block;
+class Effects;
+
+class GameGeometry {
+public:
+    GameGeometry(VantorEngine::Engine* engine, Effects* effects);
+    virtual ~GameGeometry();
+    GameGeometry(const GameGeometry&) = delete;
+    GameGeometry& operator=(const GameGeometry&) = delete;
+
+    // The jewels flag is false only for the very first level.
+    void Load(int32_t stage, int32_t level, const std::string& mapPath, int32_t texturePack, bool jewels);
+    // One frame; timeFactor scales the frame time of the path.
+    void Update(float timeFactor);
+    Block* CreateBlock(int32_t mapFlags, const BlockDescription& description, BlockSetup& setup);
+    void RemoveBlock(Block* block);
+    // The kind whose list holds the block, KindCount when none does.
+    int32_t GetBlockKind(const Block* block) const;
+    void Clear();
+
+    // Gives the chests their jewel codes: a seeded shuffle, then one chest in
+    // six of the smallest treasure, one in three of the middle one and every
+    // chest of the largest draw a jewel.
+    void AssignJewels();
+    // Bricks that count (simple, hard or explosive) and rocket blocks.
+    static bool MustBeDestroyed(const Block* block, int32_t kind);
+
+    std::vector<Block*> blocks;
+    std::vector<Block*> kindLists[KindCount];
+    std::string mapPath;
+    int32_t stage = 0;
+    int32_t level = 0;
+    std::string texturePackFolder;
+    uint32_t frames = 0;
+    float keyframesPerSecond = 0.0f;
+    float pathPhase = 0.0f;
+    int32_t mustDestroyCount = 0;
+    int32_t treasureTotals[3] = {};
+    bool paused = false;
+    // The keyframes the blocks were last put between.
+    uint32_t keyframeA = 0;
+    uint32_t keyframeB = 1;
+    float keyframeT = 0.0f;
+
+private:
+    void Build(int32_t texturePack, bool jewels);
+
+    VantorEngine::Engine* engine;
+    Effects* effects;
+};
+
+} // namespace Corvalid

@@ -1,0 +1,85 @@
+#pragma once
+// An engine with the game's detail switches, a level geometry without level
+// files, and blocks made straight through CreateBlock from box models, so
+// that tests can stack, hit and move blocks and watch what follows.
+#include "game/playfield/Block.h"
+#include "game/playfield/BlockDescription.h"
+#include "game/playfield/GameGeometry.h"
+
+#include "engine/core/Random.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "tests/game/scenery/SceneryFixture.h"
+
+#include <memory>
+#include <vector>
+
+namespace PlayfieldTests {
+
+class GeometryFixture : public SceneryTest::SceneryFixture {
+protected:
+    GeometryFixture()
+    {
+        VantorEngine::RandomSeed = 7;
+        geometry = std::make_unique<Corvalid::GameGeometry>(engine.get(), nullptr);
+        geometry->frames = 3;
+        geometry->keyframesPerSecond = 1.0f;
+        VantorEngine::ShaderDescriptor descriptor;
+        // A block 10 wide, 5 deep and 4 high, standing on its base.
+        boxModel = engine->modelManager->CreateBox(descriptor, VantorEngine::Vector3(-5, -2.5f, 0),
+                                                   VantorEngine::Vector3(5, 2.5f, 4));
+    }
+    ~GeometryFixture() override
+    {
+        geometry.reset();
+        engine->modelManager->DeleteModel(boxModel);
+    }
+
+    static Corvalid::BlockDescription Type(Corvalid::BlockKind kind, int32_t hitPoints = 1)
+    {
+        Corvalid::BlockDescription description;
+        description.kind = kind;
+        description.name = "test";
+        description.hitPoints = hitPoints;
+        return description;
+    }
+
+    // A block at (x, y, z) that stands still (every keyframe at the origin)
+    // unless keyframes are given.
+    Corvalid::Block* Make(const Corvalid::BlockDescription& description, VantorEngine::Vector3 at,
+                          bool stacking = true, int32_t mapFlags = 0,
+                          std::vector<Corvalid::PathKeyframe> keyframes = {})
+    {
+        Corvalid::BlockSetup setup;
+        setup.engine = engine.get();
+        setup.geometry = geometry.get();
+        setup.model = boxModel;
+        setup.stacking = stacking;
+        setup.mapPosition = at;
+        if (keyframes.empty())
+            keyframes.assign(3, Corvalid::PathKeyframe{VantorEngine::Vector3(), VantorEngine::Quaternion(0, 0, 0, 1)});
+        setup.keyframes = keyframes;
+        return geometry->CreateBlock(stacking ? mapFlags : (mapFlags | 1), description, setup);
+    }
+
+    // One geometry frame of the given frame time.
+    void Step(float frameTime = 0.02f, int count = 1)
+    {
+        engine->timeManager->frameTime = frameTime;
+        for (int i = 0; i < count; ++i)
+            geometry->Update(1.0f);
+    }
+
+    // Links top onto bottom both ways, as the map's link records do.
+    static void Stack(Corvalid::Block* bottom, Corvalid::Block* top)
+    {
+        Corvalid::Block::LinkBelow(top, bottom);
+        Corvalid::Block::LinkAbove(bottom, top);
+    }
+
+    std::unique_ptr<Corvalid::GameGeometry> geometry;
+    VantorEngine::Model* boxModel = nullptr;
+};
+
+} // namespace PlayfieldTests
