@@ -71,7 +71,11 @@ LevelMapData LevelCompiler::Add(const LevelSource& source)
         out.textureIndex =
             text(block.texture.empty() && fallback != defaultTextures.end() ? fallback->second : block.texture);
         out.opacityIndex = text(block.opacity);
-        out.position = block.position;
+        // The game turns a block about the field's origin before it moves it
+        // along its path, so a turning block is placed at the origin and its
+        // path carries it to its place: it then turns where it stands.
+        const bool turns = !block.turn.empty();
+        out.position = turns ? std::array<float, 3>{} : block.position;
         for (const std::string& support : block.on) {
             const auto found = named.find(support);
             if (found == named.end())
@@ -80,7 +84,10 @@ LevelMapData LevelCompiler::Add(const LevelSource& source)
         }
         map.blocks.push_back(out);
         for (size_t k = 0; k < frames; ++k) {
-            const std::array<float, 3> point = block.path.empty() ? std::array<float, 3>{} : block.path[k];
+            std::array<float, 3> point = block.path.empty() ? std::array<float, 3>{} : block.path[k];
+            if (turns)
+                for (size_t axis = 0; axis < 3; ++axis)
+                    point[axis] += block.position[axis];
             for (float value : point)
                 positionRecords.push_back(Value(tables.positions, knownPositions, value));
             rotationRecords.push_back(QuaternionIndex(block.turn.empty() ? 0.0f : block.turn[k]));
