@@ -6,6 +6,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/render/Image.h"
 
+#include "platform/capture/FrameReadBack.h"
 #include "platform/graphics/GraphicsDevice.h"
 
 #include <cstring>
@@ -136,8 +137,10 @@ void ScreenCapture::StopMovieRecord()
 bool ScreenCapture::GrabScreen(Image* image)
 {
     platform::GraphicsDevice* source = device ? device->get() : nullptr;
-    bool copied = source && source->ReadFrame(screenCopy, copyWidth, copyHeight) == platform::GraphicsResult::Ok &&
-                  copyWidth > 0 && copyHeight > 0 && screenCopy.size() == size_t(copyWidth) * copyHeight * 4;
+    bool copied =
+        source &&
+        platform::FrameReadBack::Read(*source, screenCopy, copyWidth, copyHeight) == platform::GraphicsResult::Ok &&
+        copyWidth > 0 && copyHeight > 0 && screenCopy.size() == size_t(copyWidth) * copyHeight * 4;
     if (copied && image) {
         image->Create(log, memoryManager, copyWidth, copyHeight, 32, true);
         std::memcpy(image->pixels, screenCopy.data(), screenCopy.size());
