@@ -63,7 +63,7 @@ public:
     // Set when a stream that does not loop has been stopped at its end.
     bool endFlag = false;
     uint64_t bytesByEvents = 0;
-    std::array<std::shared_ptr<platform::AudioEvent>, chunkCount> events;
+    std::array<std::shared_ptr<platform::AudioEvent>, ChunkCount> events;
 };
 
 } // namespace VantorEngine

@@ -15,7 +15,7 @@ namespace VantorEngine {
 
 namespace {
 
-const char* const captureFolder = "ScreenCaptures";
+const char* const CaptureFolder = "ScreenCaptures";
 
 } // namespace
 
@@ -86,7 +86,7 @@ std::string ScreenCapture::NextFreeName(const std::string& prefix, const std::st
     // The test and the writers resolve the name against the same base folder.
     std::string name;
     for (int i = 0; i < 1000; ++i) {
-        name = std::string(captureFolder) + "\\" + prefix + IntToString(i, 3) + "." + extension;
+        name = std::string(CaptureFolder) + "\\" + prefix + IntToString(i, 3) + "." + extension;
         if (!FileExists(fileManager->FullPath(name)))
             break;
     }
