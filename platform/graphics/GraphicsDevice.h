@@ -1,8 +1,8 @@
 #pragma once
 // The rendering device: an OpenGL 2.1 fixed-function context in an SDL window.
 //
-// The engine talks to it in the device conventions it was designed for and the
-// device turns them into OpenGL:
+// The engine talks to it in its own device conventions and the device turns
+// them into OpenGL:
 // - matrices arrive in row-vector form (p' = p x M); the projection maps depth
 //   to [0, 1] and is adapted to OpenGL's [-1, 1] here;
 // - the texture matrix takes (u, v, 1) with the offset in elements 8 and 9;

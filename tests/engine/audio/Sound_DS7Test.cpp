@@ -80,7 +80,7 @@ TEST_F(Sound_DS7Test, ALoopingSoundStartsOverWithoutAGap)
     EXPECT_EQ(sound->GetState(), SoundState::Stopped);
 }
 
-TEST_F(Sound_DS7Test, VolumeFollowsTheDesignedFormula)
+TEST_F(Sound_DS7Test, VolumeFollowsTheDecibelFormula)
 {
     const std::pair<float, int32_t> table[] = {{1.0f, 0},       {0.9f, -105},    {0.5f, -693},     {0.225f, -1491},
                                                {0.1f, -2302},   {0.0001f, -9210}, {0.00009f, -10000}, {0.0f, -10000}};
