@@ -22,9 +22,9 @@ Fonts::Fonts(VantorEngine::Engine* engine, GUIHelper* factory, const std::string
         const int32_t count = file->ReadInt();
         // The count is checked before anything is sized by it: the windows
         // index the table without looking.
-        if (count < requiredFontCount || count > maxFontCount)
+        if (count < RequiredFontCount || count > MaxFontCount)
             log->Fatal("The fonts file \"" + path + "\" gives " + std::to_string(count) + " fonts; the game needs " +
-                       std::to_string(requiredFontCount) + " to " + std::to_string(maxFontCount));
+                       std::to_string(RequiredFontCount) + " to " + std::to_string(MaxFontCount));
         defaultFont = file->ReadInt();
         descriptions.resize(size_t(count));
         for (int32_t i = 0; i < count; ++i) {

@@ -25,9 +25,9 @@ class Fonts {
 public:
     // The game's windows ask for the fonts 0 to 12: a file that describes
     // fewer ends the program.
-    static constexpr int32_t requiredFontCount = 13;
+    static constexpr int32_t RequiredFontCount = 13;
     // More fonts than this is a damaged count, not a table.
-    static constexpr int32_t maxFontCount = 1024;
+    static constexpr int32_t MaxFontCount = 1024;
 
     // Reads the file; a file that cannot be read, a count out of range or a
     // file that ends before its count's entries ends the program through the

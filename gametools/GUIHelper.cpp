@@ -30,8 +30,8 @@ using VantorEngine::Vector2;
 namespace {
 
 // The engine's blend factors: source alpha and inverse source alpha.
-constexpr uint32_t blendSourceAlpha = 4;
-constexpr uint32_t blendInverseSourceAlpha = 5;
+constexpr uint32_t BlendSourceAlpha = 4;
+constexpr uint32_t BlendInverseSourceAlpha = 5;
 
 // Sheet layout by kind: columns and rows.
 void SheetOf(int32_t kind, uint32_t& columns, uint32_t& rows)
@@ -114,16 +114,16 @@ void GUIHelper::SetupShader(int32_t kind, ShaderDescriptor& descriptor, const st
     descriptor.SetDefault(shaderManager->log, shaderManager->memoryManager, shaderManager->fileManager,
                           shaderManager->timeManager, 0);
     if (!opacityPicture.empty()) {
-        descriptor.flags |= ShaderDescriptor::alphaBlending;
-        descriptor.sourceBlend = blendSourceAlpha;
-        descriptor.destinationBlend = blendInverseSourceAlpha;
+        descriptor.flags |= ShaderDescriptor::AlphaBlending;
+        descriptor.sourceBlend = BlendSourceAlpha;
+        descriptor.destinationBlend = BlendInverseSourceAlpha;
     }
     if (picture.empty())
         return;
     uint32_t columns = 1, rows = 1;
     SheetOf(kind, columns, rows);
     const uint32_t type =
-        kind > 1 ? VantorEngine::ShaderStage::typeSpriteSheet : VantorEngine::ShaderStage::typeStatic;
+        kind > 1 ? VantorEngine::ShaderStage::TypeSpriteSheet : VantorEngine::ShaderStage::TypeStatic;
     // "32bit": the picture carries its own alpha channel.
     const std::string opacity = opacityPicture.find("32bit") != std::string::npos ? std::string() : opacityPicture;
     descriptor.AddStage(type, VantorEngine::ShaderStage::mipMaps, columns, rows, uint32_t(std::max(kind, 0)), 0.0f,
@@ -297,7 +297,7 @@ void GUIHelper::Update()
     doubleClicked = false;
     const float now = timeManager->defaultTimer->GetTime();
     const bool pressed = controls->WasKeyPressed("MOUSE1");
-    if (firstClickTime >= 0.0f && now - firstClickTime < doubleClickSeconds) {
+    if (firstClickTime >= 0.0f && now - firstClickTime < DoubleClickSeconds) {
         if (pressed) {
             GUIWindow* target = HoveredTarget();
             if (!target) {

@@ -38,7 +38,7 @@ class GUIHelper {
 public:
     // A press, release, press and release on one target within this many
     // seconds of the first press is a double click.
-    static constexpr float doubleClickSeconds = 0.6f;
+    static constexpr float DoubleClickSeconds = 0.6f;
 
     GUIHelper(VantorEngine::Engine* engine, GameSounds* gameSounds, const std::string& soundExtension);
     virtual ~GUIHelper();

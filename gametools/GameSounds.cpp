@@ -18,11 +18,11 @@ namespace GameTools {
 
 namespace {
 
-const char* const musicVolumeName = "g_music_volume";
-const char* const soundVolumeName = "g_sound_volume";
+const char* const MusicVolumeName = "g_music_volume";
+const char* const SoundVolumeName = "g_sound_volume";
 
 // An effect is not started again within this many seconds of its last start.
-constexpr float restartGuard = 0.02f;
+constexpr float RestartGuard = 0.02f;
 
 float ClampVolume(float volume)
 {
@@ -47,9 +47,9 @@ GameSounds::GameSounds(VantorEngine::Engine* engine, VantorEngine::Config* confi
       soundVolume(soundVolume)
 {
     using VantorEngine::ConfigVariableType;
-    config->Register(musicVolumeName, VantorEngine::FloatToString(musicVolume, 6), ConfigVariableType::Float,
+    config->Register(MusicVolumeName, VantorEngine::FloatToString(musicVolume, 6), ConfigVariableType::Float,
                      VantorEngine::ConfigVariableFlags::Saved, &this->musicVolume);
-    config->Register(soundVolumeName, VantorEngine::FloatToString(soundVolume, 6), ConfigVariableType::Float,
+    config->Register(SoundVolumeName, VantorEngine::FloatToString(soundVolume, 6), ConfigVariableType::Float,
                      VantorEngine::ConfigVariableFlags::Saved, &this->soundVolume);
     SetMusicVolume(this->musicVolume);
     SetSoundVolume(this->soundVolume);
@@ -65,8 +65,8 @@ GameSounds::~GameSounds()
         voices.clear();
     }
     ClearMusicTracks();
-    config->Unregister(musicVolumeName);
-    config->Unregister(soundVolumeName);
+    config->Unregister(MusicVolumeName);
+    config->Unregister(SoundVolumeName);
 }
 
 void GameSounds::UpdateMusic()
@@ -117,7 +117,7 @@ void GameSounds::PlaySound(int32_t id)
     for (SoundVoice* voice : voices) {
         if (voice->id != id)
             continue;
-        if (std::fabs(now - voice->lastStartTime) < restartGuard)
+        if (std::fabs(now - voice->lastStartTime) < RestartGuard)
             return;
         if (voice->lastStartTime < oldest) {
             oldest = voice->lastStartTime;
@@ -312,12 +312,12 @@ void GameSounds::SetSoundVolume(float volume)
 
 float GameSounds::GetDefaultMusicVolume() const
 {
-    return float(std::atof(config->GetDefaultString(musicVolumeName).c_str()));
+    return float(std::atof(config->GetDefaultString(MusicVolumeName).c_str()));
 }
 
 float GameSounds::GetDefaultSoundVolume() const
 {
-    return float(std::atof(config->GetDefaultString(soundVolumeName).c_str()));
+    return float(std::atof(config->GetDefaultString(SoundVolumeName).c_str()));
 }
 
 } // namespace GameTools

@@ -8,7 +8,7 @@ namespace GameTools {
 
 namespace {
 
-constexpr int maximumTries = 1000;
+constexpr int MaximumTries = 1000;
 
 } // namespace
 
@@ -44,7 +44,7 @@ int32_t RandomSelecter::Select()
             }
         }
         ++tries;
-    } while (choice == lastChoice && tries < maximumTries);
+    } while (choice == lastChoice && tries < MaximumTries);
 
     lastChoice = choice;
     return entries[static_cast<size_t>(choice)].value;

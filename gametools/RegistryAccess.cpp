@@ -7,16 +7,16 @@ namespace GameTools {
 namespace {
 
 // The value buffer of a query: text and terminating zero must fit.
-constexpr size_t valueBufferSize = 4096;
+constexpr size_t ValueBufferSize = 4096;
 
 } // namespace
 
-const char* const makerName = "Brindlecraft";
-const char* const productName = "Saltmere";
+const char* const MakerName = "Brindlecraft";
+const char* const ProductName = "Saltmere";
 
 std::string ProductKey()
 {
-    return std::string("SOFTWARE\\") + makerName + "\\" + productName;
+    return std::string("SOFTWARE\\") + MakerName + "\\" + ProductName;
 }
 
 bool ReadRegistryString(const std::string& valueName, int32_t root, std::string& value)
@@ -36,7 +36,7 @@ bool ReadRegistryString(const std::string& valueName, int32_t root, std::string&
     std::string text;
     if (!platform::Registry::ReadString(hostRoot, ProductKey(), valueName, text))
         return false;
-    if (text.size() + 1 > valueBufferSize)
+    if (text.size() + 1 > ValueBufferSize)
         return false;
     value = text.substr(0, text.find('\0'));
     return true;

@@ -16,8 +16,8 @@ enum RegistryRoot : int32_t {
     RegistryUsers = 4,
 };
 
-extern const char* const makerName;   // "Brindlecraft"
-extern const char* const productName; // "Saltmere"
+extern const char* const MakerName;   // "Brindlecraft"
+extern const char* const ProductName; // "Saltmere"
 // "SOFTWARE\" + maker + "\" + product.
 std::string ProductKey();
 

@@ -49,10 +49,10 @@ enum class ScoreEvent : int32_t {
     ExtraLifeBonus,           // 38: stage tally, per life beyond the first
 };
 
-constexpr int32_t scoreEventCount = 39;
+constexpr int32_t ScoreEventCount = 39;
 
 // Points of each event, indexed by the event's number.
-constexpr int32_t scoreEventPoints[scoreEventCount] = {
+constexpr int32_t ScoreEventPoints[ScoreEventCount] = {
     85,  200, 400, 600, 100, 150, 200, 50,   75,   100,  // 0..9
     5,   5,   5,   5,   10,  10,  20,  15,   50,   50,   // 10..19
     50,  30,  45,  200, 50,  100, 100, 50,   100,  150,  // 20..29
@@ -60,6 +60,6 @@ constexpr int32_t scoreEventPoints[scoreEventCount] = {
 };
 
 // Multiplier of each difficulty level 0, 1 and 2 of the player profile.
-constexpr int32_t difficultyMultipliers[3] = {1, 2, 3};
+constexpr int32_t DifficultyMultipliers[3] = {1, 2, 3};
 
 } // namespace GameTools

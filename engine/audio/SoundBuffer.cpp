@@ -25,7 +25,7 @@ void SoundBuffer::Update()
     std::vector<uint32_t> chunks;
     UnqueueProcessedBuffers(&chunks);
     for (uint32_t chunk : chunks) {
-        if (ReadChunk(chunk, chunkSize))
+        if (ReadChunk(chunk, ChunkSize))
             QueueChunk(chunk);
     }
 }
@@ -88,7 +88,7 @@ void SoundBuffer::OpenReader(SoundBuffer* source)
     sampleRate = reader->sampleRate;
     bitsPerSample = reader->bitsPerSample;
     channels = reader->channels;
-    streamed = dataSize > ringSize;
+    streamed = dataSize > RingSize;
 }
 
 void SoundBuffer::StartStream()
@@ -97,8 +97,8 @@ void SoundBuffer::StartStream()
         return;
     if (streamState == SoundBufferStreamState::Stopped && reader) {
         reader->Rewind();
-        for (uint32_t chunk = 0; chunk < chunkCount; ++chunk)
-            if (ReadChunk(chunk, chunkSize))
+        for (uint32_t chunk = 0; chunk < ChunkCount; ++chunk)
+            if (ReadChunk(chunk, ChunkSize))
                 QueueChunk(chunk);
     }
     streamState = SoundBufferStreamState::Playing;

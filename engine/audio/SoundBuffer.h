@@ -20,11 +20,11 @@ class SoundFileReader;
 
 class SoundBuffer {
 public:
-    static constexpr uint32_t chunkSize = 0x6000;
-    static constexpr uint32_t chunkCount = 32;
-    static constexpr uint32_t ringSize = chunkSize * chunkCount;
+    static constexpr uint32_t ChunkSize = 0x6000;
+    static constexpr uint32_t ChunkCount = 32;
+    static constexpr uint32_t RingSize = ChunkSize * ChunkCount;
     // A chunk is refilled once the cursor is this far past its end.
-    static constexpr uint32_t refillLag = 2 * chunkSize;
+    static constexpr uint32_t RefillLag = 2 * ChunkSize;
 
     SoundBuffer(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name);
     virtual ~SoundBuffer();

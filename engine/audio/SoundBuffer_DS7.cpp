@@ -62,7 +62,7 @@ void SoundBuffer_DS7::CreateDeviceBuffer(SoundBuffer* source)
         desc.flags |= platform::AudioBufferControl3D;
     if (streamed) {
         desc.flags |= platform::AudioBufferControlNotify;
-        desc.bytes = ringSize;
+        desc.bytes = RingSize;
     } else {
         desc.bytes = dataSize;
     }
@@ -74,10 +74,10 @@ void SoundBuffer_DS7::CreateDeviceBuffer(SoundBuffer* source)
     if (streamed) {
         // One event at the end of each chunk; the last chunk ends where the
         // ring starts again.
-        std::vector<platform::AudioNotifyPosition> positions(chunkCount);
-        for (uint32_t k = 0; k < chunkCount; ++k) {
+        std::vector<platform::AudioNotifyPosition> positions(ChunkCount);
+        for (uint32_t k = 0; k < ChunkCount; ++k) {
             events[k] = std::make_shared<platform::AudioEvent>();
-            positions[k].offset = k + 1 < chunkCount ? (k + 1) * chunkSize : 0;
+            positions[k].offset = k + 1 < ChunkCount ? (k + 1) * ChunkSize : 0;
             positions[k].event = events[k];
         }
         if (platform::Failed(deviceBuffer->SetNotificationPositions(positions))) {
@@ -99,7 +99,7 @@ bool SoundBuffer_DS7::FillChunk(uint32_t chunk, const std::vector<uint8_t>& byte
     if (!deviceBuffer)
         return true;
     platform::AudioLock lock;
-    if (platform::Failed(deviceBuffer->Lock(chunk * chunkSize, count, lock)))
+    if (platform::Failed(deviceBuffer->Lock(chunk * ChunkSize, count, lock)))
         return false;
     std::memcpy(lock.first, bytes.data(), lock.firstBytes);
     if (lock.secondBytes > 0)
@@ -128,24 +128,24 @@ void SoundBuffer_DS7::UnqueueProcessedBuffers(std::vector<uint32_t>* chunks)
         return;
 
     const uint64_t advance = playCursor >= lastPlayCursor ? playCursor - lastPlayCursor
-                                                          : uint64_t(playCursor) + ringSize - lastPlayCursor;
-    // A chunk is due once the cursor is refillLag past its end. Each end of
+                                                          : uint64_t(playCursor) + RingSize - lastPlayCursor;
+    // A chunk is due once the cursor is RefillLag past its end. Each end of
     // the window takes the lag of its own played count (smaller at the start
     // of a pass), so this window starts exactly where the last one ended and
     // no chunk is listed twice, however long an update took.
-    const auto dueBefore = [](uint64_t played) { return played - std::min<uint64_t>(played, refillLag); };
+    const auto dueBefore = [](uint64_t played) { return played - std::min<uint64_t>(played, RefillLag); };
     uint64_t windowStart = dueBefore(playedBytes);
     playedBytes += advance;
     uint64_t windowEnd = dueBefore(playedBytes);
     // Bring the window below two rings without moving it within the ring.
-    if (windowEnd >= 2 * uint64_t(ringSize)) {
-        const uint64_t shift = (windowEnd - ringSize) / ringSize * ringSize;
+    if (windowEnd >= 2 * uint64_t(RingSize)) {
+        const uint64_t shift = (windowEnd - RingSize) / RingSize * RingSize;
         windowStart -= shift;
         windowEnd -= shift;
     }
-    for (uint32_t k = 0; k < 2 * chunkCount; ++k) {
-        const uint64_t chunkEnd = uint64_t(k) * chunkSize + chunkSize;
-        const uint32_t chunk = k % chunkCount;
+    for (uint32_t k = 0; k < 2 * ChunkCount; ++k) {
+        const uint64_t chunkEnd = uint64_t(k) * ChunkSize + ChunkSize;
+        const uint32_t chunk = k % ChunkCount;
         if (windowStart <= chunkEnd && chunkEnd < windowEnd &&
             std::find(chunks->begin(), chunks->end(), chunk) == chunks->end())
             chunks->push_back(chunk);
@@ -157,8 +157,8 @@ void SoundBuffer_DS7::UnqueueProcessedBuffers(std::vector<uint32_t>* chunks)
     for (const std::shared_ptr<platform::AudioEvent>& event : events) {
         if (!event || !event->TryTake())
             continue;
-        bytesByEvents += chunkSize;
-        if (bytesByEvents > uint64_t(dataSize) + chunkSize && !endFlag) {
+        bytesByEvents += ChunkSize;
+        if (bytesByEvents > uint64_t(dataSize) + ChunkSize && !endFlag) {
             soundSystem->CheckResult("SoundBuffer_DS7::UnqueueProcessedBuffers", deviceBuffer->Stop());
             endFlag = true;
         }

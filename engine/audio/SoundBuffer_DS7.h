@@ -50,7 +50,7 @@ public:
     bool IsPlaying(bool* lost = nullptr);
     // Volume v in [0, 1] as -1000 ln(1/v) hundredths of a decibel, -10000 below 0.0001.
     void SetVolume(float v);
-    // The device volume the designed formula gives for v.
+    // The device volume SetVolume gives for v.
     static int32_t DeviceVolume(float v);
 
     SoundSystem_DS7* soundSystem;
@@ -63,7 +63,7 @@ public:
     // Set when a stream that does not loop has been stopped at its end.
     bool endFlag = false;
     uint64_t bytesByEvents = 0;
-    std::array<std::shared_ptr<platform::AudioEvent>, chunkCount> events;
+    std::array<std::shared_ptr<platform::AudioEvent>, ChunkCount> events;
 };
 
 } // namespace VantorEngine

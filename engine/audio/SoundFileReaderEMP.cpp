@@ -8,7 +8,7 @@ namespace VantorEngine {
 SoundFileReaderEMP::SoundFileReaderEMP(Log* log, MemoryManager* memoryManager, FileManager* fileManager)
     : SoundFileReader(log, memoryManager, fileManager)
 {
-    dataSize = placeholderBytes;
+    dataSize = PlaceholderBytes;
     bitsPerSample = 8;
     channels = 1;
     sampleRate = 22050;
@@ -21,11 +21,11 @@ void SoundFileReaderEMP::Rewind()
 
 void SoundFileReaderEMP::Read(void* destination, uint32_t count, uint32_t& got, bool& end)
 {
-    const uint32_t n = std::min(placeholderBytes - position, count);
+    const uint32_t n = std::min(PlaceholderBytes - position, count);
     position += n;
     std::memset(destination, 0x80, n);
     got = n;
-    end = count == 0 || position == placeholderBytes;
+    end = count == 0 || position == PlaceholderBytes;
 }
 
 } // namespace VantorEngine

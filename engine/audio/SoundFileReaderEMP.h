@@ -7,7 +7,7 @@ namespace VantorEngine {
 
 class SoundFileReaderEMP : public SoundFileReader {
 public:
-    static constexpr uint32_t placeholderBytes = 8;
+    static constexpr uint32_t PlaceholderBytes = 8;
 
     SoundFileReaderEMP(Log* log, MemoryManager* memoryManager, FileManager* fileManager);
 

@@ -151,7 +151,7 @@ void SoundFileReaderOGG::Read(void* destination, uint32_t count, uint32_t& got, 
         if (result < 0) {
             // A gap or a damaged page: decoding goes on, but a decoder that
             // only answers errors ends the pass.
-            if (++errors >= maxSuccessiveErrors) {
+            if (++errors >= MaxSuccessiveErrors) {
                 end = true;
                 return;
             }

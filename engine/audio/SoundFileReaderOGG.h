@@ -12,7 +12,7 @@ namespace VantorEngine {
 class SoundFileReaderOGG : public SoundFileReader {
 public:
     // A decoder that keeps answering errors ends the read after this many in a row.
-    static constexpr int maxSuccessiveErrors = 64;
+    static constexpr int MaxSuccessiveErrors = 64;
 
     // Over the given open file (owned from here on), else the named one:
     // opens the decoder and reads the stream's format and length; throws

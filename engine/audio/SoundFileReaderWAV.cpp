@@ -10,7 +10,7 @@ namespace VantorEngine {
 
 namespace {
 
-constexpr int32_t firstChunkOffset = 12;
+constexpr int32_t FirstChunkOffset = 12;
 
 uint32_t U32(const uint8_t* p)
 {
@@ -63,7 +63,7 @@ void SoundFileReaderWAV::ReadLayout()
 
 bool SoundFileReaderWAV::FindChunk(const char* identifier, uint32_t minimumSize, uint32_t& size)
 {
-    file->Seek(firstChunkOffset, 0);
+    file->Seek(FirstChunkOffset, 0);
     for (;;) {
         uint8_t chunk[8];
         file->Read(8, chunk);

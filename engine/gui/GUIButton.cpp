@@ -68,7 +68,7 @@ void GUIButton::Update(const Vector2& cursor)
         pressed = true;
     if (pressed) {
         if (mouseDown) {
-            SetFrame(hovered ? framePressed : frameNormal);
+            SetFrame(hovered ? FramePressed : FrameNormal);
             armed = true;
             return;
         }
@@ -87,9 +87,9 @@ void GUIButton::Update(const Vector2& cursor)
                               std::fabs(frame - 3.0f) > 0.0001f;
         if (selectSound && armed && entering)
             soundManager->QueuePlay(selectSound);
-        SetFrame(frameHovered);
+        SetFrame(FrameHovered);
     } else {
-        SetFrame(frameNormal);
+        SetFrame(FrameNormal);
     }
     armed = true;
 }

@@ -14,9 +14,9 @@ class SoundManager;
 
 class GUIButton : public GUIWindow {
 public:
-    static constexpr float frameNormal = 0.0f;
-    static constexpr float frameHovered = 1.0f;
-    static constexpr float framePressed = 2.0f;
+    static constexpr float FrameNormal = 0.0f;
+    static constexpr float FrameHovered = 1.0f;
+    static constexpr float FramePressed = 2.0f;
 
     // The sounds are made only when named and when there is a sound manager.
     GUIButton(ModelManager* modelManager, Log* log, MemoryManager* memoryManager, ShaderManager* shaderManager,

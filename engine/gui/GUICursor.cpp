@@ -19,7 +19,7 @@ namespace {
 
 // Static vertices, draw class B, the owner's sort key, the box refitted,
 // visible; vertices without colour.
-constexpr uint32_t cursorFlags = 0x48C11;
+constexpr uint32_t CursorFlags = 0x48C11;
 
 } // namespace
 
@@ -48,7 +48,7 @@ void GUICursor::Init(float size, const ShaderDescriptor& descriptor)
 {
     Release();
     released = false;
-    model = modelManager->CreateModel(cursorFlags, 4, camera);
+    model = modelManager->CreateModel(CursorFlags, 4, camera);
     model->SetSurface(0, 4, shaderManager->Register(descriptor));
     const uint32_t indices[4] = {0, 1, 2, 3};
     model->surfaces[0]->indexBuffer->SetIndices(4, indices);

@@ -60,7 +60,7 @@ void GUIEditBox::SetLayer(int32_t newLayer)
 {
     GUIWindow::SetLayer(newLayer);
     if (textFont && textFont->model)
-        textFont->model->sortKey = GetDepth() - textInFront;
+        textFont->model->sortKey = GetDepth() - TextInFront;
 }
 
 void GUIEditBox::SetText(const std::u16string& newText)
@@ -134,7 +134,7 @@ bool GUIEditBox::TypeCharacter(char16_t character)
 bool GUIEditBox::PressKey(uint16_t key)
 {
     switch (key) {
-    case keyBackspace:
+    case KeyBackspace:
         if (caret == 0)
             return false;
         // Only a full box keeps its caret on the last character, so only there
@@ -147,28 +147,28 @@ bool GUIEditBox::PressKey(uint16_t key)
             ScrollBackAtCaret();
         }
         return true;
-    case keyEnd:
+    case KeyEnd:
         caret = std::min(Length(), maxLength - 1);
         ScrollToCaret();
         return false;
-    case keyHome:
+    case KeyHome:
         caret = 0;
         firstVisible = 0;
         return false;
-    case keyLeft:
+    case KeyLeft:
         if (caret > 0) {
             --caret;
             ScrollBackAtCaret();
         }
         return false;
-    case keyRight:
+    case KeyRight:
         if (caret < Length())
             StepCaretRight(caret);
         return false;
-    case keyInsert:
+    case KeyInsert:
         overwrite = !overwrite;
         return false;
-    case keyDelete:
+    case KeyDelete:
         if (caret >= Length())
             return false;
         text.erase(static_cast<size_t>(caret), 1);
@@ -219,7 +219,7 @@ void GUIEditBox::Update(const Vector2& cursor)
     textFont->DrawText(textPosition, drawColor, visible);
 
     const float t = timeManager->defaultTimer->GetTime();
-    if (static_cast<int64_t>(std::floor(t / caretBlink)) % 2 == 0) {
+    if (static_cast<int64_t>(std::floor(t / CaretBlink)) % 2 == 0) {
         const int32_t before = std::clamp(caret - firstVisible, 0, static_cast<int32_t>(visible.size()));
         const float x = textFont->GetTextWidth(visible.substr(0, static_cast<size_t>(before)));
         textFont->DrawText(textPosition + Vector2(x, 0.0f), drawColor, caretText);

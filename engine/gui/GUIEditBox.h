@@ -22,15 +22,15 @@ class Window;
 class GUIEditBox : public GUIWindow {
 public:
     // Virtual-key codes of the editing keys.
-    static constexpr uint16_t keyBackspace = 0x08;
-    static constexpr uint16_t keyEnd = 0x23;
-    static constexpr uint16_t keyHome = 0x24;
-    static constexpr uint16_t keyLeft = 0x25;
-    static constexpr uint16_t keyRight = 0x27;
-    static constexpr uint16_t keyInsert = 0x2D;
-    static constexpr uint16_t keyDelete = 0x2E;
+    static constexpr uint16_t KeyBackspace = 0x08;
+    static constexpr uint16_t KeyEnd = 0x23;
+    static constexpr uint16_t KeyHome = 0x24;
+    static constexpr uint16_t KeyLeft = 0x25;
+    static constexpr uint16_t KeyRight = 0x27;
+    static constexpr uint16_t KeyInsert = 0x2D;
+    static constexpr uint16_t KeyDelete = 0x2E;
     // The caret is shown for this long, then hidden for as long.
-    static constexpr float caretBlink = 0.4f;
+    static constexpr float CaretBlink = 0.4f;
 
     GUIEditBox(ModelManager* modelManager, Log* log, MemoryManager* memoryManager, ShaderManager* shaderManager,
                Controls* controls, Camera* camera, SoundManager* soundManager, TimeManager* timeManager,

@@ -25,10 +25,10 @@ namespace {
 
 // Static vertices, triangle lists, vertex colours, draw class B, the owner's
 // sort key, the box refitted every frame, visible.
-constexpr uint32_t fontFlags = 0x48C29;
-constexpr uint32_t vertexStride = 36;
-constexpr uint32_t colorOffset = 24;
-constexpr uint32_t textureOffset = 28;
+constexpr uint32_t FontFlags = 0x48C29;
+constexpr uint32_t VertexStride = 36;
+constexpr uint32_t ColorOffset = 24;
+constexpr uint32_t TextureOffset = 28;
 
 } // namespace
 
@@ -69,11 +69,11 @@ void GUIFont::SetIndexCount(uint32_t indexCount)
 
 void GUIFont::CreateModel(const ShaderDescriptor& descriptor)
 {
-    model = modelManager->CreateModel(fontFlags, maxCharacters * 4, camera);
+    model = modelManager->CreateModel(FontFlags, MaxCharacters * 4, camera);
     model->name = "font_model";
-    model->SetSurface(0, maxCharacters * 6, shaderManager->Register(descriptor));
-    std::vector<uint32_t> indices(static_cast<size_t>(maxCharacters) * 6);
-    for (uint32_t k = 0; k < static_cast<uint32_t>(maxCharacters); ++k) {
+    model->SetSurface(0, MaxCharacters * 6, shaderManager->Register(descriptor));
+    std::vector<uint32_t> indices(static_cast<size_t>(MaxCharacters) * 6);
+    for (uint32_t k = 0; k < static_cast<uint32_t>(MaxCharacters); ++k) {
         uint32_t* quad = indices.data() + static_cast<size_t>(k) * 6;
         quad[0] = 4 * k;
         quad[1] = 4 * k + 1;
@@ -86,7 +86,7 @@ void GUIFont::CreateModel(const ShaderDescriptor& descriptor)
     vertexBuffer = model->vertexBuffer.get();
     indexBuffer->SetIndices(static_cast<uint32_t>(indices.size()), indices.data());
     SetIndexCount(0);
-    model->sortKey = directDepth;
+    model->sortKey = DirectDepth;
 }
 
 void GUIFont::Load(const std::string& fileName, const ShaderDescriptor& descriptor)
@@ -120,8 +120,8 @@ void GUIFont::ReadFile(const std::string& fileName)
     file->Read(sizeof header, &header);
     if (std::memcmp(header.magic, "VTFNT", 5) != 0 || header.totalSize != static_cast<uint32_t>(file->size))
         throw FileError("Incorrect \"" + fileName + "\" file format");
-    if (header.version != fileVersion)
-        throw FileError("Incorrect \"" + fileName + "\" format version, current is " + std::to_string(fileVersion));
+    if (header.version != FileVersion)
+        throw FileError("Incorrect \"" + fileName + "\" format version, current is " + std::to_string(FileVersion));
     uint32_t glyphCount = 0;
     file->Read(4, &glyphCount);
     for (uint32_t i = 0; i < glyphCount; ++i) {
@@ -163,7 +163,7 @@ void GUIFont::CopyFrom(GUIFont* sourceFont)
     indexBuffer = model->surfaces[0]->indexBuffer;
     vertexBuffer = model->vertexBuffer.get();
     SetIndexCount(0);
-    model->sortKey = directDepth;
+    model->sortKey = DirectDepth;
     count = 0;
     if (sourceFont != this)
         glyphs = sourceFont->glyphs;
@@ -195,7 +195,7 @@ float GUIFont::GetTextWidth(const std::u16string& text) const
 
 void GUIFont::AddCharacter(const Vector2& position, const Color& color, char16_t character)
 {
-    if (released || count >= maxCharacters)
+    if (released || count >= MaxCharacters)
         return;
     if (character == u'\n' || std::iswspace(static_cast<wint_t>(character)))
         return;
@@ -214,13 +214,13 @@ void GUIFont::AddCharacter(const Vector2& position, const Color& color, char16_t
         {right, position.y + h, glyph.u + glyph.du, glyph.v + glyph.dv},
         {right, position.y, glyph.u + glyph.du, glyph.v},
     };
-    uint8_t* vertex = lockedVertices + static_cast<size_t>(count) * 4 * vertexStride;
+    uint8_t* vertex = lockedVertices + static_cast<size_t>(count) * 4 * VertexStride;
     for (const auto& corner : corners) {
         const float xyz[6] = {corner[0], corner[1], 0.0f, 0.0f, 0.0f, 1.0f};
         std::memcpy(vertex, xyz, sizeof xyz);
-        std::memcpy(vertex + colorOffset, &packed, 4);
-        std::memcpy(vertex + textureOffset, corner + 2, 8);
-        vertex += vertexStride;
+        std::memcpy(vertex + ColorOffset, &packed, 4);
+        std::memcpy(vertex + TextureOffset, corner + 2, 8);
+        vertex += VertexStride;
     }
     ++count;
     SetIndexCount(static_cast<uint32_t>(count) * 6);

@@ -33,11 +33,11 @@ class VertexBuffer;
 
 class GUIFont {
 public:
-    static constexpr int32_t fileVersion = 201;
-    static constexpr int32_t maxCharacters = 1024;
+    static constexpr int32_t FileVersion = 201;
+    static constexpr int32_t MaxCharacters = 1024;
     static constexpr uint32_t recordSize = 22;
     // Depth of a loaded font's text.
-    static constexpr float directDepth = -9.0f;
+    static constexpr float DirectDepth = -9.0f;
 
     // A released font, to be filled by CopyFrom.
     GUIFont();

@@ -277,14 +277,14 @@ int32_t GUIManager::GetWindowFont(GUIFont* font, GUIWindow* window)
     const float windowDepth = window->GetDepth();
     int32_t match = -1;
     for (const auto& [handle, copy] : windowFonts)
-        if (copy->source == font && std::fabs(copy->model->sortKey + GUIWindow::textInFront - windowDepth) < 0.0001f)
+        if (copy->source == font && std::fabs(copy->model->sortKey + GUIWindow::TextInFront - windowDepth) < 0.0001f)
             match = handle;
     if (match >= 0)
         return match;
     const int32_t handle = TakeHandle();
     auto* copy = new GUIFont();
     copy->CopyFrom(font);
-    copy->model->sortKey = windowDepth - GUIWindow::textInFront;
+    copy->model->sortKey = windowDepth - GUIWindow::TextInFront;
     windowFonts[handle] = copy;
     return handle;
 }

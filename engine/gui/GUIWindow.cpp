@@ -20,9 +20,9 @@ namespace VantorEngine {
 namespace {
 
 // Static vertices, vertex colours, draw class B, the owner keeps the sort key.
-constexpr uint32_t quadFlags = 0xC31;
+constexpr uint32_t QuadFlags = 0xC31;
 // Byte offset of the texture coordinate in a coloured vertex.
-constexpr uint32_t textureOffset = 28;
+constexpr uint32_t TextureOffset = 28;
 
 } // namespace
 
@@ -57,7 +57,7 @@ void GUIWindow::Create(ModelManager* newModelManager, Log* newLog, MemoryManager
 
     // The unit square, its texture coordinates equal to its positions, drawn
     // as one strip of two triangles.
-    model = modelManager->CreateModel(quadFlags, 4, camera);
+    model = modelManager->CreateModel(QuadFlags, 4, camera);
     model->SetSurface(0, 4, shaderManager->Register(descriptor));
     const uint32_t indices[4] = {0, 1, 2, 3};
     model->surfaces[0]->indexBuffer->SetIndices(4, indices);
@@ -68,7 +68,7 @@ void GUIWindow::Create(ModelManager* newModelManager, Log* newLog, MemoryManager
         const float xyz[6] = {corners[i][0], corners[i][1], 0.0f, 0.0f, 0.0f, 1.0f};
         uint8_t* vertex = bytes + static_cast<size_t>(i) * vertices->VertexSize();
         std::memcpy(vertex, xyz, sizeof xyz);
-        std::memcpy(vertex + textureOffset, corners[i], sizeof corners[i]);
+        std::memcpy(vertex + TextureOffset, corners[i], sizeof corners[i]);
     }
     vertices->Unlock();
     model->surfaces[0]->UpdateTriangleCount();
@@ -94,7 +94,7 @@ void GUIWindow::Release()
     for (GUIWindow* child : children) {
         child->parent = nullptr;
         if (!(child->flags & GUIWindowFlags::DepthFlags))
-            child->SetDepth(rootDepth);
+            child->SetDepth(RootDepth);
         child->UpdateVisibility();
     }
     children.clear();
@@ -162,7 +162,7 @@ void GUIWindow::SetLayer(int32_t newLayer)
 {
     layer = newLayer;
     if (parent)
-        SetDepth(parent->GetDepth() - layerStep * static_cast<float>(layer));
+        SetDepth(parent->GetDepth() - LayerStep * static_cast<float>(layer));
     for (GUIWindow* child : children)
         child->SetLayer(child->layer);
 }
@@ -195,11 +195,11 @@ void GUIWindow::SetFlags(uint32_t newFlags)
         UpdateVisibility();
     if (!parent) {
         if (newFlags & GUIWindowFlags::DepthBack)
-            SetDepth(backDepth);
+            SetDepth(BackDepth);
         else if (newFlags & GUIWindowFlags::DepthMiddle)
-            SetDepth(middleDepth);
+            SetDepth(MiddleDepth);
         else if (newFlags & GUIWindowFlags::DepthFront)
-            SetDepth(frontDepth);
+            SetDepth(FrontDepth);
     }
     if (newFlags & GUIWindowFlags::FlipV)
         FlipTextureV();
@@ -218,12 +218,12 @@ void GUIWindow::AttachChild(GUIWindow* newParent, GUIWindow* child)
                                    GUIWindowFlags::DepthFront}) {
             if (child->flags & depthFlag) {
                 child->flags &= ~depthFlag;
-                child->SetDepth(rootDepth);
+                child->SetDepth(RootDepth);
             }
         }
         child->SetLayer(child->layer);
     } else if (!(child->flags & GUIWindowFlags::DepthFlags)) {
-        child->SetDepth(rootDepth);
+        child->SetDepth(RootDepth);
     }
     child->UpdateVisibility();
 }

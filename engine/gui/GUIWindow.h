@@ -32,12 +32,12 @@ class GUIWindow {
 public:
     // Depths the GUI uses: roots by depth flag, text in front of a window,
     // text drawn straight with a font, and the cursors.
-    static constexpr float rootDepth = -3.0f;
-    static constexpr float backDepth = -1.0f;
-    static constexpr float middleDepth = -5.0f;
-    static constexpr float frontDepth = -10.0f;
-    static constexpr float textInFront = 0.005f;
-    static constexpr float layerStep = 0.01f;
+    static constexpr float RootDepth = -3.0f;
+    static constexpr float BackDepth = -1.0f;
+    static constexpr float MiddleDepth = -5.0f;
+    static constexpr float FrontDepth = -10.0f;
+    static constexpr float TextInFront = 0.005f;
+    static constexpr float LayerStep = 0.01f;
 
     // A released window that owns no model yet; Create makes it live.
     GUIWindow();

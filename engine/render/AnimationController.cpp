@@ -11,7 +11,7 @@ AnimationController::AnimationController(uint32_t frameCount, Log* log, MemoryMa
                                          TimeManager* timeManager)
     : log(log), memoryManager(memoryManager), timeManager(timeManager), frameCount(frameCount)
 {
-    ranges[wholeAnimation] = Range{0, frameCount - 1};
+    ranges[WholeAnimation] = Range{0, frameCount - 1};
 }
 
 void AnimationController::AddRange(uint32_t id, uint32_t first, uint32_t last)

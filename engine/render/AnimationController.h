@@ -19,7 +19,7 @@ public:
         uint32_t last;
     };
     // The whole animation, 0 .. frame count - 1.
-    static constexpr uint32_t wholeAnimation = 0xFFFFFFFFu;
+    static constexpr uint32_t WholeAnimation = 0xFFFFFFFFu;
 
     AnimationController(uint32_t frameCount, Log* log, MemoryManager* memoryManager, TimeManager* timeManager);
 
@@ -43,7 +43,7 @@ public:
     uint8_t loop = 0;
     uint8_t playing = 0;
     std::map<uint32_t, Range> ranges;
-    uint32_t range = wholeAnimation;
+    uint32_t range = WholeAnimation;
     uint32_t currentFrame = 0;
     uint32_t nextFrame = 0;
     // Weight of nextFrame, 0 <= blend < 1.

@@ -13,7 +13,7 @@ struct Row {
 };
 
 // Sorted by code for the lookup.
-const Row rows[] = {
+const Row Rows[] = {
     {0x80004001u, "The operation is not supported."},
     {0x80004005u, "There is an undefined error condition."},
     {0x800401F0u, "An attempt was made to call an interface method of a DirectDraw object created by CoCreateInstance before the object was initialized."},
@@ -137,8 +137,8 @@ const Row rows[] = {
 
 const char* DeviceResultMessage(int32_t code) {
     const uint32_t key = static_cast<uint32_t>(code);
-    const Row* end = std::end(rows);
-    const Row* row = std::lower_bound(std::begin(rows), end, key,
+    const Row* end = std::end(Rows);
+    const Row* row = std::lower_bound(std::begin(Rows), end, key,
                                       [](const Row& r, uint32_t k) { return r.code < k; });
     return row != end && row->code == key ? row->text : nullptr;
 }

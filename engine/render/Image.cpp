@@ -169,7 +169,7 @@ void Image::FlipVertical()
 
 void Image::Resample(const Image& source, uint32_t newWidth, uint32_t newHeight, int mode, bool newPooled)
 {
-    if (mode == boxAverage) {
+    if (mode == BoxAverage) {
         newWidth = std::max<uint32_t>(source.width / 2, 1);
         newHeight = std::max<uint32_t>(source.height / 2, 1);
     }
@@ -182,7 +182,7 @@ void Image::Resample(const Image& source, uint32_t newWidth, uint32_t newHeight,
     result.Create(source.log, source.memoryManager, newWidth, newHeight, source.bitsPerPixel, newPooled);
     uint8_t* to = result.pixels;
 
-    if (mode == boxAverage) {
+    if (mode == BoxAverage) {
         for (uint32_t j = 0; j < newHeight; ++j) {
             const uint32_t y0 = std::min(2 * j, source.height - 1);
             const uint32_t y1 = std::min(y0 + 1, source.height - 1);
@@ -234,7 +234,7 @@ void Image::Resample(const Image& source, uint32_t newWidth, uint32_t newHeight,
 void Image::Resize(uint32_t newWidth, uint32_t newHeight)
 {
     Image result;
-    result.Resample(*this, newWidth, newHeight, bilinear, true);
+    result.Resample(*this, newWidth, newHeight, Bilinear, true);
     ReplaceWith(result);
 }
 

@@ -24,11 +24,11 @@ class Image {
 public:
     // The largest width or height a picture file may declare. Larger values
     // come only from damaged files and would ask for gigabytes of pixels.
-    static constexpr uint32_t maxSide = 8192;
+    static constexpr uint32_t MaxSide = 8192;
 
     // Resample modes.
-    static constexpr int bilinear = 1;
-    static constexpr int boxAverage = 3;
+    static constexpr int Bilinear = 1;
+    static constexpr int BoxAverage = 3;
 
     Image() = default;
     ~Image();

@@ -22,8 +22,8 @@ bool JpegCodec::Read(FileBinary& file, Image& image, std::string& message)
     jpeg_create_decompress(&info);
     JpegFileSource::Attach(&info, &file);
     jpeg_read_header(&info, TRUE);
-    if (info.image_width == 0 || info.image_height == 0 || info.image_width > Image::maxSide ||
-        info.image_height > Image::maxSide) {
+    if (info.image_width == 0 || info.image_height == 0 || info.image_width > Image::MaxSide ||
+        info.image_height > Image::MaxSide) {
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -13,12 +13,12 @@ struct VectorDestination {
     std::vector<uint8_t>* bytes;
 };
 
-constexpr size_t destinationStep = 65536;
+constexpr size_t DestinationStep = 65536;
 
 void InitDestination(j_compress_ptr info)
 {
     auto* destination = reinterpret_cast<VectorDestination*>(info->dest);
-    destination->bytes->resize(destinationStep);
+    destination->bytes->resize(DestinationStep);
     destination->manager.next_output_byte = destination->bytes->data();
     destination->manager.free_in_buffer = destination->bytes->size();
 }
@@ -28,9 +28,9 @@ boolean EmptyOutputBuffer(j_compress_ptr info)
     // Called when the whole buffer is full: it grows, and writing goes on at its old end.
     auto* destination = reinterpret_cast<VectorDestination*>(info->dest);
     const size_t used = destination->bytes->size();
-    destination->bytes->resize(used + destinationStep);
+    destination->bytes->resize(used + DestinationStep);
     destination->manager.next_output_byte = destination->bytes->data() + used;
-    destination->manager.free_in_buffer = destinationStep;
+    destination->manager.free_in_buffer = DestinationStep;
     return TRUE;
 }
 

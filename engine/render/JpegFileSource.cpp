@@ -12,7 +12,7 @@ void JpegFileSource::Attach(j_decompress_ptr info, FileBinary* file)
                                              sizeof(JpegFileSource));
     auto* source = new (memory) JpegFileSource;
     source->buffer = static_cast<JOCTET*>(
-        (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, bufferSize));
+        (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, BufferSize));
     source->file = file;
     source->atStart = true;
     source->manager.init_source = InitSource;
@@ -34,7 +34,7 @@ boolean JpegFileSource::FillInputBuffer(j_decompress_ptr info)
 {
     auto* source = reinterpret_cast<JpegFileSource*>(info->src);
     int32_t got = 0;
-    source->file->Read(static_cast<int32_t>(bufferSize), source->buffer, &got);
+    source->file->Read(static_cast<int32_t>(BufferSize), source->buffer, &got);
     if (got <= 0) {
         source->buffer[0] = 0xFF;
         source->buffer[1] = JPEG_EOI;

@@ -10,7 +10,7 @@ class FileBinary;
 
 class JpegFileSource {
 public:
-    static constexpr size_t bufferSize = 4096;
+    static constexpr size_t BufferSize = 4096;
 
     // Gives the decompressor a source over the file. The record and its
     // buffer come from libjpeg's permanent pool and go with the decompressor.

@@ -27,7 +27,7 @@ namespace {
 
 // Byte offsets inside a vertex of either format: position and normal first,
 // the texture coordinate in the last eight bytes.
-constexpr uint32_t normalOffset = 12;
+constexpr uint32_t NormalOffset = 12;
 uint32_t TextureOffset(const VertexBuffer& buffer)
 {
     return buffer.VertexSize() - 8;
@@ -39,7 +39,7 @@ void StoreVertex(uint8_t* vertex, uint32_t textureOffset, const ModelVertex& sou
     const float normal[3] = {source.normal.x, source.normal.y, source.normal.z};
     const float uv[2] = {source.u, source.v};
     std::memcpy(vertex, position, sizeof position);
-    std::memcpy(vertex + normalOffset, normal, sizeof normal);
+    std::memcpy(vertex + NormalOffset, normal, sizeof normal);
     std::memcpy(vertex + textureOffset, uv, sizeof uv);
 }
 
@@ -62,7 +62,7 @@ struct BoxFace {
     int corners[4][3];
     float uv[4][2];
 };
-const BoxFace boxFaces[6] = {
+const BoxFace BoxFaces[6] = {
     {{0, 0, -1}, {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{1, 0}, {1, 1}, {0, 1}, {0, 0}}},
     {{0, 0, 1}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
     {{0, -1, 0}, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
@@ -287,7 +287,7 @@ void Model::CreateBox(Log* newLog, MemoryManager* newMemoryManager, FileManager*
     frameCount = 1;
     std::vector<ModelVertex> vertices;
     std::vector<uint32_t> indices;
-    for (const BoxFace& face : boxFaces) {
+    for (const BoxFace& face : BoxFaces) {
         const uint32_t a = static_cast<uint32_t>(vertices.size());
         for (int k = 0; k < 4; ++k) {
             ModelVertex vertex;
@@ -492,7 +492,7 @@ void Model::OrderBlendedSurfacesLast()
     std::stable_partition(visibleSurfaces.begin(), visibleSurfaces.begin() + visibleSurfaceCount,
                           [this](uint32_t index) {
                               const ModelSurface* surface = surfaces[index].get();
-                              return !(surface && (surface->descriptor->flags & ShaderDescriptor::alphaBlending));
+                              return !(surface && (surface->descriptor->flags & ShaderDescriptor::AlphaBlending));
                           });
 }
 
@@ -583,10 +583,10 @@ void Model::Render()
     for (int pass = 0; pass < passes; ++pass) {
         // Two passes: the counter-clockwise triangles left out, then the clockwise ones.
         if (twoPasses)
-            renderSystem->SetCullMode(pass == 0 ? RenderSystem::cullCounterClockwise : RenderSystem::cullClockwise);
+            renderSystem->SetCullMode(pass == 0 ? RenderSystem::CullCounterClockwise : RenderSystem::CullClockwise);
         else
-            renderSystem->SetCullMode((flags & ModelFlags::CullClockwise) ? RenderSystem::cullClockwise
-                                                                          : RenderSystem::cullNone);
+            renderSystem->SetCullMode((flags & ModelFlags::CullClockwise) ? RenderSystem::CullClockwise
+                                                                          : RenderSystem::CullNone);
         for (uint32_t i = 0; i < visibleSurfaceCount; ++i) {
             ModelSurface* surface = surfaces[visibleSurfaces[i]].get();
             if (!surface || surface->triangleCount == 0 ||

@@ -17,12 +17,12 @@ namespace {
 
 // Smallest stored sizes, used to refuse counts the rest of the file cannot
 // hold before anything is allocated for them.
-constexpr uint64_t vertexRecordSize = 36;
-constexpr uint64_t weightRecordSize = 32;
-constexpr uint64_t keyframeRecordSize = 40;
-constexpr uint64_t smallestBoneRecord = 1 + 1 + 24 + 8;
-constexpr uint64_t smallestSurfaceRecord = 4 + 4 + 1 + 4;
-constexpr uint32_t weightCountLimit = 65536;
+constexpr uint64_t VertexRecordSize = 36;
+constexpr uint64_t WeightRecordSize = 32;
+constexpr uint64_t KeyframeRecordSize = 40;
+constexpr uint64_t SmallestBoneRecord = 1 + 1 + 24 + 8;
+constexpr uint64_t SmallestSurfaceRecord = 4 + 4 + 1 + 4;
+constexpr uint32_t WeightCountLimit = 65536;
 
 uint32_t ReadU32(FileBinary& file)
 {
@@ -123,7 +123,7 @@ bool ModelFile::ReadBody(FileBinary& file)
 
     if (stored & ModelFlags::Skinned) {
         const uint32_t boneCount = ReadU32(file);
-        if (!Fits(file, boneCount, smallestBoneRecord))
+        if (!Fits(file, boneCount, SmallestBoneRecord))
             return false;
         bones.resize(boneCount);
         for (Bone& bone : bones) {
@@ -135,7 +135,7 @@ bool ModelFile::ReadBody(FileBinary& file)
             file.Read(static_cast<int32_t>(sizeof bone.values), bone.values);
         }
         const uint64_t keyCount = static_cast<uint64_t>(boneCount) * frameCount;
-        if (!Fits(file, keyCount, keyframeRecordSize))
+        if (!Fits(file, keyCount, KeyframeRecordSize))
             return false;
         std::vector<float> block(keyCount * 10);
         if (!block.empty())
@@ -150,7 +150,7 @@ bool ModelFile::ReadBody(FileBinary& file)
     }
 
     vertexTotal = ReadU32(file);
-    if (!Fits(file, vertexTotal, vertexRecordSize))
+    if (!Fits(file, vertexTotal, VertexRecordSize))
         return false;
     if (morph && vertexTotal % frameCount != 0)
         return false;
@@ -160,7 +160,7 @@ bool ModelFile::ReadBody(FileBinary& file)
         skin.resize(vertexTotal);
 
     const uint32_t surfaceCount = ReadU32(file);
-    if (!Fits(file, surfaceCount, smallestSurfaceRecord))
+    if (!Fits(file, surfaceCount, SmallestSurfaceRecord))
         return false;
     surfaces.resize(surfaceCount);
     uint32_t position = 0;
@@ -168,7 +168,7 @@ bool ModelFile::ReadBody(FileBinary& file)
     for (ModelFileSurface& surface : surfaces) {
         const uint32_t indexCount = ReadU32(file);
         const uint32_t vertexCount = ReadU32(file);
-        if (!Fits(file, indexCount, 4) || !Fits(file, vertexCount, vertexRecordSize))
+        if (!Fits(file, indexCount, 4) || !Fits(file, vertexCount, VertexRecordSize))
             return false;
         if (static_cast<uint64_t>(position) + vertexCount > vertexTotal)
             return false;
@@ -194,7 +194,7 @@ bool ModelFile::ReadBody(FileBinary& file)
         if (!skinned) {
             record.resize(static_cast<size_t>(vertexCount) * 9);
             if (vertexCount > 0)
-                file.Read(static_cast<int32_t>(vertexCount * vertexRecordSize), record.data());
+                file.Read(static_cast<int32_t>(vertexCount * VertexRecordSize), record.data());
             for (uint32_t v = 0; v < vertexCount; ++v)
                 vertices[position + v] = DecodeVertex(&record[static_cast<size_t>(v) * 9]);
         } else {
@@ -203,7 +203,7 @@ bool ModelFile::ReadBody(FileBinary& file)
                 file.Read(static_cast<int32_t>(sizeof fields), fields);
                 vertices[position + v] = DecodeVertex(fields);
                 const uint32_t weightCount = ReadU32(file);
-                if (weightCount >= weightCountLimit || !Fits(file, weightCount, weightRecordSize))
+                if (weightCount >= WeightCountLimit || !Fits(file, weightCount, WeightRecordSize))
                     return false;
                 ModelSkinEntry& entry = skin[position + v];
                 entry.weightCount = static_cast<uint16_t>(weightCount);

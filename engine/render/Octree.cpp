@@ -70,7 +70,7 @@ Octree Octree::Load(const std::string& path, MemoryManager* memoryManager, Log* 
             const uint32_t count = ReadValue<uint32_t>(*file);
             // The node count must account for the file's length exactly, which
             // also keeps a damaged count from asking for gigabytes of nodes.
-            if (static_cast<uint64_t>(headerSize) + static_cast<uint64_t>(nodeSize) * count !=
+            if (static_cast<uint64_t>(HeaderSize) + static_cast<uint64_t>(NodeSize) * count !=
                 static_cast<uint64_t>(file->size)) {
                 badFormat = true;
             } else {

@@ -23,8 +23,8 @@ class MemoryManager;
 class Octree {
 public:
     static constexpr int32_t version = 100;
-    static constexpr uint32_t headerSize = 17;
-    static constexpr uint32_t nodeSize = 37;
+    static constexpr uint32_t HeaderSize = 17;
+    static constexpr uint32_t NodeSize = 37;
 
     // No nodes, identity world matrix.
     Octree() { world.SetIdentity(); }

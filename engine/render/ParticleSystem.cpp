@@ -23,14 +23,14 @@ namespace VantorEngine {
 
 namespace {
 
-constexpr int lastKeyIndex = ParticleParameters::KeyCount - 1;
+constexpr int LastKeyIndex = ParticleParameters::KeyCount - 1;
 
 // The key pair and blend of a fraction t of a cycle or a lifetime: x = t x 5,
 // k its whole part, f the rest. Rounding can bring x to 5 itself; k then
 // stays at the last key.
 void KeyPosition(float x, int& k, float& f)
 {
-    k = std::min(static_cast<int>(x), lastKeyIndex);
+    k = std::min(static_cast<int>(x), LastKeyIndex);
     if (k < 0)
         k = 0;
     f = x - static_cast<float>(k);
@@ -232,7 +232,7 @@ void ParticleSystem::AdvanceEmission(float dt)
     int k;
     float f;
     KeyPosition(emissionClock / p.duration * 5.0f, k, f);
-    const int k2 = k == lastKeyIndex ? 0 : k + 1;
+    const int k2 = k == LastKeyIndex ? 0 : k + 1;
     float lifetimeCentre, lifetimeSpread;
     if (p.smoothEmission) {
         emissionRemainder += dt * Blend(p.emissionKeys[k], p.emissionKeys[k2], f);
@@ -344,7 +344,7 @@ void ParticleSystem::Step(float dt)
         int k;
         float f;
         KeyPosition(particle.age / particle.lifetime * 5.0f, k, f);
-        const int k2 = std::min(k + 1, lastKeyIndex);
+        const int k2 = std::min(k + 1, LastKeyIndex);
 
         const float speed = Blend(particle.speedKeys[k], particle.speedKeys[k2], f) * particle.speedFactor;
         Vector3 direction = Blend(particle.directionKeys[k], particle.directionKeys[k2], f);

@@ -63,9 +63,9 @@ void RenderSystem::DestroyTexture(Texture2D* texture) {
 void RenderSystem::InitStates() {
     stageTexture.assign(textureUnits, nullptr);
     stageMaxAnisotropy.assign(textureUnits, 0);
-    stageFilter.assign(textureUnits, filterPoint);
-    stageAddressU.assign(textureUnits, addressClamp);
-    stageAddressV.assign(textureUnits, addressClamp);
+    stageFilter.assign(textureUnits, FilterPoint);
+    stageAddressU.assign(textureUnits, AddressClamp);
+    stageAddressV.assign(textureUnits, AddressClamp);
     stageTextureTransform.assign(textureUnits, {0.0f, 0.0f, 0.0f, 0.0f});
     ready = true;
     SetDefaultStates();
@@ -85,12 +85,12 @@ void RenderSystem::SetDefaultStates() {
     for (uint32_t stage = 0; stage < stageTexture.size(); ++stage) {
         SetTexture(nullptr, stage);
         SetMaxTextureAnisotropy(1, stage);
-        SetTextureFilter(filterLinear, stage);
-        SetTextureAdressU(addressWrap, stage);
-        SetTextureAdressV(addressWrap, stage);
+        SetTextureFilter(FilterLinear, stage);
+        SetTextureAdressU(AddressWrap, stage);
+        SetTextureAdressV(AddressWrap, stage);
         SetTextureMatrix(stage, 1.0f, 1.0f, 0.0f, 0.0f);
     }
-    SetCullMode(cullNone);
+    SetCullMode(CullNone);
     SetLighting(false);
     SetNormalizeNormals(false);
     SetDepthTest(false);

@@ -38,17 +38,17 @@ public:
     enum ResetFlag : uint32_t { ResetDevice = 1, ResetTextures = 2 };
 
     // Texture filters of a stage.
-    static constexpr int32_t filterPoint = 0;
-    static constexpr int32_t filterLinear = 1;
+    static constexpr int32_t FilterPoint = 0;
+    static constexpr int32_t FilterLinear = 1;
     // Linear with mip maps, anisotropic from r_texture_anisotropy 2 on.
-    static constexpr int32_t filterMipMapped = 2;
+    static constexpr int32_t FilterMipMapped = 2;
     // Texture address modes of a stage: every value but clamp wraps.
-    static constexpr int32_t addressClamp = 0;
-    static constexpr int32_t addressWrap = 1;
+    static constexpr int32_t AddressClamp = 0;
+    static constexpr int32_t AddressWrap = 1;
     // Cull modes: the winding on the screen of the triangles left out.
-    static constexpr int32_t cullNone = 0;
-    static constexpr int32_t cullClockwise = 1;
-    static constexpr int32_t cullCounterClockwise = 2;
+    static constexpr int32_t CullNone = 0;
+    static constexpr int32_t CullClockwise = 1;
+    static constexpr int32_t CullCounterClockwise = 2;
 
     RenderSystem(Config* config, Log* log, MemoryManager* memoryManager, Window* window);
     virtual ~RenderSystem();
@@ -241,15 +241,15 @@ public:
 
     std::vector<Texture2D*> stageTexture;
     std::vector<int32_t> stageMaxAnisotropy;
-    // filterPoint, filterLinear or filterMipMapped.
+    // FilterPoint, FilterLinear or FilterMipMapped.
     std::vector<int32_t> stageFilter;
-    // addressClamp, or any other value for wrap.
+    // AddressClamp, or any other value for wrap.
     std::vector<int32_t> stageAddressU;
     std::vector<int32_t> stageAddressV;
     // Scale u, scale v, offset u, offset v.
     std::vector<std::array<float, 4>> stageTextureTransform;
-    // cullNone, cullClockwise or cullCounterClockwise.
-    int32_t cullMode = cullNone;
+    // CullNone, CullClockwise or CullCounterClockwise.
+    int32_t cullMode = CullNone;
     bool lighting = false;
     bool normalizeNormals = false;
     bool depthTest = false;

@@ -27,7 +27,7 @@ const char* const RenderSystem_D3D7::separator =
 
 namespace {
 
-const char* const noDevicesMessage = "RenderSystem_D3D7: Failed to find any compatible Direct3D devices";
+const char* const NoDevicesMessage = "RenderSystem_D3D7: Failed to find any compatible Direct3D devices";
 
 // A failed step of the device creation; its text is logged.
 struct CreationError {
@@ -86,12 +86,12 @@ DisplayDevice* RenderSystem_D3D7::CurrentDevice() const {
 void RenderSystem_D3D7::BuildDeviceList() {
     log->Message("...Building device list...");
     DeviceList::Build(platform::GraphicsDriverList::Enumerate(), deviceList);
-    if (deviceList.empty() || deviceList.front()->devices.empty()) log->Fatal(noDevicesMessage);
+    if (deviceList.empty() || deviceList.front()->devices.empty()) log->Fatal(NoDevicesMessage);
 }
 
 void RenderSystem_D3D7::ChooseDevice(bool softwareOnly) {
     const DeviceList::DeviceChoice chosen = DeviceList::ChooseDevice(deviceList, softwareOnly);
-    if (!chosen.device) log->Fatal(noDevicesMessage);
+    if (!chosen.device) log->Fatal(NoDevicesMessage);
     currentDriver = chosen.driver;
     currentDriver->currentDevice = chosen.device;
 }
@@ -466,15 +466,15 @@ bool RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
     using platform::TextureFilter;
     TextureFilter magnify, minify, mip;
     switch (stageFilter[stage]) {
-    case filterPoint:
+    case FilterPoint:
         magnify = minify = TextureFilter::Point;
         mip = TextureFilter::None;
         break;
-    case filterLinear:
+    case FilterLinear:
         magnify = minify = TextureFilter::Linear;
         mip = TextureFilter::None;
         break;
-    case filterMipMapped:
+    case FilterMipMapped:
         magnify = minify = engineVariables->r_texture_anisotropy < 2 ? TextureFilter::Linear
                                                                      : TextureFilter::Anisotropic;
         mip = TextureFilter::Linear;
@@ -489,14 +489,14 @@ bool RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
 bool RenderSystem_D3D7::UpdateTextureAdressU(uint32_t stage) {
     if (!device) return true;
     return CheckResult("RenderSystem_D3D7::UpdateTextureAdressU",
-                device->SetTextureAddressU(stage, stageAddressU[stage] != addressClamp ? platform::TextureAddress::Wrap
+                device->SetTextureAddressU(stage, stageAddressU[stage] != AddressClamp ? platform::TextureAddress::Wrap
                                                                       : platform::TextureAddress::Clamp));
 }
 
 bool RenderSystem_D3D7::UpdateTextureAdressV(uint32_t stage) {
     if (!device) return true;
     return CheckResult("RenderSystem_D3D7::UpdateTextureAdressV",
-                device->SetTextureAddressV(stage, stageAddressV[stage] != addressClamp ? platform::TextureAddress::Wrap
+                device->SetTextureAddressV(stage, stageAddressV[stage] != AddressClamp ? platform::TextureAddress::Wrap
                                                                       : platform::TextureAddress::Clamp));
 }
 
@@ -515,8 +515,8 @@ bool RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
 
 bool RenderSystem_D3D7::UpdateCullMode() {
     if (!device) return true;
-    const platform::CullMode mode = cullMode == cullClockwise          ? platform::CullMode::Clockwise
-                                    : cullMode == cullCounterClockwise ? platform::CullMode::CounterClockwise
+    const platform::CullMode mode = cullMode == CullClockwise          ? platform::CullMode::Clockwise
+                                    : cullMode == CullCounterClockwise ? platform::CullMode::CounterClockwise
                                                     : platform::CullMode::None;
     return CheckResult("RenderSystem_D3D7::UpdateCullMode", device->SetCullMode(mode));
 }

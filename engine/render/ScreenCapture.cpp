@@ -6,6 +6,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/render/Image.h"
 
+#include "platform/capture/FrameReadBack.h"
 #include "platform/graphics/GraphicsDevice.h"
 
 #include <cstring>
@@ -14,7 +15,7 @@ namespace VantorEngine {
 
 namespace {
 
-const char* const captureFolder = "ScreenCaptures";
+const char* const CaptureFolder = "ScreenCaptures";
 
 } // namespace
 
@@ -85,7 +86,7 @@ std::string ScreenCapture::NextFreeName(const std::string& prefix, const std::st
     // The test and the writers resolve the name against the same base folder.
     std::string name;
     for (int i = 0; i < 1000; ++i) {
-        name = std::string(captureFolder) + "\\" + prefix + IntToString(i, 3) + "." + extension;
+        name = std::string(CaptureFolder) + "\\" + prefix + IntToString(i, 3) + "." + extension;
         if (!FileExists(fileManager->FullPath(name)))
             break;
     }
@@ -136,8 +137,10 @@ void ScreenCapture::StopMovieRecord()
 bool ScreenCapture::GrabScreen(Image* image)
 {
     platform::GraphicsDevice* source = device ? device->get() : nullptr;
-    bool copied = source && source->ReadFrame(screenCopy, copyWidth, copyHeight) == platform::GraphicsResult::Ok &&
-                  copyWidth > 0 && copyHeight > 0 && screenCopy.size() == size_t(copyWidth) * copyHeight * 4;
+    bool copied =
+        source &&
+        platform::FrameReadBack::Read(*source, screenCopy, copyWidth, copyHeight) == platform::GraphicsResult::Ok &&
+        copyWidth > 0 && copyHeight > 0 && screenCopy.size() == size_t(copyWidth) * copyHeight * 4;
     if (copied && image) {
         image->Create(log, memoryManager, copyWidth, copyHeight, 32, true);
         std::memcpy(image->pixels, screenCopy.data(), screenCopy.size());

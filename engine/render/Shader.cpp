@@ -39,12 +39,12 @@ void Shader::LoadStage(const ShaderStage& stage)
 {
     StageItem item;
     item.frameCount = stage.Numbered() ? std::max<uint32_t>(stage.frameCount, 1) : 1;
-    if (!(stage.flags & ShaderStage::noTextures)) {
-        const bool numberedTexture = stage.type == ShaderStage::typeNumberedTextures ||
-                                     stage.type == ShaderStage::typeNumberedBoth;
-        const bool numberedOpacity = stage.type == ShaderStage::typeNumberedOpacity ||
-                                     stage.type == ShaderStage::typeNumberedBoth;
-        uint32_t flags = stage.opacityName.empty() ? 0 : TextureManager::mergeOpacity;
+    if (!(stage.flags & ShaderStage::NoTextures)) {
+        const bool numberedTexture = stage.type == ShaderStage::TypeNumberedTextures ||
+                                     stage.type == ShaderStage::TypeNumberedBoth;
+        const bool numberedOpacity = stage.type == ShaderStage::TypeNumberedOpacity ||
+                                     stage.type == ShaderStage::TypeNumberedBoth;
+        uint32_t flags = stage.opacityName.empty() ? 0 : TextureManager::MergeOpacity;
         if (stage.flags & ShaderStage::mipMaps)
             flags |= TextureManager::mipMaps;
         for (uint32_t frame = 0; frame < item.frameCount; ++frame) {
@@ -69,7 +69,7 @@ void Shader::ReleaseStage(StageItem& item)
 
 void Shader::Apply(const ShaderDescriptor& descriptor)
 {
-    if (descriptor.flags & ShaderDescriptor::alphaBlending) {
+    if (descriptor.flags & ShaderDescriptor::AlphaBlending) {
         renderSystem->SetAlphaBlending(true);
         renderSystem->SetBlend(descriptor.sourceBlend, descriptor.destinationBlend);
     } else {
@@ -91,7 +91,7 @@ void Shader::Apply(const ShaderDescriptor& descriptor)
         Texture2D* texture = frame < item.handles.size() ? textureManager->GetTexture(item.handles[frame]) : nullptr;
         renderSystem->SetTexture(texture, unit);
         renderSystem->SetTextureFilter(
-            (stage.flags & ShaderStage::mipMaps) ? RenderSystem::filterMipMapped : RenderSystem::filterLinear, unit);
+            (stage.flags & ShaderStage::mipMaps) ? RenderSystem::FilterMipMapped : RenderSystem::FilterLinear, unit);
         renderSystem->SetTextureAdressU(static_cast<int32_t>(stage.addressU), unit);
         renderSystem->SetTextureAdressV(static_cast<int32_t>(stage.addressV), unit);
         renderSystem->SetTextureMatrix(unit, stage.scaleU, stage.scaleV, stage.offsetU, stage.offsetV);

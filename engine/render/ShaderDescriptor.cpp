@@ -17,7 +17,7 @@ namespace VantorEngine {
 
 namespace {
 
-constexpr int32_t tableStart = 17;
+constexpr int32_t TableStart = 17;
 
 std::string FormatError(const std::string& fileName)
 {
@@ -85,17 +85,17 @@ uint32_t ShaderDescriptor::AddStage(uint32_t type, uint32_t stageFlags, uint32_t
                                     uint32_t frameCount, float speed, const std::string& textureName,
                                     const std::string& opacityName, uint32_t addressMode)
 {
-    if (stageCount >= maxStages)
+    if (stageCount >= MaxStages)
         log->Fatal("Shader Stages: buffer is overflowed");
     ShaderStage& stage = stages[stageCount];
     stage.flags = stageFlags;
     stage.type = type;
     stage.columns = columns > 0 ? columns : 1;
     stage.rows = rows > 0 ? rows : 1;
-    stage.frameCount = type != ShaderStage::typeStatic ? (frameCount > 0 ? frameCount : 1) : 0;
+    stage.frameCount = type != ShaderStage::TypeStatic ? (frameCount > 0 ? frameCount : 1) : 0;
     stage.speed = speed;
     stage.currentFrame = 0.0f;
-    if (stageFlags & ShaderStage::randomStart)
+    if (stageFlags & ShaderStage::RandomStart)
         stage.currentFrame = WrapFrame(RandomRange(0.0f, static_cast<float>(stage.frameCount)),
                                        stage.frameCount > 0 ? stage.frameCount : 1);
     stage.textureName = ToLowerCopy(textureName);
@@ -126,15 +126,15 @@ bool ShaderDescriptor::Load(const std::string& fileName, uint32_t entryIndex, Lo
         file->Read(sizeof header, &header);
         if (header.totalSize != static_cast<uint32_t>(file->size) || std::memcmp(header.magic, "VTSRF", 5) != 0)
             throw FileError(FormatError(fileName));
-        if (header.version != libraryVersion)
+        if (header.version != LibraryVersion)
             throw FileError("Incorrect \"" + fileName + "\" format version, current is " +
-                            std::to_string(libraryVersion));
+                            std::to_string(LibraryVersion));
         const uint32_t entryCount = ReadValue<uint32_t>(*file);
         // An index beyond the table, or a table longer than the file, is a
         // damaged or mismatched library.
-        if (entryIndex >= entryCount || tableStart + 4 * (uint64_t(entryIndex) + 1) > uint64_t(file->size))
+        if (entryIndex >= entryCount || TableStart + 4 * (uint64_t(entryIndex) + 1) > uint64_t(file->size))
             throw FileError(FormatError(fileName));
-        file->Seek(tableStart + static_cast<int32_t>(4 * entryIndex), 0);
+        file->Seek(TableStart + static_cast<int32_t>(4 * entryIndex), 0);
         const uint32_t offset = ReadValue<uint32_t>(*file);
         file->Seek(static_cast<int32_t>(std::min<uint32_t>(offset, static_cast<uint32_t>(file->size))), 0);
         ReadEntry(*file, fileName);
@@ -161,7 +161,7 @@ void ShaderDescriptor::ReadEntry(FileBinary& file, const std::string& fileName)
     sourceBlend = ReadValue<uint32_t>(file);
     destinationBlend = ReadValue<uint32_t>(file);
     const uint32_t count = ReadValue<uint32_t>(file);
-    if (count > maxStages)
+    if (count > MaxStages)
         throw FileError(FormatError(fileName));
     stageCount = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -169,13 +169,13 @@ void ShaderDescriptor::ReadEntry(FileBinary& file, const std::string& fileName)
         const uint32_t type = ReadValue<uint32_t>(file);
         uint32_t frameCount = 1, columns = 1, rows = 1;
         float speed = 0.0f;
-        if (type != ShaderStage::typeStatic) {
+        if (type != ShaderStage::TypeStatic) {
             frameCount = ReadValue<uint32_t>(file);
             speed = ReadValue<float>(file);
             if (frameCount == 0)
                 throw FileError(FormatError(fileName));
         }
-        if (type == ShaderStage::typeSpriteSheet) {
+        if (type == ShaderStage::TypeSpriteSheet) {
             columns = ReadValue<uint32_t>(file);
             rows = ReadValue<uint32_t>(file);
             if (columns == 0 || rows == 0)
@@ -214,7 +214,7 @@ void ShaderDescriptor::Assign(const ShaderDescriptor& other)
     sourceBlend = other.sourceBlend;
     destinationBlend = other.destinationBlend;
     stageCount = other.stageCount;
-    for (uint32_t i = 0; i < maxStages; ++i)
+    for (uint32_t i = 0; i < MaxStages; ++i)
         stages[i] = other.stages[i];
     ComputeChecksum();
 }
@@ -227,7 +227,7 @@ void ShaderDescriptor::Animate()
         if (!stage.Animated())
             continue;
         stage.currentFrame = WrapFrame(stage.currentFrame + time * stage.speed, stage.frameCount);
-        if (stage.type != ShaderStage::typeSpriteSheet)
+        if (stage.type != ShaderStage::TypeSpriteSheet)
             continue;
         // Frame 0 is the left cell of the picture's top row (the high end of
         // v); frames go right, then down. The margins keep sampling inside
@@ -244,16 +244,16 @@ void ShaderDescriptor::Animate()
 
 bool ShaderDescriptor::operator==(const ShaderDescriptor& other) const
 {
-    if (checksum != other.checksum || (flags & ~alphaBlending) != (other.flags & ~alphaBlending) ||
+    if (checksum != other.checksum || (flags & ~AlphaBlending) != (other.flags & ~AlphaBlending) ||
         stageCount != other.stageCount)
         return false;
     for (uint32_t i = 0; i < stageCount; ++i) {
         const ShaderStage& a = stages[i];
         const ShaderStage& b = other.stages[i];
-        const uint32_t compared = ~(ShaderStage::mipMaps | ShaderStage::randomStart);
+        const uint32_t compared = ~(ShaderStage::mipMaps | ShaderStage::RandomStart);
         if ((a.flags & compared) != (b.flags & compared))
             return false;
-        const bool bothSingleTexture = a.type <= ShaderStage::typeSpriteSheet && b.type <= ShaderStage::typeSpriteSheet;
+        const bool bothSingleTexture = a.type <= ShaderStage::TypeSpriteSheet && b.type <= ShaderStage::TypeSpriteSheet;
         if (!bothSingleTexture && (a.type != b.type || a.frameCount != b.frameCount))
             return false;
         if (a.textureName != b.textureName || a.opacityName != b.opacityName)

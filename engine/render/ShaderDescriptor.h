@@ -22,11 +22,11 @@ class TimeManager;
 
 class ShaderDescriptor {
 public:
-    static constexpr uint32_t maxStages = 4;
+    static constexpr uint32_t MaxStages = 4;
     // Descriptor flag bit 0.
-    static constexpr uint32_t alphaBlending = 1;
+    static constexpr uint32_t AlphaBlending = 1;
     // The shader library format this program reads.
-    static constexpr int32_t libraryVersion = 210;
+    static constexpr int32_t LibraryVersion = 210;
 
     ShaderDescriptor();
     ~ShaderDescriptor();
@@ -69,7 +69,7 @@ public:
     uint32_t sourceBlend = 0;
     uint32_t destinationBlend = 0;
     uint32_t stageCount = 0;
-    ShaderStage stages[maxStages];
+    ShaderStage stages[MaxStages];
     // Sum of the character codes of the names of the stages in use: a cheap
     // first test of equality.
     int32_t checksum = 0;

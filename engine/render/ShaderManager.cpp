@@ -11,12 +11,12 @@ namespace VantorEngine {
 namespace {
 
 // Source alpha over inverse source alpha.
-constexpr uint32_t blendSourceAlpha = 4;
-constexpr uint32_t blendInverseSourceAlpha = 5;
+constexpr uint32_t BlendSourceAlpha = 4;
+constexpr uint32_t BlendInverseSourceAlpha = 5;
 
 uint32_t AddressMode(bool clamp)
 {
-    return clamp ? RenderSystem::addressClamp : RenderSystem::addressWrap;
+    return clamp ? RenderSystem::AddressClamp : RenderSystem::AddressWrap;
 }
 
 } // namespace
@@ -92,8 +92,8 @@ void ShaderManager::FillOneStage(ShaderDescriptor& out, const std::string& opaci
 {
     out.SetDefault(log, memoryManager, fileManager, timeManager, opacityName.empty() ? 0 : 1);
     if (!opacityName.empty()) {
-        out.sourceBlend = blendSourceAlpha;
-        out.destinationBlend = blendInverseSourceAlpha;
+        out.sourceBlend = BlendSourceAlpha;
+        out.destinationBlend = BlendInverseSourceAlpha;
     }
 }
 

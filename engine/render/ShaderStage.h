@@ -12,23 +12,23 @@ namespace VantorEngine {
 struct ShaderStage {
     // Stage flags.
     static constexpr uint32_t mipMaps = 1;         // textures with mip maps, linear mip filter
-    static constexpr uint32_t randomStart = 2;     // the animation starts at a random frame
-    static constexpr uint32_t noTextures = 4;      // no textures are loaded for the stage
+    static constexpr uint32_t RandomStart = 2;     // the animation starts at a random frame
+    static constexpr uint32_t NoTextures = 4;      // no textures are loaded for the stage
 
     // Stage types.
-    static constexpr uint32_t typeStatic = 0;
-    static constexpr uint32_t typeSpriteSheet = 1;     // one texture of columns x rows cells
-    static constexpr uint32_t typeNumberedTextures = 2; // one texture file per frame
-    static constexpr uint32_t typeNumberedOpacity = 3;  // one opacity picture per frame
-    static constexpr uint32_t typeNumberedBoth = 4;
+    static constexpr uint32_t TypeStatic = 0;
+    static constexpr uint32_t TypeSpriteSheet = 1;     // one texture of columns x rows cells
+    static constexpr uint32_t TypeNumberedTextures = 2; // one texture file per frame
+    static constexpr uint32_t TypeNumberedOpacity = 3;  // one opacity picture per frame
+    static constexpr uint32_t TypeNumberedBoth = 4;
 
     // Animated stages advance their current frame with time.
-    bool Animated() const { return type >= typeSpriteSheet && type <= typeNumberedBoth; }
+    bool Animated() const { return type >= TypeSpriteSheet && type <= TypeNumberedBoth; }
     // Stages that pick one loaded texture per frame.
-    bool Numbered() const { return type >= typeNumberedTextures && type <= typeNumberedBoth; }
+    bool Numbered() const { return type >= TypeNumberedTextures && type <= TypeNumberedBoth; }
 
     uint32_t flags = 0;
-    uint32_t type = typeStatic;
+    uint32_t type = TypeStatic;
     uint32_t columns = 1;
     uint32_t rows = 1;
     uint32_t frameCount = 0;
@@ -38,9 +38,9 @@ struct ShaderStage {
     float speed = 0.0f; // frames per second
     std::string textureName; // lower case
     std::string opacityName; // lower case; empty: no opacity picture merged
-    // RenderSystem::addressClamp, or any other value for wrap.
-    uint32_t addressU = RenderSystem::addressWrap;
-    uint32_t addressV = RenderSystem::addressWrap;
+    // RenderSystem::AddressClamp, or any other value for wrap.
+    uint32_t addressU = RenderSystem::AddressWrap;
+    uint32_t addressV = RenderSystem::AddressWrap;
     float scaleU = 1.0f;
     float scaleV = 1.0f;
     float offsetU = 0.0f;

@@ -21,8 +21,8 @@ namespace {
 
 // Offsets inside a vertex of format 1: position, normal, packed colour,
 // texture coordinate.
-constexpr uint32_t positionOffset = 0;
-constexpr uint32_t textureOffset = 28;
+constexpr uint32_t PositionOffset = 0;
+constexpr uint32_t TextureOffset = 28;
 
 void WriteFloats(uint8_t* vertex, uint32_t offset, const float* values, size_t count)
 {
@@ -63,7 +63,7 @@ void SpriteBatch::Create(uint32_t count, Log* newLog, MemoryManager* newMemoryMa
     const float corners[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     auto* bytes = static_cast<uint8_t*>(vertices->Lock(0, int32_t(4 * count)));
     for (uint32_t v = 0; v < 4 * count; ++v)
-        WriteFloats(bytes + size_t(v) * stride, textureOffset, corners[v % 4], 2);
+        WriteFloats(bytes + size_t(v) * stride, TextureOffset, corners[v % 4], 2);
     vertices->Unlock();
 
     CreateSprites(count);
@@ -152,7 +152,7 @@ void SpriteBatch::Update()
         for (int c = 0; c < 4; ++c) {
             uint8_t* vertex = bytes + (i * 4 + size_t(c)) * stride;
             const float xyz[3] = {corners[c].x, corners[c].y, corners[c].z};
-            WriteFloats(vertex, positionOffset, xyz, 3);
+            WriteFloats(vertex, PositionOffset, xyz, 3);
             std::memcpy(vertex + VertexBuffer::ColorOffset, &packed, sizeof(packed));
         }
     }

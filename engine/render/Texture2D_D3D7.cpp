@@ -58,7 +58,7 @@ void Texture2D_D3D7::CreateSurface(Image* image)
 
     if (levels.empty()) {
         Image* top = new Image;
-        top->Resample(*source, width, height, Image::bilinear, false);
+        top->Resample(*source, width, height, Image::Bilinear, false);
         top->ConvertBpp(depth);
         levels.push_back(top);
     }
@@ -69,7 +69,7 @@ void Texture2D_D3D7::CreateSurface(Image* image)
         if (k >= levels.size()) {
             // Each level is the 2 x 2 average of the one above, made once.
             Image* level = new Image;
-            level->Resample(*levels[k - 1], levelWidth, levelHeight, Image::boxAverage, false);
+            level->Resample(*levels[k - 1], levelWidth, levelHeight, Image::BoxAverage, false);
             if (k == 1 && engineVariables->r_show_mip_maps)
                 level->Fill(Color(1.0f, 0.0f, 0.0f, 1.0f));
             levels.push_back(level);

@@ -11,7 +11,7 @@ namespace VantorEngine {
 
 namespace {
 
-const char* const textureFolder = "data\\textures";
+const char* const TextureFolder = "data\\textures";
 
 void WarnUnlessPowerOfTwo(Log* log, const Image& image, const std::string& name)
 {
@@ -37,15 +37,15 @@ TextureManager::~TextureManager()
 std::string TextureManager::TexturePath(const std::string& name)
 {
     const std::string lower = ToLowerCopy(name);
-    if (lower.find(textureFolder) != std::string::npos)
+    if (lower.find(TextureFolder) != std::string::npos)
         return lower;
-    return std::string(textureFolder) + "\\" + lower;
+    return std::string(TextureFolder) + "\\" + lower;
 }
 
 std::string TextureManager::MakeKey(const std::string& diffuseName, const std::string& opacityName, uint32_t flags)
 {
     std::string key = "diffuse_" + TexturePath(diffuseName);
-    if (flags & mergeOpacity)
+    if (flags & MergeOpacity)
         key += "_plus_opacity_" + TexturePath(opacityName);
     if (flags & mipMaps)
         key += "_with_mip_mapping";
@@ -70,7 +70,7 @@ uint32_t TextureManager::Load(const std::string& diffuseName, const std::string&
     else
         WarnUnlessPowerOfTwo(log, diffuse, diffusePath);
 
-    if (flags & mergeOpacity) {
+    if (flags & MergeOpacity) {
         Image opacity;
         if (opacityPath == diffusePath) {
             opacity.Copy(diffuse, true);

@@ -21,7 +21,7 @@ class Texture2D;
 class TextureManager {
 public:
     // Load flags.
-    static constexpr uint32_t mergeOpacity = 1;
+    static constexpr uint32_t MergeOpacity = 1;
     static constexpr uint32_t mipMaps = 2;
 
     TextureManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager, Config* config,

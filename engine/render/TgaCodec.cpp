@@ -29,7 +29,7 @@ public:
     uint8_t* data;
 };
 
-constexpr uint32_t tgaHeaderSize = 18;
+constexpr uint32_t TgaHeaderSize = 18;
 
 uint16_t Little16(const uint8_t* bytes)
 {
@@ -44,8 +44,8 @@ uint16_t Little16(const uint8_t* bytes)
 // bytes that are there before any pixel is produced.
 void TgaCodec::Read(FileBinary& file, Image& image, const std::string& name)
 {
-    uint8_t header[tgaHeaderSize];
-    file.Read(tgaHeaderSize, header);
+    uint8_t header[TgaHeaderSize];
+    file.Read(TgaHeaderSize, header);
     const uint32_t idLength = header[0];
     const bool runLength = (header[2] & 8) != 0;
     const uint32_t mapLength = Little16(header + 5);
@@ -55,7 +55,7 @@ void TgaCodec::Read(FileBinary& file, Image& image, const std::string& name)
     const uint32_t depth = header[16];
     const bool topFirst = (header[17] & 32) != 0;
 
-    if (newWidth < 1 || newHeight < 1 || newWidth > Image::maxSide || newHeight > Image::maxSide ||
+    if (newWidth < 1 || newHeight < 1 || newWidth > Image::MaxSide || newHeight > Image::MaxSide ||
         (depth != 8 && depth != 16 && depth != 24 && depth != 32))
         throw FileError(Image::FormatError(name));
 
@@ -143,7 +143,7 @@ void TgaCodec::Read(FileBinary& file, Image& image, const std::string& name)
 void TgaCodec::Write(const Image& image, FileBinary& file)
 {
     const bool grey = image.bitsPerPixel == 8;
-    uint8_t header[tgaHeaderSize] = {};
+    uint8_t header[TgaHeaderSize] = {};
     header[1] = grey ? 1 : 0;
     header[2] = grey ? 1 : 2;
     if (grey) {
@@ -157,7 +157,7 @@ void TgaCodec::Write(const Image& image, FileBinary& file)
     header[15] = static_cast<uint8_t>(image.height >> 8);
     header[16] = static_cast<uint8_t>(image.bitsPerPixel);
     header[17] = 32;
-    file.Write(header, tgaHeaderSize);
+    file.Write(header, TgaHeaderSize);
 
     if (grey) {
         uint8_t map[768];

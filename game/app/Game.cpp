@@ -56,15 +56,15 @@ VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::Native
                                                   const std::string& versionText, const std::string& installPath,
                                                   const std::string& userDataFolder) {
     VantorEngine::EngineParams params;
-    params.appName = GameTools::productName;
+    params.appName = GameTools::ProductName;
     params.version = std::atoi(versionText.c_str());
     params.baseFolder = installPath;
     params.saveConfigOnExit = gameMode != GameModeSaverRun;
-    params.configName = GameTools::productName;
+    params.configName = GameTools::ProductName;
     params.logEnabled = true;
     params.logCloseAfterWrite = false;
     params.logFolder = userDataFolder;
-    params.logName = GameTools::productName;
+    params.logName = GameTools::ProductName;
     if (gameMode == GameModeSaverRun) params.logName += " Screensaver";
     if (gameMode == GameModeSaverPreview) params.logName += " Screensaver Preview";
     if (gameMode == GameModeSaverSettings) params.logName += " Screensaver Config";
@@ -94,9 +94,9 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
     if (!ReadProductValue("InstallPath", installPath)) installPath = platform::ProgramFolder();
 
     // The settings file and the logs live in the shared user-data folder.
-    userDataFolder = platform::CommonAppDataFolder() + "\\" + GameTools::makerName + "\\" + GameTools::productName;
+    userDataFolder = platform::CommonAppDataFolder() + "\\" + GameTools::MakerName + "\\" + GameTools::ProductName;
     const std::string userDataProblem = UserDataFolderProblem(userDataFolder);
-    if (!userDataProblem.empty()) std::fprintf(stderr, "%s: %s\n", GameTools::productName, userDataProblem.c_str());
+    if (!userDataProblem.empty()) std::fprintf(stderr, "%s: %s\n", GameTools::ProductName, userDataProblem.c_str());
 
     engine = new VantorEngine::Engine(MakeEngineParams(gameMode, parentWindow, version, installPath, userDataFolder));
     if (!userDataProblem.empty()) engine->log->Error(userDataProblem);

@@ -82,7 +82,7 @@ GraphicsQualityDetector::GraphicsQualityDetector(VantorEngine::Engine* engine, c
     for (int32_t column = 0; column < columns; ++column) {
         for (int32_t row = 0; row < rows; ++row) {
             Model* copy = modelManager->CloneModel(&torus, 0);
-            copy->SetShader(descriptors[testModels.size() % textureCount]);
+            copy->SetShader(descriptors[testModels.size() % TextureCount]);
             copy->Transform(Matrix4::Translation(Vector3(5.0f * static_cast<float>(column) - 32.5f,
                                                          5.0f * static_cast<float>(row) - 22.5f, 950.0f)));
             PlaceInDrawOrder(*copy, referenceKey + 0.001f);
@@ -112,11 +112,11 @@ void GraphicsQualityDetector::Step()
     const float frameTime = timeManager->frameTime;
     // One sample per second boundary crossed after the warm-up, however many
     // boundaries one long frame crosses.
-    if (std::floor(elapsed + frameTime) > std::floor(elapsed) && elapsed > warmUpSeconds) {
+    if (std::floor(elapsed + frameTime) > std::floor(elapsed) && elapsed > WarmUpSeconds) {
         samples.push_back(static_cast<int32_t>(timeManager->framesPerSecond));
-        if (samples.size() == sampleCount) {
+        if (samples.size() == SampleCount) {
             meanFrameRate = static_cast<float>(std::accumulate(samples.begin(), samples.end(), 0)) /
-                            static_cast<float>(sampleCount);
+                            static_cast<float>(SampleCount);
             quality = QualityOf(meanFrameRate);
             done = true;
         }

@@ -21,11 +21,11 @@ namespace Corvalid {
 
 class GraphicsQualityDetector {
 public:
-    static constexpr int32_t textureCount = 42;
+    static constexpr int32_t TextureCount = 42;
     static constexpr int32_t columns = 14;
     static constexpr int32_t rows = 10;
-    static constexpr float warmUpSeconds = 5.0f;
-    static constexpr size_t sampleCount = 11;
+    static constexpr float WarmUpSeconds = 5.0f;
+    static constexpr size_t SampleCount = 11;
 
     // Builds the scene; the models sort just in front of the reference
     // window's model (none: in front of a sort key of 0).

@@ -13,7 +13,7 @@ using VantorEngine::FileTextual;
 
 namespace {
 
-const char* const stageListFile = "data\\levels\\stages.ini";
+const char* const StageListFile = "data\\levels\\stages.ini";
 
 std::string ReadWord(FileTextual& file)
 {
@@ -39,8 +39,8 @@ LevelManager::LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fi
 {
     int32_t stageCount = 0;
     try {
-        std::unique_ptr<FileTextual> file(fileManager->OpenTextual(stageListFile, false));
-        stageCount = ReadCount(*file, stageListFile, "stage");
+        std::unique_ptr<FileTextual> file(fileManager->OpenTextual(StageListFile, false));
+        stageCount = ReadCount(*file, StageListFile, "stage");
     } catch (const VantorEngine::FileError& error) {
         log->Fatal(error.message);
     }

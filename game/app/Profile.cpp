@@ -24,9 +24,9 @@ using VantorEngine::FileError;
 
 namespace {
 
-constexpr int32_t resultRecordSize = 9 * 4;
+constexpr int32_t ResultRecordSize = 9 * 4;
 // Digits of the fall-back name once every ordinary name was taken.
-constexpr size_t longNameDigits = 24;
+constexpr size_t LongNameDigits = 24;
 
 void AppendRandomDigits(std::string& text, size_t count)
 {
@@ -127,7 +127,7 @@ std::string Profile::MakeFileName() const
         if (c >= 'a' && c <= 'z')
             letters += c;
     }
-    for (int32_t attempt = 0; attempt < fileNameTries; ++attempt) {
+    for (int32_t attempt = 0; attempt < FileNameTries; ++attempt) {
         std::string candidate = letters;
         if (candidate.size() < 15) {
             candidate += '_';
@@ -141,7 +141,7 @@ std::string Profile::MakeFileName() const
     // a longer random part finds a free name without touching another file.
     for (;;) {
         std::string candidate = letters + "_";
-        AppendRandomDigits(candidate, longNameDigits);
+        AppendRandomDigits(candidate, LongNameDigits);
         candidate += ".prf";
         if (!fileManager->Exists(GetFilePath(candidate)))
             return candidate;
@@ -153,7 +153,7 @@ void Profile::ReadResults(FileBinary& file, std::vector<LevelResult>& results)
     int32_t count = 0;
     ReadValue(file, count);
     // The count is checked against what the file still holds before it sizes anything.
-    if (count < 0 || count > (file.size - file.position) / resultRecordSize)
+    if (count < 0 || count > (file.size - file.position) / ResultRecordSize)
         throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " level results");
     results.resize(static_cast<size_t>(count));
     for (LevelResult& result : results) {

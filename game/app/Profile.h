@@ -31,7 +31,7 @@ public:
     static constexpr const char* magic = "CVPRF";
     static constexpr int32_t version = 118;
     // New file names: tries with fresh random digits before a longer name.
-    static constexpr int32_t fileNameTries = 1024;
+    static constexpr int32_t FileNameTries = 1024;
 
     // A new profile with the default values and a file name of its own, saved at once.
     Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::u16string& name,

@@ -27,8 +27,8 @@ namespace {
 
 // The smallest records the list file can hold: the numbers and an empty
 // string's count byte.
-constexpr int32_t smallestLevelRecord = 4 + 4 + 4 + 1;
-constexpr int32_t smallestStageRecord = 4 + 4 + 1;
+constexpr int32_t SmallestLevelRecord = 4 + 4 + 4 + 1;
+constexpr int32_t SmallestStageRecord = 4 + 4 + 1;
 
 template <typename T>
 void ReadValue(FileBinary& file, T& value)
@@ -158,7 +158,7 @@ ProfileManager::ReadResult ProfileManager::ReadListFile(StoredList& stored, std:
 void ProfileManager::ReadRecords(FileBinary& file, StoredList& stored) const
 {
     file.ReadWString(stored.activeName);
-    const int32_t levelCount = ReadCount(file, smallestLevelRecord, "level times");
+    const int32_t levelCount = ReadCount(file, SmallestLevelRecord, "level times");
     stored.levelTimes.resize(static_cast<size_t>(levelCount));
     for (BestLevelTime& record : stored.levelTimes) {
         ReadValue(file, record.stage);
@@ -166,7 +166,7 @@ void ProfileManager::ReadRecords(FileBinary& file, StoredList& stored) const
         ReadValue(file, record.time);
         file.ReadWString(record.holder);
     }
-    const int32_t stageCount = ReadCount(file, smallestStageRecord, "stage times");
+    const int32_t stageCount = ReadCount(file, SmallestStageRecord, "stage times");
     stored.stageTimes.resize(static_cast<size_t>(stageCount));
     for (BestStageTime& record : stored.stageTimes) {
         ReadValue(file, record.stage);

@@ -34,9 +34,9 @@ const std::array<const char*, Effects::TemplateCount> Effects::templateFiles = {
 };
 
 namespace {
-constexpr uint32_t blendOne = 1;
-constexpr uint32_t causticFrames = 32;
-constexpr float causticSpeed = 15.0f;
+constexpr uint32_t BlendOne = 1;
+constexpr uint32_t CausticFrames = 32;
+constexpr float CausticSpeed = 15.0f;
 } // namespace
 
 Effects::Effects(Engine* engine, Lighting* lighting)
@@ -99,18 +99,18 @@ void Effects::MakeBubbleDescriptor()
     // Bubbles add their light to the water behind them.
     bubbleDescriptor = std::make_unique<ShaderDescriptor>();
     bubbleDescriptor->SetDefault(engine->log, engine->memoryManager, engine->fileManager, timeManager, 0);
-    bubbleDescriptor->AddStage(ShaderStage::typeStatic, ShaderStage::mipMaps, 1, 1, 1, 0.0f, "bubbles\\simple.jpg", "",
+    bubbleDescriptor->AddStage(ShaderStage::TypeStatic, ShaderStage::mipMaps, 1, 1, 1, 0.0f, "bubbles\\simple.jpg", "",
                                0);
-    bubbleDescriptor->flags |= ShaderDescriptor::alphaBlending;
-    bubbleDescriptor->sourceBlend = blendOne;
-    bubbleDescriptor->destinationBlend = blendOne;
+    bubbleDescriptor->flags |= ShaderDescriptor::AlphaBlending;
+    bubbleDescriptor->sourceBlend = BlendOne;
+    bubbleDescriptor->destinationBlend = BlendOne;
     bubbleIndex = static_cast<int32_t>(shaderManager->Register(*bubbleDescriptor));
 }
 
 void Effects::MakeRainbowDescriptor()
 {
     rainbowDescriptor = std::make_unique<ShaderDescriptor>();
-    shaderManager->MakeDescriptor(*rainbowDescriptor, ShaderStage::typeStatic, 1, 1, 1, 0.0f,
+    shaderManager->MakeDescriptor(*rainbowDescriptor, ShaderStage::TypeStatic, 1, 1, 1, 0.0f,
                                   "eastereggs\\rainbow.jpg", "", false);
     rainbowIndex = static_cast<int32_t>(shaderManager->Register(*rainbowDescriptor));
 }
@@ -198,10 +198,10 @@ void Effects::ApplyCaustic(Model* model, float scale)
             continue;
         ShaderDescriptor changed;
         changed.Assign(*surface->descriptor);
-        if (changed.stageCount >= renderSystem->textureUnits || changed.stageCount >= ShaderDescriptor::maxStages)
+        if (changed.stageCount >= renderSystem->textureUnits || changed.stageCount >= ShaderDescriptor::MaxStages)
             continue;
-        const uint32_t stage = changed.AddStage(ShaderStage::typeNumberedTextures, ShaderStage::mipMaps, 1, 1,
-                                                causticFrames, causticSpeed, "Caustic\\noise_000.jpg", "", 1);
+        const uint32_t stage = changed.AddStage(ShaderStage::TypeNumberedTextures, ShaderStage::mipMaps, 1, 1,
+                                                CausticFrames, CausticSpeed, "Caustic\\noise_000.jpg", "", 1);
         changed.stages[stage].scaleU = scale;
         changed.stages[stage].scaleV = scale;
         surface->SetShader(changed);

@@ -32,13 +32,13 @@ namespace Corvalid {
 using namespace VantorEngine;
 
 namespace {
-constexpr float interfaceWidth = 800.0f;
-constexpr float interfaceHeight = 600.0f;
-constexpr uint32_t blendDestinationColour = 2;
-constexpr uint32_t blendInverseSourceAlpha = 5;
+constexpr float InterfaceWidth = 800.0f;
+constexpr float InterfaceHeight = 600.0f;
+constexpr uint32_t BlendDestinationColour = 2;
+constexpr uint32_t BlendInverseSourceAlpha = 5;
 // A plant record holds at least its name's count byte, a one-byte name and
 // its matrix.
-constexpr int32_t smallestPlantRecord = 1 + 1 + 64;
+constexpr int32_t SmallestPlantRecord = 1 + 1 + 64;
 
 bool IsCaustic(const std::string& lowerName)
 {
@@ -108,8 +108,8 @@ void Environment::Build(const std::string& environmentName, const std::string& p
     // The background lies in the interface space: x 0 to 800, y 0 to 600,
     // depths from -999 (farthest) to 0.
     interfaceCamera = engine->cameraManager->CreateCamera(true);
-    interfaceCamera->width = interfaceWidth;
-    interfaceCamera->height = interfaceHeight;
+    interfaceCamera->width = InterfaceWidth;
+    interfaceCamera->height = InterfaceHeight;
     interfaceCamera->nearPlane = 1.0f;
     interfaceCamera->farPlane = 1000.0f;
     interfaceCamera->position = Vector3(0.0f, 0.0f, -1000.0f);
@@ -185,9 +185,9 @@ void Environment::MakeSceneModel(const ModelLine& line)
         engine->shaderManager->MakeStaticDescriptor(line.texture, line.opacity, descriptor, true);
         if (IsCaustic(line.name)) {
             // Caustic light brightens what lies under it.
-            descriptor.flags |= ShaderDescriptor::alphaBlending;
-            descriptor.sourceBlend = blendDestinationColour;
-            descriptor.destinationBlend = blendInverseSourceAlpha;
+            descriptor.flags |= ShaderDescriptor::AlphaBlending;
+            descriptor.sourceBlend = BlendDestinationColour;
+            descriptor.destinationBlend = BlendInverseSourceAlpha;
         }
         model->SetShader(descriptor);
     }
@@ -199,7 +199,7 @@ void Environment::MakeSceneModel(const ModelLine& line)
     }
 
     const bool blended = !model->surfaces.empty() && model->surfaces[0] && model->surfaces[0]->descriptor &&
-                         (model->surfaces[0]->descriptor->flags & ShaderDescriptor::alphaBlending);
+                         (model->surfaces[0]->descriptor->flags & ShaderDescriptor::AlphaBlending);
     if (blended) {
         model->flags &= ~ModelFlags::DrawClassA;
         model->flags |= ModelFlags::DrawClassB | ModelFlags::KeepSortKey;
@@ -226,7 +226,7 @@ void Environment::ReadPlants(const std::string& plantsName)
     uint32_t count = 0;
     file.Read(4, &count);
     const int32_t left = file.size - file.position;
-    if (count > static_cast<uint32_t>(left / smallestPlantRecord))
+    if (count > static_cast<uint32_t>(left / SmallestPlantRecord))
         throw FileError("File \"" + path + "\" lists " + std::to_string(count) + " plants but holds fewer");
     for (uint32_t i = 0; i < count; ++i) {
         std::string name;

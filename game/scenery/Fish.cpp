@@ -38,8 +38,8 @@ namespace Corvalid {
 using namespace VantorEngine;
 
 namespace {
-constexpr float pi = 3.14159265f;
-constexpr int steerTries = 64;
+constexpr float Pi = 3.14159265f;
+constexpr int SteerTries = 64;
 
 const BoundingBox& BoxOf(const Model* model)
 {
@@ -74,10 +74,10 @@ Fish::Fish(Engine* engine, const FishContext* context, FishSpace* fishSpace, con
     model = engine->modelManager->LoadModel("fish\\" + modelName, nullptr, 0);
     ShaderDescriptor descriptor;
     if (submarine) {
-        engine->shaderManager->MakeDescriptor(descriptor, ShaderStage::typeStatic, 1, 1, 1, 0.0f,
+        engine->shaderManager->MakeDescriptor(descriptor, ShaderStage::TypeStatic, 1, 1, 1, 0.0f,
                                               "fish\\submarine.jpg", "", true);
     } else {
-        engine->shaderManager->MakeDescriptor(descriptor, ShaderStage::typeSpriteSheet, 8, 4, AtlasCells, 0.0f,
+        engine->shaderManager->MakeDescriptor(descriptor, ShaderStage::TypeSpriteSheet, 8, 4, AtlasCells, 0.0f,
                                               "fish\\fish.jpg", "fish\\fish_alpha.jpg", true);
         descriptor.stages[0].currentFrame = static_cast<float>(atlasCell);
     }
@@ -179,7 +179,7 @@ bool Fish::Steer()
     const int32_t n = static_cast<int32_t>(rows.size());
     if (n == 0)
         return false;
-    for (int attempt = 0; attempt < steerTries; ++attempt) {
+    for (int attempt = 0; attempt < SteerTries; ++attempt) {
         const int32_t r = RandomNext() % n;
         const int32_t k = n - r;
         const FishSpace::Row& row = rows[static_cast<size_t>(r)];
@@ -228,10 +228,10 @@ void Fish::Orient(int32_t newSide)
     side = newSide;
     Matrix4 base = Matrix4::Scaling(Vector3(scale, scale, scale));
     if (mode == Aquarium)
-        base = Matrix4::RotationX(-pi / 2.0f) * base;
+        base = Matrix4::RotationX(-Pi / 2.0f) * base;
     if (side == 0) {
         direction = Vector3(1.0f, 0.0f, 0.0f);
-        base = (mode == Aquarium ? MakeRotationY(pi) : Matrix4::RotationZ(pi)) * base;
+        base = (mode == Aquarium ? MakeRotationY(Pi) : Matrix4::RotationZ(Pi)) * base;
     } else {
         direction = Vector3(-1.0f, 0.0f, 0.0f);
     }
@@ -296,7 +296,7 @@ void Fish::Update()
 
     if (escaping) {
         AnimationSpeed() = std::max(AnimationSpeed() - 10.0f * dt, 8.0f);
-        escapeAngle = std::min(escapeAngle + 2.5f * dt, pi);
+        escapeAngle = std::min(escapeAngle + 2.5f * dt, Pi);
         escapeOffset.y += dt * std::min(0.25f * escapeOffset.y + 50.0f, 150.0f);
         const float s = direction.x < 0.0f ? -1.0f : 1.0f;
         escapeOffset.x += s * std::max(100.0f - escapeOffset.y, 20.0f) * 0.3f * dt;
@@ -331,9 +331,9 @@ void Fish::Update()
         AdvanceRamp(dt);
         const float v = SwimSpeed();
         if (meanderActive) {
-            const float step = v * pi / 2.0f * 0.0008f * dt;
+            const float step = v * Pi / 2.0f * 0.0008f * dt;
             meanderAngle += meanderDistance < meanderLength / 2.0f ? step : -step;
-            meanderAngle = std::min(meanderAngle, 0.15f * pi);
+            meanderAngle = std::min(meanderAngle, 0.15f * Pi);
             if (meanderAngle < 0.0f) {
                 meanderActive = false;
                 meanderAngle = 0.0f;

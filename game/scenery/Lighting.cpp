@@ -21,7 +21,7 @@ using namespace VantorEngine;
 
 namespace {
 // Every fixed-function device offers at least this many lights.
-constexpr int32_t minimumDeviceLights = 8;
+constexpr int32_t MinimumDeviceLights = 8;
 
 struct LightRecord {
     Vector3 position;
@@ -54,7 +54,7 @@ int32_t Lighting::DeviceLightLimit() const
     const RenderSystem_D3D7* renderSystem = engine->renderSystem;
     if (renderSystem && renderSystem->device && renderSystem->device->MaxLights() > 0)
         return static_cast<int32_t>(renderSystem->device->MaxLights());
-    return minimumDeviceLights;
+    return MinimumDeviceLights;
 }
 
 void Lighting::Load()

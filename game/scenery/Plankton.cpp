@@ -16,7 +16,7 @@ namespace Corvalid {
 using namespace VantorEngine;
 
 namespace {
-constexpr float speckSize = 0.25f;
+constexpr float SpeckSize = 0.25f;
 } // namespace
 
 Plankton::Plankton(Engine* engine, const BoundingBox& fieldWorldBox)
@@ -47,7 +47,7 @@ Plankton::Plankton(Engine* engine, const BoundingBox& fieldWorldBox)
         position.y = boxMin.y + (boxMax.y - boxMin.y) * RandomFloat();
         position.z = boxMin.z + (boxMax.z - boxMin.z) * RandomFloat();
         const Color& colour = greys[RandomNext() % 4];
-        speck.sprite = batch->AddSprite(position, speckSize, colour);
+        speck.sprite = batch->AddSprite(position, SpeckSize, colour);
         speck.start = position;
         speck.speed = 0.4f + 0.4f * RandomFloat();
     }

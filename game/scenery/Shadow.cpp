@@ -19,8 +19,8 @@ using namespace VantorEngine;
 
 namespace {
 // Owners higher than this over the floor cast their faintest shadow.
-constexpr float fadeHeight = 30.0f;
-constexpr float minimumFade = 0.1f;
+constexpr float FadeHeight = 30.0f;
+constexpr float MinimumFade = 0.1f;
 } // namespace
 
 float Shadow::SortKeyOf(int32_t layer, uint32_t slot)
@@ -69,8 +69,8 @@ void Shadow::Update()
     moved.transform = transform;
     moved.Update(true);
     const float height = moved.centre.z - moved.halfSize.z;
-    const float fade = (fadeHeight - std::clamp(height, 0.0f, fadeHeight)) / fadeHeight;
-    alpha = opacityFactor * (fade > minimumFade ? fade : minimumFade);
+    const float fade = (FadeHeight - std::clamp(height, 0.0f, FadeHeight)) / FadeHeight;
+    alpha = opacityFactor * (fade > MinimumFade ? fade : MinimumFade);
     if (model->vertexBuffer)
         model->vertexBuffer->SetColor(Color(1.0f, 1.0f, 1.0f, alpha));
 

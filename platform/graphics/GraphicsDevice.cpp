@@ -442,15 +442,12 @@ GraphicsResult GraphicsDevice::RecoverAfterLoss() {
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::ReadFrame(std::vector<uint8_t>& pixels, uint32_t& width,
-                                         uint32_t& height) {
+GraphicsResult GraphicsDevice::PrepareFrameRead() {
     if (frameLost) return GraphicsResult::SurfaceLost;
+    // Present leaves the read buffer on the back buffer in either road (the
+    // window's own or the off-screen one).
     context->MakeCurrent();
-    width = mode.width;
-    height = mode.height;
-    pixels.assign(size_t(width) * height * 4, 0);
-    glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    return glGetError() == GL_NO_ERROR ? GraphicsResult::Ok : GraphicsResult::Generic;
+    return GraphicsResult::Ok;
 }
 
 // ---------------------------------------------------------------- states

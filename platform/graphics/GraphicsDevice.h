@@ -1,8 +1,8 @@
 #pragma once
 // The rendering device: an OpenGL 2.1 fixed-function context in an SDL window.
 //
-// The engine talks to it in the device conventions it was designed for and the
-// device turns them into OpenGL:
+// The engine talks to it in its own device conventions and the device turns
+// them into OpenGL:
 // - matrices arrive in row-vector form (p' = p x M); the projection maps depth
 //   to [0, 1] and is adapted to OpenGL's [-1, 1] here;
 // - the texture matrix takes (u, v, 1) with the offset in elements 8 and 9;
@@ -83,10 +83,11 @@ public:
     // Takes the device out of the lost state; every texture is uploaded again at its next use.
     GraphicsResult RecoverAfterLoss();
 
-    // Reads the back buffer as 4 bytes per pixel (blue, green, red, alpha),
-    // bottom row first, at the display mode's size: after Present, the frame
-    // just shown.
-    GraphicsResult ReadFrame(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
+    // Makes the context current on the calling thread with the back buffer,
+    // the display mode's size, as the source of pixel reads: after Present,
+    // the frame just shown (FrameReadBack copies it out). SurfaceLost while
+    // the frame is lost.
+    GraphicsResult PrepareFrameRead();
 
     // Render states.
     GraphicsResult SetTransform(TransformKind kind, const float matrix[16], uint32_t stage = 0);

@@ -22,7 +22,7 @@ enum class CodePage { Western1252, Cyrillic1251 };
 CodePage CodePageOfLocale(const std::string& localeName);
 
 // Every byte becomes one UTF-16 unit (bytes the code page leaves undefined
-// become the control character of the same number, as on the original system).
+// become the control character of the same number, so no byte is dropped).
 std::u16string CodePageToWide(CodePage codePage, const std::string& bytes);
 // Every unit the code page cannot express becomes the replacement byte.
 std::string WideToCodePage(CodePage codePage, const std::u16string& text, char replacement = '?');

@@ -1,7 +1,7 @@
 #pragma once
-// The system cursor: its position on the screen, and its display counter as
-// the designed system keeps it: each Show(true) adds one, each Show(false)
-// takes one away, and the cursor is visible while the counter is 0 or more.
+// The system cursor: its position on the screen, and its display counter:
+// each Show(true) adds one, each Show(false) takes one away, and the cursor
+// is visible while the counter is 0 or more.
 // The counter may be changed from any thread; the cursor itself is shown or
 // hidden by the main thread (at once, or at its next message pump).
 namespace platform {

@@ -7,6 +7,7 @@
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "platform/capture/FrameReadBack.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ TEST(EngineRenderServices, AreCreatedUpdatedAndPresented) {
     EXPECT_FALSE(engine.renderSystem->ambientColor != Color(0.25f, 0.5f, 0.75f, 1.0f));
     std::vector<uint8_t> frame;
     uint32_t width = 0, height = 0;
-    ASSERT_EQ(platform::GraphicsResult::Ok, engine.renderSystem->device->ReadFrame(frame, width, height));
+    ASSERT_EQ(platform::GraphicsResult::Ok,
+              platform::FrameReadBack::Read(*engine.renderSystem->device, frame, width, height));
     EXPECT_EQ(640u, width);
     EXPECT_EQ(255, frame[1]); // green, as presented
     EXPECT_EQ(0, frame[2]);

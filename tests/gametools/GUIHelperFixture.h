@@ -4,6 +4,7 @@
 // object makes them.
 #include "gametools/GameSounds.h"
 #include "gametools/GUIHelper.h"
+#include "platform/capture/FrameReadBack.h"
 #include "tests/engine/gui/GUIFontFixture.h"
 #include "tests/engine/gui/GUITestEngine.h"
 
@@ -37,7 +38,8 @@ protected:
         helper->Update();
         engine->renderSystem->backgroundColor = VantorEngine::Color(0.0f, 0.0f, 0.0f, 1.0f);
         engine->Update();
-        ASSERT_EQ(platform::GraphicsResult::Ok, engine->renderSystem->device->ReadFrame(frame, width, height));
+        ASSERT_EQ(platform::GraphicsResult::Ok,
+                  platform::FrameReadBack::Read(*engine->renderSystem->device, frame, width, height));
     }
 
     std::unique_ptr<GameTools::GameSounds> sounds;

@@ -45,10 +45,10 @@ TEST_F(GUIHelperTest, ShaderKindsChooseTheSheetAndTheOpacityTheBlending)
         uint32_t type, columns, rows, frames;
     };
     const Case cases[] = {
-        {0, ShaderStage::typeStatic, 1, 1, 0},      {1, ShaderStage::typeStatic, 1, 1, 0},
-        {2, ShaderStage::typeSpriteSheet, 2, 1, 2}, {3, ShaderStage::typeSpriteSheet, 2, 2, 3},
-        {4, ShaderStage::typeSpriteSheet, 2, 2, 4}, {5, ShaderStage::typeSpriteSheet, 4, 2, 5},
-        {8, ShaderStage::typeSpriteSheet, 4, 2, 8},
+        {0, ShaderStage::TypeStatic, 1, 1, 0},      {1, ShaderStage::TypeStatic, 1, 1, 0},
+        {2, ShaderStage::TypeSpriteSheet, 2, 1, 2}, {3, ShaderStage::TypeSpriteSheet, 2, 2, 3},
+        {4, ShaderStage::TypeSpriteSheet, 2, 2, 4}, {5, ShaderStage::TypeSpriteSheet, 4, 2, 5},
+        {8, ShaderStage::TypeSpriteSheet, 4, 2, 8},
     };
     for (const Case& c : cases) {
         ShaderDescriptor descriptor;
@@ -63,7 +63,7 @@ TEST_F(GUIHelperTest, ShaderKindsChooseTheSheetAndTheOpacityTheBlending)
         EXPECT_EQ(stage.flags, ShaderStage::mipMaps) << c.kind;
         EXPECT_EQ(stage.textureName, "menus\\frame.jpg") << c.kind;
         EXPECT_EQ(stage.opacityName, "menus\\frame_alpha.jpg") << c.kind;
-        EXPECT_EQ(descriptor.flags & ShaderDescriptor::alphaBlending, ShaderDescriptor::alphaBlending) << c.kind;
+        EXPECT_EQ(descriptor.flags & ShaderDescriptor::AlphaBlending, ShaderDescriptor::AlphaBlending) << c.kind;
         EXPECT_EQ(descriptor.sourceBlend, 4u) << c.kind;
         EXPECT_EQ(descriptor.destinationBlend, 5u) << c.kind;
     }
@@ -73,21 +73,21 @@ TEST_F(GUIHelperTest, ShaderKindsChooseTheSheetAndTheOpacityTheBlending)
     helper->SetupShader(4, ownAlpha, "interface\\empty_button.tga", "32bit");
     ASSERT_EQ(ownAlpha.stageCount, 1u);
     EXPECT_EQ(ownAlpha.stages[0].opacityName, "");
-    EXPECT_TRUE(ownAlpha.flags & ShaderDescriptor::alphaBlending);
+    EXPECT_TRUE(ownAlpha.flags & ShaderDescriptor::AlphaBlending);
 
     // No opacity picture: opaque. No picture: no stage, blended only when asked.
     ShaderDescriptor opaque;
     helper->SetupShader(1, opaque, "frame.jpg", "");
     EXPECT_EQ(opaque.stageCount, 1u);
-    EXPECT_FALSE(opaque.flags & ShaderDescriptor::alphaBlending);
+    EXPECT_FALSE(opaque.flags & ShaderDescriptor::AlphaBlending);
     ShaderDescriptor plain;
     helper->SetupShader(1, plain, "", "");
     EXPECT_EQ(plain.stageCount, 0u);
-    EXPECT_FALSE(plain.flags & ShaderDescriptor::alphaBlending);
+    EXPECT_FALSE(plain.flags & ShaderDescriptor::AlphaBlending);
     ShaderDescriptor plainBlended;
     helper->SetupShader(3, plainBlended, "", "frame_alpha.jpg");
     EXPECT_EQ(plainBlended.stageCount, 0u);
-    EXPECT_TRUE(plainBlended.flags & ShaderDescriptor::alphaBlending);
+    EXPECT_TRUE(plainBlended.flags & ShaderDescriptor::AlphaBlending);
 }
 
 TEST_F(GUIHelperTest, EachWidgetKindGetsItsSheetItsMenuSoundsAndTheGamesSoundVolume)
@@ -115,7 +115,7 @@ TEST_F(GUIHelperTest, EachWidgetKindGetsItsSheetItsMenuSoundsAndTheGamesSoundVol
     ASSERT_TRUE(root && threeFrames && fourFrames && checkBox && font && editBox && slider && cursor);
     EXPECT_EQ(root->position.x, 10.0f);
     EXPECT_EQ(threeFrames->parent, root);
-    EXPECT_EQ(DescriptorOf(root).stages[0].type, ShaderStage::typeStatic);
+    EXPECT_EQ(DescriptorOf(root).stages[0].type, ShaderStage::TypeStatic);
     EXPECT_EQ(DescriptorOf(root).stages[0].textureName, "frame.jpg");
     EXPECT_EQ(DescriptorOf(threeFrames).stages[0].frameCount, 3u);
     EXPECT_EQ(DescriptorOf(threeFrames).stages[0].columns, 2u);
@@ -125,7 +125,7 @@ TEST_F(GUIHelperTest, EachWidgetKindGetsItsSheetItsMenuSoundsAndTheGamesSoundVol
     EXPECT_EQ(DescriptorOf(editBox).stages[0].textureName, "edit.jpg");
     EXPECT_EQ(DescriptorOf(slider).stages[0].textureName, "track.jpg");
     EXPECT_EQ(DescriptorOf(&slider->thumb).stages[0].textureName, "thumb.jpg");
-    EXPECT_EQ(DescriptorOf(&slider->thumb).stages[0].type, ShaderStage::typeStatic);
+    EXPECT_EQ(DescriptorOf(&slider->thumb).stages[0].type, ShaderStage::TypeStatic);
     EXPECT_EQ(editBox->font, font);
     EXPECT_TRUE(font->HasGlyph(u'A'));
 

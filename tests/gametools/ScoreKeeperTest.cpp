@@ -11,9 +11,9 @@ using GameTools::ScoreKeeper;
 void RegisterLevelScores(ScoreKeeper& keeper, int32_t difficulty)
 {
     for (int32_t id = 0; id < 3; ++id)
-        keeper.RegisterMultiplier(id, GameTools::difficultyMultipliers[id]);
-    for (int32_t event = 0; event < GameTools::scoreEventCount; ++event)
-        keeper.RegisterPoints(static_cast<ScoreEvent>(event), GameTools::scoreEventPoints[event]);
+        keeper.RegisterMultiplier(id, GameTools::DifficultyMultipliers[id]);
+    for (int32_t event = 0; event < GameTools::ScoreEventCount; ++event)
+        keeper.RegisterPoints(static_cast<ScoreEvent>(event), GameTools::ScoreEventPoints[event]);
     keeper.SelectMultiplier(difficulty);
 }
 

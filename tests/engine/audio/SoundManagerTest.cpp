@@ -116,7 +116,7 @@ TEST_F(SoundManagerTest, UnreadableFilesBecomeEightBytesOfSilence)
     for (const Case& c : cases) {
         log.ClearFrameMessages();
         Sound* sound = manager->CreateSound(c.name);
-        EXPECT_EQ(sound->buffer->dataSize, VantorEngine::SoundFileReaderEMP::placeholderBytes) << c.name;
+        EXPECT_EQ(sound->buffer->dataSize, VantorEngine::SoundFileReaderEMP::PlaceholderBytes) << c.name;
         EXPECT_EQ(sound->buffer->bitsPerSample, 8u);
         if (c.name == "bad.OGG" || c.name == "broken.wav") {
             // The file manager's or the reader's own error names the file.

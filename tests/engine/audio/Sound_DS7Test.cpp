@@ -20,8 +20,8 @@ using VantorEngine::SoundCommand;
 using VantorEngine::SoundState;
 
 // 16-bit mono samples per chunk and per ring.
-constexpr size_t chunkSamples = SoundBuffer::chunkSize / 2;
-constexpr size_t ringSamples = SoundBuffer::ringSize / 2;
+constexpr size_t chunkSamples = SoundBuffer::ChunkSize / 2;
+constexpr size_t ringSamples = SoundBuffer::RingSize / 2;
 
 class Sound_DS7Test : public AudioTests::ReadBackSound {
 protected:
@@ -80,7 +80,7 @@ TEST_F(Sound_DS7Test, ALoopingSoundStartsOverWithoutAGap)
     EXPECT_EQ(sound->GetState(), SoundState::Stopped);
 }
 
-TEST_F(Sound_DS7Test, VolumeFollowsTheDesignedFormula)
+TEST_F(Sound_DS7Test, VolumeFollowsTheDecibelFormula)
 {
     const std::pair<float, int32_t> table[] = {{1.0f, 0},       {0.9f, -105},    {0.5f, -693},     {0.225f, -1491},
                                                {0.1f, -2302},   {0.0001f, -9210}, {0.00009f, -10000}, {0.0f, -10000}};
@@ -195,8 +195,8 @@ TEST_F(Sound_DS7Test, AStreamKeepsInStepAfterItsPlayedByteCountPassesFourGigabyt
     Play(sound);
     std::vector<int16_t> heard = Run(ringSamples / 2);
     VantorEngine::SoundBuffer_DS7* buffer = BufferOf(sound);
-    const uint64_t laps = (uint64_t(1) << 32) / SoundBuffer::ringSize - 1;
-    buffer->playedBytes += laps * SoundBuffer::ringSize;
+    const uint64_t laps = (uint64_t(1) << 32) / SoundBuffer::RingSize - 1;
+    buffer->playedBytes += laps * SoundBuffer::RingSize;
     ASSERT_LT(buffer->playedBytes, uint64_t(1) << 32);
     const std::vector<int16_t> more = Run(3 * ringSamples);
     EXPECT_GT(buffer->playedBytes, uint64_t(1) << 32);
@@ -278,8 +278,8 @@ TEST_F(Sound_DS7Test, ALoopingStreamShorterThanAChunkFillsEveryChunkByRewinding)
     // An 8-bit file just over the ring is a stream; 0xC0000 bytes exactly is whole.
     ContentKit::WavWriter writer;
     writer.bitsPerSample = 8;
-    WriteSound("whole.wav", writer.Build(std::string(SoundBuffer::ringSize, '\x90')));
-    WriteSound("stream.wav", writer.Build(std::string(SoundBuffer::ringSize + 1, '\x90')));
+    WriteSound("whole.wav", writer.Build(std::string(SoundBuffer::RingSize, '\x90')));
+    WriteSound("stream.wav", writer.Build(std::string(SoundBuffer::RingSize + 1, '\x90')));
     EXPECT_FALSE(BufferOf(manager->CreateSound("whole.wav"))->streamed);
     Sound* stream = manager->CreateSound("stream.wav");
     EXPECT_TRUE(BufferOf(stream)->streamed);
@@ -291,7 +291,7 @@ TEST_F(Sound_DS7Test, ALoopingStreamShorterThanAChunkFillsEveryChunkByRewinding)
     buffer->reader = new VantorEngine::SoundFileReaderWAV(&log, &memory, &files, "tiny.wav");
     buffer->bitsPerSample = 16;
     buffer->loop = true;
-    ASSERT_TRUE(buffer->ReadChunk(3, SoundBuffer::chunkSize));
+    ASSERT_TRUE(buffer->ReadChunk(3, SoundBuffer::ChunkSize));
     for (size_t i = 0; i < chunkSamples; ++i)
         ASSERT_EQ(int16_t(buffer->staging[i * 2] | buffer->staging[i * 2 + 1] << 8), int16_t(i % 10)) << i;
 }

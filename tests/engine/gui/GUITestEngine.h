@@ -24,6 +24,7 @@
 #include "tools/contentkit/writers/TgaWriter.h"
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/capture/FrameReadBack.h"
 #include "platform/window/Cursor.h"
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/window/MessagePump.h"
@@ -202,7 +203,8 @@ protected:
         engine->controls->Update();
         engine->renderSystem->backgroundColor = VantorEngine::Color(0.0f, 0.0f, 0.0f, 1.0f);
         engine->Update();
-        ASSERT_EQ(platform::GraphicsResult::Ok, engine->renderSystem->device->ReadFrame(frame, width, height));
+        ASSERT_EQ(platform::GraphicsResult::Ok,
+                  platform::FrameReadBack::Read(*engine->renderSystem->device, frame, width, height));
     }
 
     // Ends a frame that ran without the engine's update.

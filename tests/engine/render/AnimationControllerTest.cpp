@@ -100,7 +100,7 @@ TEST_F(AnimationControllerTest, RangesAreKeptOnceAndUnknownIdsPlayFrameZero)
     controller.AddRange(0, 10, 20);
     EXPECT_EQ(controller.ranges.at(0).first, 0u);
     EXPECT_EQ(controller.ranges.at(0).last, 10u);
-    EXPECT_EQ(controller.ranges.at(AnimationController::wholeAnimation).last, 20u);
+    EXPECT_EQ(controller.ranges.at(AnimationController::WholeAnimation).last, 20u);
 
     controller.range = 42;
     controller.time = 3.0f;
@@ -134,7 +134,7 @@ TEST_F(AnimationControllerTest, RangesArePlayedWithinTheModelsFrames)
         SCOPED_TRACE(c.name);
         AnimationController controller = Controller(c.frames);
         controller.AddRange(0, c.first, c.last);
-        Play(controller, c.last == 0xFFFFFFFFu ? AnimationController::wholeAnimation : 0, c.loop);
+        Play(controller, c.last == 0xFFFFFFFFu ? AnimationController::WholeAnimation : 0, c.loop);
         const uint32_t lastFrame = c.frames > 0 ? c.frames - 1 : 0;
         for (int i = 0; i < c.updates; ++i) {
             controller.Update();
@@ -149,7 +149,7 @@ TEST_F(AnimationControllerTest, RangesArePlayedWithinTheModelsFrames)
 TEST_F(AnimationControllerTest, ABackwardClockStaysAtTheStart)
 {
     AnimationController controller = Controller(11);
-    Play(controller, AnimationController::wholeAnimation, true);
+    Play(controller, AnimationController::WholeAnimation, true);
     controller.speed = -8.0f;
     Run(controller, 3);
     EXPECT_EQ(controller.time, 0.0f);

@@ -356,7 +356,7 @@ TEST_F(ImageTest, BilinearResampleKeepsCornersAndStopsShortOfTheTopRow)
     Image source;
     Make(source, 2, 2, 24, {0, 10, 20, 100, 110, 120, 255, 255, 255, 255, 255, 255});
     Image target;
-    target.Resample(source, 4, 4, Image::bilinear, false);
+    target.Resample(source, 4, 4, Image::Bilinear, false);
     EXPECT_EQ(V({0, 10, 20}), PixelOf(target, 0, 0));
     EXPECT_EQ(V({100, 110, 120}), PixelOf(target, 3, 0));
     EXPECT_EQ(254, PixelOf(target, 0, 3)[0]);
@@ -367,13 +367,13 @@ TEST_F(ImageTest, BoxAverageHalvesAndRoundsAndHandlesOnePixelWideSources)
     Image source;
     Make(source, 2, 2, 24, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3});
     Image half;
-    half.Resample(source, 1, 1, Image::boxAverage, false);
+    half.Resample(source, 1, 1, Image::BoxAverage, false);
     ASSERT_EQ(1u, half.width);
     EXPECT_EQ(V({2, 2, 2}), PixelOf(half, 0, 0)); // (0 + 1 + 2 + 3 + 2) / 4
 
     Image column;
     Make(column, 1, 2, 24, {10, 10, 10, 21, 21, 21});
-    half.Resample(column, 1, 1, Image::boxAverage, false);
+    half.Resample(column, 1, 1, Image::BoxAverage, false);
     EXPECT_EQ(V({16, 16, 16}), PixelOf(half, 0, 0)); // (10 + 10 + 21 + 21 + 2) / 4
 }
 

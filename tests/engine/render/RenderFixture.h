@@ -10,6 +10,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/VertexBuffer.h"
+#include "platform/capture/FrameReadBack.h"
 #include "tests/engine/render/ImageFixture.h"
 #include "tools/contentkit/pictures/Picture.h"
 #include "tools/contentkit/writers/TgaWriter.h"
@@ -98,7 +99,8 @@ protected:
         renderSystem->EndScene();
         renderSystem->SwapBuffers();
         uint32_t width = 0, height = 0;
-        ASSERT_EQ(platform::GraphicsResult::Ok, renderSystem->device->ReadFrame(frame, width, height));
+        ASSERT_EQ(platform::GraphicsResult::Ok,
+                  platform::FrameReadBack::Read(*renderSystem->device, frame, width, height));
         frameWidth = width;
         frameHeight = height;
     }

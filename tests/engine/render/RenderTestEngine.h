@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/VertexBuffer.h"
 
+#include "platform/capture/FrameReadBack.h"
 #include "platform/graphics/GraphicsDriverList.h"
 #include "tests/platform/graphics/GraphicsTestDevice.h"
 
@@ -81,7 +82,8 @@ public:
 
     // Reads the back buffer (the frame just presented).
     void ReadBack() {
-        ASSERT_EQ(platform::GraphicsResult::Ok, renderSystem->device->ReadFrame(frame, width, height));
+        ASSERT_EQ(platform::GraphicsResult::Ok,
+                  platform::FrameReadBack::Read(*renderSystem->device, frame, width, height));
     }
     // The pixel at x, y from the top-left of the last read-back.
     Rgb At(uint32_t x, uint32_t y) const {

@@ -87,7 +87,7 @@ TEST_F(ShaderDescriptorTest, SpriteSheetCellsFollowTheFrames)
 {
     ShaderDescriptor descriptor;
     Fill(descriptor);
-    descriptor.AddStage(ShaderStage::typeSpriteSheet, 0, 4, 2, 8, 1.0f, "sheet.tga", "", 1);
+    descriptor.AddStage(ShaderStage::TypeSpriteSheet, 0, 4, 2, 8, 1.0f, "sheet.tga", "", 1);
     struct Case {
         float frame, offsetU, offsetV;
     };
@@ -108,7 +108,7 @@ TEST_F(ShaderDescriptorTest, AnimationWrapsInsideItsFrames)
 {
     ShaderDescriptor descriptor;
     Fill(descriptor);
-    descriptor.AddStage(ShaderStage::typeNumberedTextures, 0, 1, 1, 16, 10.0f, "w00.tga", "", 1);
+    descriptor.AddStage(ShaderStage::TypeNumberedTextures, 0, 1, 1, 16, 10.0f, "w00.tga", "", 1);
     ShaderStage& stage = descriptor.stages[0];
     stage.currentFrame = 15.5f;
     time.frameTime = 0.1f;
@@ -136,7 +136,7 @@ TEST_F(ShaderDescriptorTest, ZeroFramesOrCellsFromCodeBecomeOne)
 {
     ShaderDescriptor descriptor;
     Fill(descriptor);
-    descriptor.AddStage(ShaderStage::typeSpriteSheet, 0, 0, 0, 0, 5.0f, "s.tga", "", 1);
+    descriptor.AddStage(ShaderStage::TypeSpriteSheet, 0, 0, 0, 0, 5.0f, "s.tga", "", 1);
     time.frameTime = 0.1f;
     descriptor.Animate(); // would divide by zero or loop forever
     const ShaderStage& stage = descriptor.stages[0];
@@ -153,7 +153,7 @@ TEST_F(ShaderDescriptorTest, RandomStartLiesInsideTheAnimation)
     ShaderDescriptor descriptor;
     Fill(descriptor);
     for (int i = 0; i < 4; ++i)
-        descriptor.AddStage(ShaderStage::typeNumberedTextures, ShaderStage::randomStart, 1, 1, 8, 1.0f, "w0.tga", "", 1);
+        descriptor.AddStage(ShaderStage::TypeNumberedTextures, ShaderStage::RandomStart, 1, 1, 8, 1.0f, "w0.tga", "", 1);
     bool differ = false;
     for (int i = 0; i < 4; ++i) {
         EXPECT_GE(descriptor.stages[i].currentFrame, 0.0f);
@@ -180,18 +180,18 @@ TEST_F(ShaderDescriptorTest, EqualityComparesOnlyWhatDecidesTheTextures)
     EXPECT_TRUE(base == blended) << "blending, mip request, factors and addressing are the copy's own";
 
     ShaderDescriptor sheet;
-    make(sheet, 0, ShaderStage::typeSpriteSheet, 0, 4, "a.tga");
+    make(sheet, 0, ShaderStage::TypeSpriteSheet, 0, 4, "a.tga");
     EXPECT_TRUE(base == sheet) << "static and sprite sheet use one texture alike";
 
     ShaderDescriptor numbered, numberedOther;
-    make(numbered, 0, ShaderStage::typeNumberedTextures, 0, 4, "a.tga");
-    make(numberedOther, 0, ShaderStage::typeNumberedTextures, 0, 8, "a.tga");
+    make(numbered, 0, ShaderStage::TypeNumberedTextures, 0, 4, "a.tga");
+    make(numberedOther, 0, ShaderStage::TypeNumberedTextures, 0, 8, "a.tga");
     EXPECT_FALSE(base == numbered);
     EXPECT_FALSE(numbered == numberedOther);
 
     ShaderDescriptor otherName, noTextures, otherFlags;
     make(otherName, 0, 0, 0, 1, "b.tga");
-    make(noTextures, 0, 0, ShaderStage::noTextures, 1, "a.tga");
+    make(noTextures, 0, 0, ShaderStage::NoTextures, 1, "a.tga");
     make(otherFlags, 2, 0, 0, 1, "a.tga");
     EXPECT_FALSE(base == otherName);
     EXPECT_FALSE(base == noTextures);
@@ -282,10 +282,10 @@ TEST_F(ShaderDescriptorTest, StagesWithoutFramesOrCellsAreRefusedAtLoad)
 {
     // The writer refuses these, so the bytes are patched after building.
     ShaderStageRecord numbered;
-    numbered.type = ShaderStage::typeNumberedTextures;
+    numbered.type = ShaderStage::TypeNumberedTextures;
     numbered.frameCount = 3;
     ShaderStageRecord sheet;
-    sheet.type = ShaderStage::typeSpriteSheet;
+    sheet.type = ShaderStage::TypeSpriteSheet;
     sheet.columns = 2;
     sheet.rows = 2;
     const size_t stageStart = 21 + 88;

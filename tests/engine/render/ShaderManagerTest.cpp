@@ -49,9 +49,9 @@ TEST_F(ShaderManagerTest, SharedShaderDrawsWithEachCopysOwnFactors)
 {
     ShaderDescriptor additive, transparent;
     Rock(additive, 1, 1);
-    additive.flags = ShaderDescriptor::alphaBlending;
+    additive.flags = ShaderDescriptor::AlphaBlending;
     Rock(transparent, 4, 5);
-    transparent.flags = ShaderDescriptor::alphaBlending;
+    transparent.flags = ShaderDescriptor::AlphaBlending;
     const uint32_t a = shaders->Register(additive);
     const uint32_t b = shaders->Register(transparent);
     EXPECT_EQ(1u, shaders->LiveShaderCount());
@@ -67,7 +67,7 @@ TEST_F(ShaderManagerTest, SharedShaderDrawsWithEachCopysOwnFactors)
 TEST_F(ShaderManagerTest, UpdateAnimatesEveryCopyWithItsOwnStart)
 {
     ShaderDescriptor descriptor;
-    shaders->MakeDescriptor(descriptor, ShaderStage::typeNumberedTextures, 1, 1, 4, 2.0f, "w0.tga", "", false);
+    shaders->MakeDescriptor(descriptor, ShaderStage::TypeNumberedTextures, 1, 1, 4, 2.0f, "w0.tga", "", false);
     const uint32_t a = shaders->Register(descriptor);
     descriptor.stages[0].currentFrame = 2.0f;
     const uint32_t b = shaders->Register(descriptor);
@@ -112,7 +112,7 @@ TEST_F(ShaderManagerTest, LibraryEntriesRegisterAndAMissingLibraryGivesTheDefaul
 TEST_F(ShaderManagerTest, MadeDescriptorsFollowTheirRules)
 {
     ShaderDescriptor made;
-    shaders->MakeDescriptor(made, ShaderStage::typeSpriteSheet, 4, 2, 8, 10.0f, "Sheet.tga", "Mask.tga", true);
+    shaders->MakeDescriptor(made, ShaderStage::TypeSpriteSheet, 4, 2, 8, 10.0f, "Sheet.tga", "Mask.tga", true);
     EXPECT_EQ(1u, made.flags);
     EXPECT_EQ(4u, made.sourceBlend);
     EXPECT_EQ(5u, made.destinationBlend);

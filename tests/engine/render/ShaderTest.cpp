@@ -84,7 +84,7 @@ TEST_F(ShaderTest, OpacityPictureMergedFromASecondPictureBlendsOverWhatIsDrawn)
 
     const uint32_t under = Static("green.tga");
     const uint32_t over = Static("red.tga", "mask.tga");
-    EXPECT_TRUE(shaders->GetDescriptor(over)->flags & ShaderDescriptor::alphaBlending);
+    EXPECT_TRUE(shaders->GetDescriptor(over)->flags & ShaderDescriptor::AlphaBlending);
     BeginFrame();
     DrawQuad(under);
     DrawQuad(over);
@@ -101,7 +101,7 @@ TEST_F(ShaderTest, ThirtyTwoBitRuleBlendsTheTexturesOwnAlpha)
             picture.Set(x, y, x < 16 ? white : Rgba{255, 255, 255, 0});
     InstallTexture("cut.tga", picture, 32);
     ShaderDescriptor descriptor;
-    shaders->MakeDescriptor(descriptor, ShaderStage::typeStatic, 1, 1, 1, 0.0f, "cut.tga", "32BIT", false);
+    shaders->MakeDescriptor(descriptor, ShaderStage::TypeStatic, 1, 1, 1, 0.0f, "cut.tga", "32BIT", false);
     EXPECT_EQ(4u, descriptor.sourceBlend);
     EXPECT_EQ(5u, descriptor.destinationBlend);
     EXPECT_EQ("", descriptor.stages[0].opacityName);
@@ -143,7 +143,7 @@ TEST_F(ShaderTest, TwoStagesAreCombined)
     InstallTexture("magenta.tga", ContentKit::Checkerboard(16, 16, 3, 16, {255, 0, 255, 255}, {}));
     ShaderDescriptor descriptor;
     shaders->MakeStaticDescriptor("yellow.tga", "", descriptor, false);
-    descriptor.AddStage(ShaderStage::typeStatic, 0, 1, 1, 1, 0.0f, "magenta.tga", "", 1);
+    descriptor.AddStage(ShaderStage::TypeStatic, 0, 1, 1, 1, 0.0f, "magenta.tga", "", 1);
     DrawOnly(shaders->Register(descriptor));
     // Yellow times magenta.
     EXPECT_TRUE(Near(redRgb, At(0.5f, 0.5f)));
@@ -154,7 +154,7 @@ TEST_F(ShaderTest, AnimatedStagesAdvanceWithTime)
     InstallTexture("anim0.tga", ContentKit::Checkerboard(16, 16, 3, 16, red, red));
     InstallTexture("anim1.tga", ContentKit::Checkerboard(16, 16, 3, 16, blue, blue));
     ShaderDescriptor numbered;
-    shaders->MakeDescriptor(numbered, ShaderStage::typeNumberedTextures, 1, 1, 2, 1.0f, "anim0.tga", "", false);
+    shaders->MakeDescriptor(numbered, ShaderStage::TypeNumberedTextures, 1, 1, 2, 1.0f, "anim0.tga", "", false);
     const uint32_t index = shaders->Register(numbered);
 
     time.frameTime = 0.6f;
@@ -175,7 +175,7 @@ TEST_F(ShaderTest, SpriteSheetShowsOneCellAtATime)
     // Two columns, one row: red then blue.
     InstallTexture("sheet.tga", Halves());
     ShaderDescriptor sheet;
-    shaders->MakeDescriptor(sheet, ShaderStage::typeSpriteSheet, 2, 1, 2, 1.0f, "sheet.tga", "", true);
+    shaders->MakeDescriptor(sheet, ShaderStage::TypeSpriteSheet, 2, 1, 2, 1.0f, "sheet.tga", "", true);
     const uint32_t index = shaders->Register(sheet);
     time.frameTime = 0.1f;
     shaders->Update();
@@ -253,7 +253,7 @@ TEST_F(ShaderTest, StageWithoutTexturesLoadsNoneAndDrawsWithNone)
 {
     ShaderDescriptor descriptor;
     descriptor.SetDefault(&log, &memory, &files, &time, 0);
-    descriptor.AddStage(ShaderStage::typeNumberedTextures, ShaderStage::noTextures, 1, 1, 4, 1.0f, "x00.tga", "", 1);
+    descriptor.AddStage(ShaderStage::TypeNumberedTextures, ShaderStage::NoTextures, 1, 1, 4, 1.0f, "x00.tga", "", 1);
     const uint32_t index = shaders->Register(descriptor);
     EXPECT_TRUE(textures->textures.liveIndices.empty());
     EXPECT_TRUE(Errors().empty());

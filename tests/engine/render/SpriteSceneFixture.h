@@ -11,6 +11,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/SpriteManager.h"
+#include "platform/capture/FrameReadBack.h"
 #include "tests/engine/render/RenderFixture.h"
 
 #include <cmath>
@@ -64,7 +65,8 @@ protected:
         models->Update();
         renderSystem->SwapBuffers();
         uint32_t width = 0, height = 0;
-        ASSERT_EQ(platform::GraphicsResult::Ok, renderSystem->device->ReadFrame(frame, width, height));
+        ASSERT_EQ(platform::GraphicsResult::Ok,
+                  platform::FrameReadBack::Read(*renderSystem->device, frame, width, height));
         frameWidth = width;
         frameHeight = height;
     }

@@ -32,7 +32,7 @@ TEST_F(TextureManagerTest, KeysNameBothPicturesAndTheMipRequest)
 {
     EXPECT_EQ("diffuse_data\\textures\\rock.tga", TextureManager::MakeKey("Rock.TGA", "", 0));
     EXPECT_EQ("diffuse_data\\textures\\rock.tga_plus_opacity_data\\textures\\m.tga_with_mip_mapping",
-              TextureManager::MakeKey("rock.tga", "M.tga", TextureManager::mergeOpacity | TextureManager::mipMaps));
+              TextureManager::MakeKey("rock.tga", "M.tga", TextureManager::MergeOpacity | TextureManager::mipMaps));
     EXPECT_EQ("diffuse_levels\\data\\textures\\a.tga", TextureManager::MakeKey("Levels\\Data\\Textures\\A.tga", "x", 0))
         << "a path that names the folder anywhere keeps its own; the opacity is not part of the key unless merged";
 }
@@ -133,7 +133,7 @@ TEST_F(TextureManagerTest, OpacityNamedLikeTheDiffuseMergesItsOwnBlue)
         for (uint32_t x = 0; x < 8; ++x)
             picture.Set(x, y, {10, 20, static_cast<uint8_t>(x * 30), 255});
     InstallTexture("self.tga", picture);
-    Texture2D_D3D7* texture = Texture(textures->Load("self.tga", "SELF.tga", TextureManager::mergeOpacity));
+    Texture2D_D3D7* texture = Texture(textures->Load("self.tga", "SELF.tga", TextureManager::MergeOpacity));
     ASSERT_EQ(32u, texture->levels[0]->bitsPerPixel);
     EXPECT_EQ(V({10, 20, 90, 90}), PixelOf(*texture->levels[0], 3, 0));
     EXPECT_TRUE(texture->surface->HasAlpha());
@@ -144,7 +144,7 @@ TEST_F(TextureManagerTest, MergingWarnsAboutDepthAndSizeAndScalesTheOpacity)
 {
     InstallTexture("grey.tga", ContentKit::Checkerboard(16, 16, 1, 4, {}, {}), 8);
     InstallTexture("mask.tga", ContentKit::Checkerboard(8, 8, 1, 8, {255, 255, 255, 255}, {}), 8);
-    Texture2D_D3D7* texture = Texture(textures->Load("grey.tga", "mask.tga", TextureManager::mergeOpacity));
+    Texture2D_D3D7* texture = Texture(textures->Load("grey.tga", "mask.tga", TextureManager::MergeOpacity));
     EXPECT_TRUE(Logged("Texture Manager: \"data\\textures\\grey.tga\" image color depth should be 24 bit"));
     EXPECT_TRUE(Logged(
         "Texture Manager: \"data\\textures\\mask.tga\" image size should be the same as \"data\\textures\\grey.tga\""));
@@ -154,7 +154,7 @@ TEST_F(TextureManagerTest, MergingWarnsAboutDepthAndSizeAndScalesTheOpacity)
     // A missing opacity picture merges nothing.
     log.ClearFrameMessages();
     InstallTexture("plain.tga", ContentKit::Checkerboard(16, 16, 3, 4, {}, {}));
-    Texture2D_D3D7* plain = Texture(textures->Load("plain.tga", "nomask.tga", TextureManager::mergeOpacity));
+    Texture2D_D3D7* plain = Texture(textures->Load("plain.tga", "nomask.tga", TextureManager::MergeOpacity));
     EXPECT_EQ(24u, plain->levels[0]->bitsPerPixel);
     EXPECT_EQ(1u, Errors().size());
 }

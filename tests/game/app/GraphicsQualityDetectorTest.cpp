@@ -13,6 +13,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "game/app/ConfigApplier.h"
+#include "platform/capture/FrameReadBack.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/AppData.h"
 
@@ -151,7 +152,8 @@ TEST_F(GraphicsQualityDetectorTest, DetectsOnTheTestSceneAndAppliesTheChosenPres
 
     std::vector<uint8_t> frame;
     uint32_t width = 0, height = 0;
-    ASSERT_EQ(platform::GraphicsResult::Ok, engine->renderSystem->device->ReadFrame(frame, width, height));
+    ASSERT_EQ(platform::GraphicsResult::Ok,
+              platform::FrameReadBack::Read(*engine->renderSystem->device, frame, width, height));
     size_t covered = 0, bricks = 0;
     for (size_t i = 0; i + 3 < frame.size(); i += 4) {
         const int b = frame[i], g = frame[i + 1], r = frame[i + 2];

@@ -93,7 +93,7 @@ TEST_F(EffectsTest, SwitchedOffShadowsAndParticlesMakeNothingButTheRainbow)
             EXPECT_FALSE(system->batch->model->flags & ModelFlags::Visible) << Effects::templateFiles[i];
         }
         const ShaderDescriptor& bubble = *effects.GetBubbleDescriptor();
-        EXPECT_EQ(bubble.flags & ShaderDescriptor::alphaBlending, ShaderDescriptor::alphaBlending);
+        EXPECT_EQ(bubble.flags & ShaderDescriptor::AlphaBlending, ShaderDescriptor::AlphaBlending);
         EXPECT_EQ(bubble.sourceBlend, 1u);
         EXPECT_EQ(bubble.destinationBlend, 1u);
         EXPECT_EQ(bubble.stages[0].textureName, "bubbles\\simple.jpg");
@@ -192,7 +192,7 @@ TEST_F(EffectsTest, CausticStageIsAddedWhereATextureUnitIsLeft)
         EXPECT_EQ(drawn.stageCount, c.stagesAfter) << c.caustic << " " << c.textureUnits;
         if (drawn.stageCount == 2) {
             const ShaderStage& stage = drawn.stages[1];
-            EXPECT_EQ(stage.type, ShaderStage::typeNumberedTextures);
+            EXPECT_EQ(stage.type, ShaderStage::TypeNumberedTextures);
             EXPECT_EQ(stage.frameCount, 32u);
             EXPECT_FLOAT_EQ(stage.speed, 15.0f);
             EXPECT_EQ(stage.textureName, "caustic\\noise_000.jpg");

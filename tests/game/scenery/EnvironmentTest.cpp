@@ -142,7 +142,7 @@ TEST_F(EnvironmentTest, WrittenFilesBuildTheBackgroundSceneAndPlants)
     EXPECT_EQ(floor.surfaces[0]->descriptor->stageCount, engine->renderSystem->textureUnits >= 2 ? 1u : 0u);
 
     const ShaderDescriptor& glow = *scene[1]->surfaces[0]->descriptor;
-    EXPECT_TRUE(glow.flags & ShaderDescriptor::alphaBlending);
+    EXPECT_TRUE(glow.flags & ShaderDescriptor::AlphaBlending);
     EXPECT_EQ(glow.sourceBlend, 2u);
     EXPECT_EQ(glow.destinationBlend, 5u);
     EXPECT_TRUE(scene[1]->flags & ModelFlags::DrawClassB);
@@ -160,7 +160,7 @@ TEST_F(EnvironmentTest, WrittenFilesBuildTheBackgroundSceneAndPlants)
 
     // "NONE" is no opacity: not blended, so an opaque model without depth test.
     const Model& rays = *scene[4];
-    EXPECT_FALSE(rays.surfaces[0]->descriptor->flags & ShaderDescriptor::alphaBlending);
+    EXPECT_FALSE(rays.surfaces[0]->descriptor->flags & ShaderDescriptor::AlphaBlending);
     EXPECT_EQ(rays.surfaces[0]->descriptor->stages[0].opacityName, "");
     EXPECT_FLOAT_EQ(rays.sortKey, -0.004f);
 

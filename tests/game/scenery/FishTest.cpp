@@ -90,7 +90,7 @@ TEST_F(FishTest, DescriptionGivesTheBodyAndItsAtlasCell)
     EXPECT_FALSE(fish.IsSubmarine());
     EXPECT_FALSE(fish.IsVisible());
     const ShaderDescriptor& drawn = *fish.GetModel()->surfaces[0]->descriptor;
-    EXPECT_EQ(drawn.stages[0].type, ShaderStage::typeSpriteSheet);
+    EXPECT_EQ(drawn.stages[0].type, ShaderStage::TypeSpriteSheet);
     EXPECT_EQ(drawn.stages[0].columns, 8u);
     EXPECT_EQ(drawn.stages[0].rows, 4u);
     EXPECT_FLOAT_EQ(drawn.stages[0].currentFrame, 17.0f);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TimeManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "platform/capture/FrameReadBack.h"
 #include "tests/game/scenery/ScenePicture.h"
 #include "tests/support/TempFolder.h"
 
@@ -99,7 +100,8 @@ protected:
         engine->renderSystem->SwapBuffers();
         // The time manager measured the real frame; the test's frame time holds.
         engine->timeManager->frameTime = frameTime;
-        ASSERT_EQ(platform::GraphicsResult::Ok, engine->renderSystem->device->ReadFrame(frame, width, height));
+        ASSERT_EQ(platform::GraphicsResult::Ok,
+                  platform::FrameReadBack::Read(*engine->renderSystem->device, frame, width, height));
     }
 
     // The pixel at x, y from the top-left of the last frame.

@@ -1,3 +1,4 @@
+#include "platform/capture/FrameReadBack.h"
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/GraphicsDriverList.h"
 
@@ -113,7 +114,7 @@ TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
     ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
     std::vector<uint8_t> pixels;
     uint32_t width = 0, height = 0;
-    ASSERT_EQ(GraphicsResult::Ok, device->ReadFrame(pixels, width, height));
+    ASSERT_EQ(GraphicsResult::Ok, platform::FrameReadBack::Read(*device, pixels, width, height));
     EXPECT_EQ(160u, width);
     EXPECT_EQ(120u, height);
     EXPECT_EQ(255, pixels[1]); // green, bottom-left texel
@@ -130,7 +131,7 @@ TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
     EXPECT_TRUE(device->DrawsIntoWindow());
     ASSERT_EQ(GraphicsResult::Ok, device->Clear(ClearColor, 0xFF0000FF, 1, 0));
     ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
-    ASSERT_EQ(GraphicsResult::Ok, device->ReadFrame(pixels, width, height));
+    ASSERT_EQ(GraphicsResult::Ok, platform::FrameReadBack::Read(*device, pixels, width, height));
     EXPECT_EQ(255, pixels[0]); // blue, the frame just shown
 
     // Asked to, frames wait for the display's vertical refresh where the

@@ -1,6 +1,7 @@
 #pragma once
 // A small software device in a hidden window for the graphics tests, with
 // helpers to build vertices and read pixels back.
+#include "platform/capture/FrameReadBack.h"
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/GraphicsDriverList.h"
 
@@ -95,7 +96,7 @@ protected:
 
     void ReadBack() {
         uint32_t width = 0, height = 0;
-        ASSERT_EQ(platform::GraphicsResult::Ok, device->ReadFrame(frame, width, height));
+        ASSERT_EQ(platform::GraphicsResult::Ok, platform::FrameReadBack::Read(*device, frame, width, height));
         ASSERT_EQ(Width, width);
         ASSERT_EQ(Height, height);
     }

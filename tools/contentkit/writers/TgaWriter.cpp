@@ -65,8 +65,8 @@ std::string WriteTga(const Picture& picture, const TgaOptions& options)
     const uint32_t bits = options.bits;
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         throw std::invalid_argument("TGA depth must be 8, 16, 24 or 32");
-    if (picture.width < 1 || picture.height < 1 || picture.width > VantorEngine::Image::maxSide ||
-        picture.height > VantorEngine::Image::maxSide)
+    if (picture.width < 1 || picture.height < 1 || picture.width > VantorEngine::Image::MaxSide ||
+        picture.height > VantorEngine::Image::MaxSide)
         throw std::invalid_argument("TGA size out of range");
     if ((bits == 8) != (picture.channels == 1) || picture.channels == 2 || picture.channels > 4)
         throw std::invalid_argument("TGA depth does not suit the picture's channels");
