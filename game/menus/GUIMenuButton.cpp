@@ -24,7 +24,7 @@ void GUIMenuButton::SetEnabled(VantorEngine::GUIButton* button, bool enabled)
         if (button->enabled && !enabled)
             button->SetFrame(frameDisabled);
         else if (!button->enabled && enabled)
-            button->SetFrame(VantorEngine::GUIButton::frameNormal);
+            button->SetFrame(VantorEngine::GUIButton::FrameNormal);
     }
     button->enabled = enabled;
 }

@@ -59,7 +59,7 @@ Block::Block(const BlockSetup& setup) : engine(setup.engine), effects(setup.effe
     // the block a transparent model, drawn after the solid ones.
     ShaderDescriptor descriptor;
     engine->shaderManager->MakeDescriptor(
-        descriptor, setup.textureFrames < 2 ? ShaderStage::typeStatic : ShaderStage::typeNumberedTextures, 1, 1,
+        descriptor, setup.textureFrames < 2 ? ShaderStage::TypeStatic : ShaderStage::TypeNumberedTextures, 1, 1,
         static_cast<uint32_t>(std::max(1, setup.textureFrames)), setup.textureSpeed, setup.texturePath,
         setup.opacityPath, false);
     model->SetShader(descriptor);
