@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -31,6 +32,14 @@ int FilterError(Display* d, XErrorEvent* error) {
     {
         std::lock_guard<std::mutex> lock(errorMutex);
         if (ignoredIds.count(error->resourceid)) return 0;
+    }
+    // A window or drawable that another program destroyed (with the window we
+    // embedded in it) fails every late request on any connection; that is no
+    // reason to end the program, so it is reported and dropped here.
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        std::fprintf(stderr, "X error %d (request %d) on window 0x%lx that no longer exists: ignored\n",
+                     error->error_code, error->request_code, error->resourceid);
+        return 0;
     }
     return previousHandler ? previousHandler(d, error) : 0;
 }
