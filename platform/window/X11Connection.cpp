@@ -3,6 +3,7 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -72,7 +73,13 @@ void ReadPendingEvents() {
 
 bool X11Connection::Open() {
     if (display) return true;
-    display = XOpenDisplay(nullptr);
+    // A busy X server now and then hangs up on a new client right after
+    // accepting it; the next connection goes through.
+    for (int attempt = 0; attempt < 5 && !display; ++attempt) {
+        if (attempt > 0) usleep(20000u * static_cast<unsigned>(attempt));
+        display = XOpenDisplay(nullptr);
+        if (!display) std::fprintf(stderr, "X connection attempt %d failed\n", attempt + 1);
+    }
     if (!display) return false;
     previousHandler = XSetErrorHandler(FilterError);
     return true;
