@@ -1,11 +1,17 @@
 #include "platform/seam/ForeignWindow.h"
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 namespace platform {
 
 ForeignWindow::ForeignWindow(int width, int height) {
-    Display* connection = XOpenDisplay(nullptr);
+    // A busy X server now and then hangs up on a new client: try again.
+    Display* connection = nullptr;
+    for (int attempt = 0; attempt < 5 && !connection; ++attempt) {
+        if (attempt > 0) usleep(20000u * static_cast<unsigned>(attempt));
+        connection = XOpenDisplay(nullptr);
+    }
     display = connection;
     if (!connection) return;
     id = XCreateSimpleWindow(connection, DefaultRootWindow(connection), 10, 10, static_cast<unsigned>(width),

@@ -117,6 +117,14 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 Window::~Window() {
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     if (hasFocus) InputHub::OnFocus(id, false);
+    if (sdl && kind == WindowKind::Child) {
+        // Requests still queued for an embedded window fail once its parent is
+        // gone: send them and take their errors now, while our error handler is
+        // installed, not when the toolkit closes its connection.
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) XSync(info.info.x11.display, False);
+    }
     if (sdl) SDL_DestroyWindow(sdl);
     VideoSystem::Release();
 }

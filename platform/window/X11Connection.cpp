@@ -3,9 +3,11 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -31,6 +33,14 @@ int FilterError(Display* d, XErrorEvent* error) {
     {
         std::lock_guard<std::mutex> lock(errorMutex);
         if (ignoredIds.count(error->resourceid)) return 0;
+    }
+    // A window or drawable that another program destroyed (with the window we
+    // embedded in it) fails every late request on any connection; that is no
+    // reason to end the program, so it is reported and dropped here.
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        std::fprintf(stderr, "X error %d (request %d) on window 0x%lx that no longer exists: ignored\n",
+                     error->error_code, error->request_code, error->resourceid);
+        return 0;
     }
     return previousHandler ? previousHandler(d, error) : 0;
 }
@@ -63,7 +73,13 @@ void ReadPendingEvents() {
 
 bool X11Connection::Open() {
     if (display) return true;
-    display = XOpenDisplay(nullptr);
+    // A busy X server now and then hangs up on a new client right after
+    // accepting it; the next connection goes through.
+    for (int attempt = 0; attempt < 5 && !display; ++attempt) {
+        if (attempt > 0) usleep(20000u * static_cast<unsigned>(attempt));
+        display = XOpenDisplay(nullptr);
+        if (!display) std::fprintf(stderr, "X connection attempt %d failed\n", attempt + 1);
+    }
     if (!display) return false;
     previousHandler = XSetErrorHandler(FilterError);
     return true;

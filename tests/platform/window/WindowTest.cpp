@@ -167,6 +167,25 @@ TEST(WindowTest, TheSeamMakesAParentDisappear) {
     EXPECT_EQ(messages[0].window, child->Id());
 }
 
+// Requests on an embedded window whose parent another program destroys fail
+// asynchronously with BadWindow, on our connection or the toolkit's, while the
+// window is in use or being closed; none of them may end the process.
+TEST(WindowTest, ErrorsOnAWindowWhoseParentVanishedDoNotEndTheProcess) {
+    for (int round = 0; round < 20; ++round) {
+        ForeignWindow parent(80, 60);
+        ASSERT_NE(parent.Id(), 0u);
+        auto child = EmbedIn(parent.Id());
+        ASSERT_TRUE(child);
+        if (round % 2) child->SetTitle("before");
+        parent.Destroy();
+        // Left unsent until the window is closed.
+        child->SetTitle("after");
+        child->Show();
+        child.reset();
+    }
+    SUCCEED();
+}
+
 TEST(WindowTest, ChildOfAMissingParentIsNotCreated) {
     ForeignWindow parent(50, 50);
     ASSERT_NE(parent.Id(), 0u);
