@@ -360,6 +360,8 @@ TEST_F(GameTest, TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem) {
     temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
 
     Game game(GameModeGame);
+    // Other windows on a shared display may hold the focus.
+    platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
     EXPECT_EQ(game.workerThread.Name(), "LoadGameObjects");
     EXPECT_TRUE(game.workerThread.HasEnded());
     EXPECT_TRUE(game.workerDone);
@@ -406,6 +408,7 @@ TEST_F(GameTest, TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem) {
 TEST_F(GameTest, UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDrawing) {
     temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
     Game game(GameModeGame);
+    platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
     game.Frame();
     VantorEngine::Model* model = game.engine->modelManager->CreateModel(0, 3, nullptr);
     ASSERT_NE(model, nullptr);
