@@ -18,6 +18,23 @@
 #include "gametools/LanguageEntry.h"
 #include "gametools/LanguageManager.h"
 #include "gametools/RegistryAccess.h"
+#include "engine/core/Error.h"
+#include "engine/core/FatalError.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Timer.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureManager.h"
+#include "game/app/LevelManager.h"
+#include "game/app/Profile.h"
+#include "game/app/ProfileManager.h"
+#include "game/app/VolumeControl.h"
+#include "game/scenery/FishManager.h"
+#include "platform/window/MessagePump.h"
 
 #include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
@@ -27,6 +44,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace Corvalid {
 
@@ -36,6 +57,49 @@ namespace {
 bool ReadProductValue(const std::string& name, std::string& value) {
     return GameTools::ReadRegistryString(name, GameTools::RegistryLocalMachine, value) ||
            GameTools::ReadRegistryString(name, GameTools::RegistryCurrentUser, value);
+}
+
+// The game's music and sound volumes, as the profiles read and set them.
+class GameSoundsVolume : public VolumeControl {
+public:
+    explicit GameSoundsVolume(GameTools::GameSounds* sounds) : sounds(sounds) {}
+    float GetSoundVolume() const override { return sounds->soundVolume; }
+    float GetMusicVolume() const override { return sounds->musicVolume; }
+    void SetSoundVolume(float volume) override { sounds->SetSoundVolume(volume); }
+    void SetMusicVolume(float volume) override { sounds->SetMusicVolume(volume); }
+
+private:
+    GameTools::GameSounds* sounds;
+};
+
+// Music tracks of the game: file and looping, by track number.
+const std::pair<const char*, bool> gameMusic[] = {
+    {"music\\menu.ogg", true},           {"music\\game.ogg", true},
+    {"music\\level_complete.ogg", false}, {"music\\stage_complete.ogg", false},
+    {"music\\game_complete.ogg", false},  {"music\\game_over.ogg", false},
+};
+
+// Game sounds 0 to 50, files in "gamesounds", by number.
+const char* const gameSoundNames[] = {
+    "level_creation", "hit_hard_brick", "hit_unbreakable_brick", "hit_chest", "ball_hit_teleport",
+    "crash_simple_brick_0", "crash_simple_brick_1", "crash_simple_brick_2", "crash_hard_brick",
+    "crash_unbreakable_brick", "crash_explosive_brick", "crash_ballkeeper", "crash_rocket_block",
+    "crash_rail_block", "crash_mine_block", "crash_chest", "ball_hit_bat", "ball_hit_field_simple_0",
+    "ball_hit_field_simple_1", "ball_hit_field_simple_2", "ball_hit_field_super_0", "ball_hit_field_super_1",
+    "ball_hit_field_super_2", "ball_hit_barrier", "ball_losed", "bonus_creation", "bonus_life",
+    "bonus_bat_increase", "bonus_bat_decrease", "bonus_balls_speed_up", "bonus_balls_slow_down",
+    "bonus_balls_split", "bonus_balls_super", "bonus_barrier", "bonus_torpedo", "bonus_rocket",
+    "bonus_diamond", "bonus_pearl", "bonus_emerald", "torpedo_shot", "rocket_shot", "rail_shot",
+    "torpedo_hit_field", "rocket_hit_field", "rocket_hit_bat", "rail_hit_field", "barrier_creation",
+    "barrier_destruction", "bat_creation", "bat_destruction", "mine_destruction",
+};
+constexpr int32_t gameSoundCount = 53;
+
+// Sounds that may overlap themselves get two voices.
+int32_t VoicesOf(int32_t id) {
+    for (int32_t twice : {0, 1, 2, 3, 4, 8, 9, 10, 16, 25, 39, 40})
+        if (id == twice) return 2;
+    return 1;
 }
 
 } // namespace
@@ -117,6 +181,110 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
         fonts = new GameTools::Fonts(engine, guiHelper, language, gameMode != GameModeGame);
         gameTexts = new GameTools::GameTexts(engine->log, engine->fileManager, language);
     }
+    // The first screen (logos and the loading screen) is made here, before
+    // the loader, once it exists.
+
+    try {
+        RunThread(&Game::LoadGameObjects, "LoadGameObjects");
+    } catch (...) {
+        // No destructor runs for a half-made object: take apart what exists.
+        Release();
+        throw;
+    }
+    idleSeconds = 0.0f;
+    pausedByFocus = savedTimerPaused = false;
+    if (gameMode == GameModeGame) gameSounds->PlayMusic(0, 0, 1.0f);
+}
+
+void Game::RunThread(void (Game::*body)(), const std::string& name) {
+    workerDone = false;
+    workerFailure = nullptr;
+    const bool started = workerThread.Start(name, [this, body] {
+        try {
+            (this->*body)();
+        } catch (...) {
+            // Raised again on the main thread once the worker has ended.
+            workerFailure = std::current_exception();
+        }
+    });
+    if (!started) engine->log->Fatal("Failed to create \"" + name + "\" thread");
+
+    const bool streamSound = VantorEngine::ToLowerCopy(name) != "loadgameobjects";
+    for (;;) {
+        platform::Message message;
+        if (platform::MessagePump::Peek(message)) {
+            platform::MessagePump::Dispatch(message);
+            continue;
+        }
+        if (!engine->window->fullscreen) engine->renderSystem->SwapBuffers();
+        if (streamSound && engine->soundManager) engine->soundManager->Update(false);
+        if (workerThread.HasEnded() || workerDone) break;
+        platform::SleepMilliseconds(20);
+    }
+    // The worker may still be returning after it set its flag.
+    workerThread.Join();
+    if (workerFailure) {
+        std::exception_ptr failure = workerFailure;
+        workerFailure = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+void Game::LoadGameObjects() {
+    // The notice of a video-mode change is made here once it exists (when
+    // there are fonts and texts).
+    if (gameMode == GameModeGame) {
+        // The task planner is made here once it exists.
+        levelManager = new LevelManager(engine->log, engine->fileManager);
+    }
+    profileVolumes = new GameSoundsVolume(gameSounds);
+    profileManager = new ProfileManager(userDataFolder, engine->log, engine->fileManager, engine->config,
+                                        profileVolumes, levelManager);
+    if (gameMode == GameModeGame) {
+        // The high-score table and the game session (lives 4, score 0, time
+        // 0) are made here once they exist.
+    }
+    if (gameMode != GameModeSaverSettings) {
+        FishContext context;
+        GameTools::GameSounds* sounds = gameSounds;
+        context.playSound = [sounds](int32_t id) { sounds->PlaySound(id); };
+        ProfileManager* profiles = profileManager;
+        context.submarineFlag = [profiles]() -> uint8_t* {
+            return profiles->activeProfile ? &profiles->activeProfile->fishEventPending : nullptr;
+        };
+        fishManager = new FishManager(engine, context);
+    }
+    if (gameMode == GameModeGame) {
+        // The main menu and then the in-game menu are made here once they exist.
+        for (int32_t track = 0; track < 6; ++track)
+            gameSounds->AddMusicTrack(track, gameMusic[track].first, gameMusic[track].second);
+        for (int32_t id = 0; id <= 50; ++id)
+            gameSounds->AddSound(VoicesOf(id), id, std::string("gamesounds\\") + gameSoundNames[id] + ".ogg",
+                                 false);
+        gameSounds->AddSound(1, 52, "menusounds\\charge_score.ogg", true);
+        gameSounds->AddSound(1, 51, "menusounds\\volume_slider.ogg", true);
+    } else if (gameMode == GameModeSaverRun) {
+        // The screensaver window is made here once it exists.
+        gameSounds->AddMusicTrack(0, gameMusic[0].first, true);
+    }
+    workerDone = true;
+}
+
+void Game::LoadGameLogic() {
+    // The level in play is built here from the level to load and the game
+    // session's lives and score, then shown by the in-game menu.
+    workerDone = true;
+}
+
+void Game::ChangeVideoMode() {
+    VantorEngine::Timer* timer = engine->timeManager->defaultTimer;
+    const float start = timer->GetTime();
+    // Textures are only marked for upload: the main thread uploads them at
+    // their next use.
+    engine->renderSystem->Reset(2);
+    // The notice stays on screen for three seconds at least.
+    while (timer->GetTime() - start < 3.0f) platform::SleepMilliseconds(10);
+    workerDone = true;
 }
 
 void Game::RegisterVariables() {
@@ -163,13 +331,133 @@ void Game::RegisterVariables() {
     }
 }
 
-Game::~Game() {
+void Game::Release() {
+    delete fishManager;
+    fishManager = nullptr;
+    delete profileManager;
+    profileManager = nullptr;
+    delete profileVolumes;
+    profileVolumes = nullptr;
+    delete levelManager;
+    levelManager = nullptr;
     delete gameTexts;
+    gameTexts = nullptr;
     delete fonts;
+    fonts = nullptr;
     delete guiHelper;
+    guiHelper = nullptr;
     delete languageManager;
+    languageManager = nullptr;
     delete gameSounds;
+    gameSounds = nullptr;
     delete engine;
+    engine = nullptr;
+}
+
+void Game::ShutDown() {
+    if (shutDownDone || !engine) return;
+    shutDownDone = true;
+    // Tasks still queued belong to a game that is ending: none of them may
+    // change the level before it is stored.
+    DropPendingTasks();
+    if (IsLevelPlayedOrPaused()) {
+        try {
+            SaveOpenLevel();
+        } catch (const VantorEngine::Error& error) {
+            // The player's other files are still whole; the program ends normally.
+            engine->log->Error("The game in play could not be saved" +
+                               (error.message.empty() ? std::string() : ": " + error.message));
+        }
+    }
+    if (gameSounds && gameMode == GameModeGame) {
+        for (int32_t track = 0; track < 6; ++track) gameSounds->RemoveMusicTrack(track);
+        for (int32_t id = 0; id < gameSoundCount; ++id) gameSounds->RemoveSound(id);
+    } else if (gameSounds && gameMode == GameModeSaverRun) {
+        gameSounds->RemoveMusicTrack(0);
+    }
+}
+
+void Game::ProcessTasks() {
+    // The task planner's queue is drained here once it exists.
+}
+
+void Game::DropPendingTasks() {
+    // The task planner's pending tasks are dropped here once it exists.
+}
+
+bool Game::IsLevelPlayedOrPaused() const {
+    // No level is played until the level object exists.
+    return false;
+}
+
+void Game::SaveOpenLevel() {
+    // The save-game task for the open level is queued and drained here once
+    // the task planner and the level exist.
+}
+
+Game::~Game() {
+    // Nothing may leave a destructor: a failure here is logged and dropped.
+    try {
+        ShutDown();
+    } catch (const VantorEngine::Error& error) {
+        if (engine) engine->log->Error(error.message);
+    } catch (...) {
+    }
+    Release();
+}
+
+void Game::ResetRenderSystem() {
+    VantorEngine::RenderSystem* renderSystem = engine->renderSystem;
+    if (gameSounds) gameSounds->PauseAllMusic(true, false, 1.0f);
+    if (engine->soundManager) engine->soundManager->Update(true);
+    if (renderSystem->texturesLost) {
+        // Everything but the text is hidden while the notice shows.
+        std::vector<std::pair<VantorEngine::Model*, bool>> hidden;
+        engine->modelManager->models.ForEach([&](VantorEngine::Model* model) {
+            if (model->name == "font_model") return;
+            hidden.emplace_back(model, (model->flags & VantorEngine::ModelFlags::Visible) != 0);
+            model->flags &= ~VantorEngine::ModelFlags::Visible;
+        });
+        renderSystem->Reset(1);
+        // The notice of the video-mode change is shown here once it exists.
+        RunThread(&Game::ChangeVideoMode, "ChangeVideoMode");
+        for (const auto& [model, visible] : hidden)
+            if (visible) model->flags |= VantorEngine::ModelFlags::Visible;
+    } else {
+        renderSystem->Reset(3);
+    }
+    if (gameSounds) gameSounds->PauseAllMusic(false, true, 1.0f);
+    // The keys that led here must be let go before any counts again.
+    engine->controls->keysBlocked = true;
+}
+
+void Game::ProcessDebugCommands() {
+    VantorEngine::Config* config = engine->config;
+    VantorEngine::Log* log = engine->log;
+    VantorEngine::TextureManager* textures = engine->shaderManager->GetTextureManager();
+    if (!config->IsCommandIdle("d_get_used_video_memory_size")) {
+        config->SetCommandIdle("d_get_used_video_memory_size", true);
+        std::ostringstream text;
+        text << std::fixed << std::setprecision(2) << textures->GetUsedVideoMemorySize() / 1048576.0;
+        log->Message("Video Memory Used: " + text.str() + " Mb");
+    }
+    if (!config->IsCommandIdle("d_get_manages_occupation")) {
+        config->SetCommandIdle("d_get_manages_occupation", true);
+        const auto count = [](const auto& table) { return std::to_string(table.liveIndices.size()); };
+        log->Message("Occuped shaders indices count: " + count(engine->shaderManager->shaders));
+        log->Message("Occuped shaders descriptors indices count: " + count(engine->shaderManager->descriptors));
+        log->Message("Occuped textures indices count: " + count(textures->textures));
+        log->Message("Occuped models indices count: " + count(engine->modelManager->models));
+        log->Message("Occuped sounds indices count: " +
+                     (engine->soundManager ? count(engine->soundManager->sounds) : std::string("0")));
+    }
+    if (!config->IsCommandIdle("d_get_loaded_textures")) {
+        config->SetCommandIdle("d_get_loaded_textures", true);
+        int32_t position = 0;
+        textures->textures.ForEach([&](VantorEngine::Texture2D* texture) {
+            log->Message("Texture " + std::to_string(position++) + ": " + texture->key);
+        });
+    }
 }
 
 void Game::Frame() {
@@ -177,17 +465,38 @@ void Game::Frame() {
         // In the background the game reads no input and draws nothing, but
         // keeps its window, the device's state, its clock and its sound
         // going: queued sounds start and streams go on being refilled.
+        // (The level in play is paused here once it exists.)
         engine->window->Update();
         engine->renderSystem->Refresh();
         engine->timeManager->Update();
         if (engine->soundManager) engine->soundManager->Update(true);
+        if (!pausedByFocus) {
+            gameSounds->PauseAllMusic(true, false, 1.0f);
+            pausedByFocus = true;
+        }
         platform::SleepMilliseconds(100);
         return;
     }
+    if (pausedByFocus) {
+        gameSounds->PauseAllMusic(false, true, 1.0f);
+        pausedByFocus = false;
+    }
+    if (!engine->config->IsCommandIdle("g_update_video_mode")) {
+        engine->renderSystem->CheckVideoMode();
+        engine->config->SetCommandIdle("g_update_video_mode", true);
+    }
+    if (engine->renderSystem->resetNeeded) ResetRenderSystem();
     engine->window->Update();
     engine->controls->Update();
+    if (gameMode == GameModeGame) ProcessTasks();
+    ProcessDebugCommands();
     gameSounds->UpdateMusic();
     guiHelper->Update();
+    // The first screen runs here once it exists; when it is done, in game
+    // mode, the main menu is shown through the task queue.
+    if (fishManager) fishManager->Update();
+    // The main menu, the in-game menu and the level in play update here once
+    // they exist.
     engine->Update();
 }
 

@@ -2,9 +2,12 @@
 // The application object: reads the installation's registry values, builds
 // the user-data folder, fills the engine's start-up record for its mode,
 // creates the Engine and runs the frames.
+#include "platform/thread/Thread.h"
 #include "platform/window/NativeWindowId.h"
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 namespace VantorEngine {
@@ -22,6 +25,11 @@ class LanguageManager;
 
 namespace Corvalid {
 
+class FishManager;
+class LevelManager;
+class ProfileManager;
+class VolumeControl;
+
 // 0 the game, 1 the screensaver run, 2 its preview, 3 its settings window.
 enum GameMode { GameModeGame = 0, GameModeSaverRun = 1, GameModeSaverPreview = 2, GameModeSaverSettings = 3 };
 
@@ -34,6 +42,20 @@ public:
 
     // One frame on the main thread.
     void Frame();
+
+    // What must happen while the game object is still whole: pending tasks
+    // dropped, the open level stored as the saved game (only while it is
+    // played or paused), the music tracks and game sounds removed. A failed
+    // save is logged and the shut-down goes on. Runs once; the destructor
+    // calls it when the entry point has not.
+    void ShutDown();
+
+    // Runs body on the worker thread of that name while this (main) thread
+    // keeps the window alive: it dispatches the pending messages, presents
+    // the last frame again in windowed mode, keeps sound streaming (not while
+    // the game objects load) and sleeps 20 ms at a time, until the worker
+    // ends. An exception that ended the worker is raised again here.
+    void RunThread(void (Game::*body)(), const std::string& name);
 
     // The start-up record for a mode, from the registry's version and
     // installation path and the user-data folder.
@@ -56,6 +78,25 @@ public:
     GameTools::GUIHelper* guiHelper = nullptr;
     GameTools::Fonts* fonts = nullptr;
     GameTools::GameTexts* gameTexts = nullptr;
+
+    // Game objects, built by the worker "LoadGameObjects" and read by the main
+    // thread only once it has ended.
+    LevelManager* levelManager = nullptr;
+    // The sound desk's volumes as the profiles read and set them.
+    VolumeControl* profileVolumes = nullptr;
+    ProfileManager* profileManager = nullptr;
+    FishManager* fishManager = nullptr;
+
+    // Focus handling: frames without the focus pause the music once.
+    bool pausedByFocus = false;
+    bool savedTimerPaused = false;
+    float idleSeconds = 0.0f;
+
+    // The one worker thread; workerDone is set by the worker as its last
+    // step and read by the main thread.
+    platform::Thread workerThread;
+    std::atomic<bool> workerDone{false};
+    std::exception_ptr workerFailure;
 
     // Storage of the game's console variables, registered by
     // RegisterVariables; the settings file's values arrive here at start-up
@@ -80,7 +121,32 @@ public:
     bool ss_show_cursor = true;
     float ss_music_volume = 0.225f;
 
+protected:
+    // Workers, run through RunThread.
+    void LoadGameObjects();
+    void LoadGameLogic();
+    void ChangeVideoMode();
+
+    // Drains the task queue once per frame in game mode.
+    virtual void ProcessTasks();
+    // Shut-down steps, in the order ShutDown runs them.
+    virtual void DropPendingTasks();
+    // True while a level is being played or paused (not during its game-over
+    // text or a result window).
+    virtual bool IsLevelPlayedOrPaused() const;
+    // Stores the open level as the active profile's saved game.
+    virtual void SaveOpenLevel();
+
+    // Answers the debug commands with log lines.
+    void ProcessDebugCommands();
+    // Handles a pending video-mode change or a lost device.
+    void ResetRenderSystem();
+
 private:
+    // Deletes everything that exists, in reverse order of creation.
+    void Release();
+    bool shutDownDone = false;
+
     // Registers the game's console variables and commands with the engine's
     // configuration, in a fixed order.
     void RegisterVariables();

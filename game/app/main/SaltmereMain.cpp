@@ -1,7 +1,8 @@
 // Entry point of the game program: the message loop, which dispatches every
 // pending window message and otherwise runs one frame of the game, until the
-// engine has been asked to exit. A fatal error ends the program with a
-// message box.
+// engine has been asked to exit. The shut-down save runs while the game is
+// still whole, then the game is taken apart. A normal end returns 0; a fatal
+// error ends the program with a message box and returns 1.
 #include "engine/Engine.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/StringUtils.h"
@@ -40,7 +41,11 @@ int main() {
                 game->Frame();
             if (game->engine->IsExitRequested()) break;
         }
-        delete game;
+        game->ShutDown();
+        Corvalid::Game* ending = game;
+        // Deletion has begun: a failure from here on must not delete it again.
+        game = nullptr;
+        delete ending;
     } catch (const VantorEngine::FatalError& error) {
         DeleteGame(game);
         platform::MessageBox::Show("Fatal Error", error.message);

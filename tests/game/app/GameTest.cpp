@@ -18,7 +18,21 @@
 #include "gametools/LanguageEntry.h"
 #include "gametools/LanguageManager.h"
 #include "gametools/RegistryAccess.h"
+#include "engine/render/CameraManager.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/core/TimeManager.h"
+#include "engine/core/Timer.h"
+#include "game/app/LevelManager.h"
+#include "game/app/ProfileManager.h"
+#include "game/scenery/FishManager.h"
+#include "gametools/MusicTrack.h"
+#include "tests/game/scenery/ScenePicture.h"
 #include "tests/support/TempFolder.h"
+#include "tools/contentkit/dataset/LevelsData.h"
+#include "tools/contentkit/dataset/SceneryData.h"
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/folders/Folders.h"
@@ -28,8 +42,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <thread>
+#include <vector>
 #include <sstream>
 #include <tuple>
 #include <string>
@@ -58,7 +76,8 @@ protected:
         platform::SetRegistryFiles("", "");
     }
 
-    // The game's fonts and texts in English and Russian below the folder: 13
+    // The game's fonts and texts in English and Russian below the folder, and
+    // level lists without stages (the loader reads them): 13
     // fonts of heights 10 (English) or 20 (Russian) and up, their glyph files
     // left out (such a font draws nothing, which is no error), and one text.
     void WriteDataTree(const std::string& folder) {
@@ -72,6 +91,7 @@ protected:
             temp.Write(folder + "/data/texts_" + code + ".ini",
                        std::string("\xEF\xBB\xBF[TITLE]\r\n") + title + "\r\n");
         }
+        temp.Write(folder + "/data/levels/stages.ini", "0\r\n");
     }
 
     static void WriteValue(platform::RegistryRoot root, const std::string& name, const std::string& value) {
@@ -327,3 +347,180 @@ TEST(GameParamsTest, TheModeAndTheInstallationShapeTheStartUpRecord) {
 }
 
 } // namespace
+
+namespace {
+
+// The game's objects come from the worker "LoadGameObjects"; the main thread
+// then draws them. A loader that had taken the OpenGL context or made a GL
+// call for the main thread would leave the main thread unable to draw and
+// read back its frame.
+TEST_F(GameTest, TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem) {
+    ContentKit::WriteSceneryData(temp.File("program"));
+    ContentKit::WriteLevelsData(temp.File("program"));
+    temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
+
+    Game game(GameModeGame);
+    // Other windows on a shared display may hold the focus.
+    platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
+    EXPECT_EQ(game.workerThread.Name(), "LoadGameObjects");
+    EXPECT_TRUE(game.workerThread.HasEnded());
+    EXPECT_TRUE(game.workerDone);
+    ASSERT_NE(game.levelManager, nullptr);
+    EXPECT_GT(game.levelManager->GetStageCount(), 0);
+    ASSERT_NE(game.profileManager, nullptr);
+    ASSERT_NE(game.fishManager, nullptr);
+    EXPECT_FALSE(game.fishManager->GetPool().empty());
+    for (int32_t track = 0; track < 6; ++track) EXPECT_NE(game.gameSounds->FindMusicTrack(track), nullptr) << track;
+    // The menu music starts on channel 0 once loading is over.
+    EXPECT_EQ(game.gameSounds->FindMusicChannel(0), game.gameSounds->FindMusicTrack(0));
+
+    VantorEngine::Camera* camera = game.engine->cameraManager->defaultCamera;
+    camera->position = VantorEngine::Vector3(0.0f, -60.0f, 70.0f);
+    camera->angles = VantorEngine::Vector3(1.2f, 0.0f, 0.0f);
+    auto frames = [&](int count) {
+        std::vector<uint8_t> pixels;
+        uint32_t width = 0, height = 0;
+        for (int i = 0; i < count; ++i) {
+            game.engine->renderSystem->backgroundColor = VantorEngine::Color(0.05f, 0.25f, 0.4f, 1.0f);
+            game.Frame();
+        }
+        EXPECT_EQ(platform::GraphicsResult::Ok, game.engine->renderSystem->device->ReadFrame(pixels, width, height));
+        EXPECT_EQ(width, 800u);
+        return pixels;
+    };
+    frames(3);
+    game.fishManager->ActivateInGame(true);
+    const std::vector<uint8_t> withFish = frames(20);
+    SceneryTest::SavePng("game_loaded_fish.png", withFish, 800, 600);
+    ASSERT_EQ(withFish.size(), 800u * 600u * 4u);
+    // The main thread still draws: its cleared background is in the frame.
+    long background = 0;
+    for (size_t i = 0; i < withFish.size(); i += 4)
+        background += std::abs(int(withFish[i + 2]) - 13) < 8 && std::abs(int(withFish[i + 1]) - 64) < 8;
+    EXPECT_GT(background, 1000);
+    game.fishManager->ActivateInGame(false);
+    game.engine->RequestExit();
+}
+
+// "g_update_video_mode" applies a new v_mode: the textures are rebuilt on the
+// worker "ChangeVideoMode", which keeps the notice up for three seconds, and
+// every model hidden meanwhile is visible again afterwards.
+TEST_F(GameTest, UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDrawing) {
+    temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
+    Game game(GameModeGame);
+    platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
+    game.Frame();
+    VantorEngine::Model* model = game.engine->modelManager->CreateModel(0, 3, nullptr);
+    ASSERT_NE(model, nullptr);
+    model->flags |= VantorEngine::ModelFlags::Visible;
+
+    VantorEngine::Config& config = *game.engine->config;
+    config.SetValue("v_mode", "640x480x32");
+    config.SetCommandIdle("g_update_video_mode", false);
+    VantorEngine::Timer* timer = game.engine->timeManager->defaultTimer;
+    const float start = timer->GetTime();
+    game.Frame();
+    EXPECT_GE(timer->GetTime() - start, 3.0f);
+    EXPECT_EQ(game.workerThread.Name(), "ChangeVideoMode");
+    EXPECT_TRUE(config.IsCommandIdle("g_update_video_mode"));
+    EXPECT_FALSE(game.engine->renderSystem->resetNeeded);
+    EXPECT_FALSE(game.engine->renderSystem->texturesLost);
+    EXPECT_NE(model->flags & VantorEngine::ModelFlags::Visible, 0u);
+
+    game.Frame();
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    ASSERT_EQ(platform::GraphicsResult::Ok, game.engine->renderSystem->device->ReadFrame(pixels, width, height));
+    EXPECT_EQ(width, 640u);
+    EXPECT_EQ(height, 480u);
+    game.engine->modelManager->DeleteModel(model);
+    game.engine->RequestExit();
+}
+
+// A fatal error on the loader (no level lists) reaches the main thread and
+// leaves the constructor; what was made is taken apart.
+TEST_F(GameTest, AFatalErrorOnTheLoaderReachesTheMainThread) {
+    std::filesystem::remove(temp.File("program/data/levels/stages.ini"));
+    try {
+        Game game(GameModeGame);
+        FAIL() << "the game started without level lists";
+    } catch (const VantorEngine::FatalError& error) {
+        EXPECT_NE(error.message.find("stages.ini"), std::string::npos) << error.message;
+    }
+    EXPECT_NE(temp.Read("data/Brindlecraft/Saltmere/Saltmere.html").find("PROGRAM ABORTING"), std::string::npos);
+}
+
+// The shut-down steps, with the level and its save replaced.
+class ShutDownProbe : public Game {
+public:
+    ShutDownProbe(bool levelInPlay, bool saveFails)
+        : Game(GameModeGame), levelInPlay(levelInPlay), saveFails(saveFails) {}
+    std::vector<std::string> calls;
+
+protected:
+    void DropPendingTasks() override { calls.push_back("drop tasks"); }
+    bool IsLevelPlayedOrPaused() const override { return levelInPlay; }
+    void SaveOpenLevel() override {
+        calls.push_back("save level");
+        if (saveFails) engine->log->Fatal("Cannot write the profile");
+    }
+
+private:
+    bool levelInPlay, saveFails;
+};
+
+TEST_F(GameTest, ShutDownDropsTasksThenSavesOnlyALevelInPlayAndSurvivesAFailedSave) {
+    const struct {
+        bool levelInPlay, saveFails;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {false, false, {"drop tasks"}},
+        {true, false, {"drop tasks", "save level"}},
+        {true, true, {"drop tasks", "save level"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "in play " << c.levelInPlay << ", save fails " << c.saveFails);
+        auto game = std::make_unique<ShutDownProbe>(c.levelInPlay, c.saveFails);
+        game->engine->RequestExit();
+        EXPECT_NO_THROW(game->ShutDown());
+        EXPECT_EQ(game->calls, c.calls);
+        // Runs once; the game object is still whole and keeps running.
+        EXPECT_NO_THROW(game->ShutDown());
+        EXPECT_EQ(game->calls.size(), c.calls.size());
+        EXPECT_EQ(game->gameSounds->FindMusicTrack(0), nullptr);
+        ASSERT_NE(game->engine, nullptr);
+        bool logged = false;
+        for (const VantorEngine::LogMessage& message : game->engine->log->FrameMessagesCopy())
+            logged = logged || (message.type == VantorEngine::LogMessageType::Error &&
+                                message.text.find("could not be saved: Cannot write the profile") != std::string::npos);
+        EXPECT_EQ(logged, c.saveFails);
+        EXPECT_NO_THROW(game.reset());
+    }
+}
+
+} // namespace
+
+// The program as a user starts it: windowed, with its own home folder. It
+// loads its game objects, writes its log and ends with 0 when it is asked to
+// close (SIGTERM arrives as the window system's quit).
+TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed) {
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    home.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
+    const std::string log = home.File("data/Brindlecraft/Saltmere/Saltmere.html");
+    const std::string script =
+        "cd '" + home.Path() + "' && HOME='" + home.Path() + "' XDG_DATA_HOME='" + home.File("data") +
+        "' XDG_CONFIG_HOME='" + home.File("config") + "' SDL_AUDIODRIVER=dummy '" + program +
+        "' & p=$!; i=0; while ! grep -q 'Level Manager' '" + log +
+        "' 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 0.3; kill -TERM $p; wait $p; echo $? > '" +
+        home.File("rc.txt") + "'";
+    home.Write("run.sh", script + "\n");
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
+    EXPECT_EQ(home.Read("rc.txt"), "0\n");
+    const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+    EXPECT_NE(text.find("Level Manager: Found"), std::string::npos);
+    EXPECT_NE(text.find("Saltmere Log end"), std::string::npos);
+    EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(home.File("data/Brindlecraft/Saltmere/Saltmere.ini")));
+}
