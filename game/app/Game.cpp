@@ -1,5 +1,7 @@
 #include "game/app/Game.h"
 
+#include "game/menus/GUIGameCursor.h"
+
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
@@ -181,6 +183,7 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
         fonts = new GameTools::Fonts(engine, guiHelper, language, gameMode != GameModeGame);
         gameTexts = new GameTools::GameTexts(engine->log, engine->fileManager, language);
     }
+    gameCursor = new GUIGameCursor(ui_custom_cursor, engine, guiHelper);
     // The first screen (logos and the loading screen) is made here, before
     // the loader, once it exists.
 
@@ -340,6 +343,8 @@ void Game::Release() {
     profileVolumes = nullptr;
     delete levelManager;
     levelManager = nullptr;
+    delete gameCursor;
+    gameCursor = nullptr;
     delete gameTexts;
     gameTexts = nullptr;
     delete fonts;

@@ -26,6 +26,7 @@ class LanguageManager;
 namespace Corvalid {
 
 class FishManager;
+class GUIGameCursor;
 class LevelManager;
 class ProfileManager;
 class VolumeControl;
@@ -78,6 +79,7 @@ public:
     GameTools::GUIHelper* guiHelper = nullptr;
     GameTools::Fonts* fonts = nullptr;
     GameTools::GameTexts* gameTexts = nullptr;
+    GUIGameCursor* gameCursor = nullptr;
 
     // Game objects, built by the worker "LoadGameObjects" and read by the main
     // thread only once it has ended.

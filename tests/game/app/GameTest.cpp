@@ -34,6 +34,7 @@
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 
+#include "platform/capture/FrameReadBack.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/folders/Folders.h"
 #include "platform/registry/Registry.h"
@@ -255,6 +256,8 @@ TEST_F(GameTest, TheGameToolsAreMadeOverTheRegistrysLanguage) {
     EXPECT_EQ(game.guiHelper->fontHandles.size(), 13u);
     ASSERT_NE(game.gameTexts, nullptr);
     EXPECT_EQ(game.gameTexts->GetText("TITLE"), u"Заголовок");
+    // The cursor comes right after the texts, with the system pointer by default.
+    EXPECT_NE(game.gameCursor, nullptr);
     // A frame runs the music and the factory's double clicks, then the engine.
     game.Frame();
     game.engine->RequestExit();
@@ -384,7 +387,7 @@ TEST_F(GameTest, TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem) {
             game.engine->renderSystem->backgroundColor = VantorEngine::Color(0.05f, 0.25f, 0.4f, 1.0f);
             game.Frame();
         }
-        EXPECT_EQ(platform::GraphicsResult::Ok, game.engine->renderSystem->device->ReadFrame(pixels, width, height));
+        EXPECT_EQ(platform::GraphicsResult::Ok, platform::FrameReadBack::Read(*game.engine->renderSystem->device, pixels, width, height));
         EXPECT_EQ(width, 800u);
         return pixels;
     };
@@ -430,7 +433,7 @@ TEST_F(GameTest, UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDrawing) {
     game.Frame();
     std::vector<uint8_t> pixels;
     uint32_t width = 0, height = 0;
-    ASSERT_EQ(platform::GraphicsResult::Ok, game.engine->renderSystem->device->ReadFrame(pixels, width, height));
+    ASSERT_EQ(platform::GraphicsResult::Ok, platform::FrameReadBack::Read(*game.engine->renderSystem->device, pixels, width, height));
     EXPECT_EQ(width, 640u);
     EXPECT_EQ(height, 480u);
     game.engine->modelManager->DeleteModel(model);
