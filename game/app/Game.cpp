@@ -165,32 +165,34 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
     if (!userDataProblem.empty()) std::fprintf(stderr, "%s: %s\n", GameTools::ProductName, userDataProblem.c_str());
 
     engine = new VantorEngine::Engine(MakeEngineParams(gameMode, parentWindow, version, installPath, userDataFolder));
-    if (!userDataProblem.empty()) engine->log->Error(userDataProblem);
-    RegisterVariables();
-    VantorEngine::RandomSeed = platform::TickCount();
-
-    // The interface's virtual screen: the settings window is smaller.
-    VantorEngine::Camera* guiCamera = engine->guiManager->camera;
-    guiCamera->width = gameMode == GameModeSaverSettings ? 495.0f : 800.0f;
-    guiCamera->height = gameMode == GameModeSaverSettings ? 392.0f : 600.0f;
-
-    gameSounds = new GameTools::GameSounds(engine, 0.225f, 0.9f);
-    languageManager = new GameTools::LanguageManager(engine->fileManager);
-    guiHelper = new GameTools::GUIHelper(engine, gameSounds, "ogg");
-    if (gameMode != GameModeSaverPreview) {
-        const std::string& language = languageManager->chosen->code;
-        // The game makes every font at start; the screensaver's modes only those they draw with.
-        fonts = new GameTools::Fonts(engine, guiHelper, language, gameMode != GameModeGame);
-        gameTexts = new GameTools::GameTexts(engine->log, engine->fileManager, language);
-    }
-    gameCursor = new GUIGameCursor(ui_custom_cursor, engine, guiHelper);
-    // The first screen (logos and the loading screen) is made here, before
-    // the loader, once it exists.
-
+    // No destructor runs for a half-made object: whatever fails from here on
+    // (a fatal data error in the fonts table, an error on the loader) takes
+    // apart what exists before it leaves.
     try {
+        if (!userDataProblem.empty()) engine->log->Error(userDataProblem);
+        RegisterVariables();
+        VantorEngine::RandomSeed = platform::TickCount();
+
+        // The interface's virtual screen: the settings window is smaller.
+        VantorEngine::Camera* guiCamera = engine->guiManager->camera;
+        guiCamera->width = gameMode == GameModeSaverSettings ? 495.0f : 800.0f;
+        guiCamera->height = gameMode == GameModeSaverSettings ? 392.0f : 600.0f;
+
+        gameSounds = new GameTools::GameSounds(engine, 0.225f, 0.9f);
+        languageManager = new GameTools::LanguageManager(engine->fileManager);
+        guiHelper = new GameTools::GUIHelper(engine, gameSounds, "ogg");
+        if (gameMode != GameModeSaverPreview) {
+            const std::string& language = languageManager->chosen->code;
+            // The game makes every font at start; the screensaver's modes only those they draw with.
+            fonts = new GameTools::Fonts(engine, guiHelper, language, gameMode != GameModeGame);
+            gameTexts = new GameTools::GameTexts(engine->log, engine->fileManager, language);
+        }
+        gameCursor = new GUIGameCursor(ui_custom_cursor, engine, guiHelper);
+        // The first screen (logos and the loading screen) is made here, before
+        // the loader, once it exists.
+
         RunThread(&Game::LoadGameObjects, "LoadGameObjects");
     } catch (...) {
-        // No destructor runs for a half-made object: take apart what exists.
         Release();
         throw;
     }

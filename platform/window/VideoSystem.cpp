@@ -30,7 +30,17 @@ bool VideoSystem::Acquire() {
     // embedded windows are drawn into with OpenGL as well.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Every window of ours lives on X11 (foreign windows are X11 ids), so SDL
+    // never probes another video driver unless the user names one.
+    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // A busy X server may hang up on a new client at once: try a few times,
+    // waiting a little longer each time, before giving up.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt > 0) SDL_Delay(25u << attempt);
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!started) return false;
     X11Connection::Open();
     mainThread = std::this_thread::get_id();
     users = 1;
