@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "game/app/UserDataLock.h"
 #include "gametools/CheckedFile.h"
-#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,11 +33,6 @@ template <typename T>
 void WriteValue(FileBinary& file, const T& value)
 {
     file.Write(&value, static_cast<int32_t>(sizeof value));
-}
-
-std::string HostPath(const VantorEngine::FileManager& fileManager, const std::string& path)
-{
-    return platform::ToHostPath(VantorEngine::MakeAbsolutePath(fileManager.FullPath(path)));
 }
 
 // What of the name the file keeps: up to a zero unit, at most longestName
@@ -152,34 +146,8 @@ void HighScores::Take(StoredTable& stored)
 
 HighScores::ReadResult HighScores::ReadFile(StoredTable& stored, std::string& problem) const
 {
-    const std::string path = FilePath();
-    if (!VantorEngine::FileExists(fileManager->FullPath(path)))
-        return ReadResult::Missing;
-    GameTools::CheckedFile checked(fileManager, magic, version);
-    try {
-        checked.Open(0, path);
-        ReadEntries(*checked.File(), stored);
-        checked.Close();
-        return ReadResult::Read;
-    } catch (const FileError& error) {
-        checked.Close();
-        log->Error(error.message);
-    }
-
-    // A file of our own format with a higher version comes from a newer
-    // program: it is told apart so that nobody mistakes it for damage.
-    problem = "damaged";
-    try {
-        std::unique_ptr<FileBinary> raw(fileManager->OpenBinary(path, false, false));
-        VantorEngine::FileHeader header{};
-        int32_t got = 0;
-        raw->Read(static_cast<int32_t>(sizeof header), &header, &got);
-        if (got == static_cast<int32_t>(sizeof header) && std::memcmp(header.magic, magic, 5) == 0 &&
-            header.version > version)
-            problem = "newer";
-    } catch (const FileError&) {
-    }
-    return ReadResult::Unreadable;
+    return SharedUserFile::Read(log, fileManager, FilePath(), magic, version,
+                                [&](FileBinary& file) { ReadEntries(file, stored); }, problem);
 }
 
 void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
@@ -203,24 +171,9 @@ void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
 
 bool HighScores::MoveAside(const std::string& problem)
 {
-    namespace fs = std::filesystem;
-    const std::string path = FilePath();
-    const std::string host = HostPath(*fileManager, path);
-    // Earlier copies kept aside stay: the first free name is taken.
-    std::string suffix = "." + problem;
-    std::error_code error;
-    for (int number = 2; fs::exists(host + suffix, error) && number < 1000; ++number)
-        suffix = "." + problem + "." + std::to_string(number);
-    if (!fs::exists(host + suffix, error)) {
-        fs::rename(host, host + suffix, error);
-        if (!error) {
-            log->Warning("High-score table \"" + path + "\" could not be read (" + problem + "); kept as \"" +
-                         path + suffix + "\", a new table is written");
-            return true;
-        }
-    }
-    log->Error("High-score table \"" + path + "\" could not be read (" + problem +
-               ") nor moved aside; it is left as it is and the table is not saved");
+    if (SharedUserFile::KeepAside(log, fileManager, FilePath(), problem, "High-score table", "a new table is written",
+                                  "the table is not saved"))
+        return true;
     fileBlocked = true;
     return false;
 }

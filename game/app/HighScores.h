@@ -12,6 +12,7 @@
 // that fails the table is kept in memory only. A failed save is logged and
 // reported by its result and by saveError; the program goes on.
 #include "game/app/HighScoreEntry.h"
+#include "game/app/SharedUserFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -72,7 +73,7 @@ private:
         uint32_t nextSerial = 0;
         std::vector<HighScoreEntry> entries;
     };
-    enum class ReadResult { Read, Missing, Unreadable };
+    using ReadResult = SharedUserFile::ReadResult;
 
     ReadResult ReadFile(StoredTable& stored, std::string& problem) const;
     void ReadEntries(VantorEngine::FileBinary& file, StoredTable& stored) const;

@@ -12,7 +12,6 @@
 #include "game/app/UserDataLock.h"
 #include "game/app/VolumeControl.h"
 #include "gametools/CheckedFile.h"
-#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,11 +48,6 @@ int32_t ReadCount(FileBinary& file, int32_t smallestRecord, const char* what)
     if (count < 0 || count > (file.size - file.position) / smallestRecord)
         throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " " + what);
     return count;
-}
-
-std::string HostPath(const VantorEngine::FileManager& fileManager, const std::string& path)
-{
-    return platform::ToHostPath(VantorEngine::MakeAbsolutePath(fileManager.FullPath(path)));
 }
 
 } // namespace
@@ -125,34 +119,8 @@ void ProfileManager::LoadProfiles()
 
 ProfileManager::ReadResult ProfileManager::ReadListFile(StoredList& stored, std::string& problem) const
 {
-    const std::string path = ListFilePath();
-    if (!VantorEngine::FileExists(fileManager->FullPath(path)))
-        return ReadResult::Missing;
-    GameTools::CheckedFile checked(fileManager, magic, version);
-    try {
-        checked.Open(0, path);
-        ReadRecords(*checked.File(), stored);
-        checked.Close();
-        return ReadResult::Read;
-    } catch (const FileError& error) {
-        checked.Close();
-        log->Error(error.message);
-    }
-
-    // A file of our own format with a higher version comes from a newer
-    // program: it is told apart so that nobody mistakes it for damage.
-    problem = "damaged";
-    try {
-        std::unique_ptr<FileBinary> raw(fileManager->OpenBinary(path, false, false));
-        VantorEngine::FileHeader header{};
-        int32_t got = 0;
-        raw->Read(static_cast<int32_t>(sizeof header), &header, &got);
-        if (got == static_cast<int32_t>(sizeof header) && std::memcmp(header.magic, magic, 5) == 0 &&
-            header.version > version)
-            problem = "newer";
-    } catch (const FileError&) {
-    }
-    return ReadResult::Unreadable;
+    return SharedUserFile::Read(log, fileManager, ListFilePath(), magic, version,
+                                [&](FileBinary& file) { ReadRecords(file, stored); }, problem);
 }
 
 void ProfileManager::ReadRecords(FileBinary& file, StoredList& stored) const
@@ -177,24 +145,9 @@ void ProfileManager::ReadRecords(FileBinary& file, StoredList& stored) const
 
 bool ProfileManager::MoveAside(const std::string& problem)
 {
-    namespace fs = std::filesystem;
-    const std::string path = ListFilePath();
-    const std::string host = HostPath(*fileManager, path);
-    // Earlier copies kept aside stay: the first free name is taken.
-    std::string suffix = "." + problem;
-    std::error_code error;
-    for (int number = 2; fs::exists(host + suffix, error) && number < 1000; ++number)
-        suffix = "." + problem + "." + std::to_string(number);
-    if (!fs::exists(host + suffix, error)) {
-        fs::rename(host, host + suffix, error);
-        if (!error) {
-            log->Warning("Profile list \"" + path + "\" could not be read (" + problem + "); kept as \"" + path +
-                         suffix + "\", a new list is written");
-            return true;
-        }
-    }
-    log->Error("Profile list \"" + path + "\" could not be read (" + problem +
-               ") nor moved aside; it is left as it is and the list is not saved");
+    if (SharedUserFile::KeepAside(log, fileManager, ListFilePath(), problem, "Profile list", "a new list is written",
+                                  "the list is not saved"))
+        return true;
     listFileBlocked = true;
     return false;
 }

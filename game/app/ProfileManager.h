@@ -15,6 +15,7 @@
 #include "game/app/BestLevelTime.h"
 #include "game/app/BestStageTime.h"
 #include "game/app/Profile.h"
+#include "game/app/SharedUserFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -96,7 +97,7 @@ private:
         std::vector<BestLevelTime> levelTimes;
         std::vector<BestStageTime> stageTimes;
     };
-    enum class ReadResult { Read, Missing, Unreadable };
+    using ReadResult = SharedUserFile::ReadResult;
 
     void LoadProfiles();
     ReadResult ReadListFile(StoredList& stored, std::string& problem) const;
