@@ -8,9 +8,9 @@
 //   software rasteriser, for comparison.
 // Both report the draw calls of a frame (text of one font at one depth is one
 // batch) and the OpenGL state calls the model manager's drawing makes.
+#include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
-#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIEditBox.h"
@@ -73,8 +73,8 @@ struct Screen {
                     for (uint32_t x = 2; x < 12; ++x)
                         sheet.Set(column * 16 + x, row * 16 + y,
                                   ContentKit::Rgba{255, uint8_t(40 * f), uint8_t(i), 255});
-                glyphs.push_back({characters[i], column / 16.0f, row / 16.0f, 1 / 16.0f, 1 / 16.0f,
-                                  0.45f + 0.05f * float(i % 5)});
+                glyphs.push_back(
+                    {characters[i], column / 16.0f, row / 16.0f, 1 / 16.0f, 1 / 16.0f, 0.45f + 0.05f * float(i % 5)});
             }
             ContentKit::TgaOptions options;
             options.bits = 32;
@@ -120,7 +120,8 @@ struct Screen {
             ShaderDescriptor descriptor;
             const std::string texture = "font" + std::to_string(f) + ".tga";
             engine->shaderManager->MakeDescriptor(descriptor, 0, 1, 1, 1, 0.0f, texture, "32bit", true);
-            GUIFont* font = gui->fonts.at(gui->CreateFont(descriptor, "data\\fonts\\font" + std::to_string(f) + ".fnt"));
+            GUIFont* font =
+                gui->fonts.at(gui->CreateFont(descriptor, "data\\fonts\\font" + std::to_string(f) + ".fnt"));
             font->height = 12.0f;
             fonts.push_back(font);
         }
@@ -138,22 +139,24 @@ struct Screen {
             panels.push_back(panel);
         }
         for (int i = 0; i < 20; ++i)
-            gui->widgets.at(gui->CreateButton(GUIWindowFlags::Visible, Vector2(10, 10 + float(i % 4) * 30),
-                                              Vector2(60, 20), sheet, panels[size_t(i % 10)], "", ""))
+            gui->widgets
+                .at(gui->CreateButton(GUIWindowFlags::Visible, Vector2(10, 10 + float(i % 4) * 30), Vector2(60, 20),
+                                      sheet, panels[size_t(i % 10)], "", ""))
                 ->SetColor(Color(1, 1, 1, 1));
         for (int i = 0; i < 10; ++i)
-            gui->widgets.at(gui->CreateCheckBox(GUIWindowFlags::Visible, Vector2(80, 10), Vector2(20, 20), sheet,
-                                                panels[size_t(i)], "", ""))
+            gui->widgets
+                .at(gui->CreateCheckBox(GUIWindowFlags::Visible, Vector2(80, 10), Vector2(20, 20), sheet,
+                                        panels[size_t(i)], "", ""))
                 ->SetColor(Color(1, 1, 1, 1));
         for (int i = 0; i < 10; ++i)
-            gui->widgets.at(gui->CreateSlider(Vector2(10, 150), Vector2(140, 10), plain, Vector2(0, 0),
-                                              Vector2(130, 0), Vector2(10, 10), plain, panels[size_t(i)], ""))
+            gui->widgets
+                .at(gui->CreateSlider(Vector2(10, 150), Vector2(140, 10), plain, Vector2(0, 0), Vector2(130, 0),
+                                      Vector2(10, 10), plain, panels[size_t(i)], ""))
                 ->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
         for (int i = 0; i < 10; ++i) {
-            GUIEditBox* box = gui->editBoxes.at(gui->CreateEditBox(Vector2(10, 170), Vector2(140, 20), plain,
-                                                                   fonts[size_t(i % fontCount)], Vector2(2, 4),
-                                                                   Color(1, 1, 1, 1), 12.0f, 120.0f,
-                                                                   panels[size_t(i)], ""));
+            GUIEditBox* box = gui->editBoxes.at(
+                gui->CreateEditBox(Vector2(10, 170), Vector2(140, 20), plain, fonts[size_t(i % fontCount)],
+                                   Vector2(2, 4), Color(1, 1, 1, 1), 12.0f, 120.0f, panels[size_t(i)], ""));
             box->SetText(u"Profile" + std::u16string(1, char16_t(u'0' + i)));
             box->focused = i == 0;
         }
@@ -177,8 +180,8 @@ struct Screen {
     void QueueText()
     {
         for (int l = 0; l < lineCount; ++l)
-            gui->DrawText(panels[size_t(l % 10)], fonts[size_t(l % fontCount)],
-                          Vector2(4, 200 + float(l / 10) * 14), Color(1, 1, 1, 1), lines[size_t(l)]);
+            gui->DrawText(panels[size_t(l % 10)], fonts[size_t(l % fontCount)], Vector2(4, 200 + float(l / 10) * 14),
+                          Color(1, 1, 1, 1), lines[size_t(l)]);
     }
 
     std::string folder;

@@ -73,8 +73,8 @@ struct Scene {
                                                   renderSystem.get());
         cameras = std::make_unique<CameraManager>(log.get(), memoryManager.get(), window.get(), renderSystem.get());
         lights = std::make_unique<LightManager>(log.get(), memoryManager.get(), renderSystem.get());
-        manager = std::make_unique<ModelManager>(log.get(), memoryManager.get(), files.get(), &time,
-                                                 renderSystem.get(), cameras.get(), lights.get(), shaders.get());
+        manager = std::make_unique<ModelManager>(log.get(), memoryManager.get(), files.get(), &time, renderSystem.get(),
+                                                 cameras.get(), lights.get(), shaders.get());
         cameras->defaultCamera->position = Vector3(0.0f, 0.0f, 60.0f);
         time.frameTime = 0.016f;
     }
@@ -137,7 +137,8 @@ void PopulateScene(Scene& scene)
     std::vector<std::vector<ContentKit::ModelWeight>> weights;
     for (const auto& vertex : body.vertices) {
         const float toHead = std::fmin(1.0f, std::fmax(0.0f, 0.5f + vertex.position.z / 2.0f));
-        weights.push_back({{0, toHead, vertex.position, vertex.normal}, {1, 1.0f - toHead, vertex.position, vertex.normal}});
+        weights.push_back(
+            {{0, toHead, vertex.position, vertex.normal}, {1, 1.0f - toHead, vertex.position, vertex.normal}});
     }
     fish.AddSkinnedSurface(body, weights, 0);
     scene.Install("fish.mlf", fish.Build());
@@ -147,8 +148,8 @@ void PopulateScene(Scene& scene)
     for (int i = 0; i < 300; ++i) {
         Model* model = scene.manager->CloneModel(brickTemplate, 0);
         model->flags |= 0x40000u;
-        model->Transform(Matrix4::Translation(Vector3(static_cast<float>(i % 20) * 2.5f - 25.0f,
-                                                      static_cast<float>(i / 20) * 1.5f - 11.0f, 0.0f)));
+        model->Transform(Matrix4::Translation(
+            Vector3(static_cast<float>(i % 20) * 2.5f - 25.0f, static_cast<float>(i / 20) * 1.5f - 11.0f, 0.0f)));
     }
     for (int i = 0; i < 20; ++i) {
         Model* model = scene.manager->LoadModel("fish.mlf", nullptr, 0);
@@ -202,9 +203,8 @@ void BM_LoadTenThousandVertexModel(benchmark::State& state)
     scene.Install("big.mlf", TenThousandVertexModel());
     Model model;
     for (auto _ : state) {
-        model.Load(scene.log.get(), scene.memoryManager.get(), scene.files.get(), &scene.time,
-                   scene.renderSystem.get(), scene.cameras.get(), scene.lights.get(), scene.shaders.get(), "big.mlf",
-                   nullptr, 0);
+        model.Load(scene.log.get(), scene.memoryManager.get(), scene.files.get(), &scene.time, scene.renderSystem.get(),
+                   scene.cameras.get(), scene.lights.get(), scene.shaders.get(), "big.mlf", nullptr, 0);
         scene.log->ClearFrameMessages();
     }
     state.counters["vertices"] = model.vertexBuffer ? model.vertexBuffer->vertexCount : 0;

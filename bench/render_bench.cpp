@@ -24,22 +24,23 @@ using namespace VantorEngine;
 namespace {
 
 struct Services {
-    explicit Services(const char* mode) {
+    explicit Services(const char* mode)
+    {
         log = std::make_unique<Log>("", "render-bench", "Render Bench", false, false);
         memoryManager = std::make_unique<MemoryManager>(log.get());
-        config = std::make_unique<Config>(mode, "render-bench", log.get(), memoryManager.get(), nullptr,
-                                          "", false, false, false);
+        config = std::make_unique<Config>(mode, "render-bench", log.get(), memoryManager.get(), nullptr, "", false,
+                                          false, false);
         config->engineVariables.v_mode = mode;
         config->engineVariables.v_fullscreen = false;
         config->engineVariables.v_vsync = false;
         int32_t width = 0, height = 0;
         ParseVideoMode(mode, &width, &height, nullptr);
-        window = std::make_unique<Window>(memoryManager.get(), config.get(), log.get(), "Render Bench", 0, 0,
-                                          0, false, width, height, false);
-        renderSystem = std::make_unique<RenderSystem_D3D7>(config.get(), log.get(), memoryManager.get(),
-                                                           window.get());
+        window = std::make_unique<Window>(memoryManager.get(), config.get(), log.get(), "Render Bench", 0, 0, 0, false,
+                                          width, height, false);
+        renderSystem = std::make_unique<RenderSystem_D3D7>(config.get(), log.get(), memoryManager.get(), window.get());
     }
-    ~Services() {
+    ~Services()
+    {
         renderSystem.reset();
         window.reset();
     }
@@ -60,7 +61,8 @@ struct MeshState {
     int32_t filter;
 };
 
-void ApplyState(RenderSystem& system, const MeshState& state) {
+void ApplyState(RenderSystem& system, const MeshState& state)
+{
     system.SetWorldMatrix(state.world);
     system.SetCullMode(state.cull);
     system.SetAlphaBlending(state.blend);
@@ -72,13 +74,14 @@ void ApplyState(RenderSystem& system, const MeshState& state) {
 
 // How many of the states differ from the previous mesh's (the world matrix
 // always does): the changes the device must see.
-int RealChanges(const MeshState& a, const MeshState& b) {
-    return 1 + (a.cull != b.cull) + (a.blend != b.blend) +
-           (a.source != b.source || a.destination != b.destination) + (a.depthTest != b.depthTest) +
-           (a.depthWrite != b.depthWrite) + (a.filter != b.filter);
+int RealChanges(const MeshState& a, const MeshState& b)
+{
+    return 1 + (a.cull != b.cull) + (a.blend != b.blend) + (a.source != b.source || a.destination != b.destination) +
+           (a.depthTest != b.depthTest) + (a.depthWrite != b.depthWrite) + (a.filter != b.filter);
 }
 
-void ThousandMeshes(benchmark::State& state) {
+void ThousandMeshes(benchmark::State& state)
+{
     Services services("800x600x32");
     RenderSystem_D3D7& system = *services.renderSystem;
     CameraManager cameras(services.log.get(), services.memoryManager.get(), services.window.get(), &system);
@@ -117,7 +120,8 @@ void ThousandMeshes(benchmark::State& state) {
         m.filter = (i / 25) % 3;
     }
     int changes = 0;
-    for (size_t i = 1; i < meshes.size(); ++i) changes += RealChanges(meshes[i - 1], meshes[i]);
+    for (size_t i = 1; i < meshes.size(); ++i)
+        changes += RealChanges(meshes[i - 1], meshes[i]);
     changes += RealChanges(meshes.back(), meshes.front()); // the next frame starts over
 
     auto frame = [&] {
@@ -145,14 +149,16 @@ void ThousandMeshes(benchmark::State& state) {
     // reach OpenGL not at all.
     ApplyState(system, meshes.back());
     const uint64_t before = system.device->StateCallCount();
-    for (int i = 0; i < 1000; ++i) ApplyState(system, meshes.back());
+    for (int i = 0; i < 1000; ++i)
+        ApplyState(system, meshes.back());
     state.counters["gl_state_calls_per_frame"] = double(calls) / double(frames);
     state.counters["real_state_changes_per_frame"] = changes;
     state.counters["gl_calls_for_1000_repeats"] = double(system.device->StateCallCount() - before);
 }
 BENCHMARK(ThousandMeshes)->Unit(benchmark::kMillisecond);
 
-void EmptyFrame(benchmark::State& state) {
+void EmptyFrame(benchmark::State& state)
+{
     Services services("800x600x32");
     RenderSystem_D3D7& system = *services.renderSystem;
     for (auto _ : state) {

@@ -15,16 +15,16 @@
 #include "game/scenery/Plankton.h"
 #include "game/scenery/Shadow.h"
 
-#include "engine/core/BoundingBox.h"
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
 #include "engine/EngineParams.h"
+#include "engine/core/BoundingBox.h"
+#include "engine/core/Config.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/render/ModelManager.h"
-#include "gametools/GameSounds.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSounds.h"
 #include "tools/contentkit/dataset/AquariumData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 
@@ -55,7 +55,8 @@ struct World {
         engine = std::make_unique<Engine>(params);
         for (const char* name : {"r_geometry_detail", "r_environment_detail", "r_block_fragments", "r_chest_glow",
                                  "r_caustic", "r_shadows", "r_plankton", "r_particles", "r_fish"})
-            engine->config->Register(name, "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::None, &values[variable++]);
+            engine->config->Register(name, "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::None,
+                                     &values[variable++]);
         RandomSeed = 5;
         fish = std::make_unique<FishManager>(engine.get(), FishContext{});
     }

@@ -25,7 +25,8 @@
 
 namespace VantorEngine {
 
-void RunSoundStartUp(const std::function<void()>& startUp) {
+void RunSoundStartUp(const std::function<void()>& startUp)
+{
     try {
         startUp();
     } catch (const FatalError&) {
@@ -37,20 +38,20 @@ void RunSoundStartUp(const std::function<void()>& startUp) {
     }
 }
 
-Engine::Engine(const EngineParams& startUp) : params(startUp) {
+Engine::Engine(const EngineParams& startUp) : params(startUp)
+{
     if (params.appName.empty()) {
         params.appName = "Vantor Engine";
         params.version = 67;
     }
     try {
-        log = new Log(params.logFolder, params.logName, params.appName, params.logEnabled,
-                      params.logCloseAfterWrite);
+        log = new Log(params.logFolder, params.logName, params.appName, params.logEnabled, params.logCloseAfterWrite);
         memoryManager = new MemoryManager(log);
         fileManager = new FileManager(log, memoryManager, params.baseFolder, params.packFolder);
         timeManager = new TimeManager();
-        config = new Config(params.defaultVideoMode, params.configName, log, memoryManager, fileManager,
-                            params.configFolder, params.forceDefaultVideoMode, params.forceDefaultFullscreen,
-                            params.defaultFullscreen);
+        config =
+            new Config(params.defaultVideoMode, params.configName, log, memoryManager, fileManager, params.configFolder,
+                       params.forceDefaultVideoMode, params.forceDefaultFullscreen, params.defaultFullscreen);
         config->Load();
         int32_t width = 0, height = 0;
         ParseVideoMode(config->engineVariables.v_mode, &width, &height, nullptr);
@@ -66,15 +67,15 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
         modelManager = new ModelManager(log, memoryManager, fileManager, timeManager, renderSystem, cameraManager,
                                         lightManager, shaderManager);
         spriteManager = new SpriteManager(log, memoryManager, cameraManager, shaderManager, modelManager);
-        particleSystemManager = new ParticleSystemManager(log, memoryManager, fileManager, timeManager, shaderManager,
-                                                          spriteManager);
+        particleSystemManager =
+            new ParticleSystemManager(log, memoryManager, fileManager, timeManager, shaderManager, spriteManager);
         // Screenshots and movies copy the frame the render device presented last.
         screenCapture = new ScreenCapture(log, memoryManager, fileManager, config, window, &renderSystem->device);
         controls = new Controls_DI7(config, timeManager, log, window);
         CreateSoundServices();
         // The interface comes last, with the sound manager, null or not.
-        guiManager = new GUIManager(log, memoryManager, fileManager, window, timeManager, cameraManager,
-                                    shaderManager, modelManager, controls, soundManager);
+        guiManager = new GUIManager(log, memoryManager, fileManager, window, timeManager, cameraManager, shaderManager,
+                                    modelManager, controls, soundManager);
     } catch (...) {
         // Whatever was built is taken down again, without saving the settings.
         DeleteServices();
@@ -83,7 +84,8 @@ Engine::Engine(const EngineParams& startUp) : params(startUp) {
     RandomSeed = platform::TickCount();
 }
 
-void Engine::CreateSoundServices() {
+void Engine::CreateSoundServices()
+{
     // The sound system, then the sound manager: a failure of the first
     // leaves both null, of the second only the sound manager.
     RunSoundStartUp([this] {
@@ -92,12 +94,15 @@ void Engine::CreateSoundServices() {
     });
 }
 
-Engine::~Engine() {
-    if (params.saveConfigOnExit && config) config->Save();
+Engine::~Engine()
+{
+    if (params.saveConfigOnExit && config)
+        config->Save();
     DeleteServices();
 }
 
-void Engine::DeleteServices() {
+void Engine::DeleteServices()
+{
     // The configuration outlives every other service, whose destructors may
     // still read and detach variables. The interface goes first: its
     // widgets hold models and sounds.
@@ -140,7 +145,8 @@ void Engine::DeleteServices() {
     log = nullptr;
 }
 
-void Engine::UpdateSubsystems() {
+void Engine::UpdateSubsystems()
+{
     renderSystem->Refresh();
     cameraManager->Update();
     particleSystemManager->Update();
@@ -151,29 +157,43 @@ void Engine::UpdateSubsystems() {
     // Every visible model is updated and the whole scene drawn, between one
     // BeginScene and one EndScene.
     modelManager->Update();
-    if (soundSystem) soundSystem->Refresh();
-    if (soundManager) soundManager->Update(true);
+    if (soundSystem)
+        soundSystem->Refresh();
+    if (soundManager)
+        soundManager->Update(true);
     timeManager->Update();
     log->ClearFrameMessages();
 }
 
-void Engine::Update() {
+void Engine::Update()
+{
     UpdateSubsystems();
-    if (renderSystem->ready) renderSystem->SwapBuffers();
-    if (controls->WasKeyPressed("PRINTSCRN")) config->SetCommandIdle("sc_take_screenshot", false);
+    if (renderSystem->ready)
+        renderSystem->SwapBuffers();
+    if (controls->WasKeyPressed("PRINTSCRN"))
+        config->SetCommandIdle("sc_take_screenshot", false);
     controls->EndFrame();
     screenCapture->Update();
     config->Update();
-    if (IsExitRequested()) log->Message("\nExiting...\n");
+    if (IsExitRequested())
+        log->Message("\nExiting...\n");
 }
 
-void Engine::RequestExit() { config->SetCommandIdle("exit", false); }
+void Engine::RequestExit()
+{
+    config->SetCommandIdle("exit", false);
+}
 
-bool Engine::IsExitRequested() const { return !config->IsCommandIdle("exit"); }
+bool Engine::IsExitRequested() const
+{
+    return !config->IsCommandIdle("exit");
+}
 
-std::string Engine::GetWindowTitle() const {
+std::string Engine::GetWindowTitle() const
+{
     std::string minor = std::to_string(params.version % 100);
-    if (minor.size() < 2) minor.insert(0, 2 - minor.size(), '0');
+    if (minor.size() < 2)
+        minor.insert(0, 2 - minor.size(), '0');
     return params.appName + " " + std::to_string(params.version / 100) + "." + minor;
 }
 

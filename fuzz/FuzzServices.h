@@ -19,10 +19,9 @@
 
 struct FuzzServices {
     explicit FuzzServices(const std::string& name)
-        : log("", name, "Fuzz", false, false),
-          memory(&log),
-          folder((std::filesystem::temp_directory_path() / (name + "_" + std::to_string(std::random_device{}())))
-                     .string())
+        : log("", name, "Fuzz", false, false), memory(&log),
+          folder(
+              (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(std::random_device{}()))).string())
     {
         std::filesystem::create_directories(folder);
     }

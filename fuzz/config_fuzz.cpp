@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     config.Register("fuzz_bool", "1", Type::Bool, VantorEngine::ConfigVariableFlags::Saved, &flag);
     config.Register("fuzz_string", "x", Type::String, VantorEngine::ConfigVariableFlags::Saved, &text);
     config.Register("fuzz_command", "", Type::Command, VantorEngine::ConfigVariableFlags::None, nullptr);
-    config.Register("fuzz_locked", "7", Type::Int, VantorEngine::ConfigVariableFlags::ReadOnly | VantorEngine::ConfigVariableFlags::Saved, &number);
+    config.Register("fuzz_locked", "7", Type::Int,
+                    VantorEngine::ConfigVariableFlags::ReadOnly | VantorEngine::ConfigVariableFlags::Saved, &number);
 
     // Every line of the input as typed at the console.
     const std::string input(reinterpret_cast<const char*>(data), size);

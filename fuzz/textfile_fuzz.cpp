@@ -36,10 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bool more = true;
         while (more && reads++ <= bound) {
             switch (way) {
-            case 0: more = file->ReadLine(text, (reads & 1) != 0, false); break;
-            case 1: more = file->ReadLine(text, false, true); break;
-            case 2: more = file->ReadWideLine(wide); break;
-            default: more = file->ReadToken(text); break;
+            case 0:
+                more = file->ReadLine(text, (reads & 1) != 0, false);
+                break;
+            case 1:
+                more = file->ReadLine(text, false, true);
+                break;
+            case 2:
+                more = file->ReadWideLine(wide);
+                break;
+            default:
+                more = file->ReadToken(text);
+                break;
             }
         }
         if (more)
@@ -54,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     file->Rewind();
     std::string line;
-    while (file->ReadLine(line, true, false)) {
-    }
+    while (file->ReadLine(line, true, false)) {}
     services.log.ClearFrameMessages();
     return 0;
 }

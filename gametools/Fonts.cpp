@@ -1,10 +1,10 @@
 #include "gametools/Fonts.h"
 
+#include "engine/Engine.h"
 #include "engine/core/FileError.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/Log.h"
-#include "engine/Engine.h"
 #include "engine/gui/GUIFont.h"
 #include "gametools/GUIHelper.h"
 
@@ -13,8 +13,7 @@
 namespace GameTools {
 
 Fonts::Fonts(VantorEngine::Engine* engine, GUIHelper* factory, const std::string& languageCode, bool createOnDemand)
-    : engine(engine), fileManager(engine->fileManager), factory(factory),
-      path("data\\fonts_" + languageCode + ".ini")
+    : engine(engine), fileManager(engine->fileManager), factory(factory), path("data\\fonts_" + languageCode + ".ini")
 {
     VantorEngine::Log* log = engine->log;
     try {

@@ -1,9 +1,9 @@
 #include "gametools/GUIHelper.h"
 
+#include "engine/Engine.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Timer.h"
-#include "engine/Engine.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUICursor.h"
@@ -76,10 +76,8 @@ int32_t TakeHandle(Object* object, std::map<Object*, int32_t>& handles)
 
 GUIHelper::GUIHelper(VantorEngine::Engine* engine, GameSounds* gameSounds, const std::string& soundExtension)
     : engine(engine), log(engine->log), timeManager(engine->timeManager), shaderManager(engine->shaderManager),
-      controls(engine->controls), guiManager(engine->guiManager), gameSounds(gameSounds),
-      soundExtension(soundExtension)
-{
-}
+      controls(engine->controls), guiManager(engine->guiManager), gameSounds(gameSounds), soundExtension(soundExtension)
+{}
 
 GUIHelper::~GUIHelper()
 {
@@ -122,8 +120,7 @@ void GUIHelper::SetupShader(int32_t kind, ShaderDescriptor& descriptor, const st
         return;
     uint32_t columns = 1, rows = 1;
     SheetOf(kind, columns, rows);
-    const uint32_t type =
-        kind > 1 ? VantorEngine::ShaderStage::TypeSpriteSheet : VantorEngine::ShaderStage::TypeStatic;
+    const uint32_t type = kind > 1 ? VantorEngine::ShaderStage::TypeSpriteSheet : VantorEngine::ShaderStage::TypeStatic;
     // "32bit": the picture carries its own alpha channel.
     const std::string opacity = opacityPicture.find("32bit") != std::string::npos ? std::string() : opacityPicture;
     descriptor.AddStage(type, VantorEngine::ShaderStage::mipMaps, columns, rows, uint32_t(std::max(kind, 0)), 0.0f,
@@ -161,8 +158,8 @@ VantorEngine::GUIButton* GUIHelper::CreateButton(bool fourFrames, uint32_t flags
 {
     ShaderDescriptor descriptor;
     SetupShader(fourFrames ? 4 : 3, descriptor, picture, opacityPicture);
-    const int32_t handle = guiManager->CreateButton(flags, position, size, descriptor, parent, SelectSoundName(),
-                                                    PressSoundName());
+    const int32_t handle =
+        guiManager->CreateButton(flags, position, size, descriptor, parent, SelectSoundName(), PressSoundName());
     VantorEngine::GUIButton* button = Register(guiManager->buttons, handle, buttonHandles);
     ApplySoundVolume();
     return button;
@@ -174,8 +171,8 @@ VantorEngine::GUICheckBox* GUIHelper::CreateCheckBox(uint32_t flags, const Vecto
 {
     ShaderDescriptor descriptor;
     SetupShader(4, descriptor, picture, opacityPicture);
-    const int32_t handle = guiManager->CreateCheckBox(flags, position, size, descriptor, parent, SelectSoundName(),
-                                                      PressSoundName());
+    const int32_t handle =
+        guiManager->CreateCheckBox(flags, position, size, descriptor, parent, SelectSoundName(), PressSoundName());
     VantorEngine::GUICheckBox* checkBox = Register(guiManager->checkBoxes, handle, checkBoxHandles);
     ApplySoundVolume();
     return checkBox;

@@ -65,15 +65,15 @@ public:
                                               const std::string& opacityPicture, VantorEngine::GUIWindow* parent);
     VantorEngine::GUIEditBox* CreateEditBox(const VantorEngine::Vector2& position, const VantorEngine::Vector2& size,
                                             VantorEngine::GUIFont* font, const VantorEngine::Vector2& textOffset,
-                                            const VantorEngine::Color& textColor, float textHeight,
-                                            float visibleWidth, const std::string& picture,
-                                            const std::string& opacityPicture, VantorEngine::GUIWindow* parent);
+                                            const VantorEngine::Color& textColor, float textHeight, float visibleWidth,
+                                            const std::string& picture, const std::string& opacityPicture,
+                                            VantorEngine::GUIWindow* parent);
     VantorEngine::GUISlider* CreateSlider(const VantorEngine::Vector2& position, const VantorEngine::Vector2& size,
                                           const std::string& trackPicture, const std::string& trackOpacityPicture,
                                           const VantorEngine::Vector2& trackStart,
-                                          const VantorEngine::Vector2& trackEnd,
-                                          const VantorEngine::Vector2& thumbSize, const std::string& thumbPicture,
-                                          const std::string& thumbOpacityPicture, VantorEngine::GUIWindow* parent);
+                                          const VantorEngine::Vector2& trackEnd, const VantorEngine::Vector2& thumbSize,
+                                          const std::string& thumbPicture, const std::string& thumbOpacityPicture,
+                                          VantorEngine::GUIWindow* parent);
 
     // Each takes an object this factory made with the matching create; null
     // is ignored.

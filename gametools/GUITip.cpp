@@ -1,7 +1,7 @@
 #include "gametools/GUITip.h"
 
-#include "engine/core/TimeManager.h"
 #include "engine/Engine.h"
+#include "engine/core/TimeManager.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"

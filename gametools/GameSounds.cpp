@@ -1,10 +1,10 @@
 #include "gametools/GameSounds.h"
 
+#include "engine/Engine.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundCommand.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Config.h"
-#include "engine/Engine.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Timer.h"
@@ -37,8 +37,7 @@ float ClampVolume(float volume)
 
 GameSounds::GameSounds(VantorEngine::Engine* engine, float musicVolume, float soundVolume)
     : GameSounds(engine, engine->config, engine->soundManager, engine->timeManager, musicVolume, soundVolume)
-{
-}
+{}
 
 GameSounds::GameSounds(VantorEngine::Engine* engine, VantorEngine::Config* config,
                        VantorEngine::SoundManager* soundManager, VantorEngine::TimeManager* timeManager,
@@ -173,8 +172,8 @@ void GameSounds::AddMusicTrack(int32_t trackId, const std::string& fileName, boo
 
 void GameSounds::RemoveMusicTrack(int32_t trackId)
 {
-    auto kept = std::stable_partition(tracks.begin(), tracks.end(),
-                                      [trackId](MusicTrack* t) { return t->trackId != trackId; });
+    auto kept =
+        std::stable_partition(tracks.begin(), tracks.end(), [trackId](MusicTrack* t) { return t->trackId != trackId; });
     for (auto it = kept; it != tracks.end(); ++it)
         delete *it;
     tracks.erase(kept, tracks.end());

@@ -52,8 +52,7 @@ void GameTexts::Load()
             if (!IsKeyLine(line))
                 continue;
             std::u16string text;
-            while (ReadText(*file, text) && text.empty()) {
-            }
+            while (ReadText(*file, text) && text.empty()) {}
             if (!text.empty())
                 texts.emplace(line.substr(1, line.size() - 2), text);
         }

@@ -1,9 +1,9 @@
 #include "gametools/MusicTrack.h"
 
+#include "engine/Engine.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundCommand.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/Engine.h"
 #include "engine/core/TimeManager.h"
 
 #include <cmath>
@@ -12,8 +12,7 @@ namespace GameTools {
 
 MusicTrack::MusicTrack(VantorEngine::Engine* engine, int32_t trackId, const std::string& fileName, bool looping)
     : MusicTrack(engine, engine->soundManager, engine->timeManager, trackId, fileName, looping)
-{
-}
+{}
 
 MusicTrack::MusicTrack(VantorEngine::Engine* engine, VantorEngine::SoundManager* soundManager,
                        VantorEngine::TimeManager* timeManager, int32_t trackId, const std::string& fileName,

@@ -6,16 +6,13 @@
 namespace VantorEngine {
 
 Sound::Sound(Log* log, MemoryManager* memoryManager, SoundBufferManager* bufferTable, const std::string& name)
-    : log(log), memoryManager(memoryManager), bufferTable(bufferTable), name(name),
-      buffer(bufferTable->GetBuffer(name))
-{
-}
+    : log(log), memoryManager(memoryManager), bufferTable(bufferTable), name(name), buffer(bufferTable->GetBuffer(name))
+{}
 
 Sound::Sound(const Sound& other)
     : log(other.log), memoryManager(other.memoryManager), bufferTable(other.bufferTable), name(other.name),
       buffer(bufferTable->GetBuffer(name)), looping(other.looping), volume(other.volume), position(other.position)
-{
-}
+{}
 
 Sound::~Sound()
 {

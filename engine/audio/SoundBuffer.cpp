@@ -13,8 +13,7 @@ namespace VantorEngine {
 
 SoundBuffer::SoundBuffer(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name)
     : log(log), memoryManager(memoryManager), fileManager(fileManager), name(ToLowerCopy(name))
-{
-}
+{}
 
 SoundBuffer::~SoundBuffer() = default;
 

@@ -9,8 +9,7 @@ namespace VantorEngine {
 SoundBufferManager::SoundBufferManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
                                        SoundSystem* soundSystem)
     : log(log), memoryManager(memoryManager), fileManager(fileManager), soundSystem(soundSystem)
-{
-}
+{}
 
 SoundBufferManager::~SoundBufferManager() = default;
 
@@ -26,9 +25,8 @@ SoundBuffer* SoundBufferManager::GetBuffer(const std::string& name)
             break;
         }
     }
-    return buffers.Create([&] {
-        return source ? soundSystem->DuplicateSoundBuffer(source) : soundSystem->CreateSoundBuffer(name);
-    });
+    return buffers.Create(
+        [&] { return source ? soundSystem->DuplicateSoundBuffer(source) : soundSystem->CreateSoundBuffer(name); });
 }
 
 void SoundBufferManager::ReleaseBuffer(SoundBuffer* buffer)

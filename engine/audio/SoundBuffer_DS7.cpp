@@ -15,8 +15,7 @@ namespace VantorEngine {
 
 SoundBuffer_DS7::SoundBuffer_DS7(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
                                  SoundSystem_DS7* soundSystem, const std::string& name)
-    : SoundBuffer(log, memoryManager, fileManager, name), soundSystem(soundSystem),
-      device(soundSystem->device.get())
+    : SoundBuffer(log, memoryManager, fileManager, name), soundSystem(soundSystem), device(soundSystem->device.get())
 {
     Load(nullptr);
 }
@@ -47,8 +46,7 @@ void SoundBuffer_DS7::CreateDeviceBuffer(SoundBuffer* source)
         return;
     if (source) {
         SoundBuffer_DS7* original = static_cast<SoundBuffer_DS7*>(source);
-        if (!original->deviceBuffer ||
-            platform::Failed(device->DuplicateBuffer(*original->deviceBuffer, deviceBuffer)))
+        if (!original->deviceBuffer || platform::Failed(device->DuplicateBuffer(*original->deviceBuffer, deviceBuffer)))
             log->Error("Sound System: DirectSound buffers overflow");
         return;
     }
@@ -127,8 +125,8 @@ void SoundBuffer_DS7::UnqueueProcessedBuffers(std::vector<uint32_t>* chunks)
     if (platform::Failed(deviceBuffer->GetCurrentPosition(playCursor, writeCursor)))
         return;
 
-    const uint64_t advance = playCursor >= lastPlayCursor ? playCursor - lastPlayCursor
-                                                          : uint64_t(playCursor) + RingSize - lastPlayCursor;
+    const uint64_t advance =
+        playCursor >= lastPlayCursor ? playCursor - lastPlayCursor : uint64_t(playCursor) + RingSize - lastPlayCursor;
     // A chunk is due once the cursor is RefillLag past its end. Each end of
     // the window takes the lag of its own played count (smaller at the start
     // of a pass), so this window starts exactly where the last one ended and

@@ -19,8 +19,7 @@ SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileMan
 
 SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager)
     : log(log), memoryManager(memoryManager), fileManager(fileManager)
-{
-}
+{}
 
 SoundFileReader::~SoundFileReader()
 {

@@ -136,8 +136,8 @@ void SoundFileReaderOGG::Read(void* destination, uint32_t count, uint32_t& got, 
     while (count - got >= frameBytes) {
         const uint32_t wanted = count - got;
         int section = 0;
-        const long result = ov_read(state, out + got, int(wanted > uint32_t(INT32_MAX) ? INT32_MAX : wanted), 0, 2, 1,
-                                    &section);
+        const long result =
+            ov_read(state, out + got, int(wanted > uint32_t(INT32_MAX) ? INT32_MAX : wanted), 0, 2, 1, &section);
         if (result == 0) {
             end = true;
             return;

@@ -7,10 +7,8 @@ namespace VantorEngine {
 
 SoundSystem::SoundSystem(Log* log, MemoryManager* memoryManager, FileManager* fileManager, Config* config)
     : log(log), memoryManager(memoryManager), fileManager(fileManager), config(config),
-      engineVariables(&config->engineVariables), listenerPosition(0, 0, 0), listenerFront(0, 0, 0),
-      listenerTop(0, 0, 0)
-{
-}
+      engineVariables(&config->engineVariables), listenerPosition(0, 0, 0), listenerFront(0, 0, 0), listenerTop(0, 0, 0)
+{}
 
 SoundSystem::~SoundSystem() = default;
 

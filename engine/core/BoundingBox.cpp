@@ -17,12 +17,18 @@ void StartFit(Vector3& min, Vector3& max)
 
 void Grow(Vector3& min, Vector3& max, const Vector3& p)
 {
-    if (p.x < min.x) min.x = p.x;
-    if (p.y < min.y) min.y = p.y;
-    if (p.z < min.z) min.z = p.z;
-    if (p.x > max.x) max.x = p.x;
-    if (p.y > max.y) max.y = p.y;
-    if (p.z > max.z) max.z = p.z;
+    if (p.x < min.x)
+        min.x = p.x;
+    if (p.y < min.y)
+        min.y = p.y;
+    if (p.z < min.z)
+        min.z = p.z;
+    if (p.x > max.x)
+        max.x = p.x;
+    if (p.y > max.y)
+        max.y = p.y;
+    if (p.z > max.z)
+        max.z = p.z;
 }
 
 } // namespace
@@ -97,8 +103,7 @@ void BoundingBox::Update(bool withTransform)
         Vector3 min, max;
         StartFit(min, max);
         for (int corner = 0; corner < 8; ++corner) {
-            Vector3 p((corner & 1) ? localMax.x : localMin.x,
-                      (corner & 2) ? localMax.y : localMin.y,
+            Vector3 p((corner & 1) ? localMax.x : localMin.x, (corner & 2) ? localMax.y : localMin.y,
                       (corner & 4) ? localMax.z : localMin.z);
             Grow(min, max, transform.TransformPoint(p));
         }
@@ -112,8 +117,7 @@ void BoundingBox::Update(bool withTransform)
     }
     halfSize = (worldMax - worldMin) * 0.5f;
     centre = worldMin + halfSize;
-    radius = std::sqrt(halfSize.x * halfSize.x + halfSize.y * halfSize.y +
-                       halfSize.z * halfSize.z);
+    radius = std::sqrt(halfSize.x * halfSize.x + halfSize.y * halfSize.y + halfSize.z * halfSize.z);
 }
 
 bool BoundingBox::Intersects(const BoundingBox& a, const BoundingBox& b)

@@ -49,8 +49,8 @@ std::string DropSpacePairs(const std::string& text)
 Config::Config(const std::string& defaultVideoMode, const std::string& configName, Log* log,
                MemoryManager* memoryManager, FileManager* fileManager, const std::string& configFolder,
                bool forceDefaultVideoMode, bool forceDefaultFullscreen, bool defaultFullscreen)
-    : log(log), memoryManager(memoryManager), fileManager(fileManager),
-      forceDefaultVideoMode(forceDefaultVideoMode), forceDefaultFullscreen(forceDefaultFullscreen)
+    : log(log), memoryManager(memoryManager), fileManager(fileManager), forceDefaultVideoMode(forceDefaultVideoMode),
+      forceDefaultFullscreen(forceDefaultFullscreen)
 {
     const std::string fileName = (configName.empty() ? std::string("Vantor Engine") : configName) + ".ini";
     iniPath = configFolder.empty() ? fileName : configFolder + "\\" + fileName;

@@ -28,9 +28,9 @@ public:
     // base folder, when the folder is empty). An empty default video mode means
     // "800x600x32" and clears forceDefaultVideoMode. Registers the engine's
     // variables with their defaults; the file is read by Load.
-    Config(const std::string& defaultVideoMode, const std::string& configName, Log* log,
-           MemoryManager* memoryManager, FileManager* fileManager, const std::string& configFolder,
-           bool forceDefaultVideoMode, bool forceDefaultFullscreen, bool defaultFullscreen);
+    Config(const std::string& defaultVideoMode, const std::string& configName, Log* log, MemoryManager* memoryManager,
+           FileManager* fileManager, const std::string& configFolder, bool forceDefaultVideoMode,
+           bool forceDefaultFullscreen, bool defaultFullscreen);
     ~Config();
     Config(const Config&) = delete;
     Config& operator=(const Config&) = delete;

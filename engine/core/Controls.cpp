@@ -5,8 +5,8 @@
 #include "engine/core/TimeManager.h"
 #include "engine/core/Window.h"
 
-#include "platform/window/Cursor.h"
 #include "platform/input/KeyboardDevice.h"
+#include "platform/window/Cursor.h"
 #include "platform/window/Window.h"
 
 namespace VantorEngine {
@@ -17,97 +17,128 @@ namespace {
 // is still down, in case a release was never seen.
 constexpr float BlockCheckSeconds = 2.0f;
 
-std::vector<std::string> MakeKeyNames() {
+std::vector<std::string> MakeKeyNames()
+{
     std::vector<std::string> names;
-    for (int i = 1; i <= 8; ++i) names.push_back("MOUSE" + std::to_string(i));
-    for (const char* name : {"CAPS_LOCK", "NUM_LOCK", "SCROLL_LOCK"}) names.push_back(name);
-    for (char c = '0'; c <= '9'; ++c) names.push_back(std::string(1, c));
-    for (char c = 'A'; c <= 'Z'; ++c) names.push_back(std::string(1, c));
-    for (const char* name : {"BACKSPACE", "TAB", "SPACE", "ENTER", "ESCAPE", "RSHIFT", "LSHIFT", "RCTRL", "LCTRL",
-                             "RALT", "LALT"})
+    for (int i = 1; i <= 8; ++i)
+        names.push_back("MOUSE" + std::to_string(i));
+    for (const char* name : {"CAPS_LOCK", "NUM_LOCK", "SCROLL_LOCK"})
         names.push_back(name);
-    for (const char* name : {"PAGEUP", "PAGEDOWN", "END", "HOME", "PRINTSCRN", "INSERT", "DELETE", "PAUSE",
-                             "LEFTARROW", "UPARROW", "RIGHTARROW", "DOWNARROW"})
+    for (char c = '0'; c <= '9'; ++c)
+        names.push_back(std::string(1, c));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        names.push_back(std::string(1, c));
+    for (const char* name :
+         {"BACKSPACE", "TAB", "SPACE", "ENTER", "ESCAPE", "RSHIFT", "LSHIFT", "RCTRL", "LCTRL", "RALT", "LALT"})
         names.push_back(name);
-    for (int i = 0; i <= 9; ++i) names.push_back("NUMPAD_" + std::to_string(i));
+    for (const char* name : {"PAGEUP", "PAGEDOWN", "END", "HOME", "PRINTSCRN", "INSERT", "DELETE", "PAUSE", "LEFTARROW",
+                             "UPARROW", "RIGHTARROW", "DOWNARROW"})
+        names.push_back(name);
+    for (int i = 0; i <= 9; ++i)
+        names.push_back("NUMPAD_" + std::to_string(i));
     for (const char* name : {"NUMPAD_MULTIPLY", "NUMPAD_PLUS", "NUMPAD_MINUS", "NUMPAD_DELETE", "NUMPAD_DIVIDE"})
         names.push_back(name);
-    for (int i = 1; i <= 12; ++i) names.push_back("F" + std::to_string(i));
-    for (const char* name : {"~", ";", "=", ",", "-", ".", "/", "[", "\\", "]", "'"}) names.push_back(name);
+    for (int i = 1; i <= 12; ++i)
+        names.push_back("F" + std::to_string(i));
+    for (const char* name : {"~", ";", "=", ",", "-", ".", "/", "[", "\\", "]", "'"})
+        names.push_back(name);
     return names;
 }
 
 } // namespace
 
-const std::vector<std::string>& Controls::KeyNames() {
+const std::vector<std::string>& Controls::KeyNames()
+{
     static const std::vector<std::string> names = MakeKeyNames();
     return names;
 }
 
 Controls::Controls(Log* log, TimeManager* timeManager, Config* config, Window* window)
-    : log(log), timeManager(timeManager), config(config), window(window), engineVariables(&config->engineVariables) {
+    : log(log), timeManager(timeManager), config(config), window(window), engineVariables(&config->engineVariables)
+{
     platform::Cursor::GetScreenPosition(cursorPosition.x, cursorPosition.y);
-    for (const std::string& name : KeyNames()) keysHeld[name] = false;
+    for (const std::string& name : KeyNames())
+        keysHeld[name] = false;
     keysPressed = keysHeld;
-    for (int i = 1; i <= 8; ++i) mouseButtonNames.push_back("MOUSE" + std::to_string(i));
+    for (int i = 1; i <= 8; ++i)
+        mouseButtonNames.push_back("MOUSE" + std::to_string(i));
 }
 
-Controls::~Controls() {
+Controls::~Controls()
+{
     cursorVisible = true;
     ApplyCursorVisibility();
 }
 
-bool Controls::Lookup(const std::map<std::string, bool>& keys, const std::string& name) const {
+bool Controls::Lookup(const std::map<std::string, bool>& keys, const std::string& name) const
+{
     auto found = keys.find(ToUpperCopy(name));
     return found != keys.end() && found->second;
 }
 
-bool Controls::IsKeyDown(const std::string& name) const {
-    if (keysBlocked) return false;
+bool Controls::IsKeyDown(const std::string& name) const
+{
+    if (keysBlocked)
+        return false;
     return Lookup(keysHeld, name) || Lookup(keysPressed, name);
 }
 
-bool Controls::WasKeyPressed(const std::string& name) const {
-    if (keysBlocked) return false;
+bool Controls::WasKeyPressed(const std::string& name) const
+{
+    if (keysBlocked)
+        return false;
     return Lookup(keysPressed, name);
 }
 
-bool Controls::IsAnyKeyDown() const {
-    if (keysBlocked) return false;
+bool Controls::IsAnyKeyDown() const
+{
+    if (keysBlocked)
+        return false;
     for (const auto& [name, held] : keysHeld)
-        if (held || keysPressed.at(name)) return true;
+        if (held || keysPressed.at(name))
+            return true;
     return false;
 }
 
-bool Controls::IsAnyKeyPressed() const {
-    if (keysBlocked) return false;
+bool Controls::IsAnyKeyPressed() const
+{
+    if (keysBlocked)
+        return false;
     for (const auto& entry : keysPressed)
-        if (entry.second) return true;
+        if (entry.second)
+            return true;
     return false;
 }
 
-Vector2 Controls::GetCursorPosition() const {
+Vector2 Controls::GetCursorPosition() const
+{
     int x = 0, y = 0;
     platform::Cursor::GetScreenPosition(x, y);
     window->handle->ScreenToClient(x, y);
     return Vector2(static_cast<float>(x), static_cast<float>(y));
 }
 
-void Controls::ApplyCursorVisibility() {
+void Controls::ApplyCursorVisibility()
+{
     if (cursorVisible) {
         int counter;
-        do counter = platform::Cursor::Show(true);
+        do
+            counter = platform::Cursor::Show(true);
         while (counter < 0);
-        if (counter > 10) platform::Cursor::Show(false);
+        if (counter > 10)
+            platform::Cursor::Show(false);
     } else {
         int counter;
-        do counter = platform::Cursor::Show(false);
+        do
+            counter = platform::Cursor::Show(false);
         while (counter >= 0);
-        if (counter < -10) platform::Cursor::Show(true);
+        if (counter < -10)
+            platform::Cursor::Show(true);
     }
 }
 
-void Controls::Update() {
+void Controls::Update()
+{
     // Cursor movement since the previous update.
     CursorPoint now = cursorPosition;
     platform::Cursor::GetScreenPosition(now.x, now.y);
@@ -143,7 +174,8 @@ void Controls::Update() {
     ApplyCursorVisibility();
 }
 
-void Controls::UpdateBlock() {
+void Controls::UpdateBlock()
+{
     if (keysBlocked) {
         keysBlocked = false;
         keysBlocked = window->inputPending || IsAnyKeyDown();
@@ -152,15 +184,20 @@ void Controls::UpdateBlock() {
         blockTime += timeManager->frameTime;
         if (blockTime > BlockCheckSeconds) {
             bool anyDown = false;
-            for (int key = 0; key < 256 && !anyDown; ++key) anyDown = platform::KeyboardDevice::IsVirtualKeyDown(key);
-            if (!anyDown) keysBlocked = false;
+            for (int key = 0; key < 256 && !anyDown; ++key)
+                anyDown = platform::KeyboardDevice::IsVirtualKeyDown(key);
+            if (!anyDown)
+                keysBlocked = false;
         }
     }
-    if (!keysBlocked) blockTime = 0.0f;
+    if (!keysBlocked)
+        blockTime = 0.0f;
 }
 
-void Controls::EndFrame() {
-    for (auto& entry : keysPressed) entry.second = false;
+void Controls::EndFrame()
+{
+    for (auto& entry : keysPressed)
+        entry.second = false;
     window->inputPending = false;
     window->frameInput.clear();
 }

@@ -12,7 +12,7 @@
 namespace platform {
 class KeyboardDevice;
 class MouseDevice;
-}
+} // namespace platform
 
 namespace VantorEngine {
 

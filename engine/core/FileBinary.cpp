@@ -26,8 +26,8 @@ constexpr size_t LongestStoredString = 254;
 
 } // namespace
 
-FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManager, const std::string& path,
-                       bool write, bool forceMemory, bool fromMemory, int32_t sourceSize)
+FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManager, const std::string& path, bool write,
+                       bool forceMemory, bool fromMemory, int32_t sourceSize)
     : log(log), memoryManager(memoryManager), path(path), writing(write)
 {
     if (write) {

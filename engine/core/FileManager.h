@@ -25,8 +25,7 @@ public:
     // An empty base folder means the program's folder; the packs are the
     // "*.pak" files of baseFolder\packFolder (of baseFolder itself when
     // packFolder is empty) and of its matching sub-folders.
-    FileManager(Log* log, MemoryManager* memoryManager, const std::string& baseFolder,
-                const std::string& packFolder);
+    FileManager(Log* log, MemoryManager* memoryManager, const std::string& baseFolder, const std::string& packFolder);
     ~FileManager();
     FileManager(const FileManager&) = delete;
     FileManager& operator=(const FileManager&) = delete;

@@ -33,12 +33,12 @@ void Frustum::Build(const Matrix4& projection, const Matrix4& view, Plane* frust
     Plane z = Column(clip, 2);
     Plane w = Column(clip, 3);
 
-    frustum[Right] = Sum(w, x, -1.0f);  // x <= w
-    frustum[Left] = Sum(w, x, 1.0f);    // x >= -w
-    frustum[Bottom] = Sum(w, y, 1.0f);  // y >= -w
-    frustum[Top] = Sum(w, y, -1.0f);    // y <= w
-    frustum[Far] = Sum(w, z, -1.0f);    // z <= w
-    frustum[Near] = Sum(w, z, 1.0f);    // z >= -w
+    frustum[Right] = Sum(w, x, -1.0f); // x <= w
+    frustum[Left] = Sum(w, x, 1.0f);   // x >= -w
+    frustum[Bottom] = Sum(w, y, 1.0f); // y >= -w
+    frustum[Top] = Sum(w, y, -1.0f);   // y <= w
+    frustum[Far] = Sum(w, z, -1.0f);   // z <= w
+    frustum[Near] = Sum(w, z, 1.0f);   // z >= -w
 }
 
 } // namespace VantorEngine

@@ -52,11 +52,21 @@ std::string ToHtml(const std::string& text)
     html.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '<': html += "&lt;"; break;
-        case '>': html += "&gt;"; break;
-        case '&': html += "&amp;"; break;
-        case '\n': html += "<BR>"; break;
-        default: html += c; break;
+        case '<':
+            html += "&lt;";
+            break;
+        case '>':
+            html += "&gt;";
+            break;
+        case '&':
+            html += "&amp;";
+            break;
+        case '\n':
+            html += "<BR>";
+            break;
+        default:
+            html += c;
+            break;
         }
     }
     return html;
@@ -83,8 +93,8 @@ std::string LogFolder(const std::string& folder)
 
 } // namespace
 
-Log::Log(const std::string& folder, const std::string& baseName, const std::string& programName,
-         bool enabled, bool closeAfterEachWrite)
+Log::Log(const std::string& folder, const std::string& baseName, const std::string& programName, bool enabled,
+         bool closeAfterEachWrite)
     : name(programName), enabled(enabled), closeAfterEachWrite(closeAfterEachWrite)
 {
     path = LogFolder(folder) + "\\" + (baseName.empty() ? programName : baseName) + ".html";

@@ -20,8 +20,8 @@ public:
     // The file is folder\baseName.html; an empty folder means the program's
     // folder and a relative one lies below it. An empty base name means the
     // program name.
-    Log(const std::string& folder, const std::string& baseName, const std::string& programName,
-        bool enabled, bool closeAfterEachWrite);
+    Log(const std::string& folder, const std::string& baseName, const std::string& programName, bool enabled,
+        bool closeAfterEachWrite);
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;

@@ -50,28 +50,24 @@ public:
         Matrix4 r;
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 4; ++col)
-                r.m[row * 4 + col] = m[row * 4 + 0] * b.m[0 * 4 + col] +
-                                     m[row * 4 + 1] * b.m[1 * 4 + col] +
-                                     m[row * 4 + 2] * b.m[2 * 4 + col] +
-                                     m[row * 4 + 3] * b.m[3 * 4 + col];
+                r.m[row * 4 + col] = m[row * 4 + 0] * b.m[0 * 4 + col] + m[row * 4 + 1] * b.m[1 * 4 + col] +
+                                     m[row * 4 + 2] * b.m[2 * 4 + col] + m[row * 4 + 3] * b.m[3 * 4 + col];
         return r;
     }
 
     // this x v, v taken as a column.
     Vector4 operator*(const Vector4& v) const
     {
-        return Vector4(m[0] * v.x + m[1] * v.y + m[2] * v.z + m[3] * v.w,
-                       m[4] * v.x + m[5] * v.y + m[6] * v.z + m[7] * v.w,
-                       m[8] * v.x + m[9] * v.y + m[10] * v.z + m[11] * v.w,
-                       m[12] * v.x + m[13] * v.y + m[14] * v.z + m[15] * v.w);
+        return Vector4(
+            m[0] * v.x + m[1] * v.y + m[2] * v.z + m[3] * v.w, m[4] * v.x + m[5] * v.y + m[6] * v.z + m[7] * v.w,
+            m[8] * v.x + m[9] * v.y + m[10] * v.z + m[11] * v.w, m[12] * v.x + m[13] * v.y + m[14] * v.z + m[15] * v.w);
     }
 
     // Moves a point with the upper three rows (rotation, scale, translation);
     // the bottom row is ignored, there is no perspective divide.
     Vector3 TransformPoint(const Vector3& p) const
     {
-        return Vector3(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3],
-                       m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
+        return Vector3(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3], m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
                        m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]);
     }
 

@@ -13,8 +13,7 @@ float Dot(const Vector3& a, const Vector3& b)
 
 } // namespace
 
-Plane::Plane(const Vector3& a, const Vector3& b, const Vector3& c)
-    : normal(Cross(b - a, c - a))
+Plane::Plane(const Vector3& a, const Vector3& b, const Vector3& c) : normal(Cross(b - a, c - a))
 {
     d = -Dot(normal, a);
     Normalize();

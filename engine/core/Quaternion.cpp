@@ -6,10 +6,8 @@ namespace VantorEngine {
 
 Quaternion Quaternion::Multiply(const Quaternion& a, const Quaternion& b)
 {
-    return Quaternion(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                      a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-                      a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+    return Quaternion(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
 }
 
 Matrix4 Quaternion::ToRotationMatrix() const
@@ -49,8 +47,8 @@ Quaternion Quaternion::Slerp(const Quaternion& from, const Quaternion& to, float
         w0 = 1.0f - t;
         w1 = t;
     }
-    return Quaternion(from.x * w0 + end.x * w1, from.y * w0 + end.y * w1,
-                      from.z * w0 + end.z * w1, from.w * w0 + end.w * w1);
+    return Quaternion(from.x * w0 + end.x * w1, from.y * w0 + end.y * w1, from.z * w0 + end.z * w1,
+                      from.w * w0 + end.w * w1);
 }
 
 } // namespace VantorEngine

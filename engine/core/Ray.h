@@ -10,10 +10,7 @@ public:
     Vector3 origin;
     Vector3 direction;
 
-    Ray(const Vector3& rayOrigin, const Vector3& rayDirection)
-        : origin(rayOrigin), direction(rayDirection)
-    {
-    }
+    Ray(const Vector3& rayOrigin, const Vector3& rayDirection) : origin(rayOrigin), direction(rayDirection) {}
 
     Vector3 GetPoint(float t) const { return origin + direction * t; }
 };

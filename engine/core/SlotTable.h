@@ -25,7 +25,8 @@ public:
     // it as live, and only then makes the object (make() returns it) and
     // stores it there.
     template <typename Make>
-    T* Create(Make make) {
+    T* Create(Make make)
+    {
         const uint32_t index = Reserve();
         T* object = make();
         Store(index, object);
@@ -33,13 +34,15 @@ public:
     }
 
     // Takes ownership of an object made elsewhere, as Create does.
-    T* Add(T* object) {
+    T* Add(T* object)
+    {
         return Create([object] { return object; });
     }
 
     // Takes ownership as Add does and returns the object's slot index, which
     // stays its handle until DestroyAt.
-    uint32_t Insert(T* object) {
+    uint32_t Insert(T* object)
+    {
         const uint32_t index = Reserve();
         Store(index, object);
         return index;
@@ -50,17 +53,21 @@ public:
     T* At(uint32_t index) const { return slots[index]; }
 
     // Whether the object is one of the live objects (null never is).
-    bool Holds(const T* object) const {
+    bool Holds(const T* object) const
+    {
         return object && std::any_of(liveIndices.begin(), liveIndices.end(),
                                      [&](uint32_t index) { return slots[index] == object; });
     }
 
     // Deletes a live object; null or an object the table does not hold is
     // left alone.
-    void Destroy(T* object) {
-        if (!object) return;
+    void Destroy(T* object)
+    {
+        if (!object)
+            return;
         for (auto live = liveIndices.begin(); live != liveIndices.end(); ++live) {
-            if (slots[*live] != object) continue;
+            if (slots[*live] != object)
+                continue;
             Free(live);
             return;
         }
@@ -68,17 +75,21 @@ public:
 
     // Deletes the live object under a handle; a handle that is not live is
     // left alone.
-    void DestroyAt(uint32_t index) {
+    void DestroyAt(uint32_t index)
+    {
         const auto live = std::find(liveIndices.begin(), liveIndices.end(), index);
-        if (live != liveIndices.end()) Free(live);
+        if (live != liveIndices.end())
+            Free(live);
     }
 
     // Takes the live object under a handle out of the table without deleting
     // it (the caller owns it again) and frees the handle; null when the
     // handle is not live.
-    T* Remove(uint32_t index) {
+    T* Remove(uint32_t index)
+    {
         const auto live = std::find(liveIndices.begin(), liveIndices.end(), index);
-        if (live == liveIndices.end()) return nullptr;
+        if (live == liveIndices.end())
+            return nullptr;
         T* object = slots[index];
         slots[index] = nullptr;
         freeIndices.push_back(index);
@@ -88,8 +99,10 @@ public:
 
     // Deletes every live object in creation order and empties the table; for
     // owners whose objects must go before something else the owner holds.
-    void Clear() {
-        for (uint32_t index : liveIndices) delete slots[index];
+    void Clear()
+    {
+        for (uint32_t index : liveIndices)
+            delete slots[index];
         liveIndices.clear();
         freeIndices.clear();
         slots.clear();
@@ -97,8 +110,10 @@ public:
 
     // Calls work(object) for every live object in creation order.
     template <typename Work>
-    void ForEach(Work work) const {
-        for (uint32_t index : liveIndices) work(slots[index]);
+    void ForEach(Work work) const
+    {
+        for (uint32_t index : liveIndices)
+            work(slots[index]);
     }
 
     std::deque<uint32_t> freeIndices;
@@ -108,7 +123,8 @@ public:
 private:
     // Takes the most recently freed slot, else a new one at the end, and
     // lists it as live.
-    uint32_t Reserve() {
+    uint32_t Reserve()
+    {
         uint32_t index = static_cast<uint32_t>(slots.size());
         if (!freeIndices.empty()) {
             index = freeIndices.back();
@@ -118,16 +134,15 @@ private:
         return index;
     }
 
-    void Store(uint32_t index, T* object) {
+    void Store(uint32_t index, T* object)
+    {
         if (index == slots.size())
             slots.push_back(object);
         else
             slots[index] = object;
     }
 
-    void Free(std::vector<uint32_t>::iterator live) {
-        delete Remove(*live);
-    }
+    void Free(std::vector<uint32_t>::iterator live) { delete Remove(*live); }
 };
 
 } // namespace VantorEngine

@@ -39,8 +39,14 @@ std::u16string Widen(const std::string& ascii)
     return std::u16string(ascii.begin(), ascii.end());
 }
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool IsSpace(char16_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+bool IsSpace(char16_t c)
+{
+    return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
 
 template <typename String>
 void TrimLeftOf(String& text)
@@ -149,8 +155,14 @@ std::string ToUpperCopy(const std::string& text)
     return copy;
 }
 
-void TrimLeft(std::string& text) { TrimLeftOf(text); }
-void TrimLeft(std::u16string& text) { TrimLeftOf(text); }
+void TrimLeft(std::string& text)
+{
+    TrimLeftOf(text);
+}
+void TrimLeft(std::u16string& text)
+{
+    TrimLeftOf(text);
+}
 
 std::u16string TrimLeftCopy(const std::u16string& text)
 {
@@ -159,8 +171,14 @@ std::u16string TrimLeftCopy(const std::u16string& text)
     return copy;
 }
 
-void TrimRight(std::string& text) { TrimRightOf(text); }
-void TrimRight(std::u16string& text) { TrimRightOf(text); }
+void TrimRight(std::string& text)
+{
+    TrimRightOf(text);
+}
+void TrimRight(std::u16string& text)
+{
+    TrimRightOf(text);
+}
 
 std::u16string TrimRightCopy(const std::u16string& text)
 {

@@ -56,8 +56,7 @@ int64_t Timer::GetCount() const
 float Timer::SecondsBetween(int64_t earlierCount, int64_t laterCount) const
 {
     if (usePerformanceCounter)
-        return static_cast<float>(static_cast<double>(laterCount - earlierCount) /
-                                  static_cast<double>(frequency));
+        return static_cast<float>(static_cast<double>(laterCount - earlierCount) / static_cast<double>(frequency));
     // Millisecond readings are 32-bit: their difference is taken the same way.
     const auto elapsedMs = static_cast<uint32_t>(laterCount - earlierCount);
     return static_cast<float>(elapsedMs * 0.001);

@@ -28,10 +28,7 @@ public:
     Vector2 operator/(const Vector2& b) const { return Vector2(x / b.x, y / b.y); }
 
     // Vectors differ when either component is more than 0.0001 apart.
-    bool operator!=(const Vector2& b) const
-    {
-        return std::fabs(x - b.x) > 0.0001f || std::fabs(y - b.y) > 0.0001f;
-    }
+    bool operator!=(const Vector2& b) const { return std::fabs(x - b.x) > 0.0001f || std::fabs(y - b.y) > 0.0001f; }
 
     float Length() const { return std::sqrt(x * x + y * y); }
 

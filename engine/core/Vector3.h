@@ -23,8 +23,7 @@ public:
     // Vectors differ when any component is more than 0.0001 apart.
     bool operator!=(const Vector3& b) const
     {
-        return std::fabs(x - b.x) > 0.0001f || std::fabs(y - b.y) > 0.0001f ||
-               std::fabs(z - b.z) > 0.0001f;
+        return std::fabs(x - b.x) > 0.0001f || std::fabs(y - b.y) > 0.0001f || std::fabs(z - b.z) > 0.0001f;
     }
 
     // Rescales to the given length. A vector shorter than 0.0001 of that

@@ -15,8 +15,9 @@ Window* Window::current = nullptr;
 Window::Window(MemoryManager* memoryManager, Config* config, Log* log, const std::string& title,
                platform::NativeWindowId parentWindow, std::uint32_t iconId, std::uint32_t cursorId,
                bool minimizeOnFocusLoss, int width, int height, bool fullscreen)
-    : log(log), memoryManager(memoryManager), config(config), minimizeOnFocusLoss(minimizeOnFocusLoss),
-      width(width), height(height), fullscreen(fullscreen), parentWindow(parentWindow) {
+    : log(log), memoryManager(memoryManager), config(config), minimizeOnFocusLoss(minimizeOnFocusLoss), width(width),
+      height(height), fullscreen(fullscreen), parentWindow(parentWindow)
+{
     log->Message(" ");
     log->Message("Window creation:");
     current = this;
@@ -49,7 +50,8 @@ Window::Window(MemoryManager* memoryManager, Config* config, Log* log, const std
 
     std::string error;
     handle = platform::Window::Create(settings, &error);
-    if (!handle) log->Fatal("Failed to create window");
+    if (!handle)
+        log->Fatal("Failed to create window");
     handle->SetMessageHandler(&Window::WindowProc);
     handle->SetTopmost(fullscreen);
 
@@ -59,29 +61,37 @@ Window::Window(MemoryManager* memoryManager, Config* config, Log* log, const std
 
     handle->Show();
     handle->BringToFront();
-    if (parentWindow == 0) handle->TakeFocus();
+    if (parentWindow == 0)
+        handle->TakeFocus();
 
-    if (fullscreen && parentWindow == 0) ClampGamma();
+    if (fullscreen && parentWindow == 0)
+        ClampGamma();
 
     inputPending = false;
-    if (parentWindow != 0) parentChain = handle->ParentChain();
+    if (parentWindow != 0)
+        parentChain = handle->ParentChain();
 }
 
-Window::~Window() {
+Window::~Window()
+{
     log->Message("\nWindow destroying:");
     log->Message("...Releasing device context...");
     log->Message("...Releasing window...");
     handle.reset();
     log->Message("...Unregistering class...");
-    if (current == this) current = nullptr;
+    if (current == this)
+        current = nullptr;
 }
 
-platform::MessageResult Window::WindowProc(const platform::Message& message) {
-    if (!current) return platform::MessageResult::Default;
+platform::MessageResult Window::WindowProc(const platform::Message& message)
+{
+    if (!current)
+        return platform::MessageResult::Default;
     return current->HandleMessage(message);
 }
 
-platform::MessageResult Window::HandleMessage(const platform::Message& message) {
+platform::MessageResult Window::HandleMessage(const platform::Message& message)
+{
     using platform::MessageResult;
     using platform::MessageType;
     using platform::SystemCommand;
@@ -114,30 +124,41 @@ platform::MessageResult Window::HandleMessage(const platform::Message& message) 
         switch (message.command) {
         case SystemCommand::Minimize:
             // A child window is never minimised.
-            if (parentWindow != 0) return MessageResult::Handled;
+            if (parentWindow != 0)
+                return MessageResult::Handled;
             SetStopEngine(true);
             return MessageResult::Default;
         case SystemCommand::Maximize:
         case SystemCommand::TaskList:
         case SystemCommand::ScreenSave:
         case SystemCommand::HotKey:
-        case SystemCommand::MonitorPower: return MessageResult::Handled;
-        case SystemCommand::Close: config->ExecuteLine("exit"); return MessageResult::Handled;
+        case SystemCommand::MonitorPower:
+            return MessageResult::Handled;
+        case SystemCommand::Close:
+            config->ExecuteLine("exit");
+            return MessageResult::Handled;
         case SystemCommand::Restore:
             if (handle) {
                 SetStopEngine(false);
-                if (config->engineVariables.v_fullscreen && parentWindow == 0) ClampGamma();
+                if (config->engineVariables.v_fullscreen && parentWindow == 0)
+                    ClampGamma();
             }
             return MessageResult::Default;
-        default: return MessageResult::Default;
+        default:
+            return MessageResult::Default;
         }
-    default: return MessageResult::Default;
+    default:
+        return MessageResult::Default;
     }
 }
 
-void Window::SetStopEngine(bool stop) { config->engineVariables.s_stop_engine = stop; }
+void Window::SetStopEngine(bool stop)
+{
+    config->engineVariables.s_stop_engine = stop;
+}
 
-void Window::Update() {
+void Window::Update()
+{
     // The minimise is posted every frame until it arrives and sets s_stop_engine.
     if (minimizeOnFocusLoss && parentWindow == 0 && !config->engineVariables.s_stop_engine && !HasFocus()) {
         platform::Message minimize;
@@ -146,13 +167,19 @@ void Window::Update() {
         minimize.command = platform::SystemCommand::Minimize;
         platform::MessagePump::Post(minimize);
     }
-    if (parentWindow != 0 && !handle->ParentExists()) config->ExecuteLine("exit");
+    if (parentWindow != 0 && !handle->ParentExists())
+        config->ExecuteLine("exit");
 }
 
-bool Window::HasFocus() const { return handle->HasFocus(); }
+bool Window::HasFocus() const
+{
+    return handle->HasFocus();
+}
 
-void Window::SetFullScreen(int screenWidth, int screenHeight, bool fullscreen, int clientWidth, int clientHeight) {
-    if (parentWindow != 0) return;
+void Window::SetFullScreen(int screenWidth, int screenHeight, bool fullscreen, int clientWidth, int clientHeight)
+{
+    if (parentWindow != 0)
+        return;
     width = clientWidth;
     height = clientHeight;
     this->fullscreen = fullscreen;
@@ -166,21 +193,27 @@ void Window::SetFullScreen(int screenWidth, int screenHeight, bool fullscreen, i
     handle->TakeFocus();
     // The display mode is never switched on this host, so going back to a
     // window needs no restoring of the desktop's mode.
-    if (fullscreen) ClampGamma();
+    if (fullscreen)
+        ClampGamma();
 }
 
-void Window::ClampGamma() {
+void Window::ClampGamma()
+{
     EngineVariables& variables = config->engineVariables;
     float* values[] = {&variables.v_brightness, &variables.v_contrast, &variables.v_gamma};
     for (float* value : values)
-        if (*value > 2.0f) *value = 2.0f;
+        if (*value > 2.0f)
+            *value = 2.0f;
     for (float* value : values)
-        if (*value < 0.0f) *value = 0.0f;
+        if (*value < 0.0f)
+            *value = 0.0f;
 }
 
-char16_t CharToWide(char character) {
+char16_t CharToWide(char character)
+{
     wchar_t wide = 0;
-    if (std::mbtowc(&wide, &character, 1) <= 0) return u'A';
+    if (std::mbtowc(&wide, &character, 1) <= 0)
+        return u'A';
     return static_cast<char16_t>(wide);
 }
 

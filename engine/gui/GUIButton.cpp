@@ -10,9 +10,9 @@
 
 namespace VantorEngine {
 
-GUIButton::GUIButton(ModelManager* modelManager, Log* log, MemoryManager* memoryManager,
-                     ShaderManager* shaderManager, Controls* controls, Camera* camera, SoundManager* newSoundManager,
-                     uint32_t flags, const Vector2& position, const Vector2& size, const ShaderDescriptor& descriptor,
+GUIButton::GUIButton(ModelManager* modelManager, Log* log, MemoryManager* memoryManager, ShaderManager* shaderManager,
+                     Controls* controls, Camera* camera, SoundManager* newSoundManager, uint32_t flags,
+                     const Vector2& position, const Vector2& size, const ShaderDescriptor& descriptor,
                      GUIWindow* parent, const std::string& selectSoundName, const std::string& pressSoundName)
     : GUIWindow(modelManager, log, memoryManager, shaderManager, controls, camera, flags, position, size, descriptor,
                 parent),
@@ -83,8 +83,8 @@ void GUIButton::Update(const Vector2& cursor)
         // The select sound marks the cursor's arrival: not on the first
         // update, and not when the frame already shows the cursor over it.
         const float frame = GetFrame();
-        const bool entering = std::fabs(frame - 1.0f) > 0.0001f && std::fabs(frame - 2.0f) > 0.0001f &&
-                              std::fabs(frame - 3.0f) > 0.0001f;
+        const bool entering =
+            std::fabs(frame - 1.0f) > 0.0001f && std::fabs(frame - 2.0f) > 0.0001f && std::fabs(frame - 3.0f) > 0.0001f;
         if (selectSound && armed && entering)
             soundManager->QueuePlay(selectSound);
         SetFrame(FrameHovered);

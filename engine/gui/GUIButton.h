@@ -20,8 +20,8 @@ public:
 
     // The sounds are made only when named and when there is a sound manager.
     GUIButton(ModelManager* modelManager, Log* log, MemoryManager* memoryManager, ShaderManager* shaderManager,
-              Controls* controls, Camera* camera, SoundManager* soundManager, uint32_t flags,
-              const Vector2& position, const Vector2& size, const ShaderDescriptor& descriptor, GUIWindow* parent,
+              Controls* controls, Camera* camera, SoundManager* soundManager, uint32_t flags, const Vector2& position,
+              const Vector2& size, const ShaderDescriptor& descriptor, GUIWindow* parent,
               const std::string& selectSoundName, const std::string& pressSoundName);
     ~GUIButton() override;
 

@@ -27,8 +27,7 @@ GUICursor::GUICursor(Log* log, MemoryManager* memoryManager, Window* window, Cam
                      ShaderManager* shaderManager, ModelManager* modelManager, Controls* controls, Camera* camera)
     : log(log), memoryManager(memoryManager), window(window), cameraManager(cameraManager),
       shaderManager(shaderManager), modelManager(modelManager), controls(controls), camera(camera)
-{
-}
+{}
 
 GUICursor::~GUICursor()
 {
@@ -53,8 +52,8 @@ void GUICursor::Init(float size, const ShaderDescriptor& descriptor)
     const uint32_t indices[4] = {0, 1, 2, 3};
     model->surfaces[0]->indexBuffer->SetIndices(4, indices);
     const float s = size;
-    const float corners[4][4] = {{s, -s, 1.0f, 0.0f}, {s, 0.0f, 1.0f, 1.0f}, {0.0f, -s, 0.0f, 0.0f},
-                                 {0.0f, 0.0f, 0.0f, 1.0f}};
+    const float corners[4][4] = {
+        {s, -s, 1.0f, 0.0f}, {s, 0.0f, 1.0f, 1.0f}, {0.0f, -s, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
     VertexBuffer* vertices = model->vertexBuffer.get();
     const uint32_t stride = vertices->VertexSize();
     auto* bytes = static_cast<uint8_t*>(vertices->Lock(0, 4));

@@ -15,11 +15,10 @@
 
 namespace VantorEngine {
 
-GUIEditBox::GUIEditBox(ModelManager* modelManager, Log* log, MemoryManager* memoryManager,
-                       ShaderManager* shaderManager, Controls* controls, Camera* camera,
-                       SoundManager* newSoundManager, TimeManager* newTimeManager, const Vector2& position,
-                       const Vector2& size, const ShaderDescriptor& descriptor, GUIFont* newFont,
-                       const Vector2& newTextOffset, const Color& newTextColor, float newTextHeight,
+GUIEditBox::GUIEditBox(ModelManager* modelManager, Log* log, MemoryManager* memoryManager, ShaderManager* shaderManager,
+                       Controls* controls, Camera* camera, SoundManager* newSoundManager, TimeManager* newTimeManager,
+                       const Vector2& position, const Vector2& size, const ShaderDescriptor& descriptor,
+                       GUIFont* newFont, const Vector2& newTextOffset, const Color& newTextColor, float newTextHeight,
                        float newVisibleWidth, GUIWindow* parent, const std::string& editSoundName)
     : GUIWindow(modelManager, log, memoryManager, shaderManager, controls, camera, GUIWindowFlags::Visible, position,
                 size, descriptor, parent),

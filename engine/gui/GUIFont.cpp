@@ -38,8 +38,7 @@ GUIFont::GUIFont(Log* newLog, MemoryManager* newMemoryManager, FileManager* newF
                  ModelManager* newModelManager, ShaderManager* newShaderManager, Camera* newCamera)
     : log(newLog), memoryManager(newMemoryManager), fileManager(newFileManager), modelManager(newModelManager),
       shaderManager(newShaderManager), camera(newCamera)
-{
-}
+{}
 
 GUIFont::~GUIFont()
 {

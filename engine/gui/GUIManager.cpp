@@ -134,8 +134,8 @@ int32_t GUIManager::CreateWindow(uint32_t flags, const Vector2& position, const 
                                  const ShaderDescriptor& descriptor, GUIWindow* parent)
 {
     const int32_t handle = TakeHandle();
-    widgets[handle] = new GUIWindow(modelManager, log, memoryManager, shaderManager, controls, camera, flags,
-                                    position, size, descriptor, parent);
+    widgets[handle] = new GUIWindow(modelManager, log, memoryManager, shaderManager, controls, camera, flags, position,
+                                    size, descriptor, parent);
     return handle;
 }
 
@@ -154,8 +154,8 @@ int32_t GUIManager::CreateButton(uint32_t flags, const Vector2& position, const 
                                  const std::string& selectSoundName, const std::string& pressSoundName)
 {
     const int32_t handle = TakeHandle();
-    auto* button = new GUIButton(modelManager, log, memoryManager, shaderManager, controls, camera, soundManager,
-                                 flags, position, size, descriptor, parent, selectSoundName, pressSoundName);
+    auto* button = new GUIButton(modelManager, log, memoryManager, shaderManager, controls, camera, soundManager, flags,
+                                 position, size, descriptor, parent, selectSoundName, pressSoundName);
     widgets[handle] = button;
     buttons[handle] = button;
     return handle;
@@ -177,9 +177,8 @@ int32_t GUIManager::CreateCheckBox(uint32_t flags, const Vector2& position, cons
                                    const std::string& selectSoundName, const std::string& pressSoundName)
 {
     const int32_t handle = TakeHandle();
-    auto* checkBox = new GUICheckBox(modelManager, log, memoryManager, shaderManager, controls, camera,
-                                     soundManager, flags, position, size, descriptor, parent, selectSoundName,
-                                     pressSoundName);
+    auto* checkBox = new GUICheckBox(modelManager, log, memoryManager, shaderManager, controls, camera, soundManager,
+                                     flags, position, size, descriptor, parent, selectSoundName, pressSoundName);
     widgets[handle] = checkBox;
     buttons[handle] = checkBox;
     checkBoxes[handle] = checkBox;
@@ -199,9 +198,8 @@ void GUIManager::DestroyCheckBox(int32_t handle)
 }
 
 int32_t GUIManager::CreateEditBox(const Vector2& position, const Vector2& size, const ShaderDescriptor& descriptor,
-                                  GUIFont* font, const Vector2& textOffset, const Color& textColor,
-                                  float textHeight, float visibleWidth, GUIWindow* parent,
-                                  const std::string& editSoundName)
+                                  GUIFont* font, const Vector2& textOffset, const Color& textColor, float textHeight,
+                                  float visibleWidth, GUIWindow* parent, const std::string& editSoundName)
 {
     const int32_t handle = TakeHandle();
     auto* editBox = new GUIEditBox(modelManager, log, memoryManager, shaderManager, controls, camera, soundManager,
@@ -223,16 +221,15 @@ void GUIManager::DestroyEditBox(int32_t handle)
     FreeHandle(handle);
 }
 
-int32_t GUIManager::CreateSlider(const Vector2& position, const Vector2& size,
-                                 const ShaderDescriptor& trackDescriptor, const Vector2& trackStart,
-                                 const Vector2& trackEnd, const Vector2& thumbSize,
+int32_t GUIManager::CreateSlider(const Vector2& position, const Vector2& size, const ShaderDescriptor& trackDescriptor,
+                                 const Vector2& trackStart, const Vector2& trackEnd, const Vector2& thumbSize,
                                  const ShaderDescriptor& thumbDescriptor, GUIWindow* parent,
                                  const std::string& slideSoundName)
 {
     const int32_t handle = TakeHandle();
-    auto* slider = new GUISlider(modelManager, log, memoryManager, shaderManager, controls, camera, soundManager,
-                                 position, size, trackDescriptor, trackStart, trackEnd, thumbSize, thumbDescriptor,
-                                 parent, slideSoundName);
+    auto* slider =
+        new GUISlider(modelManager, log, memoryManager, shaderManager, controls, camera, soundManager, position, size,
+                      trackDescriptor, trackStart, trackEnd, thumbSize, thumbDescriptor, parent, slideSoundName);
     widgets[handle] = slider;
     sliders[handle] = slider;
     return handle;
@@ -303,8 +300,8 @@ void GUIManager::DrawText(GUIWindow* window, GUIFont* font, const Vector2& offse
     DrawAt(window, font, window->GetAbsolutePosition() + offset, color, text);
 }
 
-void GUIManager::DrawTextCentered(GUIWindow* window, GUIFont* font, bool centreX, bool centreY,
-                                  const Vector2& offset, const Color& color, const std::u16string& text)
+void GUIManager::DrawTextCentered(GUIWindow* window, GUIFont* font, bool centreX, bool centreY, const Vector2& offset,
+                                  const Color& color, const std::u16string& text)
 {
     if (!window->IsShown())
         return;

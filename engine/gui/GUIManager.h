@@ -69,8 +69,7 @@ public:
     void DestroyEditBox(int32_t handle);
     int32_t CreateSlider(const Vector2& position, const Vector2& size, const ShaderDescriptor& trackDescriptor,
                          const Vector2& trackStart, const Vector2& trackEnd, const Vector2& thumbSize,
-                         const ShaderDescriptor& thumbDescriptor, GUIWindow* parent,
-                         const std::string& slideSoundName);
+                         const ShaderDescriptor& thumbDescriptor, GUIWindow* parent, const std::string& slideSoundName);
     void DestroySlider(int32_t handle);
 
     // Once per frame, before the scene is drawn.

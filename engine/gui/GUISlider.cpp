@@ -22,8 +22,8 @@ GUISlider::GUISlider(ModelManager* modelManager, Log* log, MemoryManager* memory
 {
     if (soundManager && !slideSoundName.empty())
         slideSound = soundManager->CreateSound(slideSoundName);
-    thumb.Create(modelManager, log, memoryManager, shaderManager, controls, camera, GUIWindowFlags::Visible,
-                 trackStart, thumbSize, thumbDescriptor, this);
+    thumb.Create(modelManager, log, memoryManager, shaderManager, controls, camera, GUIWindowFlags::Visible, trackStart,
+                 thumbSize, thumbDescriptor, this);
     steps = 1000;
     horizontal = true;
     SetValue(0.0f);

@@ -214,8 +214,8 @@ void GUIWindow::AttachChild(GUIWindow* newParent, GUIWindow* child)
     child->parent = newParent;
     if (newParent) {
         newParent->children.push_back(child);
-        for (uint32_t depthFlag : {GUIWindowFlags::DepthBack, GUIWindowFlags::DepthMiddle,
-                                   GUIWindowFlags::DepthFront}) {
+        for (uint32_t depthFlag :
+             {GUIWindowFlags::DepthBack, GUIWindowFlags::DepthMiddle, GUIWindowFlags::DepthFront}) {
             if (child->flags & depthFlag) {
                 child->flags &= ~depthFlag;
                 child->SetDepth(RootDepth);

@@ -33,8 +33,8 @@ public:
 
     // Creates (or truncates) the file at an engine path; its folder must
     // exist. False when the file cannot be created or the size is empty.
-    bool Open(const std::string& path, uint32_t width, uint32_t height, uint32_t framesPerSecond,
-              AviCodec codec, int jpegQuality = 85);
+    bool Open(const std::string& path, uint32_t width, uint32_t height, uint32_t framesPerSecond, AviCodec codec,
+              int jpegQuality = 85);
     // Appends one frame of width x height x 4 bytes. False when the size does
     // not match, the file would grow past MaxFileSize, or writing fails; the
     // frames written before stay in the file.

@@ -4,16 +4,20 @@
 
 namespace VantorEngine {
 
-Camera::Camera(bool orthographic)
-    : orthographic(orthographic ? 1 : 0), frustum(new Plane[Frustum::PlaneCount]) {
+Camera::Camera(bool orthographic) : orthographic(orthographic ? 1 : 0), frustum(new Plane[Frustum::PlaneCount])
+{
     projection.SetIdentity();
     zBiasedProjection.SetIdentity();
     view.SetIdentity();
 }
 
-Camera::~Camera() { delete[] frustum; }
+Camera::~Camera()
+{
+    delete[] frustum;
+}
 
-void Camera::Update(float aspect) {
+void Camera::Update(float aspect)
+{
     (void)aspect;
     // The stored view is the transpose of the engine-convention view, so its
     // columns are the view's rows: the camera's axes in world space.

@@ -6,9 +6,9 @@
 
 namespace VantorEngine {
 
-CameraManager::CameraManager(Log* log, MemoryManager* memoryManager, Window* window,
-                             RenderSystem* renderSystem)
-    : log(log), memoryManager(memoryManager), window(window), renderSystem(renderSystem) {
+CameraManager::CameraManager(Log* log, MemoryManager* memoryManager, Window* window, RenderSystem* renderSystem)
+    : log(log), memoryManager(memoryManager), window(window), renderSystem(renderSystem)
+{
     if (window) {
         viewportWidth = static_cast<uint32_t>(window->width);
         viewportHeight = static_cast<uint32_t>(window->height);
@@ -16,22 +16,28 @@ CameraManager::CameraManager(Log* log, MemoryManager* memoryManager, Window* win
     defaultCamera = CreateCamera(false);
 }
 
-CameraManager::~CameraManager() {
+CameraManager::~CameraManager()
+{
     // The default camera goes first; the table deletes the others.
     cameras.Destroy(defaultCamera);
 }
 
-Camera* CameraManager::CreateCamera(bool orthographic) {
+Camera* CameraManager::CreateCamera(bool orthographic)
+{
     return cameras.Create([&] { return renderSystem->CreateCamera(orthographic); });
 }
 
-void CameraManager::DestroyCamera(Camera* camera) {
-    if (camera == currentCamera) currentCamera = nullptr;
-    if (camera == defaultCamera) defaultCamera = nullptr;
+void CameraManager::DestroyCamera(Camera* camera)
+{
+    if (camera == currentCamera)
+        currentCamera = nullptr;
+    if (camera == defaultCamera)
+        defaultCamera = nullptr;
     cameras.Destroy(camera);
 }
 
-void CameraManager::Update() {
+void CameraManager::Update()
+{
     viewportX = 0;
     viewportY = 0;
     viewportWidth = static_cast<uint32_t>(window->width);
@@ -41,7 +47,8 @@ void CameraManager::Update() {
     currentCamera = nullptr;
 }
 
-Vector2 CameraManager::ProjectToScreen(const Camera* camera, const Vector3& point) const {
+Vector2 CameraManager::ProjectToScreen(const Camera* camera, const Vector3& point) const
+{
     Matrix4 toClip = camera->view * camera->projection;
     toClip.Transpose();
     const Vector4 clip = toClip * Vector4(point.x, point.y, point.z, 1.0f);

@@ -9,12 +9,14 @@
 namespace VantorEngine {
 
 Camera_D3D7::Camera_D3D7(RenderSystem_D3D7* renderSystem, bool orthographic)
-    : Camera(orthographic), renderSystem(renderSystem), deviceHolder(&renderSystem->device) {
+    : Camera(orthographic), renderSystem(renderSystem), deviceHolder(&renderSystem->device)
+{
     deviceProjection.SetIdentity();
     deviceZBiasedProjection.SetIdentity();
 }
 
-void Camera_D3D7::Update(float aspect) {
+void Camera_D3D7::Update(float aspect)
+{
     const float n = nearPlane;
     const float f = farPlane;
     const float biasedFar = f + 1.0f;
@@ -80,16 +82,22 @@ void Camera_D3D7::Update(float aspect) {
     Camera::Update(aspect);
 }
 
-void Camera_D3D7::Send(const Matrix4& deviceMatrix, const char* context) {
+void Camera_D3D7::Send(const Matrix4& deviceMatrix, const char* context)
+{
     const auto& device = *deviceHolder;
     if (device)
-        renderSystem->CheckResult(context, device->SetTransform(platform::TransformKind::Projection,
-                                                                deviceMatrix.m));
+        renderSystem->CheckResult(context, device->SetTransform(platform::TransformKind::Projection, deviceMatrix.m));
     renderSystem->SetViewMatrix(view);
 }
 
-void Camera_D3D7::Apply() { Send(deviceProjection, "Camera_D3D7::Apply"); }
+void Camera_D3D7::Apply()
+{
+    Send(deviceProjection, "Camera_D3D7::Apply");
+}
 
-void Camera_D3D7::ApplyZBiased() { Send(deviceZBiasedProjection, "Camera_D3D7::ApplyZBiased"); }
+void Camera_D3D7::ApplyZBiased()
+{
+    Send(deviceZBiasedProjection, "Camera_D3D7::ApplyZBiased");
+}
 
 } // namespace VantorEngine

@@ -7,7 +7,8 @@
 
 namespace VantorEngine {
 
-void DeviceList::Build(const std::vector<platform::GraphicsDriver>& sources, std::vector<DisplayDriver*>& drivers) {
+void DeviceList::Build(const std::vector<platform::GraphicsDriver>& sources, std::vector<DisplayDriver*>& drivers)
+{
     for (const platform::GraphicsDriver& source : sources) {
         DisplayDriver* driver = new DisplayDriver;
         drivers.push_back(driver);
@@ -16,27 +17,32 @@ void DeviceList::Build(const std::vector<platform::GraphicsDriver>& sources, std
         driver->usable = source.rendersWindowed && source.primary;
         driver->desktop = source.desktop;
         for (const platform::DisplayMode& mode : source.modes)
-            if (mode.width >= 640 && mode.height >= 400) driver->displayModes.push_back(mode);
+            if (mode.width >= 640 && mode.height >= 400)
+                driver->displayModes.push_back(mode);
         std::stable_sort(driver->displayModes.begin(), driver->displayModes.end(),
                          [](const platform::DisplayMode& a, const platform::DisplayMode& b) {
-                             if (a.width != b.width) return a.width > b.width;
-                             if (a.height != b.height) return a.height > b.height;
+                             if (a.width != b.width)
+                                 return a.width > b.width;
+                             if (a.height != b.height)
+                                 return a.height > b.height;
                              return a.bits > b.bits;
                          });
 
         for (const platform::GraphicsDeviceInfo& info : source.devices) {
-            if (!info.hardware && !source.primary) continue;
+            if (!info.hardware && !source.primary)
+                continue;
             DisplayDevice* device = new DisplayDevice;
             device->name = info.name.substr(0, 63);
             device->description = info.description.substr(0, 63);
             device->info = info;
             device->hardware = info.hardware;
             for (const platform::DisplayMode& mode : driver->displayModes) {
-                const bool renders = mode.bits == 32 ? info.renders32
+                const bool renders = mode.bits == 32   ? info.renders32
                                      : mode.bits == 24 ? info.renders32
                                      : mode.bits == 16 ? info.renders16
                                                        : false;
-                if (!renders) continue;
+                if (!renders)
+                    continue;
                 DeviceMode* deviceMode = new DeviceMode;
                 deviceMode->width = mode.width;
                 deviceMode->height = mode.height;
@@ -53,29 +59,34 @@ void DeviceList::Build(const std::vector<platform::GraphicsDriver>& sources, std
     }
 }
 
-DeviceList::DeviceChoice DeviceList::ChooseDevice(const std::vector<DisplayDriver*>& drivers, bool softwareOnly) {
+DeviceList::DeviceChoice DeviceList::ChooseDevice(const std::vector<DisplayDriver*>& drivers, bool softwareOnly)
+{
     using Kind = platform::GraphicsDeviceKind;
     DeviceChoice transformAndLighting, hardware, software, reference;
     for (DisplayDriver* driver : drivers) {
-        if (!driver->usable || driver->devices.empty()) continue;
+        if (!driver->usable || driver->devices.empty())
+            continue;
         for (DisplayDevice* device : driver->devices) {
             const bool tnl = device->info.kind == Kind::HardwareTransformAndLighting;
             const bool ref = device->info.kind == Kind::Reference;
-            DeviceChoice& slot = device->hardware ? (tnl ? transformAndLighting : hardware)
-                                                  : (ref ? reference : software);
+            DeviceChoice& slot =
+                device->hardware ? (tnl ? transformAndLighting : hardware) : (ref ? reference : software);
             slot = {driver, device};
         }
     }
     for (const DeviceChoice* candidate : {&transformAndLighting, &hardware, &software, &reference}) {
-        if (softwareOnly && (candidate == &transformAndLighting || candidate == &hardware)) continue;
-        if (candidate->device) return *candidate;
+        if (softwareOnly && (candidate == &transformAndLighting || candidate == &hardware))
+            continue;
+        if (candidate->device)
+            return *candidate;
     }
     return {};
 }
 
 DeviceList::ModeChoice DeviceList::SelectVideoMode(const DisplayDriver& driver, DisplayDevice& device,
                                                    const std::string& videoMode, bool fullScreen,
-                                                   const std::string& defaultMode) {
+                                                   const std::string& defaultMode)
+{
     ModeChoice choice;
     choice.videoMode = videoMode;
     choice.fullScreen = fullScreen;
@@ -99,8 +110,7 @@ DeviceList::ModeChoice DeviceList::SelectVideoMode(const DisplayDriver& driver, 
         if (choice.fullScreen || (int64_t(width) < desktopWidth && int64_t(height) < desktopHeight)) {
             DeviceMode* match = nullptr;
             for (DeviceMode* mode : device.modes)
-                if (int64_t(mode->width) == width && int64_t(mode->height) == height &&
-                    int64_t(mode->bits) == bits) {
+                if (int64_t(mode->width) == width && int64_t(mode->height) == height && int64_t(mode->bits) == bits) {
                     match = mode;
                     break;
                 }
@@ -123,9 +133,10 @@ DeviceList::ModeChoice DeviceList::SelectVideoMode(const DisplayDriver& driver, 
                     if (mode->width == desktopWidth && mode->height == desktopHeight &&
                         (!own || mode->bits == (driver.desktop.bits == 16 ? 16u : 32u)))
                         own = mode;
-                if (!own) return choice;
-                choice.videoMode = std::to_string(own->width) + "x" + std::to_string(own->height) + "x" +
-                                   std::to_string(own->bits);
+                if (!own)
+                    return choice;
+                choice.videoMode =
+                    std::to_string(own->width) + "x" + std::to_string(own->height) + "x" + std::to_string(own->bits);
             } else {
                 return choice;
             }
@@ -170,8 +181,7 @@ DeviceList::ModeChoice DeviceList::SelectVideoMode(const DisplayDriver& driver, 
             bestHeight = best->height;
         }
         choice.mode = best;
-        choice.videoMode =
-            std::to_string(bestWidth) + "x" + std::to_string(bestHeight) + "x" + std::to_string(bits);
+        choice.videoMode = std::to_string(bestWidth) + "x" + std::to_string(bestHeight) + "x" + std::to_string(bits);
         return choice;
     }
 }

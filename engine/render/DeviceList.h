@@ -47,9 +47,8 @@ public:
     // then to the desktop's own size, and the mode is null only when even
     // that is not listed. A window too large for the desktop gets the largest
     // 4:3-friendly mode inside it. defaultMode is v_mode's default.
-    static ModeChoice SelectVideoMode(const DisplayDriver& driver, DisplayDevice& device,
-                                      const std::string& videoMode, bool fullScreen,
-                                      const std::string& defaultMode);
+    static ModeChoice SelectVideoMode(const DisplayDriver& driver, DisplayDevice& device, const std::string& videoMode,
+                                      bool fullScreen, const std::string& defaultMode);
 };
 
 } // namespace VantorEngine

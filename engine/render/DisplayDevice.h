@@ -15,8 +15,10 @@ struct DisplayDevice {
     // It owns its modes: a copy would delete them twice.
     DisplayDevice(const DisplayDevice&) = delete;
     DisplayDevice& operator=(const DisplayDevice&) = delete;
-    ~DisplayDevice() {
-        for (DeviceMode* mode : modes) delete mode;
+    ~DisplayDevice()
+    {
+        for (DeviceMode* mode : modes)
+            delete mode;
     }
 
     std::vector<DeviceMode*> modes;

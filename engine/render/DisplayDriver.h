@@ -16,8 +16,10 @@ struct DisplayDriver {
     // It owns its devices: a copy would delete them twice.
     DisplayDriver(const DisplayDriver&) = delete;
     DisplayDriver& operator=(const DisplayDriver&) = delete;
-    ~DisplayDriver() {
-        for (DisplayDevice* device : devices) delete device;
+    ~DisplayDriver()
+    {
+        for (DisplayDevice* device : devices)
+            delete device;
     }
 
     std::vector<DisplayDevice*> devices;

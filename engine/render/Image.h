@@ -37,8 +37,8 @@ public:
 
     // Frees any held block and allocates width x height x bpp / 8 bytes,
     // not cleared.
-    void Create(Log* log, MemoryManager* memoryManager, uint32_t width, uint32_t height,
-                uint32_t bitsPerPixel, bool pooled);
+    void Create(Log* log, MemoryManager* memoryManager, uint32_t width, uint32_t height, uint32_t bitsPerPixel,
+                bool pooled);
     void Free();
     void Copy(const Image& source, bool pooled);
     // The picture shown in place of a texture that cannot be read: 64 x 64,

@@ -7,25 +7,31 @@ namespace VantorEngine {
 
 IndexBuffer::IndexBuffer(uint32_t indexCount, Log* log, MemoryManager* memoryManager, bool dynamic)
     : log(log), memoryManager(memoryManager), use32BitIndices(indexCount > 0xFFFF ? 1 : 0),
-      indexSize(use32BitIndices ? 4 : 2), indexCount(indexCount), capacity(indexCount),
-      dynamic(dynamic) {
+      indexSize(use32BitIndices ? 4 : 2), indexCount(indexCount), capacity(indexCount), dynamic(dynamic)
+{
     indices.resize(size_t(indexCount) * indexSize);
 }
 
 IndexBuffer::~IndexBuffer() = default;
 
-void* IndexBuffer::Lock(int32_t first, int32_t count) {
+void* IndexBuffer::Lock(int32_t first, int32_t count)
+{
     locked = true;
     rangeChanged = true;
     lockFirst = first;
     lockCount = count;
-    if (indices.empty()) return nullptr;
+    if (indices.empty())
+        return nullptr;
     return indices.data() + size_t(first) * indexSize;
 }
 
-void IndexBuffer::Unlock() { locked = false; }
+void IndexBuffer::Unlock()
+{
+    locked = false;
+}
 
-uint32_t IndexBuffer::GetIndex(uint32_t position) const {
+uint32_t IndexBuffer::GetIndex(uint32_t position) const
+{
     const uint8_t* at = indices.data() + size_t(position) * indexSize;
     if (indexSize == 4) {
         uint32_t value;
@@ -37,7 +43,8 @@ uint32_t IndexBuffer::GetIndex(uint32_t position) const {
     return value;
 }
 
-void IndexBuffer::WidenTo32Bits() {
+void IndexBuffer::WidenTo32Bits()
+{
     std::vector<uint8_t> wide(size_t(indexCount) * 4);
     for (uint32_t i = 0; i < indexCount; ++i) {
         const uint32_t value = GetIndex(i);
@@ -48,13 +55,15 @@ void IndexBuffer::WidenTo32Bits() {
     indexSize = 4;
 }
 
-void IndexBuffer::SetIndices(uint32_t count, const uint32_t* source) {
+void IndexBuffer::SetIndices(uint32_t count, const uint32_t* source)
+{
     count = std::min(count, indexCount);
     if (indexSize == 2 && std::any_of(source, source + count, [](uint32_t i) { return i > 0xFFFF; }))
         WidenTo32Bits();
     uint8_t* data = static_cast<uint8_t*>(Lock(0, int32_t(count)));
     if (indexSize == 4) {
-        if (count) std::memcpy(data, source, size_t(count) * 4);
+        if (count)
+            std::memcpy(data, source, size_t(count) * 4);
     } else {
         for (uint32_t i = 0; i < count; ++i) {
             const uint16_t value = static_cast<uint16_t>(source[i]);
@@ -64,7 +73,8 @@ void IndexBuffer::SetIndices(uint32_t count, const uint32_t* source) {
     Unlock();
 }
 
-void IndexBuffer::UpdateRange() {
+void IndexBuffer::UpdateRange()
+{
     rangeChanged = false;
     if (indexCount == 0) {
         minimumIndex = 0;
@@ -81,7 +91,8 @@ void IndexBuffer::UpdateRange() {
     span = largest - smallest + 1;
 }
 
-void IndexBuffer::CopyFrom(const IndexBuffer& source) {
+void IndexBuffer::CopyFrom(const IndexBuffer& source)
+{
     use32BitIndices = source.use32BitIndices;
     indexSize = source.indexSize;
     indexCount = source.indexCount;

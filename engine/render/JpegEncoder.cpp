@@ -44,8 +44,8 @@ void TermDestination(j_compress_ptr info)
 
 // libjpeg reports an error by a jump back to the setjmp below: nothing with a
 // destructor lives in this frame across the libjpeg calls.
-bool JpegEncoder::Encode(uint32_t width, uint32_t height, uint32_t components, int quality,
-                         const RowSource& rows, std::vector<uint8_t>& bytes, std::string& message)
+bool JpegEncoder::Encode(uint32_t width, uint32_t height, uint32_t components, int quality, const RowSource& rows,
+                         std::vector<uint8_t>& bytes, std::string& message)
 {
     bytes.clear();
     message.clear();

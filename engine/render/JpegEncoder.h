@@ -21,8 +21,8 @@ public:
     // are replaced (their capacity is kept, so a caller may reuse them). False,
     // with the reason in message, for an empty picture, another component
     // count or whatever else libjpeg refuses.
-    static bool Encode(uint32_t width, uint32_t height, uint32_t components, int quality,
-                       const RowSource& rows, std::vector<uint8_t>& bytes, std::string& message);
+    static bool Encode(uint32_t width, uint32_t height, uint32_t components, int quality, const RowSource& rows,
+                       std::vector<uint8_t>& bytes, std::string& message);
 };
 
 } // namespace VantorEngine

@@ -11,9 +11,7 @@ void ExitToCaller(j_common_ptr info)
     std::longjmp(errors->returnPoint, 1);
 }
 
-void IgnoreOutput(j_common_ptr)
-{
-}
+void IgnoreOutput(j_common_ptr) {}
 
 } // namespace
 

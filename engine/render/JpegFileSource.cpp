@@ -8,8 +8,8 @@ namespace VantorEngine {
 
 void JpegFileSource::Attach(j_decompress_ptr info, FileBinary* file)
 {
-    void* memory = (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT,
-                                             sizeof(JpegFileSource));
+    void* memory =
+        (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(JpegFileSource));
     auto* source = new (memory) JpegFileSource;
     source->buffer = static_cast<JOCTET*>(
         (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, BufferSize));
@@ -59,8 +59,6 @@ void JpegFileSource::SkipInputData(j_decompress_ptr info, long count)
     manager->bytes_in_buffer -= static_cast<size_t>(count);
 }
 
-void JpegFileSource::TermSource(j_decompress_ptr)
-{
-}
+void JpegFileSource::TermSource(j_decompress_ptr) {}
 
 } // namespace VantorEngine

@@ -3,7 +3,8 @@
 namespace VantorEngine {
 
 Light::Light(Log* log, MemoryManager* memoryManager, uint32_t hardwareIndex)
-    : log(log), memoryManager(memoryManager), hardwareIndex(hardwareIndex) {}
+    : log(log), memoryManager(memoryManager), hardwareIndex(hardwareIndex)
+{}
 
 Light::~Light() = default;
 

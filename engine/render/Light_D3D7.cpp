@@ -10,23 +10,27 @@
 namespace VantorEngine {
 
 namespace {
-platform::DeviceColor ToDevice(const Color& color) { return {color.x, color.y, color.z, color.w}; }
+platform::DeviceColor ToDevice(const Color& color)
+{
+    return {color.x, color.y, color.z, color.w};
+}
 } // namespace
 
-Light_D3D7::Light_D3D7(Log* log, MemoryManager* memoryManager, uint32_t hardwareIndex,
-                       RenderSystem_D3D7* renderSystem)
-    : Light(log, memoryManager, hardwareIndex), renderSystem(renderSystem),
-      deviceHolder(&renderSystem->device) {}
+Light_D3D7::Light_D3D7(Log* log, MemoryManager* memoryManager, uint32_t hardwareIndex, RenderSystem_D3D7* renderSystem)
+    : Light(log, memoryManager, hardwareIndex), renderSystem(renderSystem), deviceHolder(&renderSystem->device)
+{}
 
-Light_D3D7::~Light_D3D7() {
+Light_D3D7::~Light_D3D7()
+{
     if (*deviceHolder)
-        renderSystem->CheckResult("Light_D3D7::DisableLight",
-                                  (*deviceHolder)->EnableLight(hardwareIndex, false));
+        renderSystem->CheckResult("Light_D3D7::DisableLight", (*deviceHolder)->EnableLight(hardwareIndex, false));
 }
 
-void Light_D3D7::Refresh() {
+void Light_D3D7::Refresh()
+{
     platform::GraphicsDevice* device = deviceHolder->get();
-    if (!device) return;
+    if (!device)
+        return;
     if (!enabled) {
         renderSystem->CheckResult("Light_D3D7::DisableLight", device->EnableLight(hardwareIndex, false));
         return;
@@ -41,9 +45,11 @@ void Light_D3D7::Refresh() {
     const float place[3] = {position.x, position.y, position.z};
     const float way[3] = {direction.x, direction.y, direction.z};
     auto copy = [](float* to, const float* from) {
-        for (int i = 0; i < 3; ++i) to[i] = from[i];
+        for (int i = 0; i < 3; ++i)
+            to[i] = from[i];
     };
-    for (float& d : record.direction) d = 0.0f;
+    for (float& d : record.direction)
+        d = 0.0f;
     switch (type) {
     case Directional:
         record.type = platform::LightType::Directional;

@@ -15,8 +15,7 @@ class RenderSystem_D3D7;
 
 class Light_D3D7 : public Light {
 public:
-    Light_D3D7(Log* log, MemoryManager* memoryManager, uint32_t hardwareIndex,
-               RenderSystem_D3D7* renderSystem);
+    Light_D3D7(Log* log, MemoryManager* memoryManager, uint32_t hardwareIndex, RenderSystem_D3D7* renderSystem);
     // Switches the device light off.
     ~Light_D3D7() override;
 

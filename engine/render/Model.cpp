@@ -191,13 +191,12 @@ void Model::WriteVertices(const ModelVertex* source, uint32_t count)
     vertexBuffer->Unlock();
 }
 
-bool Model::Load(Log* newLog, MemoryManager* newMemoryManager, FileManager* newFileManager,
-                 TimeManager* newTimeManager, RenderSystem* newRenderSystem, CameraManager* newCameraManager,
-                 LightManager* newLightManager, ShaderManager* newShaderManager, const std::string& fileName,
-                 Camera* givenCamera, uint32_t extraFlags)
+bool Model::Load(Log* newLog, MemoryManager* newMemoryManager, FileManager* newFileManager, TimeManager* newTimeManager,
+                 RenderSystem* newRenderSystem, CameraManager* newCameraManager, LightManager* newLightManager,
+                 ShaderManager* newShaderManager, const std::string& fileName, Camera* givenCamera, uint32_t extraFlags)
 {
-    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
-          newLightManager, newShaderManager);
+    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager, newLightManager,
+          newShaderManager);
     const std::string path = fileName.find(':') == std::string::npos ? "data\\models\\" + fileName : fileName;
 
     // The whole file is read and checked before anything is built from it.
@@ -266,8 +265,8 @@ void Model::CreateEmpty(Log* newLog, MemoryManager* newMemoryManager, FileManage
                         LightManager* newLightManager, ShaderManager* newShaderManager, uint32_t modelFlags,
                         uint32_t vertexCount, Camera* givenCamera)
 {
-    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
-          newLightManager, newShaderManager);
+    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager, newLightManager,
+          newShaderManager);
     flags = modelFlags;
     frameCount = 1;
     CreateVertexBuffer(vertexCount);
@@ -281,8 +280,8 @@ void Model::CreateBox(Log* newLog, MemoryManager* newMemoryManager, FileManager*
                       LightManager* newLightManager, ShaderManager* newShaderManager,
                       const ShaderDescriptor& descriptor, const Vector3& min, const Vector3& max, Camera* givenCamera)
 {
-    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
-          newLightManager, newShaderManager);
+    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager, newLightManager,
+          newShaderManager);
     flags = ModelFlags::SolidStatic;
     frameCount = 1;
     std::vector<ModelVertex> vertices;
@@ -308,8 +307,8 @@ void Model::CreateTorus(Log* newLog, MemoryManager* newMemoryManager, FileManage
                         LightManager* newLightManager, ShaderManager* newShaderManager,
                         const ShaderDescriptor& descriptor, float majorRadius, float minorRadius)
 {
-    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager,
-          newLightManager, newShaderManager);
+    Start(newLog, newMemoryManager, newFileManager, newTimeManager, newRenderSystem, newCameraManager, newLightManager,
+          newShaderManager);
     flags = ModelFlags::SolidStatic;
     frameCount = 1;
     std::vector<ModelVertex> vertices(81);
@@ -349,8 +348,8 @@ void Model::Copy(const Model& source, uint32_t extraFlags)
             keyframes = source.keyframes;
     }
     if (source.vertexBuffer)
-        vertexBuffer.reset(renderSystem->ConvertVertexBuffer((flags & ModelFlags::VertexColours) ? 1 : 0,
-                                                             source.vertexBuffer.get()));
+        vertexBuffer.reset(
+            renderSystem->ConvertVertexBuffer((flags & ModelFlags::VertexColours) ? 1 : 0, source.vertexBuffer.get()));
     if (flags & ModelFlags::Morph)
         morph = source.morph;
     else if (flags & ModelFlags::Skinned)
@@ -380,10 +379,9 @@ void Model::Copy(const Model& source, uint32_t extraFlags)
 
 void Model::SetSurface(uint32_t surfaceIndex, uint32_t indexCount, uint32_t descriptorIndex)
 {
-    surfaces[surfaceIndex] =
-        std::make_unique<ModelSurface>(log, renderSystem, memoryManager, shaderManager,
-                                       !(flags & ModelFlags::TriangleList), indexCount, vertexBuffer.get(),
-                                       descriptorIndex);
+    surfaces[surfaceIndex] = std::make_unique<ModelSurface>(log, renderSystem, memoryManager, shaderManager,
+                                                            !(flags & ModelFlags::TriangleList), indexCount,
+                                                            vertexBuffer.get(), descriptorIndex);
 }
 
 void Model::SetShader(const ShaderDescriptor& descriptor)
@@ -550,8 +548,8 @@ void Model::Update(bool useOctree)
     if (flags & ModelFlags::Morph) {
         MorphVertices(currentFrame, nextFrame, blend);
     } else if (skinnedModel && skeleton && vertexBuffer && vertexBuffer->VertexSize() > 0) {
-        const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(vertexBuffer->vertexCount),
-                                                  static_cast<uint32_t>(skin.size()));
+        const uint32_t count =
+            std::min<uint32_t>(static_cast<uint32_t>(vertexBuffer->vertexCount), static_cast<uint32_t>(skin.size()));
         auto* bytes = static_cast<uint8_t*>(vertexBuffer->Lock(0, vertexBuffer->vertexCount));
         SkinVertices(skin.data(), count, *skeleton, bytes, vertexBuffer->VertexSize());
         vertexBuffer->Unlock();
@@ -589,8 +587,7 @@ void Model::Render()
                                                                           : RenderSystem::CullNone);
         for (uint32_t i = 0; i < visibleSurfaceCount; ++i) {
             ModelSurface* surface = surfaces[visibleSurfaces[i]].get();
-            if (!surface || surface->triangleCount == 0 ||
-                surface->descriptor->stageCount > renderSystem->textureUnits)
+            if (!surface || surface->triangleCount == 0 || surface->descriptor->stageCount > renderSystem->textureUnits)
                 continue;
             shaderManager->Apply(surface->descriptorIndex);
             renderSystem->DrawIndexedPrimitive(surface->strip != 0, surface->indexBuffer, vertexBuffer.get(),

@@ -61,8 +61,8 @@ ModelVertex DecodeVertex(const float* f)
 
 } // namespace
 
-bool ModelFile::Load(FileManager* fileManager, const std::string& path, const std::string& name,
-                     uint32_t extraFlags, Log* log)
+bool ModelFile::Load(FileManager* fileManager, const std::string& path, const std::string& name, uint32_t extraFlags,
+                     Log* log)
 {
     std::unique_ptr<FileBinary> file;
     try {

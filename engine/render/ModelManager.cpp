@@ -23,14 +23,12 @@ int DrawClass(const Model* model)
 
 } // namespace
 
-ModelManager::ModelManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
-                           TimeManager* timeManager, RenderSystem* renderSystem, CameraManager* cameraManager,
-                           LightManager* lightManager, ShaderManager* shaderManager)
+ModelManager::ModelManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager, TimeManager* timeManager,
+                           RenderSystem* renderSystem, CameraManager* cameraManager, LightManager* lightManager,
+                           ShaderManager* shaderManager)
     : log(log), memoryManager(memoryManager), fileManager(fileManager), timeManager(timeManager),
-      renderSystem(renderSystem), cameraManager(cameraManager), lightManager(lightManager),
-      shaderManager(shaderManager)
-{
-}
+      renderSystem(renderSystem), cameraManager(cameraManager), lightManager(lightManager), shaderManager(shaderManager)
+{}
 
 ModelManager::~ModelManager()
 {

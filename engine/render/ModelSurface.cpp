@@ -11,9 +11,8 @@ ModelSurface::ModelSurface(Log* log, RenderSystem* renderSystem, MemoryManager* 
                            ShaderManager* shaderManager, bool strip, uint32_t indexCount, VertexBuffer* vertexBuffer,
                            uint32_t descriptorIndex)
     : log(log), memoryManager(memoryManager), renderSystem(renderSystem), shaderManager(shaderManager),
-      strip(strip ? 1 : 0), indexBuffer(renderSystem->CreateIndexBuffer(indexCount, false)),
-      vertexBuffer(vertexBuffer), descriptorIndex(descriptorIndex),
-      descriptor(shaderManager->GetDescriptor(descriptorIndex))
+      strip(strip ? 1 : 0), indexBuffer(renderSystem->CreateIndexBuffer(indexCount, false)), vertexBuffer(vertexBuffer),
+      descriptorIndex(descriptorIndex), descriptor(shaderManager->GetDescriptor(descriptorIndex))
 {
     UpdateTriangleCount();
 }

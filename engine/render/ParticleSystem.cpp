@@ -46,9 +46,15 @@ T Blend(const T& a, const T& b, float f)
 
 const char* const ParticleSystem::folder = "data\\particle systems\\";
 
-ParticleSystem::ParticleSystem() { SetUnitSpawnBox(); }
+ParticleSystem::ParticleSystem()
+{
+    SetUnitSpawnBox();
+}
 
-ParticleSystem::~ParticleSystem() { Clear(); }
+ParticleSystem::~ParticleSystem()
+{
+    Clear();
+}
 
 void ParticleSystem::StoreServices(Log* newLog, MemoryManager* newMemoryManager, FileManager* newFileManager,
                                    TimeManager* newTimeManager, ShaderManager* newShaderManager,
@@ -62,7 +68,10 @@ void ParticleSystem::StoreServices(Log* newLog, MemoryManager* newMemoryManager,
     spriteManager = newSpriteManager;
 }
 
-void ParticleSystem::SetUnitSpawnBox() { spawnBox.Set(Vector3(-0.5f, -0.5f, -0.5f), Vector3(0.5f, 0.5f, 0.5f)); }
+void ParticleSystem::SetUnitSpawnBox()
+{
+    spawnBox.Set(Vector3(-0.5f, -0.5f, -0.5f), Vector3(0.5f, 0.5f, 0.5f));
+}
 
 bool ParticleSystem::Load(const std::string& name, Log* newLog, MemoryManager* newMemoryManager,
                           FileManager* newFileManager, TimeManager* newTimeManager, ShaderManager* newShaderManager,
@@ -249,8 +258,8 @@ void ParticleSystem::AdvanceEmission(float dt)
         emissionRemainder -= whole;
         // Particles beyond the free ones are dropped; counting only up to
         // them keeps a huge rate from overflowing the count.
-        const size_t n = whole >= static_cast<float>(freeParticles.size()) ? freeParticles.size()
-                                                                            : static_cast<size_t>(whole);
+        const size_t n =
+            whole >= static_cast<float>(freeParticles.size()) ? freeParticles.size() : static_cast<size_t>(whole);
         for (size_t i = 0; i < n; ++i)
             if (!Emit(lifetimeCentre, lifetimeSpread))
                 break;

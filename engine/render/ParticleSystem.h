@@ -55,8 +55,8 @@ public:
                 const ShaderDescriptor& descriptor);
     // The fallback of every load: 100 particles, 10 a second, falling onto a
     // floor at z = -1, drawn with the default shader.
-    void CreateDefault(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
-                       TimeManager* timeManager, ShaderManager* shaderManager, SpriteManager* spriteManager);
+    void CreateDefault(Log* log, MemoryManager* memoryManager, FileManager* fileManager, TimeManager* timeManager,
+                       ShaderManager* shaderManager, SpriteManager* spriteManager);
     // Makes the target a fresh system with this one's services, particle
     // count, parameters and shader, drawn with the default camera.
     void Copy(ParticleSystem& target) const;

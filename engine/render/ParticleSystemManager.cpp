@@ -4,13 +4,12 @@
 
 namespace VantorEngine {
 
-ParticleSystemManager::ParticleSystemManager(Log* newLog, MemoryManager* newMemoryManager,
-                                             FileManager* newFileManager, TimeManager* newTimeManager,
-                                             ShaderManager* newShaderManager, SpriteManager* newSpriteManager)
+ParticleSystemManager::ParticleSystemManager(Log* newLog, MemoryManager* newMemoryManager, FileManager* newFileManager,
+                                             TimeManager* newTimeManager, ShaderManager* newShaderManager,
+                                             SpriteManager* newSpriteManager)
     : log(newLog), memoryManager(newMemoryManager), fileManager(newFileManager), timeManager(newTimeManager),
       shaderManager(newShaderManager), spriteManager(newSpriteManager)
-{
-}
+{}
 
 // The slot table deletes the live systems; each clears itself as it goes.
 ParticleSystemManager::~ParticleSystemManager() = default;
@@ -40,8 +39,7 @@ ParticleSystem* ParticleSystemManager::CloneParticleSystem(const ParticleSystem*
     return AddParticleSystem(system);
 }
 
-ParticleSystem* ParticleSystemManager::CreateParticleSystem(uint32_t particleCount,
-                                                            const ShaderDescriptor& descriptor)
+ParticleSystem* ParticleSystemManager::CreateParticleSystem(uint32_t particleCount, const ShaderDescriptor& descriptor)
 {
     auto* system = new ParticleSystem();
     system->Create(log, memoryManager, fileManager, timeManager, shaderManager, spriteManager, particleCount,
@@ -54,6 +52,9 @@ ParticleSystem* ParticleSystemManager::AddParticleSystem(ParticleSystem* system)
     return systems.Add(system);
 }
 
-void ParticleSystemManager::DeleteParticleSystem(ParticleSystem* system) { systems.Destroy(system); }
+void ParticleSystemManager::DeleteParticleSystem(ParticleSystem* system)
+{
+    systems.Destroy(system);
+}
 
 } // namespace VantorEngine

@@ -11,19 +11,22 @@
 namespace VantorEngine {
 
 RenderSystem::RenderSystem(Config* config, Log* log, MemoryManager* memoryManager, Window* window)
-    : log(log), memoryManager(memoryManager), config(config), window(window),
-      engineVariables(&config->engineVariables) {
+    : log(log), memoryManager(memoryManager), config(config), window(window), engineVariables(&config->engineVariables)
+{
     projection.SetIdentity();
     view.SetIdentity();
     world.SetIdentity();
 }
 
-RenderSystem::~RenderSystem() {
-    for (DisplayDriver* driver : deviceList) delete driver;
+RenderSystem::~RenderSystem()
+{
+    for (DisplayDriver* driver : deviceList)
+        delete driver;
     deviceList.clear();
 }
 
-void RenderSystem::Refresh() {
+void RenderSystem::Refresh()
+{
     int32_t anisotropy = std::min(engineVariables->r_texture_anisotropy, maxAnisotropy);
     anisotropy = std::max(anisotropy, 1);
     engineVariables->r_texture_anisotropy = anisotropy;
@@ -31,7 +34,8 @@ void RenderSystem::Refresh() {
         SetMaxTextureAnisotropy(anisotropy, stage);
 }
 
-void RenderSystem::CheckVideoMode() {
+void RenderSystem::CheckVideoMode()
+{
     int32_t width = 0, height = 0, bits = 0;
     ParseVideoMode(engineVariables->v_mode, &width, &height, &bits);
     const DisplayDevice* device = currentDriver ? currentDriver->currentDevice : nullptr;
@@ -40,27 +44,31 @@ void RenderSystem::CheckVideoMode() {
         return;
     }
     const DeviceMode* mode = device->currentMode;
-    if (device->fullScreen != engineVariables->v_fullscreen ||
-        int64_t(mode->width) != width || int64_t(mode->height) != height ||
-        int64_t(mode->bits) != bits)
+    if (device->fullScreen != engineVariables->v_fullscreen || int64_t(mode->width) != width ||
+        int64_t(mode->height) != height || int64_t(mode->bits) != bits)
         resetNeeded = true;
 }
 
-void RenderSystem::Reset(uint32_t flags) {
+void RenderSystem::Reset(uint32_t flags)
+{
     if (flags & ResetDevice) {
         resetNeeded = false;
         ready = true;
     }
-    if (flags & ResetTextures) texturesLost = false;
+    if (flags & ResetTextures)
+        texturesLost = false;
 }
 
-void RenderSystem::DestroyTexture(Texture2D* texture) {
-    if (!texture) return;
+void RenderSystem::DestroyTexture(Texture2D* texture)
+{
+    if (!texture)
+        return;
     std::replace(stageTexture.begin(), stageTexture.end(), texture, static_cast<Texture2D*>(nullptr));
     delete texture;
 }
 
-void RenderSystem::InitStates() {
+void RenderSystem::InitStates()
+{
     stageTexture.assign(textureUnits, nullptr);
     stageMaxAnisotropy.assign(textureUnits, 0);
     stageFilter.assign(textureUnits, FilterPoint);
@@ -71,9 +79,10 @@ void RenderSystem::InitStates() {
     SetDefaultStates();
 }
 
-void RenderSystem::SetDefaultStates() {
-    SetMaterial(Color(0.6f, 0.6f, 0.6f, 1.0f), Color(1.0f, 1.0f, 1.0f, 1.0f),
-                Color(0.0f, 0.0f, 0.0f, 0.0f), Color(0.0f, 0.0f, 0.0f, 1.0f), 0.0f);
+void RenderSystem::SetDefaultStates()
+{
+    SetMaterial(Color(0.6f, 0.6f, 0.6f, 1.0f), Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 0.0f),
+                Color(0.0f, 0.0f, 0.0f, 1.0f), 0.0f);
     force = true;
     Matrix4 identity;
     identity.SetIdentity();

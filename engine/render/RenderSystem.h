@@ -64,8 +64,9 @@ public:
     // Raises resetNeeded when v_mode or v_fullscreen differ from the mode in use.
     virtual void CheckVideoMode();
     virtual void Reset(uint32_t flags);
-    virtual void DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffer,
-                                      VertexBuffer* vertexBuffer, uint32_t primitiveCount) {
+    virtual void DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffer, VertexBuffer* vertexBuffer,
+                                      uint32_t primitiveCount)
+    {
         (void)strip, (void)indexBuffer, (void)vertexBuffer, (void)primitiveCount;
     }
 
@@ -87,8 +88,8 @@ public:
     // Sizes the per-stage caches, marks the device ready and forces the defaults.
     virtual void InitStates();
     virtual void SetDefaultStates();
-    virtual void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
-                             const Color& emissive, float power) = 0;
+    virtual void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular, const Color& emissive,
+                             float power) = 0;
 
     // Send the cached value to the device; false when the device refused it.
     virtual bool UpdateProjectionMatrix() = 0;
@@ -113,65 +114,77 @@ public:
     // colours and texture transforms within 0.0001 per component. A value
     // the device refuses is not kept: the cache stays as it was, and the next
     // call with that value tries again.
-    void SetTexture(Texture2D* texture, uint32_t stage) {
+    void SetTexture(Texture2D* texture, uint32_t stage)
+    {
         if (force || stageTexture[stage] != texture) {
             Store(stageTexture[stage], texture, [&] { return UpdateTexture(stage); });
         }
     }
-    void SetTextureFilter(int32_t filter, uint32_t stage) {
+    void SetTextureFilter(int32_t filter, uint32_t stage)
+    {
         if (force || stageFilter[stage] != filter) {
             Store(stageFilter[stage], filter, [&] { return UpdateTextureFilter(stage); });
         }
     }
-    void SetTextureAdressU(int32_t mode, uint32_t stage) {
+    void SetTextureAdressU(int32_t mode, uint32_t stage)
+    {
         if (force || stageAddressU[stage] != mode) {
             Store(stageAddressU[stage], mode, [&] { return UpdateTextureAdressU(stage); });
         }
     }
-    void SetTextureAdressV(int32_t mode, uint32_t stage) {
+    void SetTextureAdressV(int32_t mode, uint32_t stage)
+    {
         if (force || stageAddressV[stage] != mode) {
             Store(stageAddressV[stage], mode, [&] { return UpdateTextureAdressV(stage); });
         }
     }
-    void SetTextureMatrix(uint32_t stage, float scaleU, float scaleV, float offsetU, float offsetV) {
+    void SetTextureMatrix(uint32_t stage, float scaleU, float scaleV, float offsetU, float offsetV)
+    {
         const std::array<float, 4> transform{scaleU, scaleV, offsetU, offsetV};
         if (force || !Close(stageTextureTransform[stage], transform)) {
             Store(stageTextureTransform[stage], transform, [&] { return UpdateTextureMatrix(stage); });
         }
     }
-    void SetMaxTextureAnisotropy(int32_t anisotropy, uint32_t stage) {
+    void SetMaxTextureAnisotropy(int32_t anisotropy, uint32_t stage)
+    {
         if (force || stageMaxAnisotropy[stage] != anisotropy) {
             Store(stageMaxAnisotropy[stage], anisotropy, [&] { return UpdateMaxTextureAnisotropy(stage); });
         }
     }
-    void SetWorldMatrix(const Matrix4& matrix) {
+    void SetWorldMatrix(const Matrix4& matrix)
+    {
         if (force || !(world == matrix)) {
             Store(world, matrix, [&] { return UpdateWorldMatrix(); });
         }
     }
     // The view in the camera's device form (row vectors).
-    void SetViewMatrix(const Matrix4& matrix) {
+    void SetViewMatrix(const Matrix4& matrix)
+    {
         if (force || !(view == matrix)) {
             Store(view, matrix, [&] { return UpdateViewMatrix(); });
         }
     }
-    void SetProjectionMatrix(const Matrix4& matrix) {
+    void SetProjectionMatrix(const Matrix4& matrix)
+    {
         if (force || !(projection == matrix)) {
             Store(projection, matrix, [&] { return UpdateProjectionMatrix(); });
         }
     }
-    void SetAmbientColor(const Color& color) {
+    void SetAmbientColor(const Color& color)
+    {
         if (force || ambientColor != color) {
             Store(ambientColor, color, [&] { return UpdateAmbientColor(); });
         }
     }
-    void SetAlphaBlending(bool on) {
+    void SetAlphaBlending(bool on)
+    {
         if (force || alphaBlending != on) {
             Store(alphaBlending, on, [&] { return UpdateAlphaBlend(); });
         }
     }
     // Both factors in the engine's numbering, compared as one pair.
-    void SetBlend(uint32_t source, uint32_t destination) {
+    void SetBlend(uint32_t source, uint32_t destination)
+    {
         if (force || sourceBlend != source || destinationBlend != destination) {
             const uint32_t previousSource = sourceBlend, previousDestination = destinationBlend;
             sourceBlend = source;
@@ -182,27 +195,32 @@ public:
             }
         }
     }
-    void SetCullMode(int32_t mode) {
+    void SetCullMode(int32_t mode)
+    {
         if (force || cullMode != mode) {
             Store(cullMode, mode, [&] { return UpdateCullMode(); });
         }
     }
-    void SetLighting(bool on) {
+    void SetLighting(bool on)
+    {
         if (force || lighting != on) {
             Store(lighting, on, [&] { return UpdateLighting(); });
         }
     }
-    void SetNormalizeNormals(bool on) {
+    void SetNormalizeNormals(bool on)
+    {
         if (force || normalizeNormals != on) {
             Store(normalizeNormals, on, [&] { return UpdateNormalizeNormals(); });
         }
     }
-    void SetDepthTest(bool on) {
+    void SetDepthTest(bool on)
+    {
         if (force || depthTest != on) {
             Store(depthTest, on, [&] { return UpdateZ(); });
         }
     }
-    void SetDepthWrite(bool on) {
+    void SetDepthWrite(bool on)
+    {
         if (force || depthWrite != on) {
             Store(depthWrite, on, [&] { return UpdateZWrite(); });
         }
@@ -258,15 +276,19 @@ public:
 private:
     // Caches the value and sends it; a refused value puts the previous one back.
     template <typename T, typename Send>
-    static void Store(T& cached, const T& value, Send send) {
+    static void Store(T& cached, const T& value, Send send)
+    {
         const T previous = cached;
         cached = value;
-        if (!send()) cached = previous;
+        if (!send())
+            cached = previous;
     }
 
-    static bool Close(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    static bool Close(const std::array<float, 4>& a, const std::array<float, 4>& b)
+    {
         for (size_t i = 0; i < a.size(); ++i)
-            if (std::fabs(a[i] - b[i]) > 0.0001f) return false;
+            if (std::fabs(a[i] - b[i]) > 0.0001f)
+                return false;
         return true;
     }
 };

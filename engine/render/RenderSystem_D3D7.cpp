@@ -19,11 +19,9 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace VantorEngine {
 
-const char* const RenderSystem_D3D7::separator =
-    "........................................................";
+const char* const RenderSystem_D3D7::separator = "........................................................";
 
 namespace {
 
@@ -34,35 +32,53 @@ struct CreationError {
     std::string text;
 };
 
-platform::DeviceColor ToDevice(const Color& color) { return {color.x, color.y, color.z, color.w}; }
+platform::DeviceColor ToDevice(const Color& color)
+{
+    return {color.x, color.y, color.z, color.w};
+}
 
 // Each channel 1.0 or more is 255, 0 or less is 0, otherwise x * 255 + 0.5;
 // alpha in bits 24-31, red 16-23, green 8-15, blue 0-7.
-uint32_t PackArgb(const Color& color) { return platform::PackColor(ToDevice(color)); }
+uint32_t PackArgb(const Color& color)
+{
+    return platform::PackColor(ToDevice(color));
+}
 
-platform::BlendFactor ToDeviceBlend(uint32_t factor) {
+platform::BlendFactor ToDeviceBlend(uint32_t factor)
+{
     using platform::BlendFactor;
     switch (factor) {
     case 0: // 0 means "one", not "zero": the default of a shader's description
-    case 1: return BlendFactor::One;
-    case 2: return BlendFactor::DestinationColor;
-    case 3: return BlendFactor::InverseDestinationColor;
-    case 4: return BlendFactor::SourceAlpha;
-    case 5: return BlendFactor::InverseSourceAlpha;
-    case 6: return BlendFactor::DestinationAlpha;
-    case 7: return BlendFactor::InverseDestinationAlpha;
-    case 8: return BlendFactor::SourceAlphaSaturate;
-    case 9: return BlendFactor::SourceColor;
-    case 10: return BlendFactor::InverseSourceColor;
-    default: return BlendFactor::Zero;
+    case 1:
+        return BlendFactor::One;
+    case 2:
+        return BlendFactor::DestinationColor;
+    case 3:
+        return BlendFactor::InverseDestinationColor;
+    case 4:
+        return BlendFactor::SourceAlpha;
+    case 5:
+        return BlendFactor::InverseSourceAlpha;
+    case 6:
+        return BlendFactor::DestinationAlpha;
+    case 7:
+        return BlendFactor::InverseDestinationAlpha;
+    case 8:
+        return BlendFactor::SourceAlphaSaturate;
+    case 9:
+        return BlendFactor::SourceColor;
+    case 10:
+        return BlendFactor::InverseSourceColor;
+    default:
+        return BlendFactor::Zero;
     }
 }
 
 } // namespace
 
-RenderSystem_D3D7::RenderSystem_D3D7(Config* config, Log* log, MemoryManager* memoryManager,
-                                     Window* window)
-    : RenderSystem(config, log, memoryManager, window) {
+RenderSystem_D3D7::RenderSystem_D3D7(Config* config, Log* log, MemoryManager* memoryManager, Window* window)
+    : RenderSystem(config, log, memoryManager, window)
+{
     log->Message("\nInitialization of Direct3D subsystem...");
     BuildDeviceList();
     CreateDevice(true);
@@ -70,40 +86,48 @@ RenderSystem_D3D7::RenderSystem_D3D7(Config* config, Log* log, MemoryManager* me
     log->Message(" ");
 }
 
-RenderSystem_D3D7::~RenderSystem_D3D7() {
+RenderSystem_D3D7::~RenderSystem_D3D7()
+{
     log->Message("\nDirect3D Subsystem destroying:");
     ReleaseDevice();
     textureList.clear();
 }
 
-DisplayDevice* RenderSystem_D3D7::CurrentDevice() const {
+DisplayDevice* RenderSystem_D3D7::CurrentDevice() const
+{
     return currentDriver ? currentDriver->currentDevice : nullptr;
 }
 
 // ---------------------------------------------------------------------------
 // Device list and video-mode choice
 
-void RenderSystem_D3D7::BuildDeviceList() {
+void RenderSystem_D3D7::BuildDeviceList()
+{
     log->Message("...Building device list...");
     DeviceList::Build(platform::GraphicsDriverList::Enumerate(), deviceList);
-    if (deviceList.empty() || deviceList.front()->devices.empty()) log->Fatal(NoDevicesMessage);
+    if (deviceList.empty() || deviceList.front()->devices.empty())
+        log->Fatal(NoDevicesMessage);
 }
 
-void RenderSystem_D3D7::ChooseDevice(bool softwareOnly) {
+void RenderSystem_D3D7::ChooseDevice(bool softwareOnly)
+{
     const DeviceList::DeviceChoice chosen = DeviceList::ChooseDevice(deviceList, softwareOnly);
-    if (!chosen.device) log->Fatal(NoDevicesMessage);
+    if (!chosen.device)
+        log->Fatal(NoDevicesMessage);
     currentDriver = chosen.driver;
     currentDriver->currentDevice = chosen.device;
 }
 
-void RenderSystem_D3D7::SelectVideoMode() {
+void RenderSystem_D3D7::SelectVideoMode()
+{
     EngineVariables& variables = *engineVariables;
     DisplayDevice* device = CurrentDevice();
     const DeviceList::ModeChoice choice = DeviceList::SelectVideoMode(
         *currentDriver, *device, variables.v_mode, variables.v_fullscreen, config->GetDefaultString("v_mode"));
     variables.v_mode = choice.videoMode;
     variables.v_fullscreen = choice.fullScreen;
-    if (!choice.mode) log->Fatal("RenderSystem_D3D7: Failed to find compatible video mode");
+    if (!choice.mode)
+        log->Fatal("RenderSystem_D3D7: Failed to find compatible video mode");
     device->currentMode = choice.mode;
     device->fullScreen = variables.v_fullscreen && !(window && window->parentWindow != 0);
 }
@@ -111,17 +135,22 @@ void RenderSystem_D3D7::SelectVideoMode() {
 // ---------------------------------------------------------------------------
 // Creation and release
 
-void RenderSystem_D3D7::CreateDevice(bool logCapabilities) {
-    if (!currentDriver) ChooseDevice(false);
-    if (CreateSurfaces(logCapabilities)) return;
-    if (!CurrentDevice()->hardware) log->Fatal("RenderSystem_D3D7: Failed to create Direct3D device");
+void RenderSystem_D3D7::CreateDevice(bool logCapabilities)
+{
+    if (!currentDriver)
+        ChooseDevice(false);
+    if (CreateSurfaces(logCapabilities))
+        return;
+    if (!CurrentDevice()->hardware)
+        log->Fatal("RenderSystem_D3D7: Failed to create Direct3D device");
     log->Warning("......RenderSystem_D3D7: Switching to the software rasterizer");
     ChooseDevice(true);
     // Another device: its capabilities are logged even during a reset.
     CreateDevice(true);
 }
 
-bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities) {
+bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities)
+{
     SelectVideoMode();
     DisplayDevice* current = CurrentDevice();
     const DeviceMode& mode = *current->currentMode;
@@ -131,20 +160,21 @@ bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities) {
         // buffers all come with the platform device, created below.
         log->Message("...Creating DirectDraw...");
         log->Message("......Setting cooperative level...");
-        if (currentDriver->desktop.bits <= 8) throw CreationError{"Invalid DirectDraw display mode"};
+        if (currentDriver->desktop.bits <= 8)
+            throw CreationError{"Invalid DirectDraw display mode"};
         log->Message("......Creating screen buffers...");
         if (window)
-            window->SetFullScreen(int(currentDriver->desktop.width), int(currentDriver->desktop.height),
-                                  fullScreen, int(mode.width), int(mode.height));
+            window->SetFullScreen(int(currentDriver->desktop.width), int(currentDriver->desktop.height), fullScreen,
+                                  int(mode.width), int(mode.height));
         log->Message("...Creating Direct3D...");
         log->Message("...Creating Direct3D device...");
         const platform::DisplayMode displayMode{mode.width, mode.height, mode.bits};
         platform::GraphicsResult created =
             window && window->handle
-                ? platform::GraphicsDevice::Create(*window->handle, current->info, displayMode,
-                                                   fullScreen, device)
+                ? platform::GraphicsDevice::Create(*window->handle, current->info, displayMode, fullScreen, device)
                 : platform::GraphicsDevice::Create(current->info, displayMode, fullScreen, device);
-        if (platform::Failed(created) || !device) throw CreationError{"Failed to create Direct3D device"};
+        if (platform::Failed(created) || !device)
+            throw CreationError{"Failed to create Direct3D device"};
 
         log->Message("......Setting viewport...");
         if (platform::Failed(device->SetViewport(0, 0, mode.width, mode.height, 0.0f, 1.0f)))
@@ -174,7 +204,8 @@ bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities) {
     }
 }
 
-void RenderSystem_D3D7::ReleaseDevice() {
+void RenderSystem_D3D7::ReleaseDevice()
+{
     // The platform device owns its surfaces, its context and its display
     // object; releasing it releases them all, and nothing else holds them.
     log->Message("...Releasing device...");
@@ -187,19 +218,22 @@ void RenderSystem_D3D7::ReleaseDevice() {
 // ---------------------------------------------------------------------------
 // Frame
 
-bool RenderSystem_D3D7::CheckResult(const std::string& context, platform::GraphicsResult result) {
-    if (!platform::Failed(result)) return true;
+bool RenderSystem_D3D7::CheckResult(const std::string& context, platform::GraphicsResult result)
+{
+    if (!platform::Failed(result))
+        return true;
     const int32_t code = platform::Code(result);
     const char* text = DeviceResultMessage(code);
-    const std::string message =
-        text ? std::string(text) : "Unknown error (Code: " + std::to_string(code) + ")";
+    const std::string message = text ? std::string(text) : "Unknown error (Code: " + std::to_string(code) + ")";
     log->Error("Direct3D Subsystem (" + context + "): " + message);
     return false;
 }
 
-void RenderSystem_D3D7::Refresh() {
+void RenderSystem_D3D7::Refresh()
+{
     RenderSystem::Refresh();
-    if (!device) return;
+    if (!device)
+        return;
     const platform::GraphicsResult level = device->CheckDisplayAccess();
     const DisplayDevice* current = CurrentDevice();
     const bool windowed = !(current && current->fullScreen);
@@ -221,8 +255,10 @@ void RenderSystem_D3D7::Refresh() {
     }
 }
 
-void RenderSystem_D3D7::BeginScene() {
-    if (!device) return;
+void RenderSystem_D3D7::BeginScene()
+{
+    if (!device)
+        return;
     if (clearFlags != 0)
         CheckResult("RenderSystem_D3D7::BeginScene",
                     device->Clear(clearFlags & 7u, PackArgb(backgroundColor), 1.0f, 0));
@@ -234,15 +270,20 @@ void RenderSystem_D3D7::BeginScene() {
     CheckResult("RenderSystem_D3D7::BeginScene", result);
 }
 
-void RenderSystem_D3D7::EndScene() {
-    if (!device) return;
+void RenderSystem_D3D7::EndScene()
+{
+    if (!device)
+        return;
     platform::GraphicsResult result = device->EndFrame();
-    if (result == platform::GraphicsResult::SurfaceLost) result = device->RecoverAfterLoss();
+    if (result == platform::GraphicsResult::SurfaceLost)
+        result = device->RecoverAfterLoss();
     CheckResult("RenderSystem_D3D7::EndScene", result);
 }
 
-void RenderSystem_D3D7::SwapBuffers() {
-    if (!ready || !device) return;
+void RenderSystem_D3D7::SwapBuffers()
+{
+    if (!ready || !device)
+        return;
     // Full screen flips without waiting for the blank when v_vsync is off; a
     // window waits for the blank when it is on: both are one present here.
     const platform::GraphicsResult result = device->Present(engineVariables->v_vsync);
@@ -250,16 +291,19 @@ void RenderSystem_D3D7::SwapBuffers() {
         CheckResult("RenderSystem_D3D7::SwapBuffers", device->RecoverAfterLoss());
 }
 
-void RenderSystem_D3D7::CheckVideoMode() {
+void RenderSystem_D3D7::CheckVideoMode()
+{
     RenderSystem::CheckVideoMode();
     texturesLost = true;
 }
 
-void RenderSystem_D3D7::Reset(uint32_t flags) {
+void RenderSystem_D3D7::Reset(uint32_t flags)
+{
     if (flags & ResetDevice) {
         log->Message("\nReseting Direct3D device:");
         if (texturesLost)
-            for (Texture2D_D3D7* texture : textureList) texture->ReleaseSurface();
+            for (Texture2D_D3D7* texture : textureList)
+                texture->ReleaseSurface();
         log->Message(separator);
         ReleaseDevice();
         log->Message(separator);
@@ -268,16 +312,20 @@ void RenderSystem_D3D7::Reset(uint32_t flags) {
         SetDefaultStates();
     }
     if ((flags & ResetTextures) && texturesLost)
-        for (Texture2D_D3D7* texture : textureList) texture->CreateSurface(nullptr);
+        for (Texture2D_D3D7* texture : textureList)
+            texture->CreateSurface(nullptr);
     RenderSystem::Reset(flags);
 }
 
-void RenderSystem_D3D7::DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffer,
-                                             VertexBuffer* vertexBuffer, uint32_t primitiveCount) {
-    if (!device) return;
+void RenderSystem_D3D7::DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffer, VertexBuffer* vertexBuffer,
+                                             uint32_t primitiveCount)
+{
+    if (!device)
+        return;
     vertexBuffer->Prepare();
     indexBuffer->Prepare();
-    if (indexBuffer->rangeChanged) indexBuffer->UpdateRange();
+    if (indexBuffer->rangeChanged)
+        indexBuffer->UpdateRange();
     const uint32_t indexCount = strip ? primitiveCount + 2 : primitiveCount * 3;
     uint32_t vertexCount = indexBuffer->minimumIndex + indexBuffer->span;
     // Never let the device read past either array: a draw asking for more
@@ -288,31 +336,32 @@ void RenderSystem_D3D7::DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffe
         return;
     }
     vertexCount = std::min(vertexCount, uint32_t(vertexBuffer->vertexCount));
-    const platform::VertexLayout layout = vertexBuffer->format == 1
-                                              ? platform::VertexLayout::PositionNormalColorUv
-                                              : platform::VertexLayout::PositionNormalUv;
-    CheckResult("RenderSystem_D3D7::DrawIndexedPrimitive",
-                device->DrawIndexed(strip ? platform::PrimitiveType::TriangleStrip
-                                          : platform::PrimitiveType::TriangleList,
-                                    layout, vertexBuffer->vertices.data(), vertexCount,
-                                    indexBuffer->indices.data(), uint32_t(indexBuffer->indexSize),
-                                    indexCount));
+    const platform::VertexLayout layout = vertexBuffer->format == 1 ? platform::VertexLayout::PositionNormalColorUv
+                                                                    : platform::VertexLayout::PositionNormalUv;
+    CheckResult(
+        "RenderSystem_D3D7::DrawIndexedPrimitive",
+        device->DrawIndexed(strip ? platform::PrimitiveType::TriangleStrip : platform::PrimitiveType::TriangleList,
+                            layout, vertexBuffer->vertices.data(), vertexCount, indexBuffer->indices.data(),
+                            uint32_t(indexBuffer->indexSize), indexCount));
 }
 
 // ---------------------------------------------------------------------------
 // Factories
 
-Camera* RenderSystem_D3D7::CreateCamera(bool orthographic) {
+Camera* RenderSystem_D3D7::CreateCamera(bool orthographic)
+{
     return new Camera_D3D7(this, orthographic);
 }
 
-VertexBuffer* RenderSystem_D3D7::CreateVertexBuffer(int32_t format, int32_t vertexCount, bool dynamic) {
+VertexBuffer* RenderSystem_D3D7::CreateVertexBuffer(int32_t format, int32_t vertexCount, bool dynamic)
+{
     VertexBuffer* buffer = new VertexBuffer_D3D7(vertexCount, format, log, memoryManager, dynamic, this);
     buffer->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
     return buffer;
 }
 
-VertexBuffer* RenderSystem_D3D7::ConvertVertexBuffer(int32_t format, const VertexBuffer* source) {
+VertexBuffer* RenderSystem_D3D7::ConvertVertexBuffer(int32_t format, const VertexBuffer* source)
+{
     VertexBuffer* buffer =
         new VertexBuffer_D3D7(source->vertexCount, format, log, memoryManager, source->dynamic, this);
     if (format == source->format) {
@@ -321,46 +370,54 @@ VertexBuffer* RenderSystem_D3D7::ConvertVertexBuffer(int32_t format, const Verte
     }
     const uint32_t from = source->VertexSize();
     const uint32_t to = buffer->VertexSize();
-    if (from == 0 || to == 0) return buffer;
+    if (from == 0 || to == 0)
+        return buffer;
     for (int32_t i = 0; i < source->vertexCount; ++i) {
         const uint8_t* in = source->vertices.data() + size_t(i) * from;
         uint8_t* out = buffer->vertices.data() + size_t(i) * to;
-        std::memcpy(out, in, 24);                          // position and normal
-        std::memcpy(out + to - 8, in + from - 8, 8);       // texture coordinates
+        std::memcpy(out, in, 24);                    // position and normal
+        std::memcpy(out + to - 8, in + from - 8, 8); // texture coordinates
     }
     buffer->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
     return buffer;
 }
 
-VertexBuffer* RenderSystem_D3D7::CloneVertexBuffer(const VertexBuffer* source) {
-    VertexBuffer* buffer = new VertexBuffer_D3D7(source->vertexCount, source->format, log,
-                                                 memoryManager, source->dynamic, this);
+VertexBuffer* RenderSystem_D3D7::CloneVertexBuffer(const VertexBuffer* source)
+{
+    VertexBuffer* buffer =
+        new VertexBuffer_D3D7(source->vertexCount, source->format, log, memoryManager, source->dynamic, this);
     buffer->vertices = source->vertices;
     return buffer;
 }
 
-IndexBuffer* RenderSystem_D3D7::CreateIndexBuffer(uint32_t indexCount, bool dynamic) {
+IndexBuffer* RenderSystem_D3D7::CreateIndexBuffer(uint32_t indexCount, bool dynamic)
+{
     return new IndexBuffer_D3D7(indexCount, log, memoryManager, dynamic, this);
 }
 
-IndexBuffer* RenderSystem_D3D7::CloneIndexBuffer(const IndexBuffer* source) {
+IndexBuffer* RenderSystem_D3D7::CloneIndexBuffer(const IndexBuffer* source)
+{
     IndexBuffer* buffer = new IndexBuffer_D3D7(0, log, memoryManager, source->dynamic, this);
     buffer->CopyFrom(*source);
     return buffer;
 }
 
-Texture2D* RenderSystem_D3D7::CreateTexture(const std::string& keyName, Image* image, bool mipMaps) {
+Texture2D* RenderSystem_D3D7::CreateTexture(const std::string& keyName, Image* image, bool mipMaps)
+{
     auto* texture = new Texture2D_D3D7(keyName, config, log, memoryManager, this, image, mipMaps);
     textureList.push_back(texture);
     return texture;
 }
 
-Light* RenderSystem_D3D7::CreateLight(uint32_t hardwareIndex) {
+Light* RenderSystem_D3D7::CreateLight(uint32_t hardwareIndex)
+{
     return new Light_D3D7(log, memoryManager, hardwareIndex, this);
 }
 
-void RenderSystem_D3D7::DestroyTexture(Texture2D* texture) {
-    if (!texture) return;
+void RenderSystem_D3D7::DestroyTexture(Texture2D* texture)
+{
+    if (!texture)
+        return;
     const auto listed = std::find(textureList.begin(), textureList.end(), texture);
     if (listed == textureList.end()) {
         log->Fatal("RenderSystem_D3D7: Failed to remove texture \"" + texture->key + "\"");
@@ -372,28 +429,31 @@ void RenderSystem_D3D7::DestroyTexture(Texture2D* texture) {
 // ---------------------------------------------------------------------------
 // States
 
-void RenderSystem_D3D7::SetDefaultStates() {
+void RenderSystem_D3D7::SetDefaultStates()
+{
     RenderSystem::SetDefaultStates();
-    if (!device) return;
+    if (!device)
+        return;
     const char* context = "RenderSystem_D3D7::SetDefaultStates";
     using platform::StageArgument;
     using platform::StageOperation;
     for (uint32_t stage = 0; stage < textureUnits; ++stage) {
         // Two texture coordinates from the vertex, through the stage's matrix.
         CheckResult(context, device->SetTextureTransformEnabled(stage, true));
-        CheckResult(context, device->SetStageColor(stage, StageOperation::Modulate,
-                                                   StageArgument::Texture, StageArgument::Current));
-        CheckResult(context, device->SetStageAlpha(stage,
-                                                   stage == 0 ? StageOperation::Modulate
-                                                              : StageOperation::Disable,
-                                                   StageArgument::Texture, StageArgument::Diffuse));
+        CheckResult(context, device->SetStageColor(stage, StageOperation::Modulate, StageArgument::Texture,
+                                                   StageArgument::Current));
+        CheckResult(context,
+                    device->SetStageAlpha(stage, stage == 0 ? StageOperation::Modulate : StageOperation::Disable,
+                                          StageArgument::Texture, StageArgument::Diffuse));
     }
     CheckResult(context, device->SetDiffuseFromVertexColor(false));
 }
 
 void RenderSystem_D3D7::SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
-                                    const Color& emissive, float power) {
-    if (!device) return;
+                                    const Color& emissive, float power)
+{
+    if (!device)
+        return;
     platform::DeviceMaterial material;
     material.ambient = ToDevice(ambient);
     material.diffuse = ToDevice(diffuse);
@@ -403,14 +463,18 @@ void RenderSystem_D3D7::SetMaterial(const Color& ambient, const Color& diffuse, 
     CheckResult("RenderSystem_D3D7::SetMaterial", device->SetMaterial(material));
 }
 
-bool RenderSystem_D3D7::UpdateProjectionMatrix() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateProjectionMatrix()
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateProjectionMatrix",
-                device->SetTransform(platform::TransformKind::Projection, projection.m));
+                       device->SetTransform(platform::TransformKind::Projection, projection.m));
 }
 
-bool RenderSystem_D3D7::UpdateViewMatrix() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateViewMatrix()
+{
+    if (!device)
+        return true;
     // The engine's view is right-handed; the device's space is left-handed.
     Matrix4 deviceView = view;
     deviceView.m[2] = -deviceView.m[2];
@@ -418,51 +482,66 @@ bool RenderSystem_D3D7::UpdateViewMatrix() {
     deviceView.m[10] = -deviceView.m[10];
     deviceView.m[14] = -deviceView.m[14];
     return CheckResult("RenderSystem_D3D7::UpdateViewMatrix",
-                device->SetTransform(platform::TransformKind::View, deviceView.m));
+                       device->SetTransform(platform::TransformKind::View, deviceView.m));
 }
 
-bool RenderSystem_D3D7::UpdateWorldMatrix() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateWorldMatrix()
+{
+    if (!device)
+        return true;
     Matrix4 deviceWorld = world;
     deviceWorld.Transpose();
     return CheckResult("RenderSystem_D3D7::UpdateWorldMatrix",
-                device->SetTransform(platform::TransformKind::World, deviceWorld.m));
+                       device->SetTransform(platform::TransformKind::World, deviceWorld.m));
 }
 
-bool RenderSystem_D3D7::UpdateAmbientColor() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateAmbientColor()
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateAmbientColor", device->SetAmbient(PackArgb(ambientColor)));
 }
 
-bool RenderSystem_D3D7::UpdateAlphaBlend() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateAlphaBlend()
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateAlphaBlend", device->SetAlphaBlend(alphaBlending));
 }
 
-bool RenderSystem_D3D7::UpdateBlend() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateBlend()
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateBlend",
-                device->SetBlend(ToDeviceBlend(sourceBlend), ToDeviceBlend(destinationBlend)));
+                       device->SetBlend(ToDeviceBlend(sourceBlend), ToDeviceBlend(destinationBlend)));
 }
 
-bool RenderSystem_D3D7::UpdateTexture(uint32_t stage) {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateTexture(uint32_t stage)
+{
+    if (!device)
+        return true;
     platform::DeviceTexture* surface = nullptr;
     if (Texture2D_D3D7* texture = static_cast<Texture2D_D3D7*>(stageTexture[stage])) {
-        if (!texture->surface) texture->CreateSurface(nullptr);
+        if (!texture->surface)
+            texture->CreateSurface(nullptr);
         surface = texture->surface.get();
     }
     return CheckResult("RenderSystem_D3D7::UpdateTexture", device->SetTexture(stage, surface));
 }
 
-bool RenderSystem_D3D7::UpdateMaxTextureAnisotropy(uint32_t stage) {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateMaxTextureAnisotropy(uint32_t stage)
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateMaxTextureAnisotropy",
-                device->SetTextureMaxAnisotropy(stage, uint32_t(std::max(stageMaxAnisotropy[stage], 0))));
+                       device->SetTextureMaxAnisotropy(stage, uint32_t(std::max(stageMaxAnisotropy[stage], 0))));
 }
 
-bool RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage)
+{
+    if (!device)
+        return true;
     using platform::TextureFilter;
     TextureFilter magnify, minify, mip;
     switch (stageFilter[stage]) {
@@ -475,33 +554,40 @@ bool RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage) {
         mip = TextureFilter::None;
         break;
     case FilterMipMapped:
-        magnify = minify = engineVariables->r_texture_anisotropy < 2 ? TextureFilter::Linear
-                                                                     : TextureFilter::Anisotropic;
+        magnify = minify =
+            engineVariables->r_texture_anisotropy < 2 ? TextureFilter::Linear : TextureFilter::Anisotropic;
         mip = TextureFilter::Linear;
         break;
     default:
         return false;
     }
-    return CheckResult("RenderSystem_D3D7::UpdateTextureFilter",
-                device->SetTextureFilter(stage, magnify, minify, mip));
+    return CheckResult("RenderSystem_D3D7::UpdateTextureFilter", device->SetTextureFilter(stage, magnify, minify, mip));
 }
 
-bool RenderSystem_D3D7::UpdateTextureAdressU(uint32_t stage) {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateTextureAdressU(uint32_t stage)
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateTextureAdressU",
-                device->SetTextureAddressU(stage, stageAddressU[stage] != AddressClamp ? platform::TextureAddress::Wrap
-                                                                      : platform::TextureAddress::Clamp));
+                       device->SetTextureAddressU(stage, stageAddressU[stage] != AddressClamp
+                                                             ? platform::TextureAddress::Wrap
+                                                             : platform::TextureAddress::Clamp));
 }
 
-bool RenderSystem_D3D7::UpdateTextureAdressV(uint32_t stage) {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateTextureAdressV(uint32_t stage)
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateTextureAdressV",
-                device->SetTextureAddressV(stage, stageAddressV[stage] != AddressClamp ? platform::TextureAddress::Wrap
-                                                                      : platform::TextureAddress::Clamp));
+                       device->SetTextureAddressV(stage, stageAddressV[stage] != AddressClamp
+                                                             ? platform::TextureAddress::Wrap
+                                                             : platform::TextureAddress::Clamp));
 }
 
-bool RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage)
+{
+    if (!device)
+        return true;
     const std::array<float, 4>& transform = stageTextureTransform[stage];
     Matrix4 matrix;
     matrix.SetIdentity();
@@ -510,34 +596,44 @@ bool RenderSystem_D3D7::UpdateTextureMatrix(uint32_t stage) {
     matrix.m[8] = transform[2];
     matrix.m[9] = transform[3];
     return CheckResult("RenderSystem_D3D7::UpdateTextureMatrix",
-                device->SetTransform(platform::TransformKind::Texture, matrix.m, stage));
+                       device->SetTransform(platform::TransformKind::Texture, matrix.m, stage));
 }
 
-bool RenderSystem_D3D7::UpdateCullMode() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateCullMode()
+{
+    if (!device)
+        return true;
     const platform::CullMode mode = cullMode == CullClockwise          ? platform::CullMode::Clockwise
                                     : cullMode == CullCounterClockwise ? platform::CullMode::CounterClockwise
-                                                    : platform::CullMode::None;
+                                                                       : platform::CullMode::None;
     return CheckResult("RenderSystem_D3D7::UpdateCullMode", device->SetCullMode(mode));
 }
 
-bool RenderSystem_D3D7::UpdateLighting() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateLighting()
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateLighting", device->SetLighting(lighting));
 }
 
-bool RenderSystem_D3D7::UpdateNormalizeNormals() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateNormalizeNormals()
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateNormalizeNormals", device->SetNormalizeNormals(normalizeNormals));
 }
 
-bool RenderSystem_D3D7::UpdateZ() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateZ()
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateZ", device->SetDepthTest(depthTest));
 }
 
-bool RenderSystem_D3D7::UpdateZWrite() {
-    if (!device) return true;
+bool RenderSystem_D3D7::UpdateZWrite()
+{
+    if (!device)
+        return true;
     return CheckResult("RenderSystem_D3D7::UpdateZWrite", device->SetDepthWrite(depthWrite));
 }
 

@@ -47,8 +47,8 @@ public:
     Light* CreateLight(uint32_t hardwareIndex) override;
 
     void SetDefaultStates() override;
-    void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
-                     const Color& emissive, float power) override;
+    void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular, const Color& emissive,
+                     float power) override;
     bool UpdateProjectionMatrix() override;
     bool UpdateViewMatrix() override;
     bool UpdateWorldMatrix() override;

@@ -22,12 +22,14 @@ const char* const CaptureFolder = "ScreenCaptures";
 ScreenCapture::ScreenCapture(Log* newLog, MemoryManager* newMemoryManager, FileManager* newFileManager,
                              Config* newConfig, Window* newWindow,
                              const std::unique_ptr<platform::GraphicsDevice>* newDevice)
-    : log(newLog), memoryManager(newMemoryManager), fileManager(newFileManager), config(newConfig),
-      window(newWindow), device(newDevice)
-{
-}
+    : log(newLog), memoryManager(newMemoryManager), fileManager(newFileManager), config(newConfig), window(newWindow),
+      device(newDevice)
+{}
 
-ScreenCapture::~ScreenCapture() { StopMovieRecord(); }
+ScreenCapture::~ScreenCapture()
+{
+    StopMovieRecord();
+}
 
 bool ScreenCapture::TakeCommand(const std::string& name)
 {
@@ -155,6 +157,9 @@ bool ScreenCapture::GrabScreen(Image* image)
     return copied;
 }
 
-void ScreenCapture::ReleaseScreenCopy() { screenCopy.clear(); }
+void ScreenCapture::ReleaseScreenCopy()
+{
+    screenCopy.clear();
+}
 
 } // namespace VantorEngine

@@ -39,8 +39,8 @@ public:
 
     // device is where the render system keeps its current device (it is made
     // anew on a video-mode change), so the copy always reads the live one.
-    ScreenCapture(Log* log, MemoryManager* memoryManager, FileManager* fileManager, Config* config,
-                  Window* window, const std::unique_ptr<platform::GraphicsDevice>* device);
+    ScreenCapture(Log* log, MemoryManager* memoryManager, FileManager* fileManager, Config* config, Window* window,
+                  const std::unique_ptr<platform::GraphicsDevice>* device);
     // StopMovieRecord.
     ~ScreenCapture();
     ScreenCapture(const ScreenCapture&) = delete;

@@ -40,10 +40,10 @@ void Shader::LoadStage(const ShaderStage& stage)
     StageItem item;
     item.frameCount = stage.Numbered() ? std::max<uint32_t>(stage.frameCount, 1) : 1;
     if (!(stage.flags & ShaderStage::NoTextures)) {
-        const bool numberedTexture = stage.type == ShaderStage::TypeNumberedTextures ||
-                                     stage.type == ShaderStage::TypeNumberedBoth;
-        const bool numberedOpacity = stage.type == ShaderStage::TypeNumberedOpacity ||
-                                     stage.type == ShaderStage::TypeNumberedBoth;
+        const bool numberedTexture =
+            stage.type == ShaderStage::TypeNumberedTextures || stage.type == ShaderStage::TypeNumberedBoth;
+        const bool numberedOpacity =
+            stage.type == ShaderStage::TypeNumberedOpacity || stage.type == ShaderStage::TypeNumberedBoth;
         uint32_t flags = stage.opacityName.empty() ? 0 : TextureManager::MergeOpacity;
         if (stage.flags & ShaderStage::mipMaps)
             flags |= TextureManager::mipMaps;

@@ -112,8 +112,7 @@ uint32_t ShaderDescriptor::AddStage(uint32_t type, uint32_t stageFlags, uint32_t
 }
 
 bool ShaderDescriptor::Load(const std::string& fileName, uint32_t entryIndex, Log* newLog,
-                            MemoryManager* newMemoryManager, FileManager* newFileManager,
-                            TimeManager* newTimeManager)
+                            MemoryManager* newMemoryManager, FileManager* newFileManager, TimeManager* newTimeManager)
 {
     log = newLog;
     memoryManager = newMemoryManager;
@@ -189,8 +188,8 @@ void ShaderDescriptor::ReadEntry(FileBinary& file, const std::string& fileName)
         float transform[4];
         file.Read(sizeof transform, transform);
 
-        ShaderStage& stage = stages[AddStage(type, stageFlags, columns, rows, frameCount, speed, textureName,
-                                             opacityName, addressU)];
+        ShaderStage& stage =
+            stages[AddStage(type, stageFlags, columns, rows, frameCount, speed, textureName, opacityName, addressU)];
         stage.addressV = addressV;
         stage.scaleU = transform[0];
         stage.scaleV = transform[1];

@@ -40,9 +40,8 @@ public:
     // Appends a stage and returns its index; a fifth stage is fatal. Frame
     // counts, columns and rows of 0 count as 1, so that an animation always
     // has a frame to show.
-    uint32_t AddStage(uint32_t type, uint32_t flags, uint32_t columns, uint32_t rows, uint32_t frameCount,
-                      float speed, const std::string& textureName, const std::string& opacityName,
-                      uint32_t addressMode);
+    uint32_t AddStage(uint32_t type, uint32_t flags, uint32_t columns, uint32_t rows, uint32_t frameCount, float speed,
+                      const std::string& textureName, const std::string& opacityName, uint32_t addressMode);
     // Reads entry `entryIndex` of a shader library file ("VTSRF" 210). False,
     // with the reason logged, when the file is missing or not a valid library,
     // or the entry is out of range or damaged; the caller then uses SetDefault.

@@ -21,13 +21,12 @@ uint32_t AddressMode(bool clamp)
 
 } // namespace
 
-ShaderManager::ShaderManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
-                             TimeManager* timeManager, Config* config, RenderSystem* renderSystem)
+ShaderManager::ShaderManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager, TimeManager* timeManager,
+                             Config* config, RenderSystem* renderSystem)
     : log(log), memoryManager(memoryManager), fileManager(fileManager), timeManager(timeManager), config(config),
       renderSystem(renderSystem),
       textureManager(new TextureManager(log, memoryManager, fileManager, config, renderSystem))
-{
-}
+{}
 
 ShaderManager::~ShaderManager()
 {

@@ -46,8 +46,8 @@ public:
     void MakeDescriptor(ShaderDescriptor& out, uint32_t type, uint32_t columns, uint32_t rows, uint32_t frameCount,
                         float speed, const std::string& textureName, const std::string& opacityName, bool clamp);
     // One static stage when the texture name is not empty. Nothing is registered.
-    void MakeStaticDescriptor(const std::string& textureName, const std::string& opacityName,
-                              ShaderDescriptor& out, bool clamp);
+    void MakeStaticDescriptor(const std::string& textureName, const std::string& opacityName, ShaderDescriptor& out,
+                              bool clamp);
     // Entry 0 of the file, or an unblended default. Nothing is registered.
     void LoadParticleShader(ShaderDescriptor& out, const std::string& fileName);
 

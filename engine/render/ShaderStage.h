@@ -11,13 +11,13 @@ namespace VantorEngine {
 
 struct ShaderStage {
     // Stage flags.
-    static constexpr uint32_t mipMaps = 1;         // textures with mip maps, linear mip filter
-    static constexpr uint32_t RandomStart = 2;     // the animation starts at a random frame
-    static constexpr uint32_t NoTextures = 4;      // no textures are loaded for the stage
+    static constexpr uint32_t mipMaps = 1;     // textures with mip maps, linear mip filter
+    static constexpr uint32_t RandomStart = 2; // the animation starts at a random frame
+    static constexpr uint32_t NoTextures = 4;  // no textures are loaded for the stage
 
     // Stage types.
     static constexpr uint32_t TypeStatic = 0;
-    static constexpr uint32_t TypeSpriteSheet = 1;     // one texture of columns x rows cells
+    static constexpr uint32_t TypeSpriteSheet = 1;      // one texture of columns x rows cells
     static constexpr uint32_t TypeNumberedTextures = 2; // one texture file per frame
     static constexpr uint32_t TypeNumberedOpacity = 3;  // one opacity picture per frame
     static constexpr uint32_t TypeNumberedBoth = 4;
@@ -35,7 +35,7 @@ struct ShaderStage {
     // Animation position in frames, always within [0, frameCount) for
     // animated stages.
     float currentFrame = 0.0f;
-    float speed = 0.0f; // frames per second
+    float speed = 0.0f;      // frames per second
     std::string textureName; // lower case
     std::string opacityName; // lower case; empty: no opacity picture merged
     // RenderSystem::AddressClamp, or any other value for wrap.

@@ -31,11 +31,14 @@ void WriteFloats(uint8_t* vertex, uint32_t offset, const float* values, size_t c
 
 } // namespace
 
-SpriteBatch::~SpriteBatch() { Release(); }
+SpriteBatch::~SpriteBatch()
+{
+    Release();
+}
 
-void SpriteBatch::Create(uint32_t count, Log* newLog, MemoryManager* newMemoryManager,
-                         CameraManager* newCameraManager, ShaderManager* newShaderManager,
-                         ModelManager* newModelManager, const ShaderDescriptor& descriptor, Camera* newCamera)
+void SpriteBatch::Create(uint32_t count, Log* newLog, MemoryManager* newMemoryManager, CameraManager* newCameraManager,
+                         ShaderManager* newShaderManager, ModelManager* newModelManager,
+                         const ShaderDescriptor& descriptor, Camera* newCamera)
 {
     Release();
     log = newLog;

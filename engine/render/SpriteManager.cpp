@@ -8,8 +8,7 @@ SpriteManager::SpriteManager(Log* newLog, MemoryManager* newMemoryManager, Camer
                              ShaderManager* newShaderManager, ModelManager* newModelManager)
     : log(newLog), memoryManager(newMemoryManager), cameraManager(newCameraManager), shaderManager(newShaderManager),
       modelManager(newModelManager)
-{
-}
+{}
 
 // The slot table deletes the live batches; each releases its model as it goes.
 SpriteManager::~SpriteManager() = default;
@@ -26,7 +25,10 @@ SpriteBatch* SpriteManager::CreateBatch(uint32_t spriteCount, const ShaderDescri
     return AddBatch(batch);
 }
 
-void SpriteManager::DeleteBatch(SpriteBatch* batch) { batches.Destroy(batch); }
+void SpriteManager::DeleteBatch(SpriteBatch* batch)
+{
+    batches.Destroy(batch);
+}
 
 SpriteBatch* SpriteManager::AddBatch(SpriteBatch* batch)
 {

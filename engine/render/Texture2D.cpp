@@ -4,12 +4,10 @@
 
 namespace VantorEngine {
 
-Texture2D::Texture2D(Log* log, MemoryManager* memoryManager, Config* config, const std::string& key,
-                     bool mipMapRequest)
+Texture2D::Texture2D(Log* log, MemoryManager* memoryManager, Config* config, const std::string& key, bool mipMapRequest)
     : log(log), memoryManager(memoryManager), config(config), engineVariables(&config->engineVariables), key(key),
       mipMapped(mipMapRequest && config->engineVariables.r_use_mip_mapping)
-{
-}
+{}
 
 Texture2D::~Texture2D() = default;
 

@@ -24,8 +24,7 @@ void WarnUnlessPowerOfTwo(Log* log, const Image& image, const std::string& name)
 TextureManager::TextureManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager, Config* config,
                                RenderSystem* renderSystem)
     : log(log), memoryManager(memoryManager), fileManager(fileManager), config(config), renderSystem(renderSystem)
-{
-}
+{}
 
 TextureManager::~TextureManager()
 {

@@ -17,10 +17,8 @@ namespace {
 class TemporaryBlock {
 public:
     TemporaryBlock(MemoryManager* memoryManager, uint32_t size)
-        : memoryManager(memoryManager),
-          data(static_cast<uint8_t*>(memoryManager->Allocate(size, true)))
-    {
-    }
+        : memoryManager(memoryManager), data(static_cast<uint8_t*>(memoryManager->Allocate(size, true)))
+    {}
     ~TemporaryBlock() { memoryManager->Free(data); }
     TemporaryBlock(const TemporaryBlock&) = delete;
     TemporaryBlock& operator=(const TemporaryBlock&) = delete;

@@ -22,8 +22,7 @@ public:
 
     // The vertices' contents are undefined until written. Formats other than
     // 0 and 1 get no storage.
-    VertexBuffer(int32_t vertexCount, int32_t format, Log* log, MemoryManager* memoryManager,
-                 bool dynamic);
+    VertexBuffer(int32_t vertexCount, int32_t format, Log* log, MemoryManager* memoryManager, bool dynamic);
     virtual ~VertexBuffer();
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;

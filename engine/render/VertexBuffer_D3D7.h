@@ -9,8 +9,8 @@ class RenderSystem_D3D7;
 
 class VertexBuffer_D3D7 : public VertexBuffer {
 public:
-    VertexBuffer_D3D7(int32_t vertexCount, int32_t format, Log* log, MemoryManager* memoryManager,
-                      bool dynamic, RenderSystem_D3D7* renderSystem);
+    VertexBuffer_D3D7(int32_t vertexCount, int32_t format, Log* log, MemoryManager* memoryManager, bool dynamic,
+                      RenderSystem_D3D7* renderSystem);
 
     Color UnpackColor(uint32_t packed) const override;
     uint32_t PackColor(const Color& color) const override;

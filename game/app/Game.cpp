@@ -2,32 +2,25 @@
 
 #include "game/menus/GUIGameCursor.h"
 
+#include "engine/Engine.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
-#include "engine/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/TimeManager.h"
-#include "engine/core/Window.h"
-#include "engine/render/RenderSystem_D3D7.h"
-#include "engine/gui/GUIManager.h"
-#include "engine/render/Camera.h"
-#include "gametools/Fonts.h"
-#include "gametools/GameSounds.h"
-#include "gametools/GameTexts.h"
-#include "gametools/GUIHelper.h"
-#include "gametools/LanguageEntry.h"
-#include "gametools/LanguageManager.h"
-#include "gametools/RegistryAccess.h"
 #include "engine/core/Error.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/TimeManager.h"
 #include "engine/core/Timer.h"
+#include "engine/core/Window.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
+#include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
@@ -36,13 +29,20 @@
 #include "game/app/ProfileManager.h"
 #include "game/app/VolumeControl.h"
 #include "game/scenery/FishManager.h"
+#include "gametools/Fonts.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/GameSounds.h"
+#include "gametools/GameTexts.h"
+#include "gametools/LanguageEntry.h"
+#include "gametools/LanguageManager.h"
+#include "gametools/RegistryAccess.h"
 #include "platform/window/MessagePump.h"
 
 #include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
+#include "platform/folders/SafeFileWriter.h"
 #include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
-#include "platform/folders/SafeFileWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +56,8 @@ namespace Corvalid {
 namespace {
 
 // The machine's values first, then the user's.
-bool ReadProductValue(const std::string& name, std::string& value) {
+bool ReadProductValue(const std::string& name, std::string& value)
+{
     return GameTools::ReadRegistryString(name, GameTools::RegistryLocalMachine, value) ||
            GameTools::ReadRegistryString(name, GameTools::RegistryCurrentUser, value);
 }
@@ -76,37 +77,83 @@ private:
 
 // Music tracks of the game: file and looping, by track number.
 const std::pair<const char*, bool> gameMusic[] = {
-    {"music\\menu.ogg", true},           {"music\\game.ogg", true},
-    {"music\\level_complete.ogg", false}, {"music\\stage_complete.ogg", false},
-    {"music\\game_complete.ogg", false},  {"music\\game_over.ogg", false},
+    {"music\\menu.ogg", true},
+    {"music\\game.ogg", true},
+    {"music\\level_complete.ogg", false},
+    {"music\\stage_complete.ogg", false},
+    {"music\\game_complete.ogg", false},
+    {"music\\game_over.ogg", false},
 };
 
 // Game sounds 0 to 50, files in "gamesounds", by number.
 const char* const gameSoundNames[] = {
-    "level_creation", "hit_hard_brick", "hit_unbreakable_brick", "hit_chest", "ball_hit_teleport",
-    "crash_simple_brick_0", "crash_simple_brick_1", "crash_simple_brick_2", "crash_hard_brick",
-    "crash_unbreakable_brick", "crash_explosive_brick", "crash_ballkeeper", "crash_rocket_block",
-    "crash_rail_block", "crash_mine_block", "crash_chest", "ball_hit_bat", "ball_hit_field_simple_0",
-    "ball_hit_field_simple_1", "ball_hit_field_simple_2", "ball_hit_field_super_0", "ball_hit_field_super_1",
-    "ball_hit_field_super_2", "ball_hit_barrier", "ball_losed", "bonus_creation", "bonus_life",
-    "bonus_bat_increase", "bonus_bat_decrease", "bonus_balls_speed_up", "bonus_balls_slow_down",
-    "bonus_balls_split", "bonus_balls_super", "bonus_barrier", "bonus_torpedo", "bonus_rocket",
-    "bonus_diamond", "bonus_pearl", "bonus_emerald", "torpedo_shot", "rocket_shot", "rail_shot",
-    "torpedo_hit_field", "rocket_hit_field", "rocket_hit_bat", "rail_hit_field", "barrier_creation",
-    "barrier_destruction", "bat_creation", "bat_destruction", "mine_destruction",
+    "level_creation",
+    "hit_hard_brick",
+    "hit_unbreakable_brick",
+    "hit_chest",
+    "ball_hit_teleport",
+    "crash_simple_brick_0",
+    "crash_simple_brick_1",
+    "crash_simple_brick_2",
+    "crash_hard_brick",
+    "crash_unbreakable_brick",
+    "crash_explosive_brick",
+    "crash_ballkeeper",
+    "crash_rocket_block",
+    "crash_rail_block",
+    "crash_mine_block",
+    "crash_chest",
+    "ball_hit_bat",
+    "ball_hit_field_simple_0",
+    "ball_hit_field_simple_1",
+    "ball_hit_field_simple_2",
+    "ball_hit_field_super_0",
+    "ball_hit_field_super_1",
+    "ball_hit_field_super_2",
+    "ball_hit_barrier",
+    "ball_losed",
+    "bonus_creation",
+    "bonus_life",
+    "bonus_bat_increase",
+    "bonus_bat_decrease",
+    "bonus_balls_speed_up",
+    "bonus_balls_slow_down",
+    "bonus_balls_split",
+    "bonus_balls_super",
+    "bonus_barrier",
+    "bonus_torpedo",
+    "bonus_rocket",
+    "bonus_diamond",
+    "bonus_pearl",
+    "bonus_emerald",
+    "torpedo_shot",
+    "rocket_shot",
+    "rail_shot",
+    "torpedo_hit_field",
+    "rocket_hit_field",
+    "rocket_hit_bat",
+    "rail_hit_field",
+    "barrier_creation",
+    "barrier_destruction",
+    "bat_creation",
+    "bat_destruction",
+    "mine_destruction",
 };
 constexpr int32_t gameSoundCount = 53;
 
 // Sounds that may overlap themselves get two voices.
-int32_t VoicesOf(int32_t id) {
+int32_t VoicesOf(int32_t id)
+{
     for (int32_t twice : {0, 1, 2, 3, 4, 8, 9, 10, 16, 25, 39, 40})
-        if (id == twice) return 2;
+        if (id == twice)
+            return 2;
     return 1;
 }
 
 } // namespace
 
-std::string Game::UserDataFolderProblem(const std::string& folder) {
+std::string Game::UserDataFolderProblem(const std::string& folder)
+{
     const std::string host = platform::ToHostPath(folder);
     std::string reason;
     // Without a home folder the folders of the user's data have no place.
@@ -120,7 +167,8 @@ std::string Game::UserDataFolderProblem(const std::string& folder) {
 
 VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::NativeWindowId parentWindow,
                                                   const std::string& versionText, const std::string& installPath,
-                                                  const std::string& userDataFolder) {
+                                                  const std::string& userDataFolder)
+{
     VantorEngine::EngineParams params;
     params.appName = GameTools::ProductName;
     params.version = std::atoi(versionText.c_str());
@@ -131,9 +179,12 @@ VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::Native
     params.logCloseAfterWrite = false;
     params.logFolder = userDataFolder;
     params.logName = GameTools::ProductName;
-    if (gameMode == GameModeSaverRun) params.logName += " Screensaver";
-    if (gameMode == GameModeSaverPreview) params.logName += " Screensaver Preview";
-    if (gameMode == GameModeSaverSettings) params.logName += " Screensaver Config";
+    if (gameMode == GameModeSaverRun)
+        params.logName += " Screensaver";
+    if (gameMode == GameModeSaverPreview)
+        params.logName += " Screensaver Preview";
+    if (gameMode == GameModeSaverSettings)
+        params.logName += " Screensaver Config";
     params.configFolder = userDataFolder;
     params.packFolder = "Data";
     params.parentWindow = parentWindow;
@@ -148,28 +199,33 @@ VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::Native
     return params;
 }
 
-Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameMode) {
+Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameMode)
+{
     // The installation's registry root lies beside the program, the user's in
     // the user's configuration folder.
     platform::SetRegistryFiles(platform::ProgramFolder() + "/registry.txt",
                                platform::UserConfigFolder() + "/saltmere/registry.txt");
 
     std::string version;
-    if (!ReadProductValue("Version", version)) version = "100";
+    if (!ReadProductValue("Version", version))
+        version = "100";
     std::string installPath;
-    if (!ReadProductValue("InstallPath", installPath)) installPath = platform::ProgramFolder();
+    if (!ReadProductValue("InstallPath", installPath))
+        installPath = platform::ProgramFolder();
 
     // The settings file and the logs live in the shared user-data folder.
     userDataFolder = platform::CommonAppDataFolder() + "\\" + GameTools::MakerName + "\\" + GameTools::ProductName;
     const std::string userDataProblem = UserDataFolderProblem(userDataFolder);
-    if (!userDataProblem.empty()) std::fprintf(stderr, "%s: %s\n", GameTools::ProductName, userDataProblem.c_str());
+    if (!userDataProblem.empty())
+        std::fprintf(stderr, "%s: %s\n", GameTools::ProductName, userDataProblem.c_str());
 
     engine = new VantorEngine::Engine(MakeEngineParams(gameMode, parentWindow, version, installPath, userDataFolder));
     // No destructor runs for a half-made object: whatever fails from here on
     // (a fatal data error in the fonts table, an error on the loader) takes
     // apart what exists before it leaves.
     try {
-        if (!userDataProblem.empty()) engine->log->Error(userDataProblem);
+        if (!userDataProblem.empty())
+            engine->log->Error(userDataProblem);
         RegisterVariables();
         VantorEngine::RandomSeed = platform::TickCount();
 
@@ -198,10 +254,12 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
     }
     idleSeconds = 0.0f;
     pausedByFocus = savedTimerPaused = false;
-    if (gameMode == GameModeGame) gameSounds->PlayMusic(0, 0, 1.0f);
+    if (gameMode == GameModeGame)
+        gameSounds->PlayMusic(0, 0, 1.0f);
 }
 
-void Game::RunThread(void (Game::*body)(), const std::string& name) {
+void Game::RunThread(void (Game::*body)(), const std::string& name)
+{
     workerDone = false;
     workerFailure = nullptr;
     const bool started = workerThread.Start(name, [this, body] {
@@ -212,7 +270,8 @@ void Game::RunThread(void (Game::*body)(), const std::string& name) {
             workerFailure = std::current_exception();
         }
     });
-    if (!started) engine->log->Fatal("Failed to create \"" + name + "\" thread");
+    if (!started)
+        engine->log->Fatal("Failed to create \"" + name + "\" thread");
 
     const bool streamSound = VantorEngine::ToLowerCopy(name) != "loadgameobjects";
     for (;;) {
@@ -221,9 +280,12 @@ void Game::RunThread(void (Game::*body)(), const std::string& name) {
             platform::MessagePump::Dispatch(message);
             continue;
         }
-        if (!engine->window->fullscreen) engine->renderSystem->SwapBuffers();
-        if (streamSound && engine->soundManager) engine->soundManager->Update(false);
-        if (workerThread.HasEnded() || workerDone) break;
+        if (!engine->window->fullscreen)
+            engine->renderSystem->SwapBuffers();
+        if (streamSound && engine->soundManager)
+            engine->soundManager->Update(false);
+        if (workerThread.HasEnded() || workerDone)
+            break;
         platform::SleepMilliseconds(20);
     }
     // The worker may still be returning after it set its flag.
@@ -235,7 +297,8 @@ void Game::RunThread(void (Game::*body)(), const std::string& name) {
     }
 }
 
-void Game::LoadGameObjects() {
+void Game::LoadGameObjects()
+{
     // The notice of a video-mode change is made here once it exists (when
     // there are fonts and texts).
     if (gameMode == GameModeGame) {
@@ -264,8 +327,7 @@ void Game::LoadGameObjects() {
         for (int32_t track = 0; track < 6; ++track)
             gameSounds->AddMusicTrack(track, gameMusic[track].first, gameMusic[track].second);
         for (int32_t id = 0; id <= 50; ++id)
-            gameSounds->AddSound(VoicesOf(id), id, std::string("gamesounds\\") + gameSoundNames[id] + ".ogg",
-                                 false);
+            gameSounds->AddSound(VoicesOf(id), id, std::string("gamesounds\\") + gameSoundNames[id] + ".ogg", false);
         gameSounds->AddSound(1, 52, "menusounds\\charge_score.ogg", true);
         gameSounds->AddSound(1, 51, "menusounds\\volume_slider.ogg", true);
     } else if (gameMode == GameModeSaverRun) {
@@ -275,24 +337,28 @@ void Game::LoadGameObjects() {
     workerDone = true;
 }
 
-void Game::LoadGameLogic() {
+void Game::LoadGameLogic()
+{
     // The level in play is built here from the level to load and the game
     // session's lives and score, then shown by the in-game menu.
     workerDone = true;
 }
 
-void Game::ChangeVideoMode() {
+void Game::ChangeVideoMode()
+{
     VantorEngine::Timer* timer = engine->timeManager->defaultTimer;
     const float start = timer->GetTime();
     // Textures are only marked for upload: the main thread uploads them at
     // their next use.
     engine->renderSystem->Reset(2);
     // The notice stays on screen for three seconds at least.
-    while (timer->GetTime() - start < 3.0f) platform::SleepMilliseconds(10);
+    while (timer->GetTime() - start < 3.0f)
+        platform::SleepMilliseconds(10);
     workerDone = true;
 }
 
-void Game::RegisterVariables() {
+void Game::RegisterVariables()
+{
     using Type = VantorEngine::ConfigVariableType;
     struct Variable {
         const char* name;
@@ -336,7 +402,8 @@ void Game::RegisterVariables() {
     }
 }
 
-void Game::Release() {
+void Game::Release()
+{
     delete fishManager;
     fishManager = nullptr;
     delete profileManager;
@@ -361,8 +428,10 @@ void Game::Release() {
     engine = nullptr;
 }
 
-void Game::ShutDown() {
-    if (shutDownDone || !engine) return;
+void Game::ShutDown()
+{
+    if (shutDownDone || !engine)
+        return;
     shutDownDone = true;
     // Tasks still queued belong to a game that is ending: none of them may
     // change the level before it is stored.
@@ -377,51 +446,62 @@ void Game::ShutDown() {
         }
     }
     if (gameSounds && gameMode == GameModeGame) {
-        for (int32_t track = 0; track < 6; ++track) gameSounds->RemoveMusicTrack(track);
-        for (int32_t id = 0; id < gameSoundCount; ++id) gameSounds->RemoveSound(id);
+        for (int32_t track = 0; track < 6; ++track)
+            gameSounds->RemoveMusicTrack(track);
+        for (int32_t id = 0; id < gameSoundCount; ++id)
+            gameSounds->RemoveSound(id);
     } else if (gameSounds && gameMode == GameModeSaverRun) {
         gameSounds->RemoveMusicTrack(0);
     }
 }
 
-void Game::ProcessTasks() {
+void Game::ProcessTasks()
+{
     // The task planner's queue is drained here once it exists.
 }
 
-void Game::DropPendingTasks() {
+void Game::DropPendingTasks()
+{
     // The task planner's pending tasks are dropped here once it exists.
 }
 
-bool Game::IsLevelPlayedOrPaused() const {
+bool Game::IsLevelPlayedOrPaused() const
+{
     // No level is played until the level object exists.
     return false;
 }
 
-void Game::SaveOpenLevel() {
+void Game::SaveOpenLevel()
+{
     // The save-game task for the open level is queued and drained here once
     // the task planner and the level exist.
 }
 
-Game::~Game() {
+Game::~Game()
+{
     // Nothing may leave a destructor: a failure here is logged and dropped.
     try {
         ShutDown();
     } catch (const VantorEngine::Error& error) {
-        if (engine) engine->log->Error(error.message);
-    } catch (...) {
-    }
+        if (engine)
+            engine->log->Error(error.message);
+    } catch (...) {}
     Release();
 }
 
-void Game::ResetRenderSystem() {
+void Game::ResetRenderSystem()
+{
     VantorEngine::RenderSystem* renderSystem = engine->renderSystem;
-    if (gameSounds) gameSounds->PauseAllMusic(true, false, 1.0f);
-    if (engine->soundManager) engine->soundManager->Update(true);
+    if (gameSounds)
+        gameSounds->PauseAllMusic(true, false, 1.0f);
+    if (engine->soundManager)
+        engine->soundManager->Update(true);
     if (renderSystem->texturesLost) {
         // Everything but the text is hidden while the notice shows.
         std::vector<std::pair<VantorEngine::Model*, bool>> hidden;
         engine->modelManager->models.ForEach([&](VantorEngine::Model* model) {
-            if (model->name == "font_model") return;
+            if (model->name == "font_model")
+                return;
             hidden.emplace_back(model, (model->flags & VantorEngine::ModelFlags::Visible) != 0);
             model->flags &= ~VantorEngine::ModelFlags::Visible;
         });
@@ -429,16 +509,19 @@ void Game::ResetRenderSystem() {
         // The notice of the video-mode change is shown here once it exists.
         RunThread(&Game::ChangeVideoMode, "ChangeVideoMode");
         for (const auto& [model, visible] : hidden)
-            if (visible) model->flags |= VantorEngine::ModelFlags::Visible;
+            if (visible)
+                model->flags |= VantorEngine::ModelFlags::Visible;
     } else {
         renderSystem->Reset(3);
     }
-    if (gameSounds) gameSounds->PauseAllMusic(false, true, 1.0f);
+    if (gameSounds)
+        gameSounds->PauseAllMusic(false, true, 1.0f);
     // The keys that led here must be let go before any counts again.
     engine->controls->keysBlocked = true;
 }
 
-void Game::ProcessDebugCommands() {
+void Game::ProcessDebugCommands()
+{
     VantorEngine::Config* config = engine->config;
     VantorEngine::Log* log = engine->log;
     VantorEngine::TextureManager* textures = engine->shaderManager->GetTextureManager();
@@ -467,7 +550,8 @@ void Game::ProcessDebugCommands() {
     }
 }
 
-void Game::Frame() {
+void Game::Frame()
+{
     if (gameMode == GameModeGame && !engine->window->HasFocus()) {
         // In the background the game reads no input and draws nothing, but
         // keeps its window, the device's state, its clock and its sound
@@ -476,7 +560,8 @@ void Game::Frame() {
         engine->window->Update();
         engine->renderSystem->Refresh();
         engine->timeManager->Update();
-        if (engine->soundManager) engine->soundManager->Update(true);
+        if (engine->soundManager)
+            engine->soundManager->Update(true);
         if (!pausedByFocus) {
             gameSounds->PauseAllMusic(true, false, 1.0f);
             pausedByFocus = true;
@@ -492,16 +577,19 @@ void Game::Frame() {
         engine->renderSystem->CheckVideoMode();
         engine->config->SetCommandIdle("g_update_video_mode", true);
     }
-    if (engine->renderSystem->resetNeeded) ResetRenderSystem();
+    if (engine->renderSystem->resetNeeded)
+        ResetRenderSystem();
     engine->window->Update();
     engine->controls->Update();
-    if (gameMode == GameModeGame) ProcessTasks();
+    if (gameMode == GameModeGame)
+        ProcessTasks();
     ProcessDebugCommands();
     gameSounds->UpdateMusic();
     guiHelper->Update();
     // The first screen runs here once it exists; when it is done, in game
     // mode, the main menu is shown through the task queue.
-    if (fishManager) fishManager->Update();
+    if (fishManager)
+        fishManager->Update();
     // The main menu, the in-game menu and the level in play update here once
     // they exist.
     engine->Update();

@@ -13,7 +13,7 @@
 namespace VantorEngine {
 class Engine;
 struct EngineParams;
-}
+} // namespace VantorEngine
 
 namespace GameTools {
 class Fonts;
@@ -61,8 +61,7 @@ public:
     // The start-up record for a mode, from the registry's version and
     // installation path and the user-data folder.
     static VantorEngine::EngineParams MakeEngineParams(int gameMode, platform::NativeWindowId parentWindow,
-                                                       const std::string& versionText,
-                                                       const std::string& installPath,
+                                                       const std::string& versionText, const std::string& installPath,
                                                        const std::string& userDataFolder);
 
     // Empty when the user-data folder exists or can be made and files can be

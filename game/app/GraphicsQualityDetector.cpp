@@ -35,8 +35,8 @@ void PlaceInDrawOrder(Model& model, float sortKey)
 std::vector<std::string> GraphicsQualityDetector::TextureNames()
 {
     std::vector<std::string> names;
-    const char* const simple[10][2] = {{"1x1x1", "blue"}, {"1x1x1", "red"},  {"1x1x1", "green"}, {"2x1x1", "blue"},
-                                       {"2x1x1", "red"},  {"2x1x1", "green"}, {"1x1x2", "blue"},  {"1x1x2", "red"},
+    const char* const simple[10][2] = {{"1x1x1", "blue"},  {"1x1x1", "red"},   {"1x1x1", "green"}, {"2x1x1", "blue"},
+                                       {"2x1x1", "red"},   {"2x1x1", "green"}, {"1x1x2", "blue"},  {"1x1x2", "red"},
                                        {"1x1x05", "blue"}, {"1x1x05", "red"}};
     for (int pack = 0; pack < 3; ++pack) {
         for (const auto& pair : simple)
@@ -83,8 +83,8 @@ GraphicsQualityDetector::GraphicsQualityDetector(VantorEngine::Engine* engine, c
         for (int32_t row = 0; row < rows; ++row) {
             Model* copy = modelManager->CloneModel(&torus, 0);
             copy->SetShader(descriptors[testModels.size() % TextureCount]);
-            copy->Transform(Matrix4::Translation(Vector3(5.0f * static_cast<float>(column) - 32.5f,
-                                                         5.0f * static_cast<float>(row) - 22.5f, 950.0f)));
+            copy->Transform(Matrix4::Translation(
+                Vector3(5.0f * static_cast<float>(column) - 32.5f, 5.0f * static_cast<float>(row) - 22.5f, 950.0f)));
             PlaceInDrawOrder(*copy, referenceKey + 0.001f);
             testModels.push_back(copy);
         }

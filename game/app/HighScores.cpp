@@ -146,8 +146,8 @@ void HighScores::Take(StoredTable& stored)
 
 HighScores::ReadResult HighScores::ReadFile(StoredTable& stored, std::string& problem) const
 {
-    return SharedUserFile::Read(log, fileManager, FilePath(), magic, version,
-                                [&](FileBinary& file) { ReadEntries(file, stored); }, problem);
+    return SharedUserFile::Read(
+        log, fileManager, FilePath(), magic, version, [&](FileBinary& file) { ReadEntries(file, stored); }, problem);
 }
 
 void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
@@ -201,8 +201,7 @@ bool HighScores::WriteFile()
     } catch (const VantorEngine::Error& error) {
         try {
             checked.Close();
-        } catch (const VantorEngine::Error&) {
-        }
+        } catch (const VantorEngine::Error&) {}
         saveError = error.message;
         log->Error("Failed to save high scores \"" + path + "\": " + error.message);
         return false;

@@ -56,8 +56,8 @@ LevelManager::LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fi
         }
         levelTotal += GetLevelCount(stage);
     }
-    log->Message("\nLevel Manager: Found " + std::to_string(stageCount) + " stages with " +
-                 std::to_string(levelTotal) + " levels...");
+    log->Message("\nLevel Manager: Found " + std::to_string(stageCount) + " stages with " + std::to_string(levelTotal) +
+                 " levels...");
 }
 
 LevelManager::~LevelManager() = default;
@@ -67,8 +67,7 @@ int32_t LevelManager::ReadCount(FileTextual& file, const std::string& path, cons
 {
     const int32_t count = file.ReadInt();
     if (count < 0)
-        log->Fatal("Negative " + std::string(what) + " count " + std::to_string(count) + " in \"" + path +
-                   "\" file");
+        log->Fatal("Negative " + std::string(what) + " count " + std::to_string(count) + " in \"" + path + "\" file");
     return count;
 }
 

@@ -116,8 +116,7 @@ std::u16string Profile::TrimName(const std::u16string& name)
 
 std::string Profile::GetFilePath(const std::string& otherName) const
 {
-    return UserDataLock::UsersDataFolder(UserDataFolder) + "\\profiles\\" +
-           (otherName.empty() ? fileName : otherName);
+    return UserDataLock::UsersDataFolder(UserDataFolder) + "\\profiles\\" + (otherName.empty() ? fileName : otherName);
 }
 
 std::string Profile::MakeFileName() const
@@ -273,8 +272,7 @@ bool Profile::DeleteFile()
 {
     namespace fs = std::filesystem;
     // Only a plain name of this folder: nothing above it, nothing below it.
-    if (fileName.empty() || fileName == "." || fileName == ".." ||
-        fileName.find_first_of("\\/") != std::string::npos) {
+    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find_first_of("\\/") != std::string::npos) {
         log->Error("Refused to delete profile file \"" + fileName + "\"");
         return false;
     }
@@ -323,8 +321,8 @@ void Profile::UpdateBestResult(int32_t stage, int32_t level, float time, const u
     }
     if (time < best->time)
         best->time = time;
-    for (int counter : {LevelResult::TreasuresCollected, LevelResult::CountedBlocksDestroyed,
-                        LevelResult::JewelsCaught})
+    for (int counter :
+         {LevelResult::TreasuresCollected, LevelResult::CountedBlocksDestroyed, LevelResult::JewelsCaught})
         best->counters[counter] = std::max(best->counters[counter], counters[counter]);
 }
 
@@ -336,8 +334,8 @@ void Profile::UpdateLastResult(int32_t stage, int32_t level, float time, const u
         return;
     }
     last->time = time;
-    for (int counter : {LevelResult::TreasuresCollected, LevelResult::CountedBlocksDestroyed,
-                        LevelResult::JewelsCaught})
+    for (int counter :
+         {LevelResult::TreasuresCollected, LevelResult::CountedBlocksDestroyed, LevelResult::JewelsCaught})
         last->counters[counter] = counters[counter];
 }
 

@@ -119,8 +119,9 @@ void ProfileManager::LoadProfiles()
 
 ProfileManager::ReadResult ProfileManager::ReadListFile(StoredList& stored, std::string& problem) const
 {
-    return SharedUserFile::Read(log, fileManager, ListFilePath(), magic, version,
-                                [&](FileBinary& file) { ReadRecords(file, stored); }, problem);
+    return SharedUserFile::Read(
+        log, fileManager, ListFilePath(), magic, version, [&](FileBinary& file) { ReadRecords(file, stored); },
+        problem);
 }
 
 void ProfileManager::ReadRecords(FileBinary& file, StoredList& stored) const
@@ -218,8 +219,7 @@ bool ProfileManager::WriteListFile()
     } catch (const VantorEngine::Error& error) {
         try {
             checked.Close();
-        } catch (const VantorEngine::Error&) {
-        }
+        } catch (const VantorEngine::Error&) {}
         saveError = error.message;
         log->Error("Failed to save profile list \"" + path + "\": " + error.message);
         return false;
@@ -413,10 +413,9 @@ bool ProfileManager::CompareNames(const Profile& a, const Profile& b)
 
 void ProfileManager::SortProfiles()
 {
-    std::stable_sort(profiles.begin(), profiles.end(),
-                     [](const std::unique_ptr<Profile>& a, const std::unique_ptr<Profile>& b) {
-                         return CompareNames(*a, *b);
-                     });
+    std::stable_sort(
+        profiles.begin(), profiles.end(),
+        [](const std::unique_ptr<Profile>& a, const std::unique_ptr<Profile>& b) { return CompareNames(*a, *b); });
 }
 
 void ProfileManager::ClearLevelTimes()

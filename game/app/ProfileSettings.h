@@ -11,10 +11,10 @@ struct ProfileSettings {
     uint8_t padding0[3] = {0, 0, 0};
     float soundVolume = 1.0f;
     float musicVolume = 1.0f;
-    float batSpeed = 1.0f;         // "c_bat_speed"
-    int32_t aquariumIndex = 0;     // "ss_aquarium_index"
-    int32_t exitMode = 0;          // "ss_exit_mode"
-    uint8_t showCursor = 0;        // "ss_show_cursor"
+    float batSpeed = 1.0f;     // "c_bat_speed"
+    int32_t aquariumIndex = 0; // "ss_aquarium_index"
+    int32_t exitMode = 0;      // "ss_exit_mode"
+    uint8_t showCursor = 0;    // "ss_show_cursor"
     uint8_t padding1[3] = {0, 0, 0};
     float saverMusicVolume = 1.0f; // "ss_music_volume"
 };

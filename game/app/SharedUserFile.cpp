@@ -44,14 +44,13 @@ SharedUserFile::ReadResult SharedUserFile::Read(VantorEngine::Log* log, VantorEn
         if (got == static_cast<int32_t>(sizeof header) && std::memcmp(header.magic, magic, 5) == 0 &&
             header.version > version)
             problem = "newer";
-    } catch (const VantorEngine::FileError&) {
-    }
+    } catch (const VantorEngine::FileError&) {}
     return ReadResult::Unreadable;
 }
 
-bool SharedUserFile::KeepAside(VantorEngine::Log* log, VantorEngine::FileManager* fileManager,
-                               const std::string& path, const std::string& problem, const std::string& what,
-                               const std::string& fresh, const std::string& unsaved)
+bool SharedUserFile::KeepAside(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
+                               const std::string& problem, const std::string& what, const std::string& fresh,
+                               const std::string& unsaved)
 {
     namespace fs = std::filesystem;
     const std::string host = HostPath(*fileManager, path);
@@ -68,8 +67,8 @@ bool SharedUserFile::KeepAside(VantorEngine::Log* log, VantorEngine::FileManager
             return true;
         }
     }
-    log->Error(what + " \"" + path + "\" could not be read (" + problem + ") nor moved aside; it is left as it is and " +
-               unsaved);
+    log->Error(what + " \"" + path + "\" could not be read (" + problem +
+               ") nor moved aside; it is left as it is and " + unsaved);
     return false;
 }
 

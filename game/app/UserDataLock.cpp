@@ -32,8 +32,7 @@ UserDataLock::UserDataLock(const std::string& userDataFolder)
 {
     HolderMutex().lock();
     if (depth++ == 0) {
-        const std::string host =
-            platform::ToHostPath(VantorEngine::MakeAbsolutePath(UsersDataFolder(userDataFolder)));
+        const std::string host = platform::ToHostPath(VantorEngine::MakeAbsolutePath(UsersDataFolder(userDataFolder)));
         platform::CreateFolder(host);
         held = std::make_unique<platform::FolderLock>(host);
     }

@@ -15,8 +15,7 @@ constexpr float alphaTolerance = 0.0001f;
 
 GUIAnimationControl::GUIAnimationControl(VantorEngine::Engine* engine, float speed)
     : engine(engine), timeManager(engine->timeManager), speed(speed)
-{
-}
+{}
 
 GUIAnimationControl::~GUIAnimationControl() = default;
 

@@ -2,9 +2,7 @@
 
 namespace Corvalid {
 
-BallKeeper::BallKeeper(const BlockSetup& setup, int32_t value) : Block(setup), value(value)
-{
-}
+BallKeeper::BallKeeper(const BlockSetup& setup, int32_t value) : Block(setup), value(value) {}
 
 BallKeeper::~BallKeeper() = default;
 

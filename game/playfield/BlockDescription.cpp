@@ -38,7 +38,7 @@ int32_t Bounded(int32_t value, int32_t low, int32_t high, const char* what, cons
 
 std::string BlockDescription::KindFolder(int32_t kind)
 {
-    static const char* const folders[KindCount] = {"bricks",       "ball_keepers", "teleports", "rocket_blocks",
+    static const char* const folders[KindCount] = {"bricks",      "ball_keepers", "teleports", "rocket_blocks",
                                                    "rail_blocks", "mine_blocks",  "chests"};
     return kind >= 0 && kind < KindCount ? folders[kind] : "";
 }

@@ -8,8 +8,7 @@ namespace Corvalid {
 
 BlockPaths::BlockPaths(VantorEngine::FileManager* fileManager, bool geometryDetail, int32_t texturePack)
     : fileManager(fileManager), geometryDetail(geometryDetail), texturePack(texturePack)
-{
-}
+{}
 
 std::string BlockPaths::ModelPath(const std::string& modelFolder, const std::string& name) const
 {

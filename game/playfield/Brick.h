@@ -10,7 +10,8 @@ namespace Corvalid {
 
 class Brick : public Block {
 public:
-    Brick(const BlockSetup& setup, int32_t hitPoints, bool invisible, bool explosive, bool bonusRequired, int32_t bonusType);
+    Brick(const BlockSetup& setup, int32_t hitPoints, bool invisible, bool explosive, bool bonusRequired,
+          int32_t bonusType);
     ~Brick() override;
 
     void Hit(int32_t force, bool blast) override;

@@ -72,7 +72,8 @@ void FieldFile::Read(VantorEngine::FileManager* fileManager, const std::string& 
         throw FileError("Incorrect \"" + path + "\" file: the field needs its left, right and top walls");
     }
     const BoundingBox all = Union(walls);
-    bounds.Set(Vector3(all.worldMin.x, all.worldMin.y - 20.0f, -1000.0f), Vector3(all.worldMax.x, all.worldMax.y, 1000.0f));
+    bounds.Set(Vector3(all.worldMin.x, all.worldMin.y - 20.0f, -1000.0f),
+               Vector3(all.worldMax.x, all.worldMax.y, 1000.0f));
 }
 
 } // namespace Corvalid

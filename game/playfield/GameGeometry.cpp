@@ -85,12 +85,12 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
     };
     try {
         for (const auto& [name, description] : files.descriptions) {
-            Model* model =
-                engine->modelManager->LoadModel(paths.ModelPath(description.modelFolder, description.model), nullptr, 0);
+            Model* model = engine->modelManager->LoadModel(paths.ModelPath(description.modelFolder, description.model),
+                                                           nullptr, 0);
             Model* inner = nullptr;
             if (!description.innerModel.empty() && description.innerModel != "none")
-                inner = engine->modelManager->LoadModel(paths.ModelPath(description.modelFolder, description.innerModel),
-                                                        nullptr, 0);
+                inner = engine->modelManager->LoadModel(
+                    paths.ModelPath(description.modelFolder, description.innerModel), nullptr, 0);
             models[name] = {model, inner};
         }
         blocks.reserve(files.map.instances.size());
@@ -212,7 +212,8 @@ void GameGeometry::AssignJewels()
             selecters[s].Add(code, weights[s][(code - 1) / 3]);
     int32_t counters[3] = {};
     for (Chest* chest : chests) {
-        const int32_t largest = std::max({chest->treasureCounts[0], chest->treasureCounts[1], chest->treasureCounts[2]});
+        const int32_t largest =
+            std::max({chest->treasureCounts[0], chest->treasureCounts[1], chest->treasureCounts[2]});
         int32_t code = 0;
         if (largest == 1) {
             if (counters[0]++ % 6 == 0)

@@ -11,8 +11,7 @@ using VantorEngine::FileError;
 
 LevelAnimations::LevelAnimations(VantorEngine::FileManager* fileManager)
     : file(std::make_unique<GameTools::CheckedFile>(fileManager, "CVLAN", Version))
-{
-}
+{}
 
 LevelAnimations::~LevelAnimations()
 {
@@ -69,8 +68,9 @@ std::vector<PathKeyframe> LevelAnimations::ReadKeyframes(uint32_t posBase, uint3
                             " outside the quaternions");
         const FloatsQuaternion& indices = floats.quaternions[q];
         // LevelFloats checked these against the rotation values.
-        keyframes[k].rotation = VantorEngine::Quaternion(floats.rotations[indices.index[0]], floats.rotations[indices.index[1]],
-                                                         floats.rotations[indices.index[2]], floats.rotations[indices.index[3]]);
+        keyframes[k].rotation =
+            VantorEngine::Quaternion(floats.rotations[indices.index[0]], floats.rotations[indices.index[1]],
+                                     floats.rotations[indices.index[2]], floats.rotations[indices.index[3]]);
     }
     return keyframes;
 }

@@ -13,8 +13,7 @@ using VantorEngine::FileError;
 
 LevelFiles::LevelFiles(VantorEngine::Log* log, VantorEngine::FileManager* fileManager)
     : log(log), fileManager(fileManager)
-{
-}
+{}
 
 void LevelFiles::Clear()
 {

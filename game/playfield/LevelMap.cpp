@@ -5,7 +5,6 @@
 #include "engine/core/StringUtils.h"
 #include "gametools/CheckedFile.h"
 
-
 namespace Corvalid {
 
 using VantorEngine::FileBinary;
@@ -18,7 +17,8 @@ uint64_t BytesLeft(const FileBinary& file)
     return static_cast<uint64_t>(file.size - file.position);
 }
 
-template <typename T> T ReadValue(FileBinary& file)
+template <typename T>
+T ReadValue(FileBinary& file)
 {
     T value{};
     file.Read(sizeof(T), &value);

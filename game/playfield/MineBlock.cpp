@@ -2,9 +2,7 @@
 
 namespace Corvalid {
 
-MineBlock::MineBlock(const BlockSetup& setup) : Block(setup)
-{
-}
+MineBlock::MineBlock(const BlockSetup& setup) : Block(setup) {}
 
 MineBlock::~MineBlock() = default;
 

@@ -12,7 +12,6 @@ public:
     ~MineBlock() override;
 
     void Hit(int32_t force, bool blast) override;
-
 };
 
 } // namespace Corvalid

@@ -2,9 +2,7 @@
 
 namespace Corvalid {
 
-RailBlock::RailBlock(const BlockSetup& setup) : Block(setup)
-{
-}
+RailBlock::RailBlock(const BlockSetup& setup) : Block(setup) {}
 
 RailBlock::~RailBlock() = default;
 

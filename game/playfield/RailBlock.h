@@ -12,7 +12,6 @@ public:
     ~RailBlock() override;
 
     void Hit(int32_t force, bool blast) override;
-
 };
 
 } // namespace Corvalid

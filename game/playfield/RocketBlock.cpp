@@ -2,9 +2,7 @@
 
 namespace Corvalid {
 
-RocketBlock::RocketBlock(const BlockSetup& setup) : Block(setup)
-{
-}
+RocketBlock::RocketBlock(const BlockSetup& setup) : Block(setup) {}
 
 RocketBlock::~RocketBlock() = default;
 

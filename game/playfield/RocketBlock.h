@@ -13,7 +13,6 @@ public:
     ~RocketBlock() override;
 
     void Hit(int32_t force, bool blast) override;
-
 };
 
 } // namespace Corvalid

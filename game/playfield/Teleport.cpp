@@ -2,9 +2,9 @@
 
 namespace Corvalid {
 
-Teleport::Teleport(const BlockSetup& setup, int32_t value, int32_t channel) : Block(setup), value(value), channel(channel)
-{
-}
+Teleport::Teleport(const BlockSetup& setup, int32_t value, int32_t channel)
+    : Block(setup), value(value), channel(channel)
+{}
 
 Teleport::~Teleport() = default;
 

@@ -2,9 +2,9 @@
 
 #include "game/scenery/Shadow.h"
 
+#include "engine/Engine.h"
 #include "engine/core/BoundingBox.h"
 #include "engine/core/Config.h"
-#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
 #include "engine/render/AnimationController.h"
@@ -27,9 +27,9 @@ namespace Corvalid {
 using namespace VantorEngine;
 
 const std::array<const char*, Effects::TemplateCount> Effects::templateFiles = {
-    "rocket_train.psf",     "rocket_destruction.psf", "torpedo_train.psf",    "torpedo_destruction.psf",
+    "rocket_train.psf",     "rocket_destruction.psf", "torpedo_train.psf",     "torpedo_destruction.psf",
     "rail_train.psf",       "rail_destruction.psf",   "simple_ball_train.psf", "simple_ball_hit.psf",
-    "super_ball_train.psf", "super_ball_hit.psf",     "mine_train.psf",       "mine_destruction.psf",
+    "super_ball_train.psf", "super_ball_hit.psf",     "mine_train.psf",        "mine_destruction.psf",
     "teleport_in.psf",      "teleport_out.psf",
 };
 
@@ -110,8 +110,8 @@ void Effects::MakeBubbleDescriptor()
 void Effects::MakeRainbowDescriptor()
 {
     rainbowDescriptor = std::make_unique<ShaderDescriptor>();
-    shaderManager->MakeDescriptor(*rainbowDescriptor, ShaderStage::TypeStatic, 1, 1, 1, 0.0f,
-                                  "eastereggs\\rainbow.jpg", "", false);
+    shaderManager->MakeDescriptor(*rainbowDescriptor, ShaderStage::TypeStatic, 1, 1, 1, 0.0f, "eastereggs\\rainbow.jpg",
+                                  "", false);
     rainbowIndex = static_cast<int32_t>(shaderManager->Register(*rainbowDescriptor));
 }
 
@@ -142,8 +142,8 @@ void Effects::Update()
     }
 }
 
-Shadow* Effects::CreateShadow(const std::string& textureName, const std::string& opacityName,
-                              const BoundingBox& box, int32_t layer)
+Shadow* Effects::CreateShadow(const std::string& textureName, const std::string& opacityName, const BoundingBox& box,
+                              int32_t layer)
 {
     uint32_t slot;
     if (!freeSlots.empty()) {
@@ -165,8 +165,8 @@ void Effects::DestroyShadow(Shadow* shadow)
 {
     if (!shadow)
         return;
-    const auto used = std::find_if(usedSlots.begin(), usedSlots.end(),
-                                   [&](uint32_t slot) { return shadowSlots[slot] == shadow; });
+    const auto used =
+        std::find_if(usedSlots.begin(), usedSlots.end(), [&](uint32_t slot) { return shadowSlots[slot] == shadow; });
     if (used == usedSlots.end())
         return;
     const uint32_t slot = *used;

@@ -100,8 +100,8 @@ void Environment::Build(const std::string& environmentName, const std::string& p
 {
     plantsFile = std::make_unique<GameTools::CheckedFile>(fileManager, "CVPTF", PlantsVersion);
 
-    const std::string folder = effects->GetEnvironmentDetail() != 0 ? "data\\environment\\high\\"
-                                                                    : "data\\environment\\low\\";
+    const std::string folder =
+        effects->GetEnvironmentDetail() != 0 ? "data\\environment\\high\\" : "data\\environment\\low\\";
     std::vector<ModelLine> background, scene;
     ReadEnvironment(folder + environmentName, background, scene);
 

@@ -4,11 +4,9 @@
 #include "game/scenery/FishSpace.h"
 #include "game/scenery/SceneryText.h"
 
+#include "engine/Engine.h"
 #include "engine/core/Controls.h"
 #include "engine/core/Controls_DI7.h"
-#include "engine/Engine.h"
-#include "engine/gui/GUIManager.h"
-#include "engine/gui/GUIWindow.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileError.h"
 #include "engine/core/FileManager.h"
@@ -17,6 +15,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimeManager.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/Model.h"
@@ -74,8 +74,8 @@ Fish::Fish(Engine* engine, const FishContext* context, FishSpace* fishSpace, con
     model = engine->modelManager->LoadModel("fish\\" + modelName, nullptr, 0);
     ShaderDescriptor descriptor;
     if (submarine) {
-        engine->shaderManager->MakeDescriptor(descriptor, ShaderStage::TypeStatic, 1, 1, 1, 0.0f,
-                                              "fish\\submarine.jpg", "", true);
+        engine->shaderManager->MakeDescriptor(descriptor, ShaderStage::TypeStatic, 1, 1, 1, 0.0f, "fish\\submarine.jpg",
+                                              "", true);
     } else {
         engine->shaderManager->MakeDescriptor(descriptor, ShaderStage::TypeSpriteSheet, 8, 4, AtlasCells, 0.0f,
                                               "fish\\fish.jpg", "fish\\fish_alpha.jpg", true);
@@ -133,8 +133,8 @@ void Fish::Activate(int32_t newMode)
     escaping = false;
     mode = newMode;
     // Aquarium fish swim in the interface space: the GUI manager's camera.
-    Camera* interfaceCamera = engine->guiManager ? engine->guiManager->camera
-                                                 : (context ? context->interfaceCamera : nullptr);
+    Camera* interfaceCamera =
+        engine->guiManager ? engine->guiManager->camera : (context ? context->interfaceCamera : nullptr);
     model->camera = mode == Aquarium && interfaceCamera ? interfaceCamera : engine->cameraManager->defaultCamera;
     if (trail) {
         trail->emissionClock = 0.0f;

@@ -5,9 +5,9 @@
 #include "game/scenery/FishSpace.h"
 #include "game/scenery/GUIAquariumWindow.h"
 
+#include "engine/Engine.h"
 #include "engine/core/BoundingBox.h"
 #include "engine/core/Config.h"
-#include "engine/Engine.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Random.h"
@@ -116,9 +116,8 @@ void FishManager::ActivateInGame(bool on)
     }
     fishSpace->Clear();
     for (int i = 0; i < 5; ++i)
-        fishSpace->AddBox(BoundingBox(Vector3(-200.0f, 90.0f + 8.0f * i, 20.0f),
-                                      Vector3(200.0f, 100.0f + 8.0f * i, 70.0f)),
-                          nullptr);
+        fishSpace->AddBox(
+            BoundingBox(Vector3(-200.0f, 90.0f + 8.0f * i, 20.0f), Vector3(200.0f, 100.0f + 8.0f * i, 70.0f)), nullptr);
 
     const bool fishOn = std::atoi(engine->config->GetValueString("r_fish").c_str()) != 0;
     const int32_t count = fishOn ? std::min<int32_t>(GameFish, static_cast<int32_t>(pool.size())) : 0;

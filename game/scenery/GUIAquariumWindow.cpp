@@ -15,8 +15,7 @@ namespace Corvalid {
 using VantorEngine::GUIWindow;
 using VantorEngine::Vector2;
 
-GUIAquariumWindow::GUIAquariumWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* windowMaker,
-                                     GUIWindow* parent)
+GUIAquariumWindow::GUIAquariumWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* windowMaker, GUIWindow* parent)
     : engine(engine), config(engine->config), windowMaker(windowMaker)
 {
     // The root only groups the tank's windows: of size 0 it draws nothing,
@@ -57,8 +56,8 @@ void GUIAquariumWindow::Load(bool forceFirstTank)
         AddModelWindow(folder + "plant_" + std::to_string(plant) + ".mlf", 3.0f, true, 3 + 2 * plant);
     AddModelWindow("interface\\aquarium\\common\\rays_0.mlf", 1.0f, false, 17);
     AddModelWindow("interface\\aquarium\\common\\rays_1.mlf", 1.0f, false, 18);
-    obstacleWindows.assign(tankWindows.begin(), tankWindows.begin() + std::min<size_t>(ObstacleWindows,
-                                                                                        tankWindows.size()));
+    obstacleWindows.assign(tankWindows.begin(),
+                           tankWindows.begin() + std::min<size_t>(ObstacleWindows, tankWindows.size()));
 }
 
 void GUIAquariumWindow::AddModelWindow(const std::string& modelFile, float speed, bool randomStart, int32_t layer)

@@ -27,8 +27,7 @@ public:
     static constexpr int32_t ObstacleWindows = 8;
 
     // The root window goes under parent (a top-level window when null).
-    GUIAquariumWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* windowMaker,
-                      VantorEngine::GUIWindow* parent);
+    GUIAquariumWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* windowMaker, VantorEngine::GUIWindow* parent);
     virtual ~GUIAquariumWindow();
     GUIAquariumWindow(const GUIAquariumWindow&) = delete;
     GUIAquariumWindow& operator=(const GUIAquariumWindow&) = delete;

@@ -1,7 +1,7 @@
 #include "game/scenery/Plankton.h"
 
-#include "engine/core/BoundingBox.h"
 #include "engine/Engine.h"
+#include "engine/core/BoundingBox.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
 #include "engine/render/Model.h"
@@ -23,8 +23,8 @@ Plankton::Plankton(Engine* engine, const BoundingBox& fieldWorldBox)
     : timeManager(engine->timeManager), spriteManager(engine->spriteManager)
 {
     ShaderDescriptor descriptor;
-    engine->shaderManager->MakeStaticDescriptor("plankton\\plankton.jpg", "plankton\\plankton_alpha.jpg",
-                                                descriptor, true);
+    engine->shaderManager->MakeStaticDescriptor("plankton\\plankton.jpg", "plankton\\plankton_alpha.jpg", descriptor,
+                                                true);
     batch = spriteManager->CreateBatch(SpeckCount, descriptor, nullptr);
     batch->depthSort = 0;
     batch->model->flags |= ModelFlags::KeepSortKey;

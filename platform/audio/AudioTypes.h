@@ -15,12 +15,12 @@ class AudioEvent;
 enum class AudioResult : int32_t {
     Ok = 0,
     Unsupported = -1,
-    NoInterface = -2,          // the asked-for part of the device does not exist (3D)
+    NoInterface = -2, // the asked-for part of the device does not exist (3D)
     Generic = -3,
     NoAggregation = -4,
     AccessDenied = -5,
-    OutOfMemory = -6,          // the buffer memory could not be allocated
-    InvalidParam = -7,         // a size, offset, volume or format field is out of range
+    OutOfMemory = -6,  // the buffer memory could not be allocated
+    InvalidParam = -7, // a size, offset, volume or format field is out of range
     Allocated = -8,
     ControlUnavailable = -9,   // the buffer was not created with the asked-for control
     InvalidCall = -10,         // the call is not valid in the object's current state
@@ -28,12 +28,15 @@ enum class AudioResult : int32_t {
     BadFormat = -12,           // the sample format is not one the mixer plays
     NoDriver = -13,            // there is no sound device at all
     AlreadyInitialized = -14,
-    BufferLost = -15,          // the buffer memory was lost and must be restored
+    BufferLost = -15, // the buffer memory was lost and must be restored
     OtherAppHasPriority = -16,
     Uninitialized = -17,
 };
 
-inline bool Failed(AudioResult result) { return static_cast<int32_t>(result) < 0; }
+inline bool Failed(AudioResult result)
+{
+    return static_cast<int32_t>(result) < 0;
+}
 
 // Bits of the status word of a buffer. A lost primary buffer answers exactly
 // Lost, so a caller may compare the whole word with it.
@@ -45,9 +48,9 @@ enum AudioStatus : uint32_t {
 
 // Controls asked for when a buffer is created.
 enum AudioBufferFlags : uint32_t {
-    AudioBufferControlVolume = 0x1,         // SetVolume is allowed
-    AudioBufferControlNotify = 0x2,         // position notifications are allowed
-    AudioBufferControl3D = 0x4,             // accepted; the mixer has no 3D positioning
+    AudioBufferControlVolume = 0x1, // SetVolume is allowed
+    AudioBufferControlNotify = 0x2, // position notifications are allowed
+    AudioBufferControl3D = 0x4,     // accepted; the mixer has no 3D positioning
 };
 
 // Uncompressed PCM: 8-bit unsigned or 16-bit signed little-endian samples,

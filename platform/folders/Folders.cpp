@@ -114,8 +114,17 @@ bool DeleteFolder(const std::string& hostPath)
     return !fs::exists(fs::symlink_status(hostPath, error));
 }
 
-void OverrideProgramFolder(const std::string& hostPath) { SetOverride(programFolderOverride, hostPath); }
-void OverrideCommonAppDataFolder(const std::string& hostPath) { SetOverride(commonAppDataOverride, hostPath); }
-void OverrideUserConfigFolder(const std::string& hostPath) { SetOverride(userConfigOverride, hostPath); }
+void OverrideProgramFolder(const std::string& hostPath)
+{
+    SetOverride(programFolderOverride, hostPath);
+}
+void OverrideCommonAppDataFolder(const std::string& hostPath)
+{
+    SetOverride(commonAppDataOverride, hostPath);
+}
+void OverrideUserConfigFolder(const std::string& hostPath)
+{
+    SetOverride(userConfigOverride, hostPath);
+}
 
 } // namespace platform

@@ -37,8 +37,7 @@ std::string FolderOf(const std::string& path)
 
 SafeFileWriter::SafeFileWriter(const std::string& targetHostPath)
     : target(targetHostPath), temporary(targetHostPath + ".new")
-{
-}
+{}
 
 SafeFileWriter::~SafeFileWriter()
 {

@@ -45,8 +45,8 @@ private:
 
     // The OpenGL part, touched only by the device on the main thread.
     struct Upload {
-        unsigned name = 0;      // OpenGL texture name; 0 when not uploaded
-        uint64_t context = 0;   // the context the name belongs to
+        unsigned name = 0;    // OpenGL texture name; 0 when not uploaded
+        uint64_t context = 0; // the context the name belongs to
         // The texture's own sampling, used where stages have no sampler objects.
         SamplerState sampling;
     };
@@ -57,7 +57,7 @@ private:
     // RGBA, 4 bytes per texel, per level.
     std::vector<std::vector<uint8_t>> levels;
 
-    std::mutex mutex;        // guards levels, dirty and upload
+    std::mutex mutex; // guards levels, dirty and upload
     bool dirty = true;
     Upload upload;
 };

@@ -9,7 +9,8 @@ struct DisplayMode {
     uint32_t height = 0;
     uint32_t bits = 0;
 
-    bool operator==(const DisplayMode& other) const {
+    bool operator==(const DisplayMode& other) const
+    {
         return width == other.width && height == other.height && bits == other.bits;
     }
     bool operator!=(const DisplayMode& other) const { return !(*this == other); }

@@ -15,8 +15,7 @@ class GraphicsContext {
 public:
     // A hidden window of the given size with its own context. Null when the
     // display or OpenGL is missing; `error` says why.
-    static std::unique_ptr<GraphicsContext> CreateHidden(uint32_t width, uint32_t height,
-                                                         std::string& error);
+    static std::unique_ptr<GraphicsContext> CreateHidden(uint32_t width, uint32_t height, std::string& error);
     // A context on a window made by someone else (with SDL_WINDOW_OPENGL).
     static std::unique_ptr<GraphicsContext> CreateOn(SDL_Window* window, std::string& error);
     ~GraphicsContext();

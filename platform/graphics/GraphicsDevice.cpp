@@ -25,14 +25,16 @@ namespace {
 
 std::atomic<bool> hardwareCreationFails{false};
 
-void Unpack(uint32_t argb, float out[4]) {
+void Unpack(uint32_t argb, float out[4])
+{
     out[0] = float((argb >> 16) & 0xFF) / 255.0f;
     out[1] = float((argb >> 8) & 0xFF) / 255.0f;
     out[2] = float(argb & 0xFF) / 255.0f;
     out[3] = float(argb >> 24) / 255.0f;
 }
 
-void ToArray(const DeviceColor& color, float out[4]) {
+void ToArray(const DeviceColor& color, float out[4])
+{
     out[0] = color.r;
     out[1] = color.g;
     out[2] = color.b;
@@ -42,8 +44,8 @@ void ToArray(const DeviceColor& color, float out[4]) {
 // Sends the ambient, diffuse and specular colours of a material or a light
 // through send(parameter, rgba).
 template <typename Send>
-void SendColors(Send send, const DeviceColor& ambient, const DeviceColor& diffuse,
-                const DeviceColor& specular) {
+void SendColors(Send send, const DeviceColor& ambient, const DeviceColor& diffuse, const DeviceColor& specular)
+{
     float value[4];
     ToArray(ambient, value);
     send(GL_AMBIENT, value);
@@ -54,32 +56,48 @@ void SendColors(Send send, const DeviceColor& ambient, const DeviceColor& diffus
 }
 
 // Row-vector product a x b of two 4 x 4 matrices stored row by row.
-void Multiply(const float a[16], const float b[16], float out[16]) {
+void Multiply(const float a[16], const float b[16], float out[16])
+{
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a[row * 4 + k] * b[k * 4 + column];
+            for (int k = 0; k < 4; ++k)
+                sum += a[row * 4 + k] * b[k * 4 + column];
             out[row * 4 + column] = sum;
         }
 }
 
-void Identity(float out[16]) {
-    for (int i = 0; i < 16; ++i) out[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+void Identity(float out[16])
+{
+    for (int i = 0; i < 16; ++i)
+        out[i] = (i % 5 == 0) ? 1.0f : 0.0f;
 }
 
-GLenum BlendToGl(BlendFactor factor) {
+GLenum BlendToGl(BlendFactor factor)
+{
     switch (factor) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SourceColor: return GL_SRC_COLOR;
-    case BlendFactor::InverseSourceColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::SourceAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::InverseSourceAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DestinationAlpha: return GL_DST_ALPHA;
-    case BlendFactor::InverseDestinationAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendFactor::DestinationColor: return GL_DST_COLOR;
-    case BlendFactor::InverseDestinationColor: return GL_ONE_MINUS_DST_COLOR;
-    case BlendFactor::SourceAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::Zero:
+        return GL_ZERO;
+    case BlendFactor::One:
+        return GL_ONE;
+    case BlendFactor::SourceColor:
+        return GL_SRC_COLOR;
+    case BlendFactor::InverseSourceColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SourceAlpha:
+        return GL_SRC_ALPHA;
+    case BlendFactor::InverseSourceAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestinationAlpha:
+        return GL_DST_ALPHA;
+    case BlendFactor::InverseDestinationAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DestinationColor:
+        return GL_DST_COLOR;
+    case BlendFactor::InverseDestinationColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SourceAlphaSaturate:
+        return GL_SRC_ALPHA_SATURATE;
     }
     return GL_ONE;
 }
@@ -98,36 +116,36 @@ struct FramebufferCalls {
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 
-    bool Load() {
-        if (!GraphicsContext::HasExtension("GL_ARB_framebuffer_object")) return false;
+    bool Load()
+    {
+        if (!GraphicsContext::HasExtension("GL_ARB_framebuffer_object"))
+            return false;
         auto load = [](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                SDL_GL_GetProcAddress(name));
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_GL_GetProcAddress(name));
             return function != nullptr;
         };
-        return load(genFramebuffers, "glGenFramebuffers") &&
-               load(deleteFramebuffers, "glDeleteFramebuffers") &&
-               load(bindFramebuffer, "glBindFramebuffer") &&
-               load(genRenderbuffers, "glGenRenderbuffers") &&
-               load(deleteRenderbuffers, "glDeleteRenderbuffers") &&
-               load(bindRenderbuffer, "glBindRenderbuffer") &&
+        return load(genFramebuffers, "glGenFramebuffers") && load(deleteFramebuffers, "glDeleteFramebuffers") &&
+               load(bindFramebuffer, "glBindFramebuffer") && load(genRenderbuffers, "glGenRenderbuffers") &&
+               load(deleteRenderbuffers, "glDeleteRenderbuffers") && load(bindRenderbuffer, "glBindRenderbuffer") &&
                load(renderbufferStorage, "glRenderbufferStorage") &&
                load(framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
-               load(checkFramebufferStatus, "glCheckFramebufferStatus") &&
-               load(blitFramebuffer, "glBlitFramebuffer");
+               load(checkFramebufferStatus, "glCheckFramebufferStatus") && load(blitFramebuffer, "glBlitFramebuffer");
     }
 };
 
-FramebufferCalls& Framebuffers() {
+FramebufferCalls& Framebuffers()
+{
     static FramebufferCalls calls;
     return calls;
 }
 
 template <typename Index>
-bool IndicesBelow(const void* indices, uint32_t count, uint32_t limit) {
+bool IndicesBelow(const void* indices, uint32_t count, uint32_t limit)
+{
     const Index* index = static_cast<const Index*>(indices);
     Index largest = 0;
-    for (uint32_t i = 0; i < count; ++i) largest = std::max(largest, index[i]);
+    for (uint32_t i = 0; i < count; ++i)
+        largest = std::max(largest, index[i]);
     return uint64_t(largest) < limit;
 }
 
@@ -136,45 +154,49 @@ bool IndicesBelow(const void* indices, uint32_t count, uint32_t limit) {
 // ---------------------------------------------------------------- creation
 
 template <typename MakeContext>
-GraphicsResult GraphicsDevice::Open(const GraphicsDeviceInfo& info, const DisplayMode& mode,
-                                    bool fullScreen, std::unique_ptr<GraphicsDevice>& device,
-                                    MakeContext makeContext) {
+GraphicsResult GraphicsDevice::Open(const GraphicsDeviceInfo& info, const DisplayMode& mode, bool fullScreen,
+                                    std::unique_ptr<GraphicsDevice>& device, MakeContext makeContext)
+{
     device.reset();
-    if (info.hardware && hardwareCreationFails) return GraphicsResult::Unsupported;
-    if (mode.width == 0 || mode.height == 0) return GraphicsResult::InvalidParams;
+    if (info.hardware && hardwareCreationFails)
+        return GraphicsResult::Unsupported;
+    if (mode.width == 0 || mode.height == 0)
+        return GraphicsResult::InvalidParams;
     std::string error;
     std::unique_ptr<GraphicsContext> context = makeContext(error);
-    if (!context) return GraphicsResult::Generic;
-    std::unique_ptr<GraphicsDevice> made(
-        new GraphicsDevice(info, mode, fullScreen, std::move(context)));
-    if (!made->direct && !made->backBuffer) return GraphicsResult::Unsupported;
+    if (!context)
+        return GraphicsResult::Generic;
+    std::unique_ptr<GraphicsDevice> made(new GraphicsDevice(info, mode, fullScreen, std::move(context)));
+    if (!made->direct && !made->backBuffer)
+        return GraphicsResult::Unsupported;
     device = std::move(made);
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::Create(const GraphicsDeviceInfo& info, const DisplayMode& mode,
-                                      bool fullScreen, std::unique_ptr<GraphicsDevice>& device) {
-    return Open(info, mode, fullScreen, device, [&](std::string& error) {
-        return GraphicsContext::CreateHidden(mode.width, mode.height, error);
-    });
+GraphicsResult GraphicsDevice::Create(const GraphicsDeviceInfo& info, const DisplayMode& mode, bool fullScreen,
+                                      std::unique_ptr<GraphicsDevice>& device)
+{
+    return Open(info, mode, fullScreen, device,
+                [&](std::string& error) { return GraphicsContext::CreateHidden(mode.width, mode.height, error); });
 }
 
-GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& info,
-                                      const DisplayMode& mode, bool fullScreen,
-                                      std::unique_ptr<GraphicsDevice>& device) {
+GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& info, const DisplayMode& mode,
+                                      bool fullScreen, std::unique_ptr<GraphicsDevice>& device)
+{
     const GraphicsResult result = Open(info, mode, fullScreen, device, [&](std::string& error) {
         return GraphicsContext::CreateOn(GetSdlWindow(window), error);
     });
     // The window's client coordinates are the picture's pixels from now on.
-    if (result == GraphicsResult::Ok) window.SetPictureSize(int(mode.width), int(mode.height));
+    if (result == GraphicsResult::Ok)
+        window.SetPictureSize(int(mode.width), int(mode.height));
     return result;
 }
 
-GraphicsDevice::GraphicsDevice(const GraphicsDeviceInfo& deviceInfo, const DisplayMode& displayMode,
-                               bool isFullScreen, std::unique_ptr<GraphicsContext> glContext)
-    : info(deviceInfo), mode(displayMode), fullScreen(isFullScreen),
-      context(std::move(glContext)), contextId(context->Id()),
-      ownerThread(std::this_thread::get_id()), stages(stateCalls) {
+GraphicsDevice::GraphicsDevice(const GraphicsDeviceInfo& deviceInfo, const DisplayMode& displayMode, bool isFullScreen,
+                               std::unique_ptr<GraphicsContext> glContext)
+    : info(deviceInfo), mode(displayMode), fullScreen(isFullScreen), context(std::move(glContext)),
+      contextId(context->Id()), ownerThread(std::this_thread::get_id()), stages(stateCalls)
+{
     context->MakeCurrent();
     // The capabilities are those of this context, whatever the list said.
     GraphicsContext::ReadCapabilities(info, MaxStages);
@@ -198,19 +220,22 @@ GraphicsDevice::GraphicsDevice(const GraphicsDeviceInfo& deviceInfo, const Displ
     TextureLedger::Instance().AddDevice(this);
 }
 
-GraphicsDevice::~GraphicsDevice() {
+GraphicsDevice::~GraphicsDevice()
+{
     context->MakeCurrent();
     stages.Release();
     ReleaseBackBuffer();
     TextureLedger& ledger = TextureLedger::Instance();
     ledger.ForEachTexture([this](DeviceTexture& texture) {
         std::lock_guard<std::mutex> textureLock(texture.mutex);
-        if (DropUpload(texture)) texture.dirty = true;
+        if (DropUpload(texture))
+            texture.dirty = true;
     });
     ledger.RemoveDevice(this);
 }
 
-bool GraphicsDevice::CreateBackBuffer() {
+bool GraphicsDevice::CreateBackBuffer()
+{
     FramebufferCalls& calls = Framebuffers();
     calls.genFramebuffers(1, &backBuffer);
     calls.bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
@@ -220,11 +245,9 @@ bool GraphicsDevice::CreateBackBuffer() {
     calls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
     calls.genRenderbuffers(1, &depthBuffer);
     calls.bindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    calls.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(mode.width),
-                              GLsizei(mode.height));
+    calls.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(mode.width), GLsizei(mode.height));
     calls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-    calls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  depthBuffer);
+    calls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     if (calls.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         ReleaseBackBuffer();
         return false;
@@ -234,8 +257,10 @@ bool GraphicsDevice::CreateBackBuffer() {
     return true;
 }
 
-void GraphicsDevice::ReleaseBackBuffer() {
-    if (!backBuffer) return;
+void GraphicsDevice::ReleaseBackBuffer()
+{
+    if (!backBuffer)
+        return;
     FramebufferCalls& calls = Framebuffers();
     calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
     calls.deleteFramebuffers(1, &backBuffer);
@@ -244,7 +269,8 @@ void GraphicsDevice::ReleaseBackBuffer() {
     backBuffer = colorBuffer = depthBuffer = 0;
 }
 
-void GraphicsDevice::InitialiseState() {
+void GraphicsDevice::InitialiseState()
+{
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glDepthFunc(GL_LEQUAL);
@@ -273,55 +299,62 @@ void GraphicsDevice::InitialiseState() {
 
 // ---------------------------------------------------------------- frame
 
-GraphicsResult GraphicsDevice::FrameState() const {
+GraphicsResult GraphicsDevice::FrameState() const
+{
     return frameLost ? GraphicsResult::SurfaceLost : GraphicsResult::Ok;
 }
 
-bool GraphicsDevice::WindowBuffersSuffice() const {
+bool GraphicsDevice::WindowBuffersSuffice() const
+{
     // The window's own framebuffer, whatever is bound now.
-    if (windowBuffersChecked) return windowBuffersSuffice;
+    if (windowBuffersChecked)
+        return windowBuffersSuffice;
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    if (bound != 0) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (bound != 0)
+        Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint alpha = 0, depth = 0, stencil = 0;
     glGetIntegerv(GL_ALPHA_BITS, &alpha);
     glGetIntegerv(GL_DEPTH_BITS, &depth);
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
-    if (bound != 0) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    if (bound != 0)
+        Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
     windowBuffersChecked = true;
     windowBuffersSuffice = alpha >= 8 && depth >= 24 && stencil >= 8;
     return windowBuffersSuffice;
 }
 
-bool GraphicsDevice::FrameFitsDrawable() const {
+bool GraphicsDevice::FrameFitsDrawable() const
+{
     return drawableWidth == mode.width && drawableHeight == mode.height;
 }
 
-void GraphicsDevice::PlaceFrame() {
+void GraphicsDevice::PlaceFrame()
+{
     context->DrawableSize(drawableWidth, drawableHeight);
     if (drawableWidth == 0 || drawableHeight == 0) {
         drawableWidth = mode.width;
         drawableHeight = mode.height;
     }
     // The back buffer keeps its shape, scaled to fit the drawable and centred.
-    const double scale = std::min(double(drawableWidth) / mode.width,
-                                  double(drawableHeight) / mode.height);
+    const double scale = std::min(double(drawableWidth) / mode.width, double(drawableHeight) / mode.height);
     frameWidth = std::max<uint32_t>(1, uint32_t(std::lround(mode.width * scale)));
     frameHeight = std::max<uint32_t>(1, uint32_t(std::lround(mode.height * scale)));
     frameX = (drawableWidth - std::min(frameWidth, drawableWidth)) / 2;
     frameY = (drawableHeight - std::min(frameHeight, drawableHeight)) / 2;
 }
 
-void GraphicsDevice::ApplyViewport() {
+void GraphicsDevice::ApplyViewport()
+{
     // The viewport counts rows from the top, OpenGL from the bottom.
-    glViewport(GLint(viewX), GLint(mode.height - viewY - viewHeight), GLsizei(viewWidth),
-               GLsizei(viewHeight));
+    glViewport(GLint(viewX), GLint(mode.height - viewY - viewHeight), GLsizei(viewWidth), GLsizei(viewHeight));
     glDepthRange(minZ, maxZ);
     stateCalls += 2;
 }
 
-GraphicsResult GraphicsDevice::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
-                                           float nearZ, float farZ) {
+GraphicsResult GraphicsDevice::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float nearZ,
+                                           float farZ)
+{
     if (width == 0 || height == 0 || x + width > mode.width || y + height > mode.height)
         return GraphicsResult::InvalidParams;
     viewX = x;
@@ -335,21 +368,28 @@ GraphicsResult GraphicsDevice::SetViewport(uint32_t x, uint32_t y, uint32_t widt
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::CheckDepthBuffer() {
+GraphicsResult GraphicsDevice::CheckDepthBuffer()
+{
     context->MakeCurrent();
     GLint bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &bits);
     return bits >= 16 ? GraphicsResult::Ok : GraphicsResult::Unsupported;
 }
 
-GraphicsResult GraphicsDevice::Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) {
-    if (frameLost) return GraphicsResult::SurfaceLost;
+GraphicsResult GraphicsDevice::Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil)
+{
+    if (frameLost)
+        return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     GLbitfield mask = 0;
-    if (flags & ClearColor) mask |= GL_COLOR_BUFFER_BIT;
-    if (flags & ClearDepth) mask |= GL_DEPTH_BUFFER_BIT;
-    if (flags & ClearStencil) mask |= GL_STENCIL_BUFFER_BIT;
-    if (mask == 0) return GraphicsResult::Ok;
+    if (flags & ClearColor)
+        mask |= GL_COLOR_BUFFER_BIT;
+    if (flags & ClearDepth)
+        mask |= GL_DEPTH_BUFFER_BIT;
+    if (flags & ClearStencil)
+        mask |= GL_STENCIL_BUFFER_BIT;
+    if (mask == 0)
+        return GraphicsResult::Ok;
     float color[4];
     Unpack(argb, color);
     glClearColor(color[0], color[1], color[2], color[3]);
@@ -362,24 +402,33 @@ GraphicsResult GraphicsDevice::Clear(uint32_t flags, uint32_t argb, float depth,
     // A clear reaches the depth buffer even while depth writes are off.
     GLboolean depthMask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    if (!depthMask) glDepthMask(GL_TRUE);
+    if (!depthMask)
+        glDepthMask(GL_TRUE);
     glClear(mask);
-    if (!depthMask) glDepthMask(GL_FALSE);
+    if (!depthMask)
+        glDepthMask(GL_FALSE);
     glDisable(GL_SCISSOR_TEST);
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::BeginFrame() {
-    if (frameLost) return GraphicsResult::SurfaceLost;
+GraphicsResult GraphicsDevice::BeginFrame()
+{
+    if (frameLost)
+        return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     DeleteDeferredTextures();
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::EndFrame() { return FrameState(); }
+GraphicsResult GraphicsDevice::EndFrame()
+{
+    return FrameState();
+}
 
-GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank) {
-    if (frameLost) return GraphicsResult::SurfaceLost;
+GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
+{
+    if (frameLost)
+        return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     const int interval = waitForVerticalBlank ? 1 : 0;
     if (interval != swapInterval) {
@@ -401,9 +450,9 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank) {
             glClear(GL_COLOR_BUFFER_BIT);
         }
         const bool sameSize = frameWidth == mode.width && frameHeight == mode.height;
-        calls.blitFramebuffer(0, 0, GLint(mode.width), GLint(mode.height), GLint(frameX),
-                              GLint(frameY), GLint(frameX + frameWidth), GLint(frameY + frameHeight),
-                              GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        calls.blitFramebuffer(0, 0, GLint(mode.width), GLint(mode.height), GLint(frameX), GLint(frameY),
+                              GLint(frameX + frameWidth), GLint(frameY + frameHeight), GL_COLOR_BUFFER_BIT,
+                              sameSize ? GL_NEAREST : GL_LINEAR);
         context->Swap();
         calls.bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
@@ -423,17 +472,21 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank) {
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::CheckDisplayAccess() {
+GraphicsResult GraphicsDevice::CheckDisplayAccess()
+{
     GraphicsResult result = displayAccessSeam;
     if (result == GraphicsResult::Ok && fullScreen && context->Minimised())
         result = GraphicsResult::NoExclusiveMode;
     // Losing the display loses the frame with it.
-    if (Failed(result)) frameLost = true;
+    if (Failed(result))
+        frameLost = true;
     return result;
 }
 
-GraphicsResult GraphicsDevice::RecoverAfterLoss() {
-    if (Failed(recoverSeam)) return recoverSeam;
+GraphicsResult GraphicsDevice::RecoverAfterLoss()
+{
+    if (Failed(recoverSeam))
+        return recoverSeam;
     if (frameLost) {
         context->MakeCurrent();
         MarkAllTexturesForUpload();
@@ -442,8 +495,10 @@ GraphicsResult GraphicsDevice::RecoverAfterLoss() {
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::PrepareFrameRead() {
-    if (frameLost) return GraphicsResult::SurfaceLost;
+GraphicsResult GraphicsDevice::PrepareFrameRead()
+{
+    if (frameLost)
+        return GraphicsResult::SurfaceLost;
     // Present leaves the read buffer on the back buffer in either road (the
     // window's own or the off-screen one).
     context->MakeCurrent();
@@ -452,8 +507,8 @@ GraphicsResult GraphicsDevice::PrepareFrameRead() {
 
 // ---------------------------------------------------------------- states
 
-GraphicsResult GraphicsDevice::SetTransform(TransformKind kind, const float matrix[16],
-                                            uint32_t stage) {
+GraphicsResult GraphicsDevice::SetTransform(TransformKind kind, const float matrix[16], uint32_t stage)
+{
     switch (kind) {
     case TransformKind::World:
         std::copy(matrix, matrix + 16, world);
@@ -483,12 +538,12 @@ GraphicsResult GraphicsDevice::SetTransform(TransformKind kind, const float matr
     return GraphicsResult::InvalidParams;
 }
 
-GraphicsResult GraphicsDevice::SetMaterial(const DeviceMaterial& newMaterial) {
+GraphicsResult GraphicsDevice::SetMaterial(const DeviceMaterial& newMaterial)
+{
     material = newMaterial;
     context->MakeCurrent();
-    SendColors([](GLenum parameter, const float* rgba) {
-        glMaterialfv(GL_FRONT_AND_BACK, parameter, rgba);
-    }, material.ambient, material.diffuse, material.specular);
+    SendColors([](GLenum parameter, const float* rgba) { glMaterialfv(GL_FRONT_AND_BACK, parameter, rgba); },
+               material.ambient, material.diffuse, material.specular);
     float value[4];
     ToArray(material.emissive, value);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, value);
@@ -497,7 +552,8 @@ GraphicsResult GraphicsDevice::SetMaterial(const DeviceMaterial& newMaterial) {
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::SetAmbient(uint32_t argb) {
+GraphicsResult GraphicsDevice::SetAmbient(uint32_t argb)
+{
     float value[4];
     Unpack(argb, value);
     context->MakeCurrent();
@@ -507,7 +563,8 @@ GraphicsResult GraphicsDevice::SetAmbient(uint32_t argb) {
 }
 
 namespace {
-void Switch(GLenum capability, bool on) {
+void Switch(GLenum capability, bool on)
+{
     if (on)
         glEnable(capability);
     else
@@ -515,38 +572,50 @@ void Switch(GLenum capability, bool on) {
 }
 } // namespace
 
-GraphicsResult GraphicsDevice::SwitchCapability(unsigned capability, bool on) {
+GraphicsResult GraphicsDevice::SwitchCapability(unsigned capability, bool on)
+{
     context->MakeCurrent();
     Switch(capability, on);
     ++stateCalls;
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::SetLighting(bool on) { return SwitchCapability(GL_LIGHTING, on); }
+GraphicsResult GraphicsDevice::SetLighting(bool on)
+{
+    return SwitchCapability(GL_LIGHTING, on);
+}
 
-GraphicsResult GraphicsDevice::SetNormalizeNormals(bool on) { return SwitchCapability(GL_NORMALIZE, on); }
+GraphicsResult GraphicsDevice::SetNormalizeNormals(bool on)
+{
+    return SwitchCapability(GL_NORMALIZE, on);
+}
 
-GraphicsResult GraphicsDevice::SetDiffuseFromVertexColor(bool on) {
+GraphicsResult GraphicsDevice::SetDiffuseFromVertexColor(bool on)
+{
     colorVertex = on;
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::SetAlphaBlend(bool on) { return SwitchCapability(GL_BLEND, on); }
+GraphicsResult GraphicsDevice::SetAlphaBlend(bool on)
+{
+    return SwitchCapability(GL_BLEND, on);
+}
 
-GraphicsResult GraphicsDevice::SetBlend(BlendFactor source, BlendFactor destination) {
+GraphicsResult GraphicsDevice::SetBlend(BlendFactor source, BlendFactor destination)
+{
     // OpenGL 2.1 takes the saturated source alpha only as a source factor;
     // drivers with dual-source blending take it on both sides.
     if (destination == BlendFactor::SourceAlphaSaturate && !saturatedDestination)
         return GraphicsResult::InvalidParams;
     context->MakeCurrent();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     glBlendFunc(BlendToGl(source), BlendToGl(destination));
     ++stateCalls;
     return glGetError() == GL_NO_ERROR ? GraphicsResult::Ok : GraphicsResult::InvalidParams;
 }
 
-GraphicsResult GraphicsDevice::SetCullMode(CullMode cullMode) {
+GraphicsResult GraphicsDevice::SetCullMode(CullMode cullMode)
+{
     context->MakeCurrent();
     // OpenGL names the winding as the triangle is seen in the window, as the
     // device does: culling clockwise keeps the counter-clockwise front faces.
@@ -569,9 +638,13 @@ GraphicsResult GraphicsDevice::SetCullMode(CullMode cullMode) {
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::SetDepthTest(bool on) { return SwitchCapability(GL_DEPTH_TEST, on); }
+GraphicsResult GraphicsDevice::SetDepthTest(bool on)
+{
+    return SwitchCapability(GL_DEPTH_TEST, on);
+}
 
-GraphicsResult GraphicsDevice::SetDepthWrite(bool on) {
+GraphicsResult GraphicsDevice::SetDepthWrite(bool on)
+{
     context->MakeCurrent();
     glDepthMask(on ? GL_TRUE : GL_FALSE);
     ++stateCalls;
@@ -580,15 +653,18 @@ GraphicsResult GraphicsDevice::SetDepthWrite(bool on) {
 
 // ---------------------------------------------------------------- lights
 
-GraphicsResult GraphicsDevice::SetLight(uint32_t index, const DeviceLight& light) {
-    if (index >= lights.size()) return GraphicsResult::LightSetFailed;
-    if (light.type == LightType::Unset) return GraphicsResult::InvalidParams;
+GraphicsResult GraphicsDevice::SetLight(uint32_t index, const DeviceLight& light)
+{
+    if (index >= lights.size())
+        return GraphicsResult::LightSetFailed;
+    if (light.type == LightType::Unset)
+        return GraphicsResult::InvalidParams;
     lights[index].light = light;
     lights[index].set = true;
     context->MakeCurrent();
     const GLenum id = GL_LIGHT0 + index;
-    SendColors([id](GLenum parameter, const float* rgba) { glLightfv(id, parameter, rgba); },
-               light.ambient, light.diffuse, light.specular);
+    SendColors([id](GLenum parameter, const float* rgba) { glLightfv(id, parameter, rgba); }, light.ambient,
+               light.diffuse, light.specular);
     const bool directional = light.type == LightType::Directional;
     glLightf(id, GL_CONSTANT_ATTENUATION, directional ? 1.0f : light.attenuation0);
     glLightf(id, GL_LINEAR_ATTENUATION, directional ? 0.0f : light.attenuation1);
@@ -606,8 +682,10 @@ GraphicsResult GraphicsDevice::SetLight(uint32_t index, const DeviceLight& light
     return GraphicsResult::Ok;
 }
 
-GraphicsResult GraphicsDevice::EnableLight(uint32_t index, bool on) {
-    if (index >= lights.size()) return GraphicsResult::LightSetFailed;
+GraphicsResult GraphicsDevice::EnableLight(uint32_t index, bool on)
+{
+    if (index >= lights.size())
+        return GraphicsResult::LightSetFailed;
     lights[index].enabled = on;
     context->MakeCurrent();
     Switch(GL_LIGHT0 + index, on);
@@ -616,7 +694,8 @@ GraphicsResult GraphicsDevice::EnableLight(uint32_t index, bool on) {
     return GraphicsResult::Ok;
 }
 
-void GraphicsDevice::SendLightPositions() {
+void GraphicsDevice::SendLightPositions()
+{
     // Lights live in world space: OpenGL takes their positions through the
     // model-view matrix current at the call, which is the view alone here.
     glMatrixMode(GL_MODELVIEW);
@@ -624,17 +703,16 @@ void GraphicsDevice::SendLightPositions() {
     ++stateCalls;
     for (uint32_t index = 0; index < lights.size(); ++index) {
         const LightSlot& slot = lights[index];
-        if (!slot.set || !slot.enabled) continue;
+        if (!slot.set || !slot.enabled)
+            continue;
         const DeviceLight& light = slot.light;
         const GLenum id = GL_LIGHT0 + index;
         if (light.type == LightType::Directional) {
             // OpenGL points at the light; the light's direction is where it goes.
-            const float position[4] = {-light.direction[0], -light.direction[1],
-                                       -light.direction[2], 0.0f};
+            const float position[4] = {-light.direction[0], -light.direction[1], -light.direction[2], 0.0f};
             glLightfv(id, GL_POSITION, position);
         } else {
-            const float position[4] = {light.position[0], light.position[1], light.position[2],
-                                       1.0f};
+            const float position[4] = {light.position[0], light.position[1], light.position[2], 1.0f};
             glLightfv(id, GL_POSITION, position);
             if (light.type == LightType::Spot) {
                 glLightfv(id, GL_SPOT_DIRECTION, light.direction);
@@ -649,49 +727,57 @@ void GraphicsDevice::SendLightPositions() {
 
 // ---------------------------------------------------------------- textures
 
-GraphicsResult GraphicsDevice::StageResult(bool inRange) {
+GraphicsResult GraphicsDevice::StageResult(bool inRange)
+{
     return inRange ? GraphicsResult::Ok : GraphicsResult::InvalidParams;
 }
 
-GraphicsResult GraphicsDevice::SetTexture(uint32_t stage, DeviceTexture* texture) {
+GraphicsResult GraphicsDevice::SetTexture(uint32_t stage, DeviceTexture* texture)
+{
     return StageResult(stages.SetTexture(stage, texture));
 }
 
-GraphicsResult GraphicsDevice::SetTextureFilter(uint32_t stage, TextureFilter mag,
-                                                TextureFilter min, TextureFilter mip) {
+GraphicsResult GraphicsDevice::SetTextureFilter(uint32_t stage, TextureFilter mag, TextureFilter min, TextureFilter mip)
+{
     return StageResult(stages.SetFilter(stage, mag, min, mip));
 }
 
-GraphicsResult GraphicsDevice::SetTextureMaxAnisotropy(uint32_t stage, uint32_t anisotropy) {
+GraphicsResult GraphicsDevice::SetTextureMaxAnisotropy(uint32_t stage, uint32_t anisotropy)
+{
     return StageResult(stages.SetMaxAnisotropy(stage, anisotropy));
 }
 
-GraphicsResult GraphicsDevice::SetTextureAddressU(uint32_t stage, TextureAddress address) {
+GraphicsResult GraphicsDevice::SetTextureAddressU(uint32_t stage, TextureAddress address)
+{
     return StageResult(stages.SetAddressU(stage, address));
 }
 
-GraphicsResult GraphicsDevice::SetTextureAddressV(uint32_t stage, TextureAddress address) {
+GraphicsResult GraphicsDevice::SetTextureAddressV(uint32_t stage, TextureAddress address)
+{
     return StageResult(stages.SetAddressV(stage, address));
 }
 
-GraphicsResult GraphicsDevice::SetTextureTransformEnabled(uint32_t stage, bool on) {
+GraphicsResult GraphicsDevice::SetTextureTransformEnabled(uint32_t stage, bool on)
+{
     return StageResult(stages.SetTransformEnabled(stage, on));
 }
 
-GraphicsResult GraphicsDevice::SetStageColor(uint32_t stage, StageOperation op,
-                                             StageArgument arg1, StageArgument arg2) {
+GraphicsResult GraphicsDevice::SetStageColor(uint32_t stage, StageOperation op, StageArgument arg1, StageArgument arg2)
+{
     return StageResult(stages.SetColor(stage, op, arg1, arg2));
 }
 
-GraphicsResult GraphicsDevice::SetStageAlpha(uint32_t stage, StageOperation op,
-                                             StageArgument arg1, StageArgument arg2) {
+GraphicsResult GraphicsDevice::SetStageAlpha(uint32_t stage, StageOperation op, StageArgument arg1, StageArgument arg2)
+{
     return StageResult(stages.SetAlpha(stage, op, arg1, arg2));
 }
 
 // ---------------------------------------------------------------- drawing
 
-void GraphicsDevice::PrepareDraw(VertexLayout layout) {
-    if (lightPositionsDirty) SendLightPositions();
+void GraphicsDevice::PrepareDraw(VertexLayout layout)
+{
+    if (lightPositionsDirty)
+        SendLightPositions();
     if (modelViewDirty) {
         float modelView[16];
         Multiply(world, view, modelView);
@@ -719,17 +805,20 @@ void GraphicsDevice::PrepareDraw(VertexLayout layout) {
     stages.Prepare(contextId);
 }
 
-GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layout,
-                                           const void* vertices, uint32_t vertexCount,
-                                           const void* indices, uint32_t indexSize,
-                                           uint32_t indexCount) {
-    if (frameLost) return GraphicsResult::SurfaceLost;
-    if (indexCount == 0) return GraphicsResult::Ok;
+GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layout, const void* vertices,
+                                           uint32_t vertexCount, const void* indices, uint32_t indexSize,
+                                           uint32_t indexCount)
+{
+    if (frameLost)
+        return GraphicsResult::SurfaceLost;
+    if (indexCount == 0)
+        return GraphicsResult::Ok;
     if (!vertices || !indices || vertexCount == 0 || (indexSize != 2 && indexSize != 4))
         return GraphicsResult::InvalidParams;
     const bool below = indexSize == 2 ? IndicesBelow<uint16_t>(indices, indexCount, vertexCount)
                                       : IndicesBelow<uint32_t>(indices, indexCount, vertexCount);
-    if (!below) return GraphicsResult::InvalidParams;
+    if (!below)
+        return GraphicsResult::InvalidParams;
     context->MakeCurrent();
     PrepareDraw(layout);
 
@@ -740,7 +829,8 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
     glVertexPointer(3, GL_FLOAT, stride, base);
     glNormalPointer(GL_FLOAT, stride, base + 12);
     if (hasColor) {
-        if (!colorArrayOn) glEnableClientState(GL_COLOR_ARRAY);
+        if (!colorArrayOn)
+            glEnableClientState(GL_COLOR_ARRAY);
         colorArrayOn = true;
         if (bgraColors) {
             glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + 24);
@@ -757,7 +847,8 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, colorScratch.data());
         }
     } else {
-        if (colorArrayOn) glDisableClientState(GL_COLOR_ARRAY);
+        if (colorArrayOn)
+            glDisableClientState(GL_COLOR_ARRAY);
         colorArrayOn = false;
         glColor4ub(255, 255, 255, 255);
     }
@@ -772,15 +863,15 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
         }
     }
     glClientActiveTexture(GL_TEXTURE0);
-    glDrawElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
-                   GLsizei(indexCount), indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                   indices);
+    glDrawElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, GLsizei(indexCount),
+                   indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
     return glGetError() == GL_NO_ERROR ? GraphicsResult::Ok : GraphicsResult::Generic;
 }
 
 // ---------------------------------------------------------------- texture bookkeeping
 
-void GraphicsDevice::ForgetTexture(DeviceTexture* texture, bool deleteName) {
+void GraphicsDevice::ForgetTexture(DeviceTexture* texture, bool deleteName)
+{
     stages.Forget(texture, contextId);
     if (deleteName && texture->upload.name) {
         context->MakeCurrent();
@@ -788,16 +879,22 @@ void GraphicsDevice::ForgetTexture(DeviceTexture* texture, bool deleteName) {
     }
 }
 
-void GraphicsDevice::DeleteDeferredTextures() { TextureLedger::Instance().DeleteDeferred(contextId); }
+void GraphicsDevice::DeleteDeferredTextures()
+{
+    TextureLedger::Instance().DeleteDeferred(contextId);
+}
 
-bool GraphicsDevice::DropUpload(DeviceTexture& texture) {
-    if (texture.upload.context != contextId || !texture.upload.name) return false;
+bool GraphicsDevice::DropUpload(DeviceTexture& texture)
+{
+    if (texture.upload.context != contextId || !texture.upload.name)
+        return false;
     glDeleteTextures(1, &texture.upload.name);
     texture.upload = DeviceTexture::Upload();
     return true;
 }
 
-void GraphicsDevice::MarkAllTexturesForUpload() {
+void GraphicsDevice::MarkAllTexturesForUpload()
+{
     TextureLedger::Instance().ForEachTexture([this](DeviceTexture& texture) {
         std::lock_guard<std::mutex> textureLock(texture.mutex);
         DropUpload(texture);
@@ -808,25 +905,36 @@ void GraphicsDevice::MarkAllTexturesForUpload() {
 
 // ---------------------------------------------------------------- seams
 
-void GraphicsDevice::SetHardwareCreationFailsForTests(bool fails) {
+void GraphicsDevice::SetHardwareCreationFailsForTests(bool fails)
+{
     hardwareCreationFails = fails;
 }
 
-void GraphicsDevice::PlainClearAndSwapForBenchmarks() {
+void GraphicsDevice::PlainClearAndSwapForBenchmarks()
+{
     context->MakeCurrent();
-    if (!direct) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!direct)
+        Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     context->Swap();
-    if (!direct) Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
+    if (!direct)
+        Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
 }
 
-void GraphicsDevice::LoseFrameForTests() { frameLost = true; }
+void GraphicsDevice::LoseFrameForTests()
+{
+    frameLost = true;
+}
 
-void GraphicsDevice::SetDisplayAccessResultForTests(GraphicsResult result) {
+void GraphicsDevice::SetDisplayAccessResultForTests(GraphicsResult result)
+{
     displayAccessSeam = result;
 }
 
-void GraphicsDevice::SetRecoverResultForTests(GraphicsResult result) { recoverSeam = result; }
+void GraphicsDevice::SetRecoverResultForTests(GraphicsResult result)
+{
+    recoverSeam = result;
+}
 
 } // namespace platform

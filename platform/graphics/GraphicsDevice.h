@@ -44,13 +44,12 @@ public:
     // Creates the device in a hidden window of its own, the mode's size (the
     // path of tests and tools that have no window). On failure `device` stays
     // empty and the result tells why.
-    static GraphicsResult Create(const GraphicsDeviceInfo& info, const DisplayMode& mode,
-                                 bool fullScreen, std::unique_ptr<GraphicsDevice>& device);
+    static GraphicsResult Create(const GraphicsDeviceInfo& info, const DisplayMode& mode, bool fullScreen,
+                                 std::unique_ptr<GraphicsDevice>& device);
     // Creates the device on the program's window (made for OpenGL drawing),
     // which it presents into. The window outlives the device.
-    static GraphicsResult Create(Window& window, const GraphicsDeviceInfo& info,
-                                 const DisplayMode& mode, bool fullScreen,
-                                 std::unique_ptr<GraphicsDevice>& device);
+    static GraphicsResult Create(Window& window, const GraphicsDeviceInfo& info, const DisplayMode& mode,
+                                 bool fullScreen, std::unique_ptr<GraphicsDevice>& device);
 
     ~GraphicsDevice();
     GraphicsDevice(const GraphicsDevice&) = delete;
@@ -67,8 +66,7 @@ public:
     uint32_t MaxLights() const { return info.maxLights; }
 
     // Frame.
-    GraphicsResult SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
-                               float minZ, float maxZ);
+    GraphicsResult SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float minZ, float maxZ);
     // Ok when the window has a depth buffer of at least 16 bits.
     GraphicsResult CheckDepthBuffer();
     GraphicsResult Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil);
@@ -113,24 +111,20 @@ public:
     // Texture stages, below TextureUnits. A stage without a texture passes the
     // current colour on unchanged.
     GraphicsResult SetTexture(uint32_t stage, DeviceTexture* texture);
-    GraphicsResult SetTextureFilter(uint32_t stage, TextureFilter mag, TextureFilter min,
-                                    TextureFilter mip);
+    GraphicsResult SetTextureFilter(uint32_t stage, TextureFilter mag, TextureFilter min, TextureFilter mip);
     GraphicsResult SetTextureMaxAnisotropy(uint32_t stage, uint32_t anisotropy);
     GraphicsResult SetTextureAddressU(uint32_t stage, TextureAddress mode);
     GraphicsResult SetTextureAddressV(uint32_t stage, TextureAddress mode);
     // Whether the stage's texture matrix applies to its coordinates (two of them).
     GraphicsResult SetTextureTransformEnabled(uint32_t stage, bool on);
-    GraphicsResult SetStageColor(uint32_t stage, StageOperation op, StageArgument arg1,
-                                 StageArgument arg2);
-    GraphicsResult SetStageAlpha(uint32_t stage, StageOperation op, StageArgument arg1,
-                                 StageArgument arg2);
+    GraphicsResult SetStageColor(uint32_t stage, StageOperation op, StageArgument arg1, StageArgument arg2);
+    GraphicsResult SetStageAlpha(uint32_t stage, StageOperation op, StageArgument arg1, StageArgument arg2);
 
     // Draws indexed triangles from system memory. `vertexCount` is the number
     // of vertices the indices may use (one more than the largest index); a draw
     // with an index at or beyond it is refused. Index size is 2 or 4 bytes.
-    GraphicsResult DrawIndexed(PrimitiveType type, VertexLayout layout, const void* vertices,
-                               uint32_t vertexCount, const void* indices, uint32_t indexSize,
-                               uint32_t indexCount);
+    GraphicsResult DrawIndexed(PrimitiveType type, VertexLayout layout, const void* vertices, uint32_t vertexCount,
+                               const void* indices, uint32_t indexSize, uint32_t indexCount);
 
     // Seams for tests and benchmarks.
     // The next device of hardware kind fails to create (Unsupported).
@@ -156,9 +150,8 @@ private:
     // Checks the request, then makes the context (makeContext(error)) and the
     // device on it.
     template <typename MakeContext>
-    static GraphicsResult Open(const GraphicsDeviceInfo& info, const DisplayMode& mode,
-                               bool fullScreen, std::unique_ptr<GraphicsDevice>& device,
-                               MakeContext makeContext);
+    static GraphicsResult Open(const GraphicsDeviceInfo& info, const DisplayMode& mode, bool fullScreen,
+                               std::unique_ptr<GraphicsDevice>& device, MakeContext makeContext);
     void InitialiseState();
     bool CreateBackBuffer();
     void ReleaseBackBuffer();
@@ -231,7 +224,6 @@ private:
     bool saturatedDestination = false;
     bool colorArrayOn = false;
     std::vector<uint8_t> colorScratch;
-
 };
 
 } // namespace platform

@@ -21,48 +21,57 @@ std::atomic<bool> listHardwareSeam{false};
 
 // The standard PC display sizes.
 const DisplayMode standardSizes[] = {
-    {640, 480, 0},   {800, 600, 0},   {1024, 768, 0},  {1152, 864, 0},  {1280, 720, 0},
-    {1280, 768, 0},  {1280, 800, 0},  {1280, 960, 0},  {1280, 1024, 0}, {1360, 768, 0},
-    {1366, 768, 0},  {1400, 1050, 0}, {1440, 900, 0},  {1600, 900, 0},  {1600, 1200, 0},
-    {1680, 1050, 0}, {1920, 1080, 0}, {1920, 1200, 0}, {2048, 1536, 0}, {2560, 1440, 0},
-    {2560, 1600, 0}, {3840, 2160, 0},
+    {640, 480, 0},   {800, 600, 0},   {1024, 768, 0},  {1152, 864, 0},  {1280, 720, 0},  {1280, 768, 0},
+    {1280, 800, 0},  {1280, 960, 0},  {1280, 1024, 0}, {1360, 768, 0},  {1366, 768, 0},  {1400, 1050, 0},
+    {1440, 900, 0},  {1600, 900, 0},  {1600, 1200, 0}, {1680, 1050, 0}, {1920, 1080, 0}, {1920, 1200, 0},
+    {2048, 1536, 0}, {2560, 1440, 0}, {2560, 1600, 0}, {3840, 2160, 0},
 };
 
-bool SoftwareRenderer(const std::string& renderer) {
+bool SoftwareRenderer(const std::string& renderer)
+{
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "lavapipe"})
-        if (renderer.find(name) != std::string::npos) return true;
+        if (renderer.find(name) != std::string::npos)
+            return true;
     return false;
 }
 
 } // namespace
 
-std::vector<DisplayMode> GraphicsDriverList::ModesForDesktop(uint32_t width, uint32_t height) {
+std::vector<DisplayMode> GraphicsDriverList::ModesForDesktop(uint32_t width, uint32_t height)
+{
     std::vector<DisplayMode> modes;
     auto add = [&modes](uint32_t w, uint32_t h) {
         for (uint32_t bits : {16u, 32u}) {
             const DisplayMode mode{w, h, bits};
-            if (std::find(modes.begin(), modes.end(), mode) == modes.end()) modes.push_back(mode);
+            if (std::find(modes.begin(), modes.end(), mode) == modes.end())
+                modes.push_back(mode);
         }
     };
     for (const DisplayMode& size : standardSizes)
-        if (size.width <= width && size.height <= height) add(size.width, size.height);
-    if (width > 0 && height > 0) add(width, height);
+        if (size.width <= width && size.height <= height)
+            add(size.width, size.height);
+    if (width > 0 && height > 0)
+        add(width, height);
     std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
-        if (a.width != b.width) return a.width > b.width;
-        if (a.height != b.height) return a.height > b.height;
+        if (a.width != b.width)
+            return a.width > b.width;
+        if (a.height != b.height)
+            return a.height > b.height;
         return a.bits > b.bits;
     });
     return modes;
 }
 
-std::vector<GraphicsDriver> GraphicsDriverList::Enumerate() {
+std::vector<GraphicsDriver> GraphicsDriverList::Enumerate()
+{
     std::vector<GraphicsDriver> drivers;
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
 
     std::string error;
     std::unique_ptr<GraphicsContext> probe = GraphicsContext::CreateHidden(64, 64, error);
-    if (!probe) return drivers;
+    if (!probe)
+        return drivers;
     probe->MakeCurrent();
 
     GraphicsDriver driver;
@@ -104,15 +113,20 @@ std::vector<GraphicsDriver> GraphicsDriverList::Enumerate() {
     drivers.push_back(driver);
 
     probe.reset();
-    if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
+    if (previousContext)
+        SDL_GL_MakeCurrent(previousWindow, previousContext);
     return drivers;
 }
 
-void GraphicsDriverList::SetDesktopSizeForTests(uint32_t width, uint32_t height) {
+void GraphicsDriverList::SetDesktopSizeForTests(uint32_t width, uint32_t height)
+{
     desktopWidthSeam = width;
     desktopHeightSeam = height;
 }
 
-void GraphicsDriverList::SetListHardwareDeviceForTests(bool list) { listHardwareSeam = list; }
+void GraphicsDriverList::SetListHardwareDeviceForTests(bool list)
+{
+    listHardwareSeam = list;
+}
 
 } // namespace platform

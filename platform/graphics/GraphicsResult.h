@@ -30,7 +30,13 @@ enum class GraphicsResult : int32_t {
     LightSetFailed = static_cast<int32_t>(0x887602EEu),
 };
 
-inline bool Failed(GraphicsResult result) { return static_cast<int32_t>(result) < 0; }
-inline int32_t Code(GraphicsResult result) { return static_cast<int32_t>(result); }
+inline bool Failed(GraphicsResult result)
+{
+    return static_cast<int32_t>(result) < 0;
+}
+inline int32_t Code(GraphicsResult result)
+{
+    return static_cast<int32_t>(result);
+}
 
 } // namespace platform

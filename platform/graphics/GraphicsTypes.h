@@ -53,24 +53,24 @@ enum class TextureAddress { Wrap, Clamp };
 // Texture-stage operations: each stage combines two arguments into the
 // current colour (or alpha) handed to the next stage.
 enum class StageOperation {
-    Disable,            // this stage and every later one do nothing
+    Disable, // this stage and every later one do nothing
     SelectArg1,
     SelectArg2,
-    Modulate,           // arg1 x arg2
+    Modulate, // arg1 x arg2
     Modulate2x,
     Modulate4x,
-    Add,                // arg1 + arg2
-    AddSigned,          // arg1 + arg2 - 0.5
-    Subtract,           // arg1 - arg2
-    BlendDiffuseAlpha,  // arg1 x a + arg2 x (1 - a), a = the vertex alpha
-    BlendTextureAlpha,  // a = the stage texture's alpha
-    BlendCurrentAlpha,  // a = the previous stage's alpha
+    Add,               // arg1 + arg2
+    AddSigned,         // arg1 + arg2 - 0.5
+    Subtract,          // arg1 - arg2
+    BlendDiffuseAlpha, // arg1 x a + arg2 x (1 - a), a = the vertex alpha
+    BlendTextureAlpha, // a = the stage texture's alpha
+    BlendCurrentAlpha, // a = the previous stage's alpha
 };
 
 enum class StageArgument {
-    Texture,  // the stage's texture
-    Diffuse,  // the lit or vertex colour
-    Current,  // the previous stage's result (the diffuse colour at stage 0)
+    Texture, // the stage's texture
+    Diffuse, // the lit or vertex colour
+    Current, // the previous stage's result (the diffuse colour at stage 0)
 };
 
 struct DeviceColor {
@@ -98,7 +98,7 @@ struct DeviceLight {
     DeviceColor ambient;
     float position[3] = {0.0f, 0.0f, 0.0f};
     float direction[3] = {0.0f, 0.0f, 1.0f};
-    float range = 0.0f;        // not used: lights reach everything
+    float range = 0.0f; // not used: lights reach everything
     float falloff = 1.0f;
     float attenuation0 = 1.0f; // constant
     float attenuation1 = 0.0f; // linear

@@ -31,9 +31,11 @@ public:
     void DeleteDeferred(uint64_t contextId);
     // Runs visit(texture) for every live texture, under the ledger's lock.
     template <typename Visit>
-    void ForEachTexture(Visit visit) {
+    void ForEachTexture(Visit visit)
+    {
         std::lock_guard<std::mutex> lock(mutex);
-        for (DeviceTexture* texture : textures) visit(*texture);
+        for (DeviceTexture* texture : textures)
+            visit(*texture);
     }
 
 private:

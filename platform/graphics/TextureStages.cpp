@@ -17,11 +17,15 @@ namespace platform {
 
 namespace {
 
-GLint ArgumentToGl(StageArgument argument) {
+GLint ArgumentToGl(StageArgument argument)
+{
     switch (argument) {
-    case StageArgument::Texture: return GL_TEXTURE;
-    case StageArgument::Diffuse: return GL_PRIMARY_COLOR;
-    case StageArgument::Current: return GL_PREVIOUS;
+    case StageArgument::Texture:
+        return GL_TEXTURE;
+    case StageArgument::Diffuse:
+        return GL_PRIMARY_COLOR;
+    case StageArgument::Current:
+        return GL_PREVIOUS;
     }
     return GL_PREVIOUS;
 }
@@ -30,19 +34,20 @@ GLint ArgumentToGl(StageArgument argument) {
 
 TextureStages::TextureStages(uint64_t& calls) : stateCalls(calls) {}
 
-bool TextureStages::SamplerCalls::Load() {
-    if (!GraphicsContext::HasExtension("GL_ARB_sampler_objects")) return false;
+bool TextureStages::SamplerCalls::Load()
+{
+    if (!GraphicsContext::HasExtension("GL_ARB_sampler_objects"))
+        return false;
     auto load = [](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-            SDL_GL_GetProcAddress(name));
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_GL_GetProcAddress(name));
         return function != nullptr;
     };
-    return load(generate, "glGenSamplers") && load(remove, "glDeleteSamplers") &&
-           load(bind, "glBindSampler") && load(parameteri, "glSamplerParameteri") &&
-           load(parameterf, "glSamplerParameterf");
+    return load(generate, "glGenSamplers") && load(remove, "glDeleteSamplers") && load(bind, "glBindSampler") &&
+           load(parameteri, "glSamplerParameteri") && load(parameterf, "glSamplerParameterf");
 }
 
-void TextureStages::Reset(uint32_t unitCount, uint32_t anisotropyLimit) {
+void TextureStages::Reset(uint32_t unitCount, uint32_t anisotropyLimit)
+{
     Release();
     const bool samplers = samplerCalls.Load();
     units = std::min(unitCount, MaxStages);
@@ -69,26 +74,31 @@ void TextureStages::Reset(uint32_t unitCount, uint32_t anisotropyLimit) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void TextureStages::Release() {
+void TextureStages::Release()
+{
     for (Stage& stage : stages) {
-        if (stage.sampler) samplerCalls.remove(1, &stage.sampler);
+        if (stage.sampler)
+            samplerCalls.remove(1, &stage.sampler);
         stage.sampler = 0;
     }
 }
 
 template <typename Change>
-bool TextureStages::ChangeStage(uint32_t stage, Change change) {
-    if (stage >= units) return false;
+bool TextureStages::ChangeStage(uint32_t stage, Change change)
+{
+    if (stage >= units)
+        return false;
     change(stages[stage]);
     return true;
 }
 
-bool TextureStages::SetTexture(uint32_t stage, DeviceTexture* texture) {
+bool TextureStages::SetTexture(uint32_t stage, DeviceTexture* texture)
+{
     return ChangeStage(stage, [texture](Stage& s) { s.texture = texture; });
 }
 
-bool TextureStages::SetFilter(uint32_t stage, TextureFilter mag, TextureFilter min,
-                              TextureFilter mip) {
+bool TextureStages::SetFilter(uint32_t stage, TextureFilter mag, TextureFilter min, TextureFilter mip)
+{
     return ChangeStage(stage, [=](Stage& s) {
         s.mag = mag;
         s.min = min;
@@ -96,49 +106,55 @@ bool TextureStages::SetFilter(uint32_t stage, TextureFilter mag, TextureFilter m
     });
 }
 
-bool TextureStages::SetMaxAnisotropy(uint32_t stage, uint32_t anisotropy) {
+bool TextureStages::SetMaxAnisotropy(uint32_t stage, uint32_t anisotropy)
+{
     return ChangeStage(stage, [=](Stage& s) { s.anisotropy = std::max<uint32_t>(anisotropy, 1); });
 }
 
-bool TextureStages::SetAddressU(uint32_t stage, TextureAddress address) {
+bool TextureStages::SetAddressU(uint32_t stage, TextureAddress address)
+{
     return ChangeStage(stage, [=](Stage& s) { s.addressU = address; });
 }
 
-bool TextureStages::SetAddressV(uint32_t stage, TextureAddress address) {
+bool TextureStages::SetAddressV(uint32_t stage, TextureAddress address)
+{
     return ChangeStage(stage, [=](Stage& s) { s.addressV = address; });
 }
 
-bool TextureStages::SetTransformEnabled(uint32_t stage, bool on) {
+bool TextureStages::SetTransformEnabled(uint32_t stage, bool on)
+{
     return ChangeStage(stage, [=](Stage& s) {
         s.transformEnabled = on;
         s.matrixDirty = true;
     });
 }
 
-bool TextureStages::SetMatrix(uint32_t stage, const float matrix[16]) {
+bool TextureStages::SetMatrix(uint32_t stage, const float matrix[16])
+{
     return ChangeStage(stage, [matrix](Stage& s) {
         std::copy(matrix, matrix + 16, s.matrix);
         s.matrixDirty = true;
     });
 }
 
-bool TextureStages::SetColor(uint32_t stage, StageOperation op, StageArgument arg1,
-                             StageArgument arg2) {
+bool TextureStages::SetColor(uint32_t stage, StageOperation op, StageArgument arg1, StageArgument arg2)
+{
     return ChangeStage(stage, [=](Stage& s) {
         s.color = {op, arg1, arg2};
         s.combinerDirty = true;
     });
 }
 
-bool TextureStages::SetAlpha(uint32_t stage, StageOperation op, StageArgument arg1,
-                             StageArgument arg2) {
+bool TextureStages::SetAlpha(uint32_t stage, StageOperation op, StageArgument arg1, StageArgument arg2)
+{
     return ChangeStage(stage, [=](Stage& s) {
         s.alpha = {op, arg1, arg2};
         s.combinerDirty = true;
     });
 }
 
-void TextureStages::Upload(DeviceTexture& texture, uint64_t contextId) {
+void TextureStages::Upload(DeviceTexture& texture, uint64_t contextId)
+{
     DeviceTexture::Upload& upload = texture.upload;
     if (upload.context != contextId || upload.name == 0) {
         upload = DeviceTexture::Upload();
@@ -149,8 +165,7 @@ void TextureStages::Upload(DeviceTexture& texture, uint64_t contextId) {
     const GLint format = texture.alpha ? GL_RGBA8 : GL_RGB8;
     for (uint32_t level = 0; level < texture.levels.size(); ++level)
         glTexImage2D(GL_TEXTURE_2D, GLint(level), format, GLsizei(texture.LevelWidth(level)),
-                     GLsizei(texture.LevelHeight(level)), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture.levels[level].data());
+                     GLsizei(texture.LevelHeight(level)), 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.levels[level].data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(texture.levels.size() - 1));
     // The texture's own sampling parameters are sent again.
@@ -159,25 +174,22 @@ void TextureStages::Upload(DeviceTexture& texture, uint64_t contextId) {
     stateCalls += 3;
 }
 
-void TextureStages::ApplySampler(DeviceTexture& texture, Stage& stage) {
+void TextureStages::ApplySampler(DeviceTexture& texture, Stage& stage)
+{
     const bool mipmapped = texture.levels.size() > 1 && stage.mip != TextureFilter::None;
-    const bool linearMin = stage.min == TextureFilter::Linear ||
-                           stage.min == TextureFilter::Anisotropic;
+    const bool linearMin = stage.min == TextureFilter::Linear || stage.min == TextureFilter::Anisotropic;
     GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
     if (mipmapped) {
         const bool linearMip = stage.mip != TextureFilter::Point;
         minFilter = linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
                               : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
     }
-    const GLint magFilter = (stage.mag == TextureFilter::Linear ||
-                             stage.mag == TextureFilter::Anisotropic)
-                                ? GL_LINEAR
-                                : GL_NEAREST;
+    const GLint magFilter =
+        (stage.mag == TextureFilter::Linear || stage.mag == TextureFilter::Anisotropic) ? GL_LINEAR : GL_NEAREST;
     const GLint wrapS = stage.addressU == TextureAddress::Wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     const GLint wrapT = stage.addressV == TextureAddress::Wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     float anisotropy = 1.0f;
-    if ((stage.mag == TextureFilter::Anisotropic || stage.min == TextureFilter::Anisotropic) &&
-        maxAnisotropy > 1)
+    if ((stage.mag == TextureFilter::Anisotropic || stage.min == TextureFilter::Anisotropic) && maxAnisotropy > 1)
         anisotropy = float(std::min(stage.anisotropy, maxAnisotropy));
 
     // With sampler objects the settings belong to the stage's own sampler, so
@@ -187,7 +199,8 @@ void TextureStages::ApplySampler(DeviceTexture& texture, Stage& stage) {
     SamplerState& sent = ownSampler ? stage.sent : texture.upload.sampling;
     // A parameter is sent only when it differs from what was sent before.
     auto send = [&](GLenum parameter, int& current, GLint value) {
-        if (current == value) return;
+        if (current == value)
+            return;
         if (ownSampler)
             samplerCalls.parameteri(stage.sampler, parameter, value);
         else
@@ -209,33 +222,61 @@ void TextureStages::ApplySampler(DeviceTexture& texture, Stage& stage) {
     }
 }
 
-void TextureStages::ApplyCombiner(const Stage& stage) {
+void TextureStages::ApplyCombiner(const Stage& stage)
+{
     struct Part {
         GLenum combine, source0, source1, source2, operand0, operand1, operand2, scale;
     };
-    const Part rgb{GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_SOURCE2_RGB,
+    const Part rgb{GL_COMBINE_RGB,  GL_SOURCE0_RGB,  GL_SOURCE1_RGB,  GL_SOURCE2_RGB,
                    GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB, GL_RGB_SCALE};
-    const Part alpha{GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_SOURCE2_ALPHA,
+    const Part alpha{GL_COMBINE_ALPHA,  GL_SOURCE0_ALPHA,  GL_SOURCE1_ALPHA,  GL_SOURCE2_ALPHA,
                      GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA, GL_ALPHA_SCALE};
     auto send = [this](const Part& part, GLint operand, const Combiner& combiner) {
         const StageOperation op = combiner.op;
-        GLint combine = GL_MODULATE, source0 = ArgumentToGl(combiner.arg1),
-              source1 = ArgumentToGl(combiner.arg2);
+        GLint combine = GL_MODULATE, source0 = ArgumentToGl(combiner.arg1), source1 = ArgumentToGl(combiner.arg2);
         GLint source2 = GL_PREVIOUS;
         float scale = 1.0f;
         switch (op) {
-        case StageOperation::Disable: combine = GL_REPLACE; source0 = GL_PREVIOUS; break;
-        case StageOperation::SelectArg1: combine = GL_REPLACE; break;
-        case StageOperation::SelectArg2: combine = GL_REPLACE; source0 = source1; break;
-        case StageOperation::Modulate: break;
-        case StageOperation::Modulate2x: scale = 2.0f; break;
-        case StageOperation::Modulate4x: scale = 4.0f; break;
-        case StageOperation::Add: combine = GL_ADD; break;
-        case StageOperation::AddSigned: combine = GL_ADD_SIGNED; break;
-        case StageOperation::Subtract: combine = GL_SUBTRACT; break;
-        case StageOperation::BlendDiffuseAlpha: combine = GL_INTERPOLATE; source2 = GL_PRIMARY_COLOR; break;
-        case StageOperation::BlendTextureAlpha: combine = GL_INTERPOLATE; source2 = GL_TEXTURE; break;
-        case StageOperation::BlendCurrentAlpha: combine = GL_INTERPOLATE; source2 = GL_PREVIOUS; break;
+        case StageOperation::Disable:
+            combine = GL_REPLACE;
+            source0 = GL_PREVIOUS;
+            break;
+        case StageOperation::SelectArg1:
+            combine = GL_REPLACE;
+            break;
+        case StageOperation::SelectArg2:
+            combine = GL_REPLACE;
+            source0 = source1;
+            break;
+        case StageOperation::Modulate:
+            break;
+        case StageOperation::Modulate2x:
+            scale = 2.0f;
+            break;
+        case StageOperation::Modulate4x:
+            scale = 4.0f;
+            break;
+        case StageOperation::Add:
+            combine = GL_ADD;
+            break;
+        case StageOperation::AddSigned:
+            combine = GL_ADD_SIGNED;
+            break;
+        case StageOperation::Subtract:
+            combine = GL_SUBTRACT;
+            break;
+        case StageOperation::BlendDiffuseAlpha:
+            combine = GL_INTERPOLATE;
+            source2 = GL_PRIMARY_COLOR;
+            break;
+        case StageOperation::BlendTextureAlpha:
+            combine = GL_INTERPOLATE;
+            source2 = GL_TEXTURE;
+            break;
+        case StageOperation::BlendCurrentAlpha:
+            combine = GL_INTERPOLATE;
+            source2 = GL_PREVIOUS;
+            break;
         }
         glTexEnvi(GL_TEXTURE_ENV, part.combine, combine);
         glTexEnvi(GL_TEXTURE_ENV, part.source0, source0);
@@ -251,7 +292,8 @@ void TextureStages::ApplyCombiner(const Stage& stage) {
     send(alpha, GL_SRC_ALPHA, stage.alpha);
 }
 
-void TextureStages::Prepare(uint64_t contextId) {
+void TextureStages::Prepare(uint64_t contextId)
+{
     // The stages run up to the first disabled one.
     uint32_t running = 0;
     while (running < units && stages[running].color.op != StageOperation::Disable)
@@ -260,7 +302,8 @@ void TextureStages::Prepare(uint64_t contextId) {
     for (uint32_t unit = 0; unit < units; ++unit) {
         Stage& stage = stages[unit];
         const bool use = unit < running && stage.texture;
-        if (!use && !stage.unitEnabled) continue;
+        if (!use && !stage.unitEnabled)
+            continue;
         glActiveTexture(GL_TEXTURE0 + unit);
         if (!use) {
             glDisable(GL_TEXTURE_2D);
@@ -290,12 +333,14 @@ void TextureStages::Prepare(uint64_t contextId) {
             ApplyCombiner(stage);
             stage.combinerDirty = false;
         }
-        if (stage.matrixDirty) ApplyMatrix(stage);
+        if (stage.matrixDirty)
+            ApplyMatrix(stage);
         activeUnits = unit + 1;
     }
 }
 
-void TextureStages::ApplyMatrix(Stage& stage) {
+void TextureStages::ApplyMatrix(Stage& stage)
+{
     // (u, v, 1) times the device matrix becomes (s, t, 0, 1) for
     // OpenGL: the offset row moves from the third row to the fourth.
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -315,17 +360,20 @@ void TextureStages::ApplyMatrix(Stage& stage) {
     stateCalls += 3;
 }
 
-void TextureStages::Forget(const DeviceTexture* texture, uint64_t contextId) {
+void TextureStages::Forget(const DeviceTexture* texture, uint64_t contextId)
+{
     for (Stage& stage : stages) {
-        if (stage.texture == texture) stage.texture = nullptr;
-        if (texture->upload.name && stage.boundName == texture->upload.name &&
-            texture->upload.context == contextId)
+        if (stage.texture == texture)
+            stage.texture = nullptr;
+        if (texture->upload.name && stage.boundName == texture->upload.name && texture->upload.context == contextId)
             stage.boundName = 0;
     }
 }
 
-void TextureStages::ForgetBindings() {
-    for (Stage& stage : stages) stage.boundName = 0;
+void TextureStages::ForgetBindings()
+{
+    for (Stage& stage : stages)
+        stage.boundName = 0;
 }
 
 } // namespace platform

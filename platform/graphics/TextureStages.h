@@ -59,8 +59,7 @@ private:
     };
     struct Stage {
         DeviceTexture* texture = nullptr;
-        TextureFilter mag = TextureFilter::Linear, min = TextureFilter::Linear,
-                      mip = TextureFilter::None;
+        TextureFilter mag = TextureFilter::Linear, min = TextureFilter::Linear, mip = TextureFilter::None;
         uint32_t anisotropy = 1;
         TextureAddress addressU = TextureAddress::Wrap, addressV = TextureAddress::Wrap;
         bool transformEnabled = false;

@@ -29,7 +29,7 @@ constexpr int Numpad7 = 0x47, Numpad8 = 0x48, Numpad9 = 0x49, NumpadMinus = 0x4A
 constexpr int Numpad4 = 0x4B, Numpad5 = 0x4C, Numpad6 = 0x4D, NumpadPlus = 0x4E;
 constexpr int Numpad1 = 0x4F, Numpad2 = 0x50, Numpad3 = 0x51, Numpad0 = 0x52;
 constexpr int NumpadDecimal = 0x53;
-constexpr int Oem102 = 0x56;  // the extra key left of Z on European keyboards
+constexpr int Oem102 = 0x56; // the extra key left of Z on European keyboards
 constexpr int F11 = 0x57, F12 = 0x58, F13 = 0x64, F14 = 0x65, F15 = 0x66;
 constexpr int NumpadEquals = 0x8D, NumpadEnter = 0x9C, RightControl = 0x9D;
 constexpr int Mute = 0xA0, VolumeDown = 0xAE, VolumeUp = 0xB0;

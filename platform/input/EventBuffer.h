@@ -14,25 +14,32 @@ namespace platform {
 template <typename Event>
 class EventBuffer {
 public:
-    void SetCapacity(std::size_t events) {
+    void SetCapacity(std::size_t events)
+    {
         capacity = events;
-        while (pending.size() > capacity) pending.pop_back();
+        while (pending.size() > capacity)
+            pending.pop_back();
     }
-    void Clear() {
+    void Clear()
+    {
         pending.clear();
         overflow = false;
     }
-    void Push(const Event& event) {
-        if (capacity == 0) return;
+    void Push(const Event& event)
+    {
+        if (capacity == 0)
+            return;
         if (pending.size() >= capacity) {
             overflow = true;
             return;
         }
         pending.push_back(event);
     }
-    InputResult Read(std::vector<Event>& out, std::size_t maxEvents) {
+    InputResult Read(std::vector<Event>& out, std::size_t maxEvents)
+    {
         out.clear();
-        if (capacity == 0) return InputResult::NotBuffered;
+        if (capacity == 0)
+            return InputResult::NotBuffered;
         if (overflow) {
             Clear();
             return InputResult::BufferOverflow;

@@ -8,13 +8,13 @@ namespace platform {
 
 enum class InputResult {
     Ok,
-    BufferOverflow,  // events were lost since the last read; the state should be read instead
+    BufferOverflow, // events were lost since the last read; the state should be read instead
     NotReading,     // the device was not reading
-    NotBuffered,     // no buffer size was set
+    NotBuffered,    // no buffer size was set
 };
 
 struct KeyEvent {
-    std::uint8_t code = 0;  // device code (see KeyCodes)
+    std::uint8_t code = 0; // device code (see KeyCodes)
     bool down = false;
     std::uint32_t timeMs = 0;
     std::uint32_t sequence = 0;
@@ -24,9 +24,9 @@ enum class MouseObject { AxisX, AxisY, Wheel, Button };
 
 struct MouseEvent {
     MouseObject object = MouseObject::AxisX;
-    int button = 0;            // 0 to 7 for Button
-    std::int32_t value = 0;    // movement in device units; wheel in 120 units a notch
-    bool down = false;         // for Button
+    int button = 0;         // 0 to 7 for Button
+    std::int32_t value = 0; // movement in device units; wheel in 120 units a notch
+    bool down = false;      // for Button
     std::uint32_t timeMs = 0;
     std::uint32_t sequence = 0;
 };

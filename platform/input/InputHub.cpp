@@ -21,54 +21,71 @@ std::array<std::uint8_t, 8> buttonState{};
 bool virtualKeys[256] = {};
 std::uint32_t sequence = 0;
 
-void SendKey(int code, bool down, std::uint32_t timeMs) {
+void SendKey(int code, bool down, std::uint32_t timeMs)
+{
     KeyEvent event;
     event.code = static_cast<std::uint8_t>(code);
     event.down = down;
     event.timeMs = timeMs;
     event.sequence = ++sequence;
-    for (KeyboardDevice* device : keyboards) device->Deliver(event);
+    for (KeyboardDevice* device : keyboards)
+        device->Deliver(event);
 }
 
-void SendMouse(MouseEvent event, std::uint32_t timeMs) {
+void SendMouse(MouseEvent event, std::uint32_t timeMs)
+{
     event.timeMs = timeMs;
     event.sequence = ++sequence;
-    for (MouseDevice* device : mice) device->Deliver(event);
+    for (MouseDevice* device : mice)
+        device->Deliver(event);
 }
 
-void SetVirtualKey(int virtualKey, bool down) {
-    if (virtualKey > 0 && virtualKey < 256) virtualKeys[virtualKey] = down;
+void SetVirtualKey(int virtualKey, bool down)
+{
+    if (virtualKey > 0 && virtualKey < 256)
+        virtualKeys[virtualKey] = down;
 }
 
 // The generic Shift, Ctrl and Alt codes are down while either side is.
-void UpdateGenericModifiers() {
+void UpdateGenericModifiers()
+{
     virtualKeys[VirtualKey::Shift] = virtualKeys[VirtualKey::LeftShift] || virtualKeys[VirtualKey::RightShift];
-    virtualKeys[VirtualKey::Control] =
-        virtualKeys[VirtualKey::LeftControl] || virtualKeys[VirtualKey::RightControl];
+    virtualKeys[VirtualKey::Control] = virtualKeys[VirtualKey::LeftControl] || virtualKeys[VirtualKey::RightControl];
     virtualKeys[VirtualKey::Alt] = virtualKeys[VirtualKey::LeftAlt] || virtualKeys[VirtualKey::RightAlt];
 }
 
-int SidedVirtualKey(int deviceCode, int virtualKey) {
+int SidedVirtualKey(int deviceCode, int virtualKey)
+{
     switch (deviceCode) {
-    case DeviceKey::LeftShift: return VirtualKey::LeftShift;
-    case DeviceKey::RightShift: return VirtualKey::RightShift;
-    case DeviceKey::LeftControl: return VirtualKey::LeftControl;
-    case DeviceKey::RightControl: return VirtualKey::RightControl;
-    case DeviceKey::LeftAlt: return VirtualKey::LeftAlt;
-    case DeviceKey::RightAlt: return VirtualKey::RightAlt;
-    default: return virtualKey;
+    case DeviceKey::LeftShift:
+        return VirtualKey::LeftShift;
+    case DeviceKey::RightShift:
+        return VirtualKey::RightShift;
+    case DeviceKey::LeftControl:
+        return VirtualKey::LeftControl;
+    case DeviceKey::RightControl:
+        return VirtualKey::RightControl;
+    case DeviceKey::LeftAlt:
+        return VirtualKey::LeftAlt;
+    case DeviceKey::RightAlt:
+        return VirtualKey::RightAlt;
+    default:
+        return virtualKey;
     }
 }
 
 // Without the focus nothing is held any more: every device sees the releases.
-void ReleaseEverything(std::uint32_t timeMs) {
+void ReleaseEverything(std::uint32_t timeMs)
+{
     for (int code = 0; code < 256; ++code) {
-        if (!keyState[code]) continue;
+        if (!keyState[code])
+            continue;
         keyState[code] = 0;
         SendKey(code, false, timeMs);
     }
     for (int button = 0; button < 8; ++button) {
-        if (!buttonState[button]) continue;
+        if (!buttonState[button])
+            continue;
         buttonState[button] = 0;
         MouseEvent event;
         event.object = MouseObject::Button;
@@ -80,28 +97,35 @@ void ReleaseEverything(std::uint32_t timeMs) {
 
 } // namespace
 
-void InputHub::OnFocus(std::uint32_t window, bool focused) {
+void InputHub::OnFocus(std::uint32_t window, bool focused)
+{
     if (focused) {
         focusedWindows.insert(window);
         return;
     }
     focusedWindows.erase(window);
-    if (focusedWindows.empty()) ReleaseEverything(0);
+    if (focusedWindows.empty())
+        ReleaseEverything(0);
 }
 
 void InputHub::OnKey(std::uint32_t window, int sdlScancode, int sdlKeycode, bool down, bool repeat,
-                     std::uint32_t timeMs) {
-    if (!focusedWindows.count(window) || repeat) return;
+                     std::uint32_t timeMs)
+{
+    if (!focusedWindows.count(window) || repeat)
+        return;
     int code = KeyCodes::DeviceCode(sdlScancode);
     SetVirtualKey(SidedVirtualKey(code, KeyCodes::VirtualKeyCode(sdlScancode, sdlKeycode)), down);
     UpdateGenericModifiers();
-    if (code == 0) return;
+    if (code == 0)
+        return;
     keyState[code] = down ? 0x80 : 0;
     SendKey(code, down, timeMs);
 }
 
-void InputHub::OnMouseMotion(std::uint32_t window, int dx, int dy, std::uint32_t timeMs) {
-    if (!focusedWindows.count(window)) return;
+void InputHub::OnMouseMotion(std::uint32_t window, int dx, int dy, std::uint32_t timeMs)
+{
+    if (!focusedWindows.count(window))
+        return;
     MouseEvent event;
     if (dx != 0) {
         event.object = MouseObject::AxisX;
@@ -115,11 +139,14 @@ void InputHub::OnMouseMotion(std::uint32_t window, int dx, int dy, std::uint32_t
     }
 }
 
-void InputHub::OnMouseButton(std::uint32_t window, int sdlButton, bool down, std::uint32_t timeMs) {
-    if (!focusedWindows.count(window)) return;
+void InputHub::OnMouseButton(std::uint32_t window, int sdlButton, bool down, std::uint32_t timeMs)
+{
+    if (!focusedWindows.count(window))
+        return;
     SetVirtualKey(KeyCodes::VirtualKeyOfMouseButton(sdlButton), down);
     int button = KeyCodes::DeviceButton(sdlButton);
-    if (button < 0) return;
+    if (button < 0)
+        return;
     buttonState[button] = down ? 0x80 : 0;
     MouseEvent event;
     event.object = MouseObject::Button;
@@ -128,28 +155,48 @@ void InputHub::OnMouseButton(std::uint32_t window, int sdlButton, bool down, std
     SendMouse(event, timeMs);
 }
 
-void InputHub::OnMouseWheel(std::uint32_t window, std::int32_t units, std::uint32_t timeMs) {
-    if (!focusedWindows.count(window) || units == 0) return;
+void InputHub::OnMouseWheel(std::uint32_t window, std::int32_t units, std::uint32_t timeMs)
+{
+    if (!focusedWindows.count(window) || units == 0)
+        return;
     MouseEvent event;
     event.object = MouseObject::Wheel;
     event.value = units;
     SendMouse(event, timeMs);
 }
 
-void InputHub::Register(KeyboardDevice* device) { keyboards.push_back(device); }
-void InputHub::Unregister(KeyboardDevice* device) {
+void InputHub::Register(KeyboardDevice* device)
+{
+    keyboards.push_back(device);
+}
+void InputHub::Unregister(KeyboardDevice* device)
+{
     keyboards.erase(std::remove(keyboards.begin(), keyboards.end(), device), keyboards.end());
 }
-void InputHub::Register(MouseDevice* device) { mice.push_back(device); }
-void InputHub::Unregister(MouseDevice* device) {
+void InputHub::Register(MouseDevice* device)
+{
+    mice.push_back(device);
+}
+void InputHub::Unregister(MouseDevice* device)
+{
     mice.erase(std::remove(mice.begin(), mice.end(), device), mice.end());
 }
 
-bool InputHub::AnyWindowFocused() { return !focusedWindows.empty(); }
-const std::uint8_t* InputHub::KeyState() { return keyState; }
-const std::array<std::uint8_t, 8>& InputHub::ButtonState() { return buttonState; }
+bool InputHub::AnyWindowFocused()
+{
+    return !focusedWindows.empty();
+}
+const std::uint8_t* InputHub::KeyState()
+{
+    return keyState;
+}
+const std::array<std::uint8_t, 8>& InputHub::ButtonState()
+{
+    return buttonState;
+}
 
-bool InputHub::IsVirtualKeyDown(int virtualKey) {
+bool InputHub::IsVirtualKeyDown(int virtualKey)
+{
     return virtualKey >= 0 && virtualKey < 256 && virtualKeys[virtualKey];
 }
 

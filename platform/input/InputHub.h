@@ -15,7 +15,8 @@ class MouseDevice;
 class InputHub {
 public:
     static void OnFocus(std::uint32_t window, bool focused);
-    static void OnKey(std::uint32_t window, int sdlScancode, int sdlKeycode, bool down, bool repeat, std::uint32_t timeMs);
+    static void OnKey(std::uint32_t window, int sdlScancode, int sdlKeycode, bool down, bool repeat,
+                      std::uint32_t timeMs);
     static void OnMouseMotion(std::uint32_t window, int dx, int dy, std::uint32_t timeMs);
     static void OnMouseButton(std::uint32_t window, int sdlButton, bool down, std::uint32_t timeMs);
     static void OnMouseWheel(std::uint32_t window, std::int32_t units, std::uint32_t timeMs);

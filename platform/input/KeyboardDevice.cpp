@@ -8,9 +8,11 @@
 
 namespace platform {
 
-std::unique_ptr<KeyboardDevice> KeyboardDevice::Open(std::string* error) {
+std::unique_ptr<KeyboardDevice> KeyboardDevice::Open(std::string* error)
+{
     if (!VideoSystem::Acquire()) {
-        if (error) *error = "no display to read the keyboard from";
+        if (error)
+            *error = "no display to read the keyboard from";
         return nullptr;
     }
     std::unique_ptr<KeyboardDevice> device(new KeyboardDevice);
@@ -18,17 +20,20 @@ std::unique_ptr<KeyboardDevice> KeyboardDevice::Open(std::string* error) {
     return device;
 }
 
-KeyboardDevice::~KeyboardDevice() {
+KeyboardDevice::~KeyboardDevice()
+{
     InputHub::Unregister(this);
     VideoSystem::Release();
 }
 
-bool KeyboardDevice::SetBufferSize(std::size_t events) {
+bool KeyboardDevice::SetBufferSize(std::size_t events)
+{
     buffer.SetCapacity(events);
     return true;
 }
 
-bool KeyboardDevice::StartReading() {
+bool KeyboardDevice::StartReading()
+{
     if (!reading) {
         buffer.Clear();
         reading = true;
@@ -36,33 +41,41 @@ bool KeyboardDevice::StartReading() {
     return true;
 }
 
-void KeyboardDevice::StopReading() {
+void KeyboardDevice::StopReading()
+{
     reading = false;
     buffer.Clear();
 }
 
-InputResult KeyboardDevice::ReadBuffered(std::vector<KeyEvent>& events, std::size_t maxEvents) {
+InputResult KeyboardDevice::ReadBuffered(std::vector<KeyEvent>& events, std::size_t maxEvents)
+{
     MessagePump::CollectSystemEvents();
     events.clear();
-    if (!reading) return InputResult::NotReading;
+    if (!reading)
+        return InputResult::NotReading;
     return buffer.Read(events, maxEvents);
 }
 
-InputResult KeyboardDevice::ReadState(std::array<std::uint8_t, 256>& state) {
+InputResult KeyboardDevice::ReadState(std::array<std::uint8_t, 256>& state)
+{
     MessagePump::CollectSystemEvents();
     state.fill(0);
-    if (!reading) return InputResult::NotReading;
+    if (!reading)
+        return InputResult::NotReading;
     std::copy(InputHub::KeyState(), InputHub::KeyState() + 256, state.begin());
     return InputResult::Ok;
 }
 
-bool KeyboardDevice::IsVirtualKeyDown(int virtualKey) {
+bool KeyboardDevice::IsVirtualKeyDown(int virtualKey)
+{
     MessagePump::CollectSystemEvents();
     return InputHub::IsVirtualKeyDown(virtualKey);
 }
 
-void KeyboardDevice::Deliver(const KeyEvent& event) {
-    if (reading) buffer.Push(event);
+void KeyboardDevice::Deliver(const KeyEvent& event)
+{
+    if (reading)
+        buffer.Push(event);
 }
 
 } // namespace platform

@@ -8,9 +8,11 @@
 
 namespace platform {
 
-std::unique_ptr<MouseDevice> MouseDevice::Open(std::string* error) {
+std::unique_ptr<MouseDevice> MouseDevice::Open(std::string* error)
+{
     if (!VideoSystem::Acquire()) {
-        if (error) *error = "no display to read the mouse from";
+        if (error)
+            *error = "no display to read the mouse from";
         return nullptr;
     }
     std::unique_ptr<MouseDevice> device(new MouseDevice);
@@ -18,17 +20,20 @@ std::unique_ptr<MouseDevice> MouseDevice::Open(std::string* error) {
     return device;
 }
 
-MouseDevice::~MouseDevice() {
+MouseDevice::~MouseDevice()
+{
     InputHub::Unregister(this);
     VideoSystem::Release();
 }
 
-bool MouseDevice::SetBufferSize(std::size_t events) {
+bool MouseDevice::SetBufferSize(std::size_t events)
+{
     buffer.SetCapacity(events);
     return true;
 }
 
-bool MouseDevice::StartReading() {
+bool MouseDevice::StartReading()
+{
     if (!reading) {
         buffer.Clear();
         movement = MouseState();
@@ -37,36 +42,50 @@ bool MouseDevice::StartReading() {
     return true;
 }
 
-void MouseDevice::StopReading() {
+void MouseDevice::StopReading()
+{
     reading = false;
     buffer.Clear();
     movement = MouseState();
 }
 
-InputResult MouseDevice::ReadBuffered(std::vector<MouseEvent>& events, std::size_t maxEvents) {
+InputResult MouseDevice::ReadBuffered(std::vector<MouseEvent>& events, std::size_t maxEvents)
+{
     MessagePump::CollectSystemEvents();
     events.clear();
-    if (!reading) return InputResult::NotReading;
+    if (!reading)
+        return InputResult::NotReading;
     return buffer.Read(events, maxEvents);
 }
 
-InputResult MouseDevice::ReadState(MouseState& state) {
+InputResult MouseDevice::ReadState(MouseState& state)
+{
     MessagePump::CollectSystemEvents();
     state = MouseState();
-    if (!reading) return InputResult::NotReading;
+    if (!reading)
+        return InputResult::NotReading;
     state = movement;
     state.buttons = InputHub::ButtonState();
     movement = MouseState();
     return InputResult::Ok;
 }
 
-void MouseDevice::Deliver(const MouseEvent& event) {
-    if (!reading) return;
+void MouseDevice::Deliver(const MouseEvent& event)
+{
+    if (!reading)
+        return;
     switch (event.object) {
-    case MouseObject::AxisX: movement.x += event.value; break;
-    case MouseObject::AxisY: movement.y += event.value; break;
-    case MouseObject::Wheel: movement.wheel += event.value; break;
-    case MouseObject::Button: break;
+    case MouseObject::AxisX:
+        movement.x += event.value;
+        break;
+    case MouseObject::AxisY:
+        movement.y += event.value;
+        break;
+    case MouseObject::Wheel:
+        movement.wheel += event.value;
+        break;
+    case MouseObject::Button:
+        break;
     }
     buffer.Push(event);
 }

@@ -61,8 +61,7 @@ struct UserLanguage {
 };
 
 const UserLanguage userLanguages[] = {
-    {"en", "english"}, {"ru", "russian"}, {"de", "german"},
-    {"fr", "french"},  {"it", "italian"}, {"es", "spanish"},
+    {"en", "english"}, {"ru", "russian"}, {"de", "german"}, {"fr", "french"}, {"it", "italian"}, {"es", "spanish"},
 };
 
 int CategoryOf(LocaleCategory category)

@@ -24,44 +24,52 @@ struct Value {
 };
 
 struct Key {
-    std::string path;                   // as first written
+    std::string path;                    // as first written
     std::map<std::string, Value> values; // by lower-case name
 };
 
-using Tree = std::map<std::string, Key>;  // by lower-case normalised path
+using Tree = std::map<std::string, Key>; // by lower-case normalised path
 
-std::string Lower(std::string text) {
+std::string Lower(std::string text)
+{
     for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
 
 // "A\\B\" and "A\B" are the same key: empty names between backslashes are dropped.
-std::vector<std::string> Names(const std::string& path) {
+std::vector<std::string> Names(const std::string& path)
+{
     std::vector<std::string> names;
     std::string name;
     for (char c : path) {
         if (c == '\\') {
-            if (!name.empty()) names.push_back(name);
+            if (!name.empty())
+                names.push_back(name);
             name.clear();
         } else {
             name += c;
         }
     }
-    if (!name.empty()) names.push_back(name);
+    if (!name.empty())
+        names.push_back(name);
     return names;
 }
 
-std::string Join(const std::vector<std::string>& names, std::size_t count) {
+std::string Join(const std::vector<std::string>& names, std::size_t count)
+{
     std::string path;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i) path += '\\';
+        if (i)
+            path += '\\';
         path += names[i];
     }
     return path;
 }
 
-std::string Escape(const std::string& text) {
+std::string Escape(const std::string& text)
+{
     std::string out;
     for (unsigned char c : text) {
         if (c == '%' || c < 0x20 || c == 0x7F) {
@@ -75,14 +83,19 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
-std::string Unescape(const std::string& text) {
+std::string Unescape(const std::string& text)
+{
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
@@ -95,7 +108,8 @@ std::string Unescape(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
+std::vector<std::string> Fields(const std::string& line)
+{
     std::vector<std::string> fields;
     std::string field;
     for (char c : line) {
@@ -110,28 +124,36 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
-const std::string& FileOf(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? machineFile : userFile; }
+const std::string& FileOf(RegistryRoot root)
+{
+    return root == RegistryRoot::LocalMachine ? machineFile : userFile;
+}
 
-Key& AddKey(Tree& tree, const std::string& path) {
+Key& AddKey(Tree& tree, const std::string& path)
+{
     std::vector<std::string> names = Names(path);
     Key* key = nullptr;
     for (std::size_t count = 1; count <= names.size(); ++count) {
         std::string partial = Join(names, count);
         Key& entry = tree[Lower(partial)];
-        if (entry.path.empty()) entry.path = partial;
+        if (entry.path.empty())
+            entry.path = partial;
         key = &entry;
     }
     return key ? *key : tree[""];
 }
 
-Tree Load(RegistryRoot root) {
+Tree Load(RegistryRoot root)
+{
     Tree tree;
     const std::string& file = FileOf(root);
-    if (file.empty()) return tree;
+    if (file.empty())
+        return tree;
     std::ifstream in(file, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         std::vector<std::string> fields = Fields(line);
         if (fields.size() == 2 && fields[0] == "K") {
             AddKey(tree, fields[1]);
@@ -145,14 +167,18 @@ Tree Load(RegistryRoot root) {
 
 // Writes the whole root beside the target and puts it in place in one step,
 // so that a crash never leaves a registry file half written.
-bool Save(RegistryRoot root, const Tree& tree) {
+bool Save(RegistryRoot root, const Tree& tree)
+{
     const std::string& file = FileOf(root);
-    if (file.empty()) return false;
+    if (file.empty())
+        return false;
     std::ostringstream out;
     for (const auto& entry : tree) {
         const Key& key = entry.second;
-        if (key.path.empty()) continue;
-        if (key.values.empty()) out << "K\t" << Escape(key.path) << '\n';
+        if (key.path.empty())
+            continue;
+        if (key.values.empty())
+            out << "K\t" << Escape(key.path) << '\n';
         for (const auto& named : key.values) {
             const Value& value = named.second;
             out << "V\t" << Escape(key.path) << '\t' << Escape(value.name) << '\t' << Escape(value.type) << '\t'
@@ -162,57 +188,71 @@ bool Save(RegistryRoot root, const Tree& tree) {
     return SafeFileWriter::Save(file, out.str());
 }
 
-const Key* FindKey(const Tree& tree, const std::string& path) {
+const Key* FindKey(const Tree& tree, const std::string& path)
+{
     std::vector<std::string> names = Names(path);
-    if (names.empty()) return nullptr;
+    if (names.empty())
+        return nullptr;
     auto found = tree.find(Lower(Join(names, names.size())));
     return found == tree.end() ? nullptr : &found->second;
 }
 
 } // namespace
 
-void SetRegistryFiles(const std::string& machineRootFile, const std::string& userRootFile) {
+void SetRegistryFiles(const std::string& machineRootFile, const std::string& userRootFile)
+{
     std::lock_guard<std::mutex> lock(registryMutex);
     machineFile = machineRootFile;
     userFile = userRootFile;
 }
 
 bool Registry::ReadString(RegistryRoot root, const std::string& keyPath, const std::string& valueName,
-                          std::string& value) {
+                          std::string& value)
+{
     std::lock_guard<std::mutex> lock(registryMutex);
     Tree tree = Load(root);
     const Key* key = FindKey(tree, keyPath);
-    if (!key) return false;
+    if (!key)
+        return false;
     auto found = key->values.find(Lower(valueName));
-    if (found == key->values.end() || found->second.type != "S") return false;
+    if (found == key->values.end() || found->second.type != "S")
+        return false;
     value = found->second.data;
     return true;
 }
 
-bool Registry::KeyExists(RegistryRoot root, const std::string& keyPath) {
+bool Registry::KeyExists(RegistryRoot root, const std::string& keyPath)
+{
     std::lock_guard<std::mutex> lock(registryMutex);
-    if (Names(keyPath).empty()) return true;
+    if (Names(keyPath).empty())
+        return true;
     Tree tree = Load(root);
     return FindKey(tree, keyPath) != nullptr;
 }
 
-bool Registry::CreateKey(RegistryRoot root, const std::string& keyPath) {
+bool Registry::CreateKey(RegistryRoot root, const std::string& keyPath)
+{
     std::lock_guard<std::mutex> lock(registryMutex);
-    if (Names(keyPath).empty()) return true;  // the root itself
+    if (Names(keyPath).empty())
+        return true; // the root itself
     Tree tree = Load(root);
-    if (FindKey(tree, keyPath)) return true;
+    if (FindKey(tree, keyPath))
+        return true;
     AddKey(tree, keyPath);
     return Save(root, tree);
 }
 
 bool Registry::WriteString(RegistryRoot root, const std::string& keyPath, const std::string& valueName,
-                           const std::string& value) {
+                           const std::string& value)
+{
     std::lock_guard<std::mutex> lock(registryMutex);
     Tree tree = Load(root);
-    if (!FindKey(tree, keyPath)) return false;
+    if (!FindKey(tree, keyPath))
+        return false;
     Key& key = AddKey(tree, keyPath);
     Value& entry = key.values[Lower(valueName)];
-    if (entry.name.empty()) entry.name = valueName;
+    if (entry.name.empty())
+        entry.name = valueName;
     entry.type = "S";
     entry.data = value;
     return Save(root, tree);

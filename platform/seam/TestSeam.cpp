@@ -16,23 +16,35 @@ Uint16 injectedModifiers = KMOD_NONE;
 bool pointerReported = false;
 int reportedX = 0, reportedY = 0;
 
-void Push(SDL_Event& event) { SDL_PushEvent(&event); }
+void Push(SDL_Event& event)
+{
+    SDL_PushEvent(&event);
+}
 
-Uint16 ModifierOf(SDL_Scancode scancode) {
+Uint16 ModifierOf(SDL_Scancode scancode)
+{
     switch (scancode) {
-    case SDL_SCANCODE_LALT: return KMOD_LALT;
-    case SDL_SCANCODE_RALT: return KMOD_RALT;
-    case SDL_SCANCODE_LCTRL: return KMOD_LCTRL;
-    case SDL_SCANCODE_RCTRL: return KMOD_RCTRL;
-    case SDL_SCANCODE_LSHIFT: return KMOD_LSHIFT;
-    case SDL_SCANCODE_RSHIFT: return KMOD_RSHIFT;
-    default: return KMOD_NONE;
+    case SDL_SCANCODE_LALT:
+        return KMOD_LALT;
+    case SDL_SCANCODE_RALT:
+        return KMOD_RALT;
+    case SDL_SCANCODE_LCTRL:
+        return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL:
+        return KMOD_RCTRL;
+    case SDL_SCANCODE_LSHIFT:
+        return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT:
+        return KMOD_RSHIFT;
+    default:
+        return KMOD_NONE;
     }
 }
 
 } // namespace
 
-void TestSeam::InjectFocus(const Window& window, bool focused) {
+void TestSeam::InjectFocus(const Window& window, bool focused)
+{
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.timestamp = SDL_GetTicks();
@@ -41,12 +53,15 @@ void TestSeam::InjectFocus(const Window& window, bool focused) {
     Push(event);
 }
 
-void TestSeam::InjectKey(const Window& window, int deviceCode, bool down, bool repeat) {
+void TestSeam::InjectKey(const Window& window, int deviceCode, bool down, bool repeat)
+{
     int sdlScancode = KeyCodes::SdlScancode(deviceCode);
-    if (sdlScancode != 0) InjectSdlKey(window, sdlScancode, down, repeat);
+    if (sdlScancode != 0)
+        InjectSdlKey(window, sdlScancode, down, repeat);
 }
 
-void TestSeam::InjectSdlKey(const Window& window, int sdlScancode, bool down, bool repeat) {
+void TestSeam::InjectSdlKey(const Window& window, int sdlScancode, bool down, bool repeat)
+{
     SDL_Scancode scancode = static_cast<SDL_Scancode>(sdlScancode);
     if (down)
         injectedModifiers |= ModifierOf(scancode);
@@ -64,7 +79,8 @@ void TestSeam::InjectSdlKey(const Window& window, int sdlScancode, bool down, bo
     Push(event);
 }
 
-void TestSeam::InjectText(const Window& window, const std::string& utf8) {
+void TestSeam::InjectText(const Window& window, const std::string& utf8)
+{
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
     event.text.timestamp = SDL_GetTicks();
@@ -73,7 +89,8 @@ void TestSeam::InjectText(const Window& window, const std::string& utf8) {
     Push(event);
 }
 
-void TestSeam::InjectMouseMotion(const Window& window, int dx, int dy) {
+void TestSeam::InjectMouseMotion(const Window& window, int dx, int dy)
+{
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.timestamp = SDL_GetTicks();
@@ -83,7 +100,8 @@ void TestSeam::InjectMouseMotion(const Window& window, int dx, int dy) {
     Push(event);
 }
 
-void TestSeam::MovePointer(const Window& window, int dx, int dy) {
+void TestSeam::MovePointer(const Window& window, int dx, int dy)
+{
     // Straight to SDL, not through Cursor: this is the device, not the program.
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
@@ -91,7 +109,8 @@ void TestSeam::MovePointer(const Window& window, int dx, int dy) {
     ReportPointer(window);
 }
 
-void TestSeam::ReportPointer(const Window& window) {
+void TestSeam::ReportPointer(const Window& window)
+{
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     if (!pointerReported) {
@@ -99,7 +118,8 @@ void TestSeam::ReportPointer(const Window& window) {
         reportedY = y;
         pointerReported = true;
     }
-    if (x == reportedX && y == reportedY) return;
+    if (x == reportedX && y == reportedY)
+        return;
     int originX = 0, originY = 0;
     window.WindowToScreen(originX, originY);
     SDL_Event event{};
@@ -115,12 +135,15 @@ void TestSeam::ReportPointer(const Window& window) {
     Push(event);
 }
 
-void TestSeam::InjectMouseButton(const Window& window, int deviceButton, bool down) {
+void TestSeam::InjectMouseButton(const Window& window, int deviceButton, bool down)
+{
     int sdlButton = KeyCodes::SdlButton(deviceButton);
-    if (sdlButton != 0) InjectSdlMouseButton(window, sdlButton, down);
+    if (sdlButton != 0)
+        InjectSdlMouseButton(window, sdlButton, down);
 }
 
-void TestSeam::InjectSdlMouseButton(const Window& window, int sdlButton, bool down) {
+void TestSeam::InjectSdlMouseButton(const Window& window, int sdlButton, bool down)
+{
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.timestamp = SDL_GetTicks();
@@ -131,7 +154,8 @@ void TestSeam::InjectSdlMouseButton(const Window& window, int sdlButton, bool do
     Push(event);
 }
 
-void TestSeam::InjectWheel(const Window& window, float notches) {
+void TestSeam::InjectWheel(const Window& window, float notches)
+{
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.timestamp = SDL_GetTicks();
@@ -142,27 +166,40 @@ void TestSeam::InjectWheel(const Window& window, float notches) {
     Push(event);
 }
 
-void TestSeam::InjectWindowEvent(const Window& window, InjectedWindowEvent kind) {
+void TestSeam::InjectWindowEvent(const Window& window, InjectedWindowEvent kind)
+{
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.timestamp = SDL_GetTicks();
     event.window.windowID = window.Id();
     switch (kind) {
-    case InjectedWindowEvent::Close: event.window.event = SDL_WINDOWEVENT_CLOSE; break;
-    case InjectedWindowEvent::Minimized: event.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
-    case InjectedWindowEvent::Maximized: event.window.event = SDL_WINDOWEVENT_MAXIMIZED; break;
-    case InjectedWindowEvent::Restored: event.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case InjectedWindowEvent::Close:
+        event.window.event = SDL_WINDOWEVENT_CLOSE;
+        break;
+    case InjectedWindowEvent::Minimized:
+        event.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        break;
+    case InjectedWindowEvent::Maximized:
+        event.window.event = SDL_WINDOWEVENT_MAXIMIZED;
+        break;
+    case InjectedWindowEvent::Restored:
+        event.window.event = SDL_WINDOWEVENT_RESTORED;
+        break;
     }
     Push(event);
 }
 
-void TestSeam::InjectQuit() {
+void TestSeam::InjectQuit()
+{
     SDL_Event event{};
     event.type = SDL_QUIT;
     event.quit.timestamp = SDL_GetTicks();
     Push(event);
 }
 
-void TestSeam::MakeParentVanish(Window& window) { window.NoteParentGone(); }
+void TestSeam::MakeParentVanish(Window& window)
+{
+    window.NoteParentGone();
+}
 
 } // namespace platform

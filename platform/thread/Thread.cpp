@@ -55,10 +55,7 @@ void Thread::Join()
         worker.join();
 }
 
-Event::Event(bool manualResetEvent, bool initiallySet)
-    : manualReset(manualResetEvent), set(initiallySet)
-{
-}
+Event::Event(bool manualResetEvent, bool initiallySet) : manualReset(manualResetEvent), set(initiallySet) {}
 
 void Event::Set()
 {

@@ -23,8 +23,7 @@ uint64_t Nanoseconds()
     if (manualClock.load())
         return manualNanoseconds.load();
     const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
 }
 
 } // namespace

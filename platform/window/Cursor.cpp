@@ -30,43 +30,58 @@ constexpr std::size_t maxOwnMoves = 16;
 
 } // namespace
 
-int Cursor::Show(bool show) {
+int Cursor::Show(bool show)
+{
     int now = show ? ++counter : --counter;
     VideoSystem::RunOnMainThread(ApplyVisibility);
     return now;
 }
 
-int Cursor::DisplayCounter() { return counter; }
+int Cursor::DisplayCounter()
+{
+    return counter;
+}
 
-bool Cursor::IsShown() {
-    if (!VideoSystem::IsUp()) return counter >= 0;
+bool Cursor::IsShown()
+{
+    if (!VideoSystem::IsUp())
+        return counter >= 0;
     return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
 }
 
-bool Cursor::GetScreenPosition(int& x, int& y) {
-    if (!VideoSystem::IsUp()) return false;
+bool Cursor::GetScreenPosition(int& x, int& y)
+{
+    if (!VideoSystem::IsUp())
+        return false;
     SDL_GetGlobalMouseState(&x, &y);
     return true;
 }
 
-void Cursor::SetScreenPosition(int x, int y) {
+void Cursor::SetScreenPosition(int x, int y)
+{
     VideoSystem::RunOnMainThread([x, y] {
-        if (!VideoSystem::IsUp()) return;
+        if (!VideoSystem::IsUp())
+            return;
         int fromX = 0, fromY = 0;
         SDL_GetGlobalMouseState(&fromX, &fromY);
-        if (fromX == x && fromY == y) return;
-        if (ownMoves.size() >= maxOwnMoves) ownMoves.pop_front();
+        if (fromX == x && fromY == y)
+            return;
+        if (ownMoves.size() >= maxOwnMoves)
+            ownMoves.pop_front();
         ownMoves.push_back({x, y, x - fromX, y - fromY, SDL_GetTicks()});
         SDL_WarpMouseGlobal(x, y);
     });
 }
 
-bool Cursor::TakeOwnMove(int screenX, int screenY, int& dx, int& dy) {
+bool Cursor::TakeOwnMove(int screenX, int screenY, int& dx, int& dy)
+{
     const Uint32 now = SDL_GetTicks();
-    while (!ownMoves.empty() && now - ownMoves.front().timeMs > ownMoveLifeMs) ownMoves.pop_front();
+    while (!ownMoves.empty() && now - ownMoves.front().timeMs > ownMoveLifeMs)
+        ownMoves.pop_front();
     auto move = std::find_if(ownMoves.begin(), ownMoves.end(),
                              [&](const OwnMove& m) { return m.x == screenX && m.y == screenY; });
-    if (move == ownMoves.end()) return false;
+    if (move == ownMoves.end())
+        return false;
     // The motion covers every earlier move of ours too, and what the mouse did
     // since the window system last reported the pointer.
     for (auto m = ownMoves.begin(); m != std::next(move); ++m) {
@@ -77,8 +92,10 @@ bool Cursor::TakeOwnMove(int screenX, int screenY, int& dx, int& dy) {
     return true;
 }
 
-void Cursor::ApplyVisibility() {
-    if (VideoSystem::IsUp()) SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+void Cursor::ApplyVisibility()
+{
+    if (VideoSystem::IsUp())
+        SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
 } // namespace platform

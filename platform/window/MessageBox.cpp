@@ -13,7 +13,8 @@ namespace {
 
 MessageBox::Sink sink;
 
-bool HaveDisplay() {
+bool HaveDisplay()
+{
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (display && *display) || (wayland && *wayland);
@@ -21,7 +22,8 @@ bool HaveDisplay() {
 
 } // namespace
 
-void MessageBox::Show(const std::string& title, const std::string& text, MessageBoxIcon icon, const Window* owner) {
+void MessageBox::Show(const std::string& title, const std::string& text, MessageBoxIcon icon, const Window* owner)
+{
     if (sink) {
         sink(title, text, icon);
         return;
@@ -30,10 +32,14 @@ void MessageBox::Show(const std::string& title, const std::string& text, Message
                    : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
                                                      : SDL_MESSAGEBOX_INFORMATION;
     SDL_Window* parent = owner ? GetSdlWindow(*owner) : nullptr;
-    if (HaveDisplay() && SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), parent) == 0) return;
+    if (HaveDisplay() && SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), parent) == 0)
+        return;
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
-void MessageBox::SetSink(Sink newSink) { sink = std::move(newSink); }
+void MessageBox::SetSink(Sink newSink)
+{
+    sink = std::move(newSink);
+}
 
 } // namespace platform

@@ -20,62 +20,77 @@ namespace {
 std::mutex queueMutex;
 std::deque<Message> queue;
 
-void Queue(const Message& message) {
+void Queue(const Message& message)
+{
     std::lock_guard<std::mutex> lock(queueMutex);
     queue.push_back(message);
 }
 
-Message For(std::uint32_t window, MessageType type) {
+Message For(std::uint32_t window, MessageType type)
+{
     Message message;
     message.type = type;
     message.window = window;
     return message;
 }
 
-Message Command(std::uint32_t window, SystemCommand command) {
+Message Command(std::uint32_t window, SystemCommand command)
+{
     Message message = For(window, MessageType::SystemCommand);
     message.command = command;
     message.alreadyDone = true;
     return message;
 }
 
-void TranslateWindowEvent(const SDL_WindowEvent& event) {
+void TranslateWindowEvent(const SDL_WindowEvent& event)
+{
     Window* window = Window::FromId(event.windowID);
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: Queue(For(event.windowID, MessageType::Close)); break;
+    case SDL_WINDOWEVENT_CLOSE:
+        Queue(For(event.windowID, MessageType::Close));
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (window) window->NoteFocus(true);
+        if (window)
+            window->NoteFocus(true);
         InputHub::OnFocus(event.windowID, true);
         Queue(For(event.windowID, MessageType::FocusGained));
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (window) window->NoteFocus(false);
+        if (window)
+            window->NoteFocus(false);
         InputHub::OnFocus(event.windowID, false);
         Queue(For(event.windowID, MessageType::FocusLost));
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (window) window->NoteMinimized(true);
+        if (window)
+            window->NoteMinimized(true);
         Queue(Command(event.windowID, SystemCommand::Minimize));
         break;
-    case SDL_WINDOWEVENT_MAXIMIZED: Queue(Command(event.windowID, SystemCommand::Maximize)); break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        Queue(Command(event.windowID, SystemCommand::Maximize));
+        break;
     case SDL_WINDOWEVENT_RESTORED:
-        if (window) window->NoteMinimized(false);
+        if (window)
+            window->NoteMinimized(false);
         Queue(Command(event.windowID, SystemCommand::Restore));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-bool IsSystemKey(const SDL_KeyboardEvent& event, int virtualKey) {
+bool IsSystemKey(const SDL_KeyboardEvent& event, int virtualKey)
+{
     return (event.keysym.mod & KMOD_ALT) != 0 || virtualKey == VirtualKey::Alt || virtualKey == VirtualKey::F10;
 }
 
-void TranslateKey(const SDL_KeyboardEvent& event) {
+void TranslateKey(const SDL_KeyboardEvent& event)
+{
     bool down = event.type == SDL_KEYDOWN;
-    InputHub::OnKey(event.windowID, event.keysym.scancode, event.keysym.sym, down, event.repeat != 0,
-                    event.timestamp);
+    InputHub::OnKey(event.windowID, event.keysym.scancode, event.keysym.sym, down, event.repeat != 0, event.timestamp);
     int virtualKey = KeyCodes::VirtualKeyCode(event.keysym.scancode, event.keysym.sym);
-    if (virtualKey == 0) return;
+    if (virtualKey == 0)
+        return;
     Message message;
     message.window = event.windowID;
     message.key = virtualKey;
@@ -87,14 +102,16 @@ void TranslateKey(const SDL_KeyboardEvent& event) {
 }
 
 // One Character message per UTF-16 code unit of the typed text.
-void TranslateText(const SDL_TextInputEvent& event) {
+void TranslateText(const SDL_TextInputEvent& event)
+{
     const unsigned char* text = reinterpret_cast<const unsigned char*>(event.text);
     for (std::size_t i = 0; text[i] != 0;) {
         unsigned char lead = text[i];
         int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
         char32_t code = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
         ++i;
-        for (int k = 0; k < extra && text[i] != 0; ++k, ++i) code = (code << 6) | (text[i] & 0x3F);
+        for (int k = 0; k < extra && text[i] != 0; ++k, ++i)
+            code = (code << 6) | (text[i] & 0x3F);
         Message message = For(event.windowID, MessageType::Character);
         if (code >= 0x10000) {
             code -= 0x10000;
@@ -109,7 +126,8 @@ void TranslateText(const SDL_TextInputEvent& event) {
 }
 
 // Movement is what the mouse did: the program's own cursor moves are taken out.
-void TranslateMotion(const SDL_MouseMotionEvent& event) {
+void TranslateMotion(const SDL_MouseMotionEvent& event)
+{
     int dx = event.xrel, dy = event.yrel;
     if (Window* window = Window::FromId(event.windowID)) {
         int x = event.x, y = event.y;
@@ -119,15 +137,25 @@ void TranslateMotion(const SDL_MouseMotionEvent& event) {
     InputHub::OnMouseMotion(event.windowID, dx, dy, event.timestamp);
 }
 
-void Translate(const SDL_Event& event) {
+void Translate(const SDL_Event& event)
+{
     switch (event.type) {
-    case SDL_QUIT: Queue(For(0, MessageType::Quit)); break;
-    case SDL_WINDOWEVENT: TranslateWindowEvent(event.window); break;
+    case SDL_QUIT:
+        Queue(For(0, MessageType::Quit));
+        break;
+    case SDL_WINDOWEVENT:
+        TranslateWindowEvent(event.window);
+        break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: TranslateKey(event.key); break;
-    case SDL_TEXTINPUT: TranslateText(event.text); break;
+    case SDL_KEYUP:
+        TranslateKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        TranslateText(event.text);
+        break;
     case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID) TranslateMotion(event.motion);
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            TranslateMotion(event.motion);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -136,20 +164,26 @@ void Translate(const SDL_Event& event) {
         break;
     case SDL_MOUSEWHEEL: {
         float notches = event.wheel.preciseY;
-        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        InputHub::OnMouseWheel(event.wheel.windowID, static_cast<std::int32_t>(std::lround(notches * WheelUnitsPerNotch)),
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            notches = -notches;
+        InputHub::OnMouseWheel(event.wheel.windowID,
+                               static_cast<std::int32_t>(std::lround(notches * WheelUnitsPerNotch)),
                                event.wheel.timestamp);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 // An embedded window learns here that its parent was destroyed, once.
-void CheckParents() {
+void CheckParents()
+{
     for (Window* window : Window::All()) {
-        if (window->Kind() != WindowKind::Child || window->ParentGoneReported()) continue;
-        if (!X11Connection::SawDestroyed(window->Parent()) && !window->ParentGoneNoted()) continue;
+        if (window->Kind() != WindowKind::Child || window->ParentGoneReported())
+            continue;
+        if (!X11Connection::SawDestroyed(window->Parent()) && !window->ParentGoneNoted())
+            continue;
         window->NoteParentGone();
         window->MarkParentGoneReported();
         Queue(For(window->Id(), MessageType::ParentGone));
@@ -158,31 +192,42 @@ void CheckParents() {
 
 } // namespace
 
-void MessagePump::CollectSystemEvents() {
-    if (!VideoSystem::IsUp() || !VideoSystem::OnMainThread()) return;
+void MessagePump::CollectSystemEvents()
+{
+    if (!VideoSystem::IsUp() || !VideoSystem::OnMainThread())
+        return;
     VideoSystem::RunQueuedWork();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Translate(event);
+    while (SDL_PollEvent(&event))
+        Translate(event);
     CheckParents();
 }
 
-bool MessagePump::Peek(Message& message) {
+bool MessagePump::Peek(Message& message)
+{
     CollectSystemEvents();
     std::lock_guard<std::mutex> lock(queueMutex);
-    if (queue.empty()) return false;
+    if (queue.empty())
+        return false;
     message = queue.front();
     queue.pop_front();
     return true;
 }
 
-void MessagePump::Dispatch(const Message& message) {
+void MessagePump::Dispatch(const Message& message)
+{
     if (message.window == 0) {
-        for (Window* window : Window::All()) window->HandleMessage(message);
+        for (Window* window : Window::All())
+            window->HandleMessage(message);
         return;
     }
-    if (Window* window = Window::FromId(message.window)) window->HandleMessage(message);
+    if (Window* window = Window::FromId(message.window))
+        window->HandleMessage(message);
 }
 
-void MessagePump::Post(const Message& message) { Queue(message); }
+void MessagePump::Post(const Message& message)
+{
+    Queue(message);
+}
 
 } // namespace platform

@@ -21,7 +21,8 @@ std::vector<std::function<void()>> queued;
 
 } // namespace
 
-bool VideoSystem::Acquire() {
+bool VideoSystem::Acquire()
+{
     if (users > 0) {
         ++users;
         return true;
@@ -32,15 +33,18 @@ bool VideoSystem::Acquire() {
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
     // Every window of ours lives on X11 (foreign windows are X11 ids), so SDL
     // never probes another video driver unless the user names one.
-    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!SDL_getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // A busy X server may hang up on a new client at once: try a few times,
     // waiting a little longer each time, before giving up.
     bool started = false;
     for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-        if (attempt > 0) SDL_Delay(25u << attempt);
+        if (attempt > 0)
+            SDL_Delay(25u << attempt);
         started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     }
-    if (!started) return false;
+    if (!started)
+        return false;
     X11Connection::Open();
     mainThread = std::this_thread::get_id();
     users = 1;
@@ -48,19 +52,28 @@ bool VideoSystem::Acquire() {
     return true;
 }
 
-void VideoSystem::Release() {
-    if (users == 0 || --users > 0) return;
+void VideoSystem::Release()
+{
+    if (users == 0 || --users > 0)
+        return;
     X11Connection::Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     std::lock_guard<std::mutex> lock(queueMutex);
     queued.clear();
 }
 
-bool VideoSystem::IsUp() { return users > 0; }
+bool VideoSystem::IsUp()
+{
+    return users > 0;
+}
 
-bool VideoSystem::OnMainThread() { return users == 0 || std::this_thread::get_id() == mainThread; }
+bool VideoSystem::OnMainThread()
+{
+    return users == 0 || std::this_thread::get_id() == mainThread;
+}
 
-void VideoSystem::RunOnMainThread(std::function<void()> work) {
+void VideoSystem::RunOnMainThread(std::function<void()> work)
+{
     if (OnMainThread()) {
         work();
         return;
@@ -69,13 +82,15 @@ void VideoSystem::RunOnMainThread(std::function<void()> work) {
     queued.push_back(std::move(work));
 }
 
-void VideoSystem::RunQueuedWork() {
+void VideoSystem::RunQueuedWork()
+{
     std::vector<std::function<void()>> work;
     {
         std::lock_guard<std::mutex> lock(queueMutex);
         work.swap(queued);
     }
-    for (auto& step : work) step();
+    for (auto& step : work)
+        step();
 }
 
 } // namespace platform

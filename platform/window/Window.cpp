@@ -18,23 +18,29 @@ namespace {
 
 std::vector<Window*> windows;
 
-void Fail(std::string* error, const std::string& reason) {
-    if (error) *error = reason;
+void Fail(std::string* error, const std::string& reason)
+{
+    if (error)
+        *error = reason;
 }
 
-NativeWindowId NativeIdOf(SDL_Window* window) {
+NativeWindowId NativeIdOf(SDL_Window* window)
+{
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 0;
     return info.info.x11.window;
 }
 
 // SDL listens to a window it did not create only for what was asked of that
 // window before; an embedded window has to deliver keys, mouse and focus too.
-void ListenToEmbedded(SDL_Window* window) {
+void ListenToEmbedded(SDL_Window* window)
+{
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
     XSelectInput(info.info.x11.display, info.info.x11.window,
                  KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                      EnterWindowMask | LeaveWindowMask | FocusChangeMask | ExposureMask | StructureNotifyMask |
@@ -43,15 +49,18 @@ void ListenToEmbedded(SDL_Window* window) {
 }
 
 // Window calls from another thread are carried out by the main thread's next pump.
-void OnMain(std::uint32_t id, std::function<void(Window&)> action) {
+void OnMain(std::uint32_t id, std::function<void(Window&)> action)
+{
     VideoSystem::RunOnMainThread([id, action] {
-        if (Window* window = Window::FromId(id)) action(*window);
+        if (Window* window = Window::FromId(id))
+            action(*window);
     });
 }
 
 } // namespace
 
-std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string* error) {
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string* error)
+{
     if (!VideoSystem::Acquire()) {
         Fail(error, std::string("no display: ") + SDL_GetError());
         return nullptr;
@@ -108,29 +117,36 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         }
         window->nativeId = NativeIdOf(window->sdl);
         window->fullScreen = settings.kind == WindowKind::FullScreen;
-        if (!settings.title.empty()) SDL_SetWindowTitle(window->sdl, settings.title.c_str());
+        if (!settings.title.empty())
+            SDL_SetWindowTitle(window->sdl, settings.title.c_str());
     }
     window->id = SDL_GetWindowID(window->sdl);
     return window;
 }
 
-Window::~Window() {
+Window::~Window()
+{
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
-    if (hasFocus) InputHub::OnFocus(id, false);
+    if (hasFocus)
+        InputHub::OnFocus(id, false);
     if (sdl && kind == WindowKind::Child) {
         // Requests still queued for an embedded window fail once its parent is
         // gone: send them and take their errors now, while our error handler is
         // installed, not when the toolkit closes its connection.
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) XSync(info.info.x11.display, False);
+        if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11)
+            XSync(info.info.x11.display, False);
     }
-    if (sdl) SDL_DestroyWindow(sdl);
+    if (sdl)
+        SDL_DestroyWindow(sdl);
     VideoSystem::Release();
 }
 
-bool Window::GetDesktopSize(int& width, int& height) {
-    if (!VideoSystem::Acquire()) return false;
+bool Window::GetDesktopSize(int& width, int& height)
+{
+    if (!VideoSystem::Acquire())
+        return false;
     SDL_DisplayMode mode;
     bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     if (ok) {
@@ -141,22 +157,30 @@ bool Window::GetDesktopSize(int& width, int& height) {
     return ok;
 }
 
-bool Window::GetNativeWindowSize(NativeWindowId id, int& width, int& height) {
-    if (!VideoSystem::Acquire()) return false;
+bool Window::GetNativeWindowSize(NativeWindowId id, int& width, int& height)
+{
+    if (!VideoSystem::Acquire())
+        return false;
     bool ok = X11Connection::WindowSize(id, width, height);
     VideoSystem::Release();
     return ok;
 }
 
-Window* Window::FromId(std::uint32_t id) {
+Window* Window::FromId(std::uint32_t id)
+{
     for (Window* window : windows)
-        if (window->id == id) return window;
+        if (window->id == id)
+            return window;
     return nullptr;
 }
 
-std::vector<Window*> Window::All() { return windows; }
+std::vector<Window*> Window::All()
+{
+    return windows;
+}
 
-void Window::HandleMessage(const Message& message) {
+void Window::HandleMessage(const Message& message)
+{
     MessageResult result = handler ? handler(message) : MessageResult::Default;
     if (result == MessageResult::Default) {
         DefaultAction(message);
@@ -171,7 +195,8 @@ void Window::HandleMessage(const Message& message) {
     }
 }
 
-void Window::DefaultAction(const Message& message) {
+void Window::DefaultAction(const Message& message)
+{
     if (message.type == MessageType::SystemKeyDown && message.key == VirtualKey::F4) {
         Message close;
         close.type = MessageType::SystemCommand;
@@ -180,13 +205,19 @@ void Window::DefaultAction(const Message& message) {
         MessagePump::Post(close);
         return;
     }
-    if (message.type != MessageType::SystemCommand || message.alreadyDone) return;
+    if (message.type != MessageType::SystemCommand || message.alreadyDone)
+        return;
     switch (message.command) {
-    case SystemCommand::Minimize: Minimize(); break;
-    case SystemCommand::Maximize:
-        if (kind != WindowKind::Child) SDL_MaximizeWindow(sdl);
+    case SystemCommand::Minimize:
+        Minimize();
         break;
-    case SystemCommand::Restore: Restore(); break;
+    case SystemCommand::Maximize:
+        if (kind != WindowKind::Child)
+            SDL_MaximizeWindow(sdl);
+        break;
+    case SystemCommand::Restore:
+        Restore();
+        break;
     case SystemCommand::Close: {
         Message close;
         close.type = MessageType::Close;
@@ -194,11 +225,13 @@ void Window::DefaultAction(const Message& message) {
         MessagePump::Post(close);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
-void Window::Show() {
+void Window::Show()
+{
     OnMain(id, [](Window& w) {
         if (w.kind == WindowKind::Child)
             X11Connection::Map(w.nativeId, true);
@@ -208,7 +241,8 @@ void Window::Show() {
     });
 }
 
-void Window::Hide() {
+void Window::Hide()
+{
     OnMain(id, [](Window& w) {
         if (w.kind == WindowKind::Child)
             X11Connection::Map(w.nativeId, false);
@@ -218,86 +252,112 @@ void Window::Hide() {
     });
 }
 
-void Window::BringToFront() {
+void Window::BringToFront()
+{
     OnMain(id, [](Window& w) {
-        if (w.kind != WindowKind::Child) SDL_RaiseWindow(w.sdl);
+        if (w.kind != WindowKind::Child)
+            SDL_RaiseWindow(w.sdl);
     });
 }
 
-void Window::TakeFocus() {
+void Window::TakeFocus()
+{
     OnMain(id, [](Window& w) {
         if (w.kind == WindowKind::Child) {
-            if (w.visible) X11Connection::Focus(w.nativeId);
+            if (w.visible)
+                X11Connection::Focus(w.nativeId);
         } else {
             SDL_SetWindowInputFocus(w.sdl);
         }
     });
 }
 
-void Window::SetTopmost(bool topmost) {
+void Window::SetTopmost(bool topmost)
+{
     OnMain(id, [topmost](Window& w) {
-        if (w.kind != WindowKind::Child) SDL_SetWindowAlwaysOnTop(w.sdl, topmost ? SDL_TRUE : SDL_FALSE);
+        if (w.kind != WindowKind::Child)
+            SDL_SetWindowAlwaysOnTop(w.sdl, topmost ? SDL_TRUE : SDL_FALSE);
     });
 }
 
-void Window::Minimize() {
+void Window::Minimize()
+{
     OnMain(id, [](Window& w) {
-        if (w.kind != WindowKind::Child) SDL_MinimizeWindow(w.sdl);
+        if (w.kind != WindowKind::Child)
+            SDL_MinimizeWindow(w.sdl);
     });
 }
 
-void Window::Restore() {
+void Window::Restore()
+{
     OnMain(id, [](Window& w) {
-        if (w.kind != WindowKind::Child) SDL_RestoreWindow(w.sdl);
+        if (w.kind != WindowKind::Child)
+            SDL_RestoreWindow(w.sdl);
     });
 }
 
-void Window::SetTitle(const std::string& title) {
+void Window::SetTitle(const std::string& title)
+{
     OnMain(id, [title](Window& w) { SDL_SetWindowTitle(w.sdl, title.c_str()); });
 }
 
-void Window::SetFullScreen(bool value) {
+void Window::SetFullScreen(bool value)
+{
     OnMain(id, [value](Window& w) {
-        if (w.kind == WindowKind::Child) return;
+        if (w.kind == WindowKind::Child)
+            return;
         SDL_SetWindowFullscreen(w.sdl, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         w.fullScreen = value;
     });
 }
 
-void Window::SetClientSize(int width, int height) {
+void Window::SetClientSize(int width, int height)
+{
     OnMain(id, [width, height](Window& w) {
-        if (w.kind != WindowKind::Child) SDL_SetWindowSize(w.sdl, std::max(width, 1), std::max(height, 1));
+        if (w.kind != WindowKind::Child)
+            SDL_SetWindowSize(w.sdl, std::max(width, 1), std::max(height, 1));
     });
 }
 
-void Window::SetPosition(int x, int y) {
+void Window::SetPosition(int x, int y)
+{
     OnMain(id, [x, y](Window& w) {
-        if (w.kind != WindowKind::Child) SDL_SetWindowPosition(w.sdl, x, y);
+        if (w.kind != WindowKind::Child)
+            SDL_SetWindowPosition(w.sdl, x, y);
     });
 }
 
-void Window::ConfineCursor(bool confine) {
+void Window::ConfineCursor(bool confine)
+{
     OnMain(id, [confine](Window& w) { SDL_SetWindowMouseGrab(w.sdl, confine ? SDL_TRUE : SDL_FALSE); });
 }
 
-bool Window::HasFocus() const {
-    if (kind != WindowKind::Child) return hasFocus;
-    if (hasFocus) return true;
+bool Window::HasFocus() const
+{
+    if (kind != WindowKind::Child)
+        return hasFocus;
+    if (hasFocus)
+        return true;
     NativeWindowId focus = X11Connection::FocusWindow();
-    if (focus == 0) return false;
+    if (focus == 0)
+        return false;
     return focus == nativeId || std::find(parentChain.begin(), parentChain.end(), focus) != parentChain.end();
 }
 
-void Window::SetPictureSize(int width, int height) {
+void Window::SetPictureSize(int width, int height)
+{
     pictureWidth = std::max(width, 0);
     pictureHeight = std::max(height, 0);
 }
 
-bool Window::PictureFrame(double& left, double& top, double& scale) const {
-    if (pictureWidth == 0 || pictureHeight == 0) return false;
+bool Window::PictureFrame(double& left, double& top, double& scale) const
+{
+    if (pictureWidth == 0 || pictureHeight == 0)
+        return false;
     int width = 0, height = 0;
     SDL_GetWindowSize(sdl, &width, &height);
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0)
+        return false;
     // The same placement as the graphics device's: scaled to fit, centred.
     scale = std::min(double(width) / pictureWidth, double(height) / pictureHeight);
     const long frameWidth = std::max(1L, std::lround(pictureWidth * scale));
@@ -307,28 +367,35 @@ bool Window::PictureFrame(double& left, double& top, double& scale) const {
     return true;
 }
 
-int Window::ClientWidth() const {
-    if (pictureWidth > 0 && pictureHeight > 0) return pictureWidth;
+int Window::ClientWidth() const
+{
+    if (pictureWidth > 0 && pictureHeight > 0)
+        return pictureWidth;
     int width = 0, height = 0;
     SDL_GetWindowSize(sdl, &width, &height);
     return width;
 }
 
-int Window::ClientHeight() const {
-    if (pictureWidth > 0 && pictureHeight > 0) return pictureHeight;
+int Window::ClientHeight() const
+{
+    if (pictureWidth > 0 && pictureHeight > 0)
+        return pictureHeight;
     int width = 0, height = 0;
     SDL_GetWindowSize(sdl, &width, &height);
     return height;
 }
 
-void Window::WindowToScreen(int& x, int& y) const {
+void Window::WindowToScreen(int& x, int& y) const
+{
     int left = 0, top = 0;
-    if (!X11Connection::ClientOrigin(nativeId, left, top)) SDL_GetWindowPosition(sdl, &left, &top);
+    if (!X11Connection::ClientOrigin(nativeId, left, top))
+        SDL_GetWindowPosition(sdl, &left, &top);
     x += left;
     y += top;
 }
 
-void Window::ClientToScreen(int& x, int& y) const {
+void Window::ClientToScreen(int& x, int& y) const
+{
     double frameLeft = 0, frameTop = 0, scale = 1;
     if (PictureFrame(frameLeft, frameTop, scale)) {
         // The middle of the picture pixel.
@@ -338,9 +405,11 @@ void Window::ClientToScreen(int& x, int& y) const {
     WindowToScreen(x, y);
 }
 
-void Window::ScreenToClient(int& x, int& y) const {
+void Window::ScreenToClient(int& x, int& y) const
+{
     int left = 0, top = 0;
-    if (!X11Connection::ClientOrigin(nativeId, left, top)) SDL_GetWindowPosition(sdl, &left, &top);
+    if (!X11Connection::ClientOrigin(nativeId, left, top))
+        SDL_GetWindowPosition(sdl, &left, &top);
     x -= left;
     y -= top;
     double frameLeft = 0, frameTop = 0, scale = 1;
@@ -350,9 +419,12 @@ void Window::ScreenToClient(int& x, int& y) const {
     }
 }
 
-bool Window::ParentExists() {
-    if (kind != WindowKind::Child) return true;
-    if (!parentGone && X11Connection::HasVanished(parent)) parentGone = true;
+bool Window::ParentExists()
+{
+    if (kind != WindowKind::Child)
+        return true;
+    if (!parentGone && X11Connection::HasVanished(parent))
+        parentGone = true;
     return !parentGone;
 }
 

@@ -21,11 +21,11 @@ enum class WindowKind { Windowed, FullScreen, Child };
 struct WindowSettings {
     std::string title;
     WindowKind kind = WindowKind::Windowed;
-    int x = 0;                  // client area's top-left on the desktop (windowed only)
+    int x = 0; // client area's top-left on the desktop (windowed only)
     int y = 0;
-    int width = 800;            // client size; a child takes its parent's size
+    int width = 800; // client size; a child takes its parent's size
     int height = 600;
-    NativeWindowId parent = 0;  // child only
+    NativeWindowId parent = 0; // child only
 };
 
 class Window {

@@ -10,17 +10,17 @@
 namespace platform {
 
 enum class MessageType {
-    Close,          // the close button, or the window manager asks the window to close
-    Quit,           // the program is asked to end (a termination signal); sent to every window
-    KeyDown,        // a key went down or repeats; `key` is its virtual-key code
+    Close,   // the close button, or the window manager asks the window to close
+    Quit,    // the program is asked to end (a termination signal); sent to every window
+    KeyDown, // a key went down or repeats; `key` is its virtual-key code
     KeyUp,
-    SystemKeyDown,  // a key went down while Alt is held, or Alt or F10 itself
+    SystemKeyDown, // a key went down while Alt is held, or Alt or F10 itself
     SystemKeyUp,
-    Character,      // a typed character; `character` is one UTF-16 code unit
-    SystemCommand,  // `command` says which
+    Character,     // a typed character; `character` is one UTF-16 code unit
+    SystemCommand, // `command` says which
     FocusGained,
     FocusLost,
-    ParentGone,     // the parent of an embedded window was destroyed
+    ParentGone, // the parent of an embedded window was destroyed
 };
 
 enum class SystemCommand {
@@ -30,18 +30,18 @@ enum class SystemCommand {
     Restore,
     Close,
     TaskList,
-    ScreenSave,     // the screen saver is about to start
+    ScreenSave, // the screen saver is about to start
     HotKey,
-    MonitorPower,   // the monitor is about to power down
+    MonitorPower, // the monitor is about to power down
 };
 
 struct Message {
     MessageType type = MessageType::Close;
-    std::uint32_t window = 0;       // Window::Id of the target; 0 for every window (Quit)
-    int key = 0;                    // virtual-key code for the key messages
-    char16_t character = 0;         // for Character
+    std::uint32_t window = 0; // Window::Id of the target; 0 for every window (Quit)
+    int key = 0;              // virtual-key code for the key messages
+    char16_t character = 0;   // for Character
     SystemCommand command = SystemCommand::None;
-    bool alreadyDone = false;       // the window system carried out the command already
+    bool alreadyDone = false; // the window system carried out the command already
 };
 
 enum class MessageResult { Handled, Default };

@@ -5,6 +5,9 @@
 
 namespace platform {
 
-inline SDL_Window* GetSdlWindow(const Window& window) { return window.sdl; }
+inline SDL_Window* GetSdlWindow(const Window& window)
+{
+    return window.sdl;
+}
 
 } // namespace platform

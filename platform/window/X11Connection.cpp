@@ -25,14 +25,16 @@ std::set<NativeWindowId> vanished;
 std::atomic<bool> trapping{false};
 std::atomic<bool> trapped{false};
 
-int FilterError(Display* d, XErrorEvent* error) {
+int FilterError(Display* d, XErrorEvent* error)
+{
     if (trapping && d == display) {
         trapped = true;
         return 0;
     }
     {
         std::lock_guard<std::mutex> lock(errorMutex);
-        if (ignoredIds.count(error->resourceid)) return 0;
+        if (ignoredIds.count(error->resourceid))
+            return 0;
     }
     // A window or drawable that another program destroyed (with the window we
     // embedded in it) fails every late request on any connection; that is no
@@ -48,7 +50,8 @@ int FilterError(Display* d, XErrorEvent* error) {
 // Runs X requests whose errors are expected (a window that may be gone) and
 // reports whether any error arrived.
 template <typename Requests>
-bool Trapped(Requests requests) {
+bool Trapped(Requests requests)
+{
     XSync(display, False);
     trapped = false;
     trapping = true;
@@ -58,35 +61,44 @@ bool Trapped(Requests requests) {
     return trapped;
 }
 
-void ReadPendingEvents() {
+void ReadPendingEvents()
+{
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == DestroyNotify) {
             NativeWindowId id = event.xdestroywindow.window;
-            if (watched.count(id)) vanished.insert(id);
+            if (watched.count(id))
+                vanished.insert(id);
         }
     }
 }
 
 } // namespace
 
-bool X11Connection::Open() {
-    if (display) return true;
+bool X11Connection::Open()
+{
+    if (display)
+        return true;
     // A busy X server now and then hangs up on a new client right after
     // accepting it; the next connection goes through.
     for (int attempt = 0; attempt < 5 && !display; ++attempt) {
-        if (attempt > 0) usleep(20000u * static_cast<unsigned>(attempt));
+        if (attempt > 0)
+            usleep(20000u * static_cast<unsigned>(attempt));
         display = XOpenDisplay(nullptr);
-        if (!display) std::fprintf(stderr, "X connection attempt %d failed\n", attempt + 1);
+        if (!display)
+            std::fprintf(stderr, "X connection attempt %d failed\n", attempt + 1);
     }
-    if (!display) return false;
+    if (!display)
+        return false;
     previousHandler = XSetErrorHandler(FilterError);
     return true;
 }
 
-void X11Connection::Close() {
-    if (!display) return;
+void X11Connection::Close()
+{
+    if (!display)
+        return;
     XSetErrorHandler(previousHandler);
     previousHandler = nullptr;
     XCloseDisplay(display);
@@ -97,49 +109,63 @@ void X11Connection::Close() {
     ignoredIds.clear();
 }
 
-bool X11Connection::IsOpen() { return display != nullptr; }
+bool X11Connection::IsOpen()
+{
+    return display != nullptr;
+}
 
-bool X11Connection::WindowExists(NativeWindowId id) {
-    if (!display || id == 0) return false;
+bool X11Connection::WindowExists(NativeWindowId id)
+{
+    if (!display || id == 0)
+        return false;
     XWindowAttributes attributes;
     Status status = 0;
     bool failed = Trapped([&] { status = XGetWindowAttributes(display, id, &attributes); });
     return !failed && status != 0;
 }
 
-bool X11Connection::WindowSize(NativeWindowId id, int& width, int& height) {
-    if (!display || id == 0) return false;
+bool X11Connection::WindowSize(NativeWindowId id, int& width, int& height)
+{
+    if (!display || id == 0)
+        return false;
     XWindowAttributes attributes;
     Status status = 0;
     bool failed = Trapped([&] { status = XGetWindowAttributes(display, id, &attributes); });
-    if (failed || status == 0) return false;
+    if (failed || status == 0)
+        return false;
     width = attributes.width;
     height = attributes.height;
     return true;
 }
 
-std::vector<NativeWindowId> X11Connection::Ancestors(NativeWindowId id) {
+std::vector<NativeWindowId> X11Connection::Ancestors(NativeWindowId id)
+{
     std::vector<NativeWindowId> chain;
-    if (!display) return chain;
+    if (!display)
+        return chain;
     Window current = id;
     for (;;) {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
         Status status = 0;
         bool failed = Trapped([&] { status = XQueryTree(display, current, &root, &parent, &children, &count); });
-        if (children) XFree(children);
-        if (failed || status == 0 || parent == 0 || parent == root) break;
+        if (children)
+            XFree(children);
+        if (failed || status == 0 || parent == 0 || parent == root)
+            break;
         chain.push_back(parent);
         current = parent;
     }
     return chain;
 }
 
-NativeWindowId X11Connection::CreateChild(NativeWindowId parent, int width, int height) {
-    if (!display || !WindowExists(parent)) return 0;
+NativeWindowId X11Connection::CreateChild(NativeWindowId parent, int width, int height)
+{
+    if (!display || !WindowExists(parent))
+        return 0;
     int screen = DefaultScreen(display);
-    int glAttributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                          GLX_BLUE_SIZE, 8, GLX_DEPTH_SIZE, 24, None};
+    int glAttributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8,   GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE,
+                          8,        GLX_DEPTH_SIZE,   24,           None};
     XVisualInfo* visual = glXChooseVisual(display, screen, glAttributes);
     Window child = 0;
     bool failed = Trapped([&] {
@@ -155,25 +181,32 @@ NativeWindowId X11Connection::CreateChild(NativeWindowId parent, int width, int 
             depth = visual->depth;
             chosen = visual->visual;
         }
-        child = XCreateWindow(display, parent, 0, 0, std::max(width, 1), std::max(height, 1), 0, depth,
-                              InputOutput, chosen, mask, &attributes);
+        child = XCreateWindow(display, parent, 0, 0, std::max(width, 1), std::max(height, 1), 0, depth, InputOutput,
+                              chosen, mask, &attributes);
         XMapWindow(display, child);
     });
-    if (visual) XFree(visual);
-    if (failed) return 0;
+    if (visual)
+        XFree(visual);
+    if (failed)
+        return 0;
     return child;
 }
 
-void X11Connection::WatchForDestroy(NativeWindowId id) {
-    if (!display) return;
+void X11Connection::WatchForDestroy(NativeWindowId id)
+{
+    if (!display)
+        return;
     watched.insert(id);
     Trapped([&] { XSelectInput(display, id, StructureNotifyMask); });
 }
 
-bool X11Connection::HasVanished(NativeWindowId id) {
-    if (!display) return true;
+bool X11Connection::HasVanished(NativeWindowId id)
+{
+    if (!display)
+        return true;
     ReadPendingEvents();
-    if (vanished.count(id)) return true;
+    if (vanished.count(id))
+        return true;
     if (!WindowExists(id)) {
         vanished.insert(id);
         return true;
@@ -181,19 +214,24 @@ bool X11Connection::HasVanished(NativeWindowId id) {
     return false;
 }
 
-bool X11Connection::SawDestroyed(NativeWindowId id) {
-    if (!display) return true;
+bool X11Connection::SawDestroyed(NativeWindowId id)
+{
+    if (!display)
+        return true;
     ReadPendingEvents();
     return vanished.count(id) != 0;
 }
 
-void X11Connection::IgnoreErrorsFor(NativeWindowId id) {
+void X11Connection::IgnoreErrorsFor(NativeWindowId id)
+{
     std::lock_guard<std::mutex> lock(errorMutex);
     ignoredIds.insert(id);
 }
 
-void X11Connection::Map(NativeWindowId id, bool visible) {
-    if (!display) return;
+void X11Connection::Map(NativeWindowId id, bool visible)
+{
+    if (!display)
+        return;
     Trapped([&] {
         if (visible)
             XMapWindow(display, id);
@@ -202,26 +240,31 @@ void X11Connection::Map(NativeWindowId id, bool visible) {
     });
 }
 
-void X11Connection::Focus(NativeWindowId id) {
-    if (!display) return;
+void X11Connection::Focus(NativeWindowId id)
+{
+    if (!display)
+        return;
     Trapped([&] { XSetInputFocus(display, id, RevertToParent, CurrentTime); });
 }
 
-NativeWindowId X11Connection::FocusWindow() {
-    if (!display) return 0;
+NativeWindowId X11Connection::FocusWindow()
+{
+    if (!display)
+        return 0;
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     return focus > PointerRoot ? focus : 0;
 }
 
-bool X11Connection::ClientOrigin(NativeWindowId id, int& x, int& y) {
-    if (!display) return false;
+bool X11Connection::ClientOrigin(NativeWindowId id, int& x, int& y)
+{
+    if (!display)
+        return false;
     Window childReturn = 0;
     Bool ok = False;
-    bool failed = Trapped([&] {
-        ok = XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &childReturn);
-    });
+    bool failed = Trapped(
+        [&] { ok = XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &childReturn); });
     return !failed && ok;
 }
 

@@ -16,7 +16,8 @@ using namespace VantorEngine;
 
 namespace {
 
-EngineParams Params(const TestSupport::TempFolder& folder) {
+EngineParams Params(const TestSupport::TempFolder& folder)
+{
     EngineParams params;
     params.appName = "Render Services";
     params.version = 100;
@@ -38,7 +39,8 @@ EngineParams Params(const TestSupport::TempFolder& folder) {
     return params;
 }
 
-TEST(EngineRenderServices, AreCreatedUpdatedAndPresented) {
+TEST(EngineRenderServices, AreCreatedUpdatedAndPresented)
+{
     TestSupport::TempFolder folder;
     Engine engine(Params(folder));
     ASSERT_NE(nullptr, engine.renderSystem);

@@ -25,7 +25,8 @@ namespace {
 
 class EngineTest : public ::testing::Test {
 protected:
-    EngineParams Params() const {
+    EngineParams Params() const
+    {
         EngineParams params;
         params.appName = "Saltmere";
         params.version = 100;
@@ -53,7 +54,8 @@ protected:
     TestSupport::TempFolder temp;
 };
 
-TEST_F(EngineTest, WindowTitleCarriesTheVersion) {
+TEST_F(EngineTest, WindowTitleCarriesTheVersion)
+{
     Engine engine(Params());
     EXPECT_EQ(engine.GetWindowTitle(), "Saltmere 1.00");
     struct Case {
@@ -67,7 +69,8 @@ TEST_F(EngineTest, WindowTitleCarriesTheVersion) {
     }
 }
 
-TEST_F(EngineTest, BuildsTheServicesOfThisBuildAndTheWindowFromTheSettings) {
+TEST_F(EngineTest, BuildsTheServicesOfThisBuildAndTheWindowFromTheSettings)
+{
     temp.Write("Saltmere.ini", "v_mode 800x600x16\r\nv_fullscreen 0\r\n");
     Engine engine(Params());
     ASSERT_NE(engine.log, nullptr);
@@ -97,7 +100,8 @@ TEST_F(EngineTest, BuildsTheServicesOfThisBuildAndTheWindowFromTheSettings) {
     EXPECT_FALSE(engine.IsExitRequested());
 }
 
-TEST_F(EngineTest, EmptyAppNameFallsBackToTheEnginesOwnName) {
+TEST_F(EngineTest, EmptyAppNameFallsBackToTheEnginesOwnName)
+{
     EngineParams params = Params();
     params.appName = "";
     params.configName = "";
@@ -112,7 +116,8 @@ TEST_F(EngineTest, EmptyAppNameFallsBackToTheEnginesOwnName) {
     EXPECT_NE(temp.Read("Vantor Engine.ini").find("v_mode 640x480x32"), std::string::npos);
 }
 
-TEST_F(EngineTest, ExitRequestIsLoggedByTheNextUpdate) {
+TEST_F(EngineTest, ExitRequestIsLoggedByTheNextUpdate)
+{
     Engine engine(Params());
     EXPECT_FALSE(engine.IsExitRequested());
     engine.RequestExit();
@@ -125,14 +130,16 @@ TEST_F(EngineTest, ExitRequestIsLoggedByTheNextUpdate) {
     EXPECT_TRUE(logged);
 }
 
-TEST_F(EngineTest, ClosingTheWindowRequestsExit) {
+TEST_F(EngineTest, ClosingTheWindowRequestsExit)
+{
     Engine engine(Params());
     platform::TestSeam::InjectWindowEvent(*engine.window->handle, platform::InjectedWindowEvent::Close);
     PumpMessages();
     EXPECT_TRUE(engine.IsExitRequested());
 }
 
-TEST_F(EngineTest, PrintScreenTakesOneScreenshotInItsFrame) {
+TEST_F(EngineTest, PrintScreenTakesOneScreenshotInItsFrame)
+{
     Engine engine(Params());
     platform::TestSeam::InjectFocus(*engine.window->handle, true);
     platform::TestSeam::InjectKey(*engine.window->handle, DeviceKey::PrintScreen, true);
@@ -151,7 +158,8 @@ TEST_F(EngineTest, PrintScreenTakesOneScreenshotInItsFrame) {
     PumpMessages();
 }
 
-TEST_F(EngineTest, SettingsAreSavedOnExitOnlyWhenAsked) {
+TEST_F(EngineTest, SettingsAreSavedOnExitOnlyWhenAsked)
+{
     const std::string original = "// kept as found\r\nv_vsync 0\r\nsome_later_variable 5\r\n";
     for (bool save : {false, true}) {
         SCOPED_TRACE(save);
@@ -173,7 +181,8 @@ TEST_F(EngineTest, SettingsAreSavedOnExitOnlyWhenAsked) {
     }
 }
 
-TEST_F(EngineTest, LogIsWrittenAndClosedInTheLogFolder) {
+TEST_F(EngineTest, LogIsWrittenAndClosedInTheLogFolder)
+{
     {
         Engine engine(Params());
         engine.Update();
@@ -185,7 +194,8 @@ TEST_F(EngineTest, LogIsWrittenAndClosedInTheLogFolder) {
     EXPECT_NE(log.find("Saltmere Log end"), std::string::npos);
 }
 
-TEST_F(EngineTest, RunsSilentWithoutASoundDeviceAndWithSoundOtherwise) {
+TEST_F(EngineTest, RunsSilentWithoutASoundDeviceAndWithSoundOtherwise)
+{
     struct Case {
         platform::AudioBackend backend;
         bool sound;
@@ -206,7 +216,8 @@ TEST_F(EngineTest, RunsSilentWithoutASoundDeviceAndWithSoundOtherwise) {
     platform::AudioDevice::SetDefaultOptions(platform::AudioDeviceOptions{});
 }
 
-TEST(SoundStartUpTest, SoundFailuresLeaveTheProgramSilentButFatalErrorsPass) {
+TEST(SoundStartUpTest, SoundFailuresLeaveTheProgramSilentButFatalErrorsPass)
+{
     EXPECT_NO_THROW(RunSoundStartUp([] { throw Error("Failed to create a device"); }));
     EXPECT_NO_THROW(RunSoundStartUp([] { throw FileError("Failed to open \"x.wav\" file"); }));
     EXPECT_THROW(RunSoundStartUp([] { throw FatalError("Out of memory"); }), FatalError);
@@ -215,7 +226,8 @@ TEST(SoundStartUpTest, SoundFailuresLeaveTheProgramSilentButFatalErrorsPass) {
     int soundSystem = 0, soundManager = 0;
     RunSoundStartUp([&] {
         soundSystem = 1;
-        if (soundSystem) throw Error("no manager");
+        if (soundSystem)
+            throw Error("no manager");
         soundManager = 1;
     });
     EXPECT_EQ(soundSystem, 1);

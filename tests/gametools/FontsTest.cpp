@@ -110,7 +110,8 @@ TEST_F(FontsTest, ACountOrATableThatTheGameCannotUseEndsTheProgramNamingTheFile)
             Fonts fonts(engine.get(), helper.get(), "it", false);
             ADD_FAILURE() << c.what << ": no fatal error";
         } catch (const VantorEngine::FatalError& error) {
-            EXPECT_NE(error.message.find("\"data\\fonts_it.ini\""), std::string::npos) << c.what << ": " << error.message;
+            EXPECT_NE(error.message.find("\"data\\fonts_it.ini\""), std::string::npos)
+                << c.what << ": " << error.message;
             EXPECT_NE(error.message.find(c.message), std::string::npos) << c.what << ": " << error.message;
         }
         EXPECT_EQ(gui->fonts.size(), before) << c.what;

@@ -2,8 +2,8 @@
 // A whole engine (an 800 x 600 window, GUI space one unit a pixel) with the
 // game's sound desk and the widget factory over it, as the application
 // object makes them.
-#include "gametools/GameSounds.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSounds.h"
 #include "platform/capture/FrameReadBack.h"
 #include "tests/engine/gui/GUIFontFixture.h"
 #include "tests/engine/gui/GUITestEngine.h"

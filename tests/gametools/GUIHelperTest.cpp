@@ -95,21 +95,21 @@ TEST_F(GUIHelperTest, EachWidgetKindGetsItsSheetItsMenuSoundsAndTheGamesSoundVol
     ASSERT_NE(engine->soundManager, nullptr);
     // The player turned the sounds down: new widgets follow.
     sounds->SetSoundVolume(0.5f);
-    GUIWindow* root = helper->CreateWindow(1, Vector2(10, 20), Vector2(512, 256), "frame.jpg", "frame_alpha.jpg",
-                                           nullptr);
-    auto* threeFrames = helper->CreateButton(false, 1, Vector2(97, 23), Vector2(152, 51), "button.jpg",
-                                             "button_alpha.jpg", root);
-    auto* fourFrames = helper->CreateButton(true, 1, Vector2(263, 23), Vector2(152, 51), "button.jpg",
-                                            "button_alpha.jpg", root);
+    GUIWindow* root =
+        helper->CreateWindow(1, Vector2(10, 20), Vector2(512, 256), "frame.jpg", "frame_alpha.jpg", nullptr);
+    auto* threeFrames =
+        helper->CreateButton(false, 1, Vector2(97, 23), Vector2(152, 51), "button.jpg", "button_alpha.jpg", root);
+    auto* fourFrames =
+        helper->CreateButton(true, 1, Vector2(263, 23), Vector2(152, 51), "button.jpg", "button_alpha.jpg", root);
     auto* checkBox = helper->CreateCheckBox(1, Vector2(31, 31), Vector2(32, 32), "box.jpg", "box_alpha.jpg", root);
     MakeFont();
     VantorEngine::GUIFont* font = helper->CreateFont("data\\fonts\\test.fnt", "glyphs.tga", "32bit");
-    auto* editBox = helper->CreateEditBox(Vector2(0, 90), Vector2(512, 64), font, Vector2(115, 7),
-                                          VantorEngine::Color(1, 1, 1, 1), 16.0f, 285.0f, "edit.jpg",
-                                          "edit_alpha.jpg", root);
-    auto* slider = helper->CreateSlider(Vector2(230, 191), Vector2(256, 32), "track.jpg", "track_alpha.jpg",
-                                        Vector2(0, 0), Vector2(226, 0), Vector2(32, 32), "thumb.jpg",
-                                        "thumb_alpha.jpg", root);
+    auto* editBox =
+        helper->CreateEditBox(Vector2(0, 90), Vector2(512, 64), font, Vector2(115, 7), VantorEngine::Color(1, 1, 1, 1),
+                              16.0f, 285.0f, "edit.jpg", "edit_alpha.jpg", root);
+    auto* slider =
+        helper->CreateSlider(Vector2(230, 191), Vector2(256, 32), "track.jpg", "track_alpha.jpg", Vector2(0, 0),
+                             Vector2(226, 0), Vector2(32, 32), "thumb.jpg", "thumb_alpha.jpg", root);
     VantorEngine::GUICursor* cursor = helper->CreateCursor("cursor.tga", "32bit", 10.0f);
 
     ASSERT_TRUE(root && threeFrames && fourFrames && checkBox && font && editBox && slider && cursor);
@@ -140,8 +140,8 @@ TEST_F(GUIHelperTest, EachWidgetKindGetsItsSheetItsMenuSoundsAndTheGamesSoundVol
     EXPECT_EQ(editBox->editSound->name, "menusounds\\edit.ogg");
     ASSERT_NE(slider->slideSound, nullptr);
     EXPECT_EQ(slider->slideSound->name, "menusounds\\button_press.ogg");
-    for (VantorEngine::Sound* sound : {threeFrames->selectSound, checkBox->pressSound, editBox->editSound,
-                                       slider->slideSound})
+    for (VantorEngine::Sound* sound :
+         {threeFrames->selectSound, checkBox->pressSound, editBox->editSound, slider->slideSound})
         EXPECT_FLOAT_EQ(sound->volume, 0.5f) << sound->name;
 }
 
@@ -216,33 +216,44 @@ TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
     };
     const Case cases[] = {
         {"two clicks on A",
-         {{0.0f, true, A, false}, {0.1f, false, A, false}, {0.2f, true, A, false}, {0.3f, false, A, true},
+         {{0.0f, true, A, false},
+          {0.1f, false, A, false},
+          {0.2f, true, A, false},
+          {0.3f, false, A, true},
           {0.35f, false, A, false}},
          a},
         {"the last release just within 0.6 s of the first press",
          {{1.0f, true, A, false}, {1.2f, false, None, false}, {1.4f, true, A, false}, {1.55f, false, None, true}},
          a},
         {"second press after 0.7 s starts a new attempt",
-         {{0.0f, true, A, false}, {0.1f, false, A, false}, {0.7f, true, A, false}, {0.8f, false, A, false},
-          {0.9f, true, A, false}, {1.0f, false, A, true}},
+         {{0.0f, true, A, false},
+          {0.1f, false, A, false},
+          {0.7f, true, A, false},
+          {0.8f, false, A, false},
+          {0.9f, true, A, false},
+          {1.0f, false, A, true}},
          a},
         {"clicks on two targets",
-         {{0.0f, true, A, false}, {0.1f, false, A, false}, {0.2f, true, B, false}, {0.3f, false, B, false},
+         {{0.0f, true, A, false},
+          {0.1f, false, A, false},
+          {0.2f, true, B, false},
+          {0.3f, false, B, false},
           {0.35f, false, B, false}},
          b},
         {"a press beside every target ends the attempt",
          {{0.0f, true, A, false}, {0.1f, false, A, false}, {0.2f, true, Other, false}, {0.3f, false, A, false}},
          nullptr},
         {"with both hovered the first in the list wins",
-         {{0.0f, true, Both, false}, {0.1f, false, Both, false}, {0.2f, true, Both, false},
-          {0.3f, false, Both, true}},
+         {{0.0f, true, Both, false}, {0.1f, false, Both, false}, {0.2f, true, Both, false}, {0.3f, false, Both, true}},
          a},
         {"a hidden target is passed over",
-         {{0.0f, true, Both, false}, {0.1f, false, Both, false}, {0.2f, true, Both, false},
-          {0.3f, false, Both, true}},
-         b, true},
+         {{0.0f, true, Both, false}, {0.1f, false, Both, false}, {0.2f, true, Both, false}, {0.3f, false, Both, true}},
+         b,
+         true},
         {"no press on a target, no attempt",
-         {{0.0f, true, None, false}, {0.1f, false, None, false}, {0.2f, true, Other, false},
+         {{0.0f, true, None, false},
+          {0.1f, false, None, false},
+          {0.2f, true, Other, false},
           {0.3f, false, None, false}},
          nullptr},
     };
@@ -298,7 +309,7 @@ TEST_F(GUIHelperTest, TheDataSetsWidgetPicturesDrawAsShadedUnderWaterWidgets)
     auto* button = helper->CreateButton(false, 1, Vector2(21, 23), Vector2(470, 51), menu + "button_long.jpg",
                                         menu + "button_long_alpha.jpg", root);
     helper->CreateButton(true, 1, Vector2(180, 90), Vector2(152, 51), menu + "button_small.jpg",
-                                       menu + "button_small_alpha.jpg", root);
+                         menu + "button_small_alpha.jpg", root);
     auto* box = helper->CreateCheckBox(1, Vector2(230, 162), Vector2(32, 32), menu + "options_check_box.jpg",
                                        menu + "options_check_box_alpha.jpg", root);
     box->checked = true;
@@ -313,9 +324,8 @@ TEST_F(GUIHelperTest, TheDataSetsWidgetPicturesDrawAsShadedUnderWaterWidgets)
                          menu + "options_arrow_right_alpha.jpg", root);
     MakeFont();
     VantorEngine::GUIFont* font = helper->CreateFont("data\\fonts\\test.fnt", "glyphs.tga", "32bit");
-    helper->CreateEditBox(Vector2(0, 400), Vector2(512, 64), font, Vector2(115, 7),
-                          VantorEngine::Color(1, 1, 1, 1), 16.0f, 285.0f, menu + "edit_box.jpg",
-                          menu + "edit_box_alpha.jpg", root);
+    helper->CreateEditBox(Vector2(0, 400), Vector2(512, 64), font, Vector2(115, 7), VantorEngine::Color(1, 1, 1, 1),
+                          16.0f, 285.0f, menu + "edit_box.jpg", menu + "edit_box_alpha.jpg", root);
     helper->CreateWindow(1, Vector2(0, 200), Vector2(512, 32), menu + "high_scores_frame.jpg",
                          menu + "high_scores_frame_alpha.jpg", root);
     helper->CreateButton(true, 1, Vector2(31, 240), Vector2(450, 24), "interface\\empty_button.tga", "32bit", root);

@@ -2,11 +2,11 @@
 
 #include "gametools/SoundVoice.h"
 
+#include "engine/Engine.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/audio/SoundSystem_DS7.h"
 #include "engine/core/Config.h"
-#include "engine/Engine.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
@@ -66,13 +66,13 @@ protected:
     // object makes them.
     void Start()
     {
-        config = std::make_unique<VantorEngine::Config>("640x480x32", "Saltmere", &log, &memory, &files,
-                                                        install.Path(), false, false, false);
+        config = std::make_unique<VantorEngine::Config>("640x480x32", "Saltmere", &log, &memory, &files, install.Path(),
+                                                        false, false, false);
         config->Load();
         time = std::make_unique<VantorEngine::TimeManager>();
         VantorEngine::RunSoundStartUp([this] {
-            system = std::make_unique<VantorEngine::SoundSystem_DS7>(&log, &memory, &files, config.get(), nullptr,
-                                                                     false);
+            system =
+                std::make_unique<VantorEngine::SoundSystem_DS7>(&log, &memory, &files, config.get(), nullptr, false);
             manager = std::make_unique<VantorEngine::SoundManager>(&log, &memory, &files, system.get());
         });
         sounds = std::make_unique<GameSounds>(nullptr, config.get(), manager.get(), time.get(), 0.225f, 0.9f);

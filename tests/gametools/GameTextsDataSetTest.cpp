@@ -85,13 +85,13 @@ TEST_F(GameTextsDataSetTest, TheSourcesRefuseWhatTheTextsFileCannotHold)
     EXPECT_THROW(ContentKit::ReadTextsSource("xx"), std::runtime_error);
 
     const char* const refused[] = {
-        "TITLE Hello\n",            // no separator
-        "Title = Hello\n",          // lower-case key
-        "TITLE = \n",               // no text
-        "TITLE = a // b\n",         // a comment in the text
-        "TITLE = [NOT_A_TEXT]\n",   // would read as a key line
-        "A = x\nA = y\n",            // a key twice
-        "TITLE = \xC3\n",           // broken UTF-8
+        "TITLE Hello\n",          // no separator
+        "Title = Hello\n",        // lower-case key
+        "TITLE = \n",             // no text
+        "TITLE = a // b\n",       // a comment in the text
+        "TITLE = [NOT_A_TEXT]\n", // would read as a key line
+        "A = x\nA = y\n",         // a key twice
+        "TITLE = \xC3\n",         // broken UTF-8
     };
     for (const char* source : refused)
         EXPECT_THROW(ContentKit::ParseTextsSource(source, "test"), std::runtime_error) << source;

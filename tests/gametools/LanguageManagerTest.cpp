@@ -170,8 +170,12 @@ TEST_F(LanguageManagerTest, WithoutARegistryValueTheUsersLocaleChooses)
         {"locale of another language: first installed", nullptr, "nl_NL.UTF-8", "", {"sp", "ge"}, "ge"},
         {"C locale: first installed", nullptr, "C", "", {"it", "fr"}, "fr"},
         {"a registry value wins over the locale", nullptr, "ru_RU.UTF-8", "it", {"ru", "it"}, "it"},
-        {"a registry value not installed: first installed, not the locale", nullptr, "it_IT.UTF-8", "sp",
-         {"ru", "it"}, "ru"},
+        {"a registry value not installed: first installed, not the locale",
+         nullptr,
+         "it_IT.UTF-8",
+         "sp",
+         {"ru", "it"},
+         "ru"},
     };
     for (const Case& c : cases) {
         TestSupport::TempFolder folder;

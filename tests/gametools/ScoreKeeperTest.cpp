@@ -25,12 +25,9 @@ TEST(ScoreKeeperTest, PointsFollowTheDifficultyMultiplier)
         int32_t expected;
     };
     const Case cases[] = {
-        {0, ScoreEvent::BonusCaught, 85},
-        {0, ScoreEvent::LargeDiamondCaught, 600},
-        {1, ScoreEvent::MineExploded, 400},
-        {1, ScoreEvent::ExtraLifeBonus, 4000},
-        {2, ScoreEvent::SimpleBrickDestroyed, 15},
-        {2, ScoreEvent::StageExpertBonus, 90000},
+        {0, ScoreEvent::BonusCaught, 85},          {0, ScoreEvent::LargeDiamondCaught, 600},
+        {1, ScoreEvent::MineExploded, 400},        {1, ScoreEvent::ExtraLifeBonus, 4000},
+        {2, ScoreEvent::SimpleBrickDestroyed, 15}, {2, ScoreEvent::StageExpertBonus, 90000},
         {2, ScoreEvent::UnpaidEvent14, 30},
     };
     for (const Case& c : cases) {

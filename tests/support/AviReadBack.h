@@ -21,12 +21,12 @@ struct AviMovie {
     bool valid = false;
     std::string error;
     uint32_t microSecondsPerFrame = 0;
-    uint32_t totalFrames = 0;   // main header
-    uint32_t streamLength = 0;  // stream header
+    uint32_t totalFrames = 0;  // main header
+    uint32_t streamLength = 0; // stream header
     uint32_t scale = 0, rate = 0;
     uint32_t width = 0, height = 0;
-    std::string handler;        // stream handler, "MJPG" or four zero bytes
-    std::string compression;    // bitmap compression, "MJPG" or four zero bytes
+    std::string handler;     // stream handler, "MJPG" or four zero bytes
+    std::string compression; // bitmap compression, "MJPG" or four zero bytes
     uint16_t bitCount = 0;
     std::vector<std::string> frames; // the stored bytes of each frame, index order
 
@@ -37,14 +37,18 @@ struct AviMovie {
 
 namespace AviDetail {
 
-inline uint32_t U32(const std::string& b, size_t at) {
-    if (at + 4 > b.size()) return 0;
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
-           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+inline uint32_t U32(const std::string& b, size_t at)
+{
+    if (at + 4 > b.size())
+        return 0;
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
 }
 
-inline uint16_t U16(const std::string& b, size_t at) {
-    if (at + 2 > b.size()) return 0;
+inline uint16_t U16(const std::string& b, size_t at)
+{
+    if (at + 2 > b.size())
+        return 0;
     return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
 }
 
@@ -53,13 +57,15 @@ struct JpegError {
     std::jmp_buf back;
 };
 
-inline void OnJpegError(j_common_ptr info) {
+inline void OnJpegError(j_common_ptr info)
+{
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
 }
 
 // Decodes into out (width x height x 4, bottom row first) through row (width
 // x 3). Only plain data lives here, so the jump of an error skips nothing.
-inline bool DecodeJpeg(const std::string& data, uint32_t width, uint32_t height, uint8_t* out, uint8_t* row) {
+inline bool DecodeJpeg(const std::string& data, uint32_t width, uint32_t height, uint8_t* out, uint8_t* row)
+{
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -94,7 +100,8 @@ inline bool DecodeJpeg(const std::string& data, uint32_t width, uint32_t height,
 
 } // namespace AviDetail
 
-inline AviMovie ReadAvi(const std::string& hostPath) {
+inline AviMovie ReadAvi(const std::string& hostPath)
+{
     using AviDetail::U16;
     using AviDetail::U32;
     AviMovie movie;
@@ -106,7 +113,8 @@ inline AviMovie ReadAvi(const std::string& hostPath) {
     };
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "AVI ") != 0)
         return fail("not a RIFF AVI file");
-    if (U32(b, 4) + 8 != b.size()) return fail("RIFF size differs from the file size");
+    if (U32(b, 4) + 8 != b.size())
+        return fail("RIFF size differs from the file size");
 
     size_t moviData = 0, moviEnd = 0, idx = 0, idxSize = 0;
     // Walks the chunks of one level: [from, to).
@@ -114,7 +122,8 @@ inline AviMovie ReadAvi(const std::string& hostPath) {
         for (size_t at = from; at + 8 <= to;) {
             const std::string id = b.substr(at, 4);
             const uint32_t size = U32(b, at + 4);
-            if (at + 8 + size > to) return false;
+            if (at + 8 + size > to)
+                return false;
             const size_t data = at + 8;
             if (id == "LIST") {
                 const std::string type = b.substr(data, 4);
@@ -135,7 +144,8 @@ inline AviMovie ReadAvi(const std::string& hostPath) {
                 movie.rate = U32(b, data + 24);
                 movie.streamLength = U32(b, data + 32);
             } else if (id == "strf") {
-                if (U32(b, data + 4) != movie.width || U32(b, data + 8) != movie.height) return false;
+                if (U32(b, data + 4) != movie.width || U32(b, data + 8) != movie.height)
+                    return false;
                 movie.bitCount = U16(b, data + 14);
                 movie.compression = b.substr(data + 16, 4);
             } else if (id == "idx1") {
@@ -146,9 +156,12 @@ inline AviMovie ReadAvi(const std::string& hostPath) {
         }
         return true;
     };
-    if (!walk(12, b.size(), walk)) return fail("a chunk runs past its list");
-    if (moviData == 0) return fail("no movi list");
-    if (idx == 0) return fail("no index");
+    if (!walk(12, b.size(), walk))
+        return fail("a chunk runs past its list");
+    if (moviData == 0)
+        return fail("no movi list");
+    if (idx == 0)
+        return fail("no index");
     for (size_t e = idx; e + 16 <= idx + idxSize; e += 16) {
         const size_t chunk = moviData + U32(b, e + 8);
         const uint32_t size = U32(b, e + 12);
@@ -160,18 +173,22 @@ inline AviMovie ReadAvi(const std::string& hostPath) {
     return movie;
 }
 
-inline std::vector<uint8_t> AviMovie::Decode(size_t i) const {
+inline std::vector<uint8_t> AviMovie::Decode(size_t i) const
+{
     std::vector<uint8_t> pixels;
-    if (i >= frames.size()) return pixels;
+    if (i >= frames.size())
+        return pixels;
     const std::string& data = frames[i];
     if (compression != "MJPG") {
-        if (bitCount != 32 || data.size() != size_t(width) * height * 4) return pixels;
+        if (bitCount != 32 || data.size() != size_t(width) * height * 4)
+            return pixels;
         pixels.assign(data.begin(), data.end());
         return pixels;
     }
     pixels.assign(size_t(width) * height * 4, 0);
     std::vector<uint8_t> row(size_t(width) * 3);
-    if (!AviDetail::DecodeJpeg(data, width, height, pixels.data(), row.data())) pixels.clear();
+    if (!AviDetail::DecodeJpeg(data, width, height, pixels.data(), row.data()))
+        pixels.clear();
     return pixels;
 }
 

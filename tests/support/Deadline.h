@@ -10,8 +10,7 @@ class Deadline {
 public:
     explicit Deadline(std::chrono::milliseconds limit = std::chrono::seconds(10))
         : end(std::chrono::steady_clock::now() + limit)
-    {
-    }
+    {}
     bool Passed() const { return std::chrono::steady_clock::now() >= end; }
 
 private:

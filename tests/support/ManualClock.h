@@ -10,8 +10,14 @@
 
 namespace TestSupport {
 
-constexpr uint64_t Milliseconds(uint64_t ms) { return ms * 1000000ull; }
-constexpr uint64_t Hours(uint64_t h) { return h * 3600ull * 1000000000ull; }
+constexpr uint64_t Milliseconds(uint64_t ms)
+{
+    return ms * 1000000ull;
+}
+constexpr uint64_t Hours(uint64_t h)
+{
+    return h * 3600ull * 1000000000ull;
+}
 
 class ManualClockTest : public ::testing::Test {
 protected:

@@ -15,7 +15,8 @@
 
 namespace {
 
-void DeleteGame(Corvalid::Game*& game) {
+void DeleteGame(Corvalid::Game*& game)
+{
     try {
         delete game;
     } catch (...) {
@@ -26,9 +27,11 @@ void DeleteGame(Corvalid::Game*& game) {
 
 } // namespace
 
-int main() {
+int main()
+{
     // Under the screensaver's extension this file is not the game.
-    if (VantorEngine::ToLowerCopy(VantorEngine::GetExtension(VantorEngine::GetExecutableName())) == "scr") return 0;
+    if (VantorEngine::ToLowerCopy(VantorEngine::GetExtension(VantorEngine::GetExecutableName())) == "scr")
+        return 0;
 
     Corvalid::Game* game = nullptr;
     try {
@@ -39,7 +42,8 @@ int main() {
                 platform::MessagePump::Dispatch(message);
             else
                 game->Frame();
-            if (game->engine->IsExitRequested()) break;
+            if (game->engine->IsExitRequested())
+                break;
         }
         game->ShutDown();
         Corvalid::Game* ending = game;

@@ -10,8 +10,8 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using ContentKit::Ramp;
+using ::testing::ElementsAre;
 using VantorEngine::Sound;
 using VantorEngine::SoundCommand;
 using VantorEngine::SoundState;

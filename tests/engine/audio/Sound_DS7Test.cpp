@@ -82,8 +82,8 @@ TEST_F(Sound_DS7Test, ALoopingSoundStartsOverWithoutAGap)
 
 TEST_F(Sound_DS7Test, VolumeFollowsTheDecibelFormula)
 {
-    const std::pair<float, int32_t> table[] = {{1.0f, 0},       {0.9f, -105},    {0.5f, -693},     {0.225f, -1491},
-                                               {0.1f, -2302},   {0.0001f, -9210}, {0.00009f, -10000}, {0.0f, -10000}};
+    const std::pair<float, int32_t> table[] = {{1.0f, 0},     {0.9f, -105},     {0.5f, -693},       {0.225f, -1491},
+                                               {0.1f, -2302}, {0.0001f, -9210}, {0.00009f, -10000}, {0.0f, -10000}};
     for (const auto& [v, volume] : table)
         EXPECT_EQ(VantorEngine::SoundBuffer_DS7::DeviceVolume(v), volume) << v;
 
@@ -146,8 +146,8 @@ TEST_F(Sound_DS7Test, AStreamStaysInStepWhateverTheLengthOfItsFirstUpdates)
     // the ring is then refilled late but still once per chunk.
     const struct {
         const char* what;
-        bool restartFirst;   // play a while, then play again from the start
-        size_t firstFrames;  // frames mixed before the first update
+        bool restartFirst;  // play a while, then play again from the start
+        size_t firstFrames; // frames mixed before the first update
     } cases[] = {
         {"slow first update", false, 3 * chunkSamples + 500},
         {"first update just over a chunk", false, chunkSamples + 10},

@@ -6,13 +6,13 @@
 
 #include <cmath>
 
+using MathTestSupport::Identity;
+using MathTestSupport::Near;
+using MathTestSupport::Pi;
 using VantorEngine::BoundingBox;
 using VantorEngine::MakeRotationY;
 using VantorEngine::Matrix4;
 using VantorEngine::Vector3;
-using MathTestSupport::Identity;
-using MathTestSupport::Near;
-using MathTestSupport::Pi;
 
 namespace {
 
@@ -52,8 +52,8 @@ TEST(BoundingBoxTest, UpdateWithTransformRefitsTheMovedCorners)
         // A 45 degree turn grows the box: its corners swing out.
         {"rotate z 45", Matrix4::RotationZ(Pi / 4), Vector3(-2.1213203f, -2.1213203f, -3),
          Vector3(2.1213203f, 2.1213203f, 3)},
-        {"move after turn", Matrix4::Translation(Vector3(5, 0, 0)) * Matrix4::RotationZ(Pi / 2),
-         Vector3(3, -1, -3), Vector3(7, 1, 3)},
+        {"move after turn", Matrix4::Translation(Vector3(5, 0, 0)) * Matrix4::RotationZ(Pi / 2), Vector3(3, -1, -3),
+         Vector3(7, 1, 3)},
     };
     for (const Case& c : cases) {
         BoundingBox box(Vector3(-1, -2, -3), Vector3(1, 2, 3));

@@ -13,8 +13,8 @@
 namespace {
 
 using VantorEngine::Config;
-using VantorEngine::ConfigVariableType;
 using VantorEngine::ConfigVariableFlags;
+using VantorEngine::ConfigVariableType;
 using VantorEngine::ExecuteResult;
 using VantorEngine::FileManager;
 using VantorEngine::Log;
@@ -335,7 +335,8 @@ TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
     config->Save();
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
     EXPECT_NE(LogText().find("Error: Failed to open \"" + temp.File("user/Saltmere.ini.new") + "\" file!"),
-              std::string::npos) << LogText();
+              std::string::npos)
+        << LogText();
     std::filesystem::remove(temp.File("user/Saltmere.ini.new"));
 
     // A full disk: every byte is refused when it is pushed out.
@@ -367,7 +368,8 @@ TEST_F(ConfigTest, ASettingsFileMadeReadOnlyIsLeftAloneWithAnError)
     config->engineVariables.v_mode = "640x480x16";
     config->Save();
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
-    EXPECT_NE(LogText().find("Error: Failed to open \"" + config->iniPath + "\" file!"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("Error: Failed to open \"" + config->iniPath + "\" file!"), std::string::npos)
+        << LogText();
     EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
 
     // Writable again: the next save replaces it.
@@ -384,8 +386,11 @@ TEST_F(ConfigTest, VideoModesAreParsedWithEitherSeparator)
         int32_t width, height, bits;
     };
     const Case cases[] = {
-        {"1024X768x16", 1024, 768, 16}, {"800x600x32", 800, 600, 32}, {"1024x768", 640, 480, 16},
-        {"", 640, 480, 16},             {"axbxc", 0, 0, 0},
+        {"1024X768x16", 1024, 768, 16},
+        {"800x600x32", 800, 600, 32},
+        {"1024x768", 640, 480, 16},
+        {"", 640, 480, 16},
+        {"axbxc", 0, 0, 0},
     };
     for (const Case& c : cases) {
         int32_t width = -1, height = -1, bits = -1;

@@ -4,8 +4,8 @@
 #include "engine/core/Window.h"
 #include "tests/engine/core/WindowTestSupport.h"
 
-#include "platform/window/Cursor.h"
 #include "platform/seam/TestSeam.h"
+#include "platform/window/Cursor.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -26,23 +26,26 @@ namespace {
 // server cannot take the focus (and with it every held key) from each other.
 class ControlsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        window = std::make_unique<Window>(nullptr, &services.config, &services.log, "Input test", 0, 0, 0, false,
-                                          320, 240, false);
+    void SetUp() override
+    {
+        window = std::make_unique<Window>(nullptr, &services.config, &services.log, "Input test", 0, 0, 0, false, 320,
+                                          240, false);
         window->handle->Hide();
         PumpMessages();
         TestSeam::InjectFocus(*window->handle, true);
         PumpMessages();
         controls = std::make_unique<Controls_DI7>(&services.config, &timeManager, &services.log, window.get());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         TestSeam::InjectFocus(*window->handle, false);
         PumpMessages();
     }
 
     // One frame of the program: messages, the input's update; the caller
     // checks, then ends the frame.
-    void Frame() {
+    void Frame()
+    {
         PumpMessages();
         controls->Update();
     }
@@ -56,7 +59,8 @@ protected:
     std::unique_ptr<Controls_DI7> controls;
 };
 
-TEST_F(ControlsTest, KeysAreAskedByNameInAnyCase) {
+TEST_F(ControlsTest, KeysAreAskedByNameInAnyCase)
+{
     struct Case {
         int deviceCode;
         const char* asked;
@@ -89,7 +93,8 @@ TEST_F(ControlsTest, KeysAreAskedByNameInAnyCase) {
     EXPECT_FALSE(controls->WasKeyPressed("NOSUCHKEY"));
 }
 
-TEST_F(ControlsTest, KeyWithoutANameSetsNothing) {
+TEST_F(ControlsTest, KeyWithoutANameSetsNothing)
+{
     Key(DeviceKey::LeftSystem, true);
     Frame();
     EXPECT_FALSE(controls->IsAnyKeyDown());
@@ -100,7 +105,8 @@ TEST_F(ControlsTest, KeyWithoutANameSetsNothing) {
 
 // Each named key, pressed on the device, is down under its own name and no
 // other, and up again after its release.
-TEST_F(ControlsTest, EveryNamedKeyIsDownUnderItsOwnNameOnly) {
+TEST_F(ControlsTest, EveryNamedKeyIsDownUnderItsOwnNameOnly)
+{
     ASSERT_FALSE(controls->keyCodes.empty());
     for (const auto& [name, code] : controls->keyCodes) {
         SCOPED_TRACE(name);
@@ -122,7 +128,8 @@ TEST_F(ControlsTest, EveryNamedKeyIsDownUnderItsOwnNameOnly) {
     }
 }
 
-TEST_F(ControlsTest, HeldKeyIsPressedOnlyInItsFirstFrame) {
+TEST_F(ControlsTest, HeldKeyIsPressedOnlyInItsFirstFrame)
+{
     Key(DeviceKey::Space, true);
     for (int frame = 0; frame < 3; ++frame) {
         Frame();
@@ -137,7 +144,8 @@ TEST_F(ControlsTest, HeldKeyIsPressedOnlyInItsFirstFrame) {
     EndFrame();
 }
 
-TEST_F(ControlsTest, KeyPressedAndReleasedBetweenFramesIsPressedNotHeld) {
+TEST_F(ControlsTest, KeyPressedAndReleasedBetweenFramesIsPressedNotHeld)
+{
     Key(DeviceKey::P, true);
     Key(DeviceKey::P, false);
     Frame();
@@ -150,7 +158,8 @@ TEST_F(ControlsTest, KeyPressedAndReleasedBetweenFramesIsPressedNotHeld) {
     EndFrame();
 }
 
-TEST_F(ControlsTest, ImmediateModeReadsTheStateAndMissesAQuickPress) {
+TEST_F(ControlsTest, ImmediateModeReadsTheStateAndMissesAQuickPress)
+{
     controls->keyboardBuffered = false;
     Key(DeviceKey::Digit1, true);
     Frame();
@@ -168,20 +177,25 @@ TEST_F(ControlsTest, ImmediateModeReadsTheStateAndMissesAQuickPress) {
     EndFrame();
 }
 
-TEST_F(ControlsTest, MoreEventsThanTheBufferHoldsFallBackToTheKeyState) {
+TEST_F(ControlsTest, MoreEventsThanTheBufferHoldsFallBackToTheKeyState)
+{
     const int keys[] = {DeviceKey::A, DeviceKey::B, DeviceKey::C, DeviceKey::D, DeviceKey::E,
                         DeviceKey::F, DeviceKey::G, DeviceKey::H, DeviceKey::I, DeviceKey::J};
-    for (int key : keys) Key(key, true);
+    for (int key : keys)
+        Key(key, true);
     Frame();
-    for (const char* name : {"A", "E", "I", "J"}) EXPECT_TRUE(controls->IsKeyDown(name)) << name;
+    for (const char* name : {"A", "E", "I", "J"})
+        EXPECT_TRUE(controls->IsKeyDown(name)) << name;
     EndFrame();
-    for (int key : keys) Key(key, false);
+    for (int key : keys)
+        Key(key, false);
     Frame();
     EXPECT_FALSE(controls->IsAnyKeyDown());
     EndFrame();
 }
 
-TEST_F(ControlsTest, MouseButtonsHaveTheirNames) {
+TEST_F(ControlsTest, MouseButtonsHaveTheirNames)
+{
     TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
     TestSeam::InjectMouseButton(*window->handle, DeviceButton::Right, true);
     Frame();
@@ -195,7 +209,8 @@ TEST_F(ControlsTest, MouseButtonsHaveTheirNames) {
     EndFrame();
 }
 
-TEST_F(ControlsTest, KeyReleaseBlockLastsUntilNothingIsHeldAndNoKeyArrives) {
+TEST_F(ControlsTest, KeyReleaseBlockLastsUntilNothingIsHeldAndNoKeyArrives)
+{
     Key(DeviceKey::Escape, true);
     Frame();
     EndFrame();
@@ -229,7 +244,8 @@ TEST_F(ControlsTest, KeyReleaseBlockLastsUntilNothingIsHeldAndNoKeyArrives) {
     Key(DeviceKey::X, false);
 }
 
-TEST_F(ControlsTest, BlockHeldByAKeyTheSystemNoLongerHasLiftsAfterTwoSeconds) {
+TEST_F(ControlsTest, BlockHeldByAKeyTheSystemNoLongerHasLiftsAfterTwoSeconds)
+{
     // The input believes "A" is held, the system knows of no key down.
     controls->keysHeld["A"] = true;
     controls->keysBlocked = true;
@@ -245,7 +261,8 @@ TEST_F(ControlsTest, BlockHeldByAKeyTheSystemNoLongerHasLiftsAfterTwoSeconds) {
     EndFrame();
 }
 
-TEST_F(ControlsTest, BlockHeldByAKeyStillDownOutlastsTwoSeconds) {
+TEST_F(ControlsTest, BlockHeldByAKeyStillDownOutlastsTwoSeconds)
+{
     Key(DeviceKey::Enter, true);
     Frame();
     EndFrame();
@@ -262,7 +279,8 @@ TEST_F(ControlsTest, BlockHeldByAKeyStillDownOutlastsTwoSeconds) {
     EndFrame();
 }
 
-TEST_F(ControlsTest, WheelCountsOnlyInTheFrameOfItsMovement) {
+TEST_F(ControlsTest, WheelCountsOnlyInTheFrameOfItsMovement)
+{
     // Turned in two consecutive frames: the second frame's value is dropped.
     TestSeam::InjectWheel(*window->handle, 1.0f);
     Frame();
@@ -288,7 +306,8 @@ TEST_F(ControlsTest, WheelCountsOnlyInTheFrameOfItsMovement) {
     }
 }
 
-TEST_F(ControlsTest, VerticalMovementIsPositiveAwayFromTheUserUnlessInverted) {
+TEST_F(ControlsTest, VerticalMovementIsPositiveAwayFromTheUserUnlessInverted)
+{
     struct Case {
         bool invert;
         float sign;
@@ -314,7 +333,8 @@ TEST_F(ControlsTest, VerticalMovementIsPositiveAwayFromTheUserUnlessInverted) {
     }
 }
 
-TEST_F(ControlsTest, CapturedCursorReturnsToTheMiddleOfTheClientArea) {
+TEST_F(ControlsTest, CapturedCursorReturnsToTheMiddleOfTheClientArea)
+{
     controls->captureCursor = true;
     int middleX = window->handle->ClientWidth() / 2, middleY = window->handle->ClientHeight() / 2;
     window->handle->ClientToScreen(middleX, middleY);
@@ -335,7 +355,8 @@ TEST_F(ControlsTest, CapturedCursorReturnsToTheMiddleOfTheClientArea) {
     }
 }
 
-TEST_F(ControlsTest, SensitivityScalesTheCursorButNotTheReportedMovement) {
+TEST_F(ControlsTest, SensitivityScalesTheCursorButNotTheReportedMovement)
+{
     int x = 0, y = 0;
     platform::Cursor::SetScreenPosition(100, 100);
     Frame();
@@ -351,9 +372,12 @@ TEST_F(ControlsTest, SensitivityScalesTheCursorButNotTheReportedMovement) {
     EndFrame();
 }
 
-TEST_F(ControlsTest, CursorVisibilityBringsTheDisplayCounterInLine) {
-    while (platform::Cursor::DisplayCounter() > -3) platform::Cursor::Show(false);
-    while (platform::Cursor::DisplayCounter() < -3) platform::Cursor::Show(true);
+TEST_F(ControlsTest, CursorVisibilityBringsTheDisplayCounterInLine)
+{
+    while (platform::Cursor::DisplayCounter() > -3)
+        platform::Cursor::Show(false);
+    while (platform::Cursor::DisplayCounter() < -3)
+        platform::Cursor::Show(true);
     controls->cursorVisible = true;
     controls->ApplyCursorVisibility();
     EXPECT_EQ(platform::Cursor::DisplayCounter(), 0);
@@ -363,7 +387,8 @@ TEST_F(ControlsTest, CursorVisibilityBringsTheDisplayCounterInLine) {
     EXPECT_EQ(platform::Cursor::DisplayCounter(), -1);
 
     // A counter far out of line is brought back within ten.
-    while (platform::Cursor::DisplayCounter() > -15) platform::Cursor::Show(false);
+    while (platform::Cursor::DisplayCounter() > -15)
+        platform::Cursor::Show(false);
     controls->ApplyCursorVisibility();
     EXPECT_EQ(platform::Cursor::DisplayCounter(), -15);
     controls->cursorVisible = true;
@@ -371,7 +396,8 @@ TEST_F(ControlsTest, CursorVisibilityBringsTheDisplayCounterInLine) {
     EXPECT_EQ(platform::Cursor::DisplayCounter(), 0);
 }
 
-TEST_F(ControlsTest, EndFrameClearsTheWindowsPendingInput) {
+TEST_F(ControlsTest, EndFrameClearsTheWindowsPendingInput)
+{
     Key(DeviceKey::Q, true);
     Frame();
     EXPECT_TRUE(window->inputPending);
@@ -388,7 +414,8 @@ TEST_F(ControlsTest, EndFrameClearsTheWindowsPendingInput) {
 // the system cursor afterwards (holding it in the middle, or speeding it up).
 // The window system reports the program's cursor moves as pointer motion too,
 // in the frame after they were made.
-TEST_F(ControlsTest, MouseMovementIgnoresTheProgramsOwnCursorMoves) {
+TEST_F(ControlsTest, MouseMovementIgnoresTheProgramsOwnCursorMoves)
+{
     struct Case {
         const char* what;
         bool capture;

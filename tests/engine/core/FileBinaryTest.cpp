@@ -7,9 +7,9 @@
 #include "platform/folders/Folders.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/engine/core/ThrownMessage.h"
 #include <cstring>
 #include <filesystem>
-#include "tests/engine/core/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,7 +51,6 @@ protected:
                                             static_cast<int32_t>(bytes.size()));
     }
 
-
     TestSupport::TempFolder temp;
     Log log{"", "files", "Test", false, false};
     MemoryManager memory{&log};
@@ -62,7 +61,8 @@ TEST_F(FileBinaryTest, AReadPastTheEndCopiesWhatThereIsThenThrows)
     temp.Write("short.bin", Pattern(10));
     auto file = OpenRead("short.bin");
     char buffer[13] = {};
-    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file->Read(13, buffer); }), "Failed to read 13 bytes from \"short.bin\" file");
+    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file->Read(13, buffer); }),
+              "Failed to read 13 bytes from \"short.bin\" file");
     EXPECT_EQ(file->position, 10);
     EXPECT_EQ(std::string(buffer, 10), Pattern(10));
 
@@ -91,7 +91,8 @@ TEST_F(FileBinaryTest, RelativePathsOpenBelowTheProgramFolderWhateverTheirCase)
 
 TEST_F(FileBinaryTest, AFileThatCannotBeOpenedThrowsWithThePathAsGiven)
 {
-    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { OpenRead("data\\missing.bin"); }), "Failed to open \"data\\missing.bin\" file");
+    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { OpenRead("data\\missing.bin"); }),
+              "Failed to open \"data\\missing.bin\" file");
     EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { OpenWrite("no\\such\\folder\\x.bin"); }),
               "Failed to open \"no\\such\\folder\\x.bin\" file");
     // A handler for Error catches the file errors too.
@@ -108,10 +109,9 @@ struct SeekCase {
 
 // On a 20-byte file: the position is kept within [0, 20], 20 being the end.
 const SeekCase seekCases[] = {
-    {0, 5, 1, 15, true},   {0, 25, 1, 0, false},  {0, 30, 0, 20, false}, {0, 20, 0, 20, true},
-    {0, 19, 0, 19, true},  {0, 0, 1, 20, true},   {0, 20, 1, 0, true},   {0, -1, 0, 0, false},
-    {10, 5, 2, 15, true},  {10, -4, 2, 6, true},  {10, 11, 2, 20, false}, {10, -11, 2, 0, false},
-    {10, -5, 1, 20, false}, {10, 3, 7, 10, false},
+    {0, 5, 1, 15, true},    {0, 25, 1, 0, false},   {0, 30, 0, 20, false},  {0, 20, 0, 20, true},  {0, 19, 0, 19, true},
+    {0, 0, 1, 20, true},    {0, 20, 1, 0, true},    {0, -1, 0, 0, false},   {10, 5, 2, 15, true},  {10, -4, 2, 6, true},
+    {10, 11, 2, 20, false}, {10, -11, 2, 0, false}, {10, -5, 1, 20, false}, {10, 3, 7, 10, false},
 };
 
 TEST_F(FileBinaryTest, SeekKeepsThePositionWithinTheFileInMemory)
@@ -198,7 +198,8 @@ TEST_F(FileBinaryTest, AStreamThatDeliversLessThanTheSizeReportsTheCountOrThrows
     EXPECT_EQ(file->position, 50);
     // Without it, a short read throws.
     file->Seek(40, 0);
-    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file->Read(20, buffer); }), "Failed to read 20 bytes from \"big.bin\" file");
+    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file->Read(20, buffer); }),
+              "Failed to read 20 bytes from \"big.bin\" file");
     EXPECT_EQ(file->position, 50);
 }
 
@@ -233,9 +234,10 @@ TEST_F(FileBinaryTest, WrittenStringsAndNumbersReadBack)
         EXPECT_EQ(file->position, 4 + 3 + 7);
     }
     EXPECT_EQ(temp.Read("out.bin"), std::string("\xfe\xff\xff\xff"
-                                                 "\x01\x00\x00"
-                                                 "\x03" "a\0b\0\0\0",
-                                                 14));
+                                                "\x01\x00\x00"
+                                                "\x03"
+                                                "a\0b\0\0\0",
+                                                14));
 }
 
 TEST_F(FileBinaryTest, WritingCreatesTheNameAsGiven)
@@ -260,10 +262,25 @@ TEST_F(FileBinaryTest, StringsEndAtTheirFirstZeroAndNeverReadPastTheirCount)
         std::string bytes;
         std::string narrow;
     } narrowCases[] = {
-        {std::string("\x03" "ab\0" "!", 5), "ab"},
-        {std::string("\x03" "a\0b" "!", 5), "a"},
-        {std::string("\x02" "ab" "!", 4), "ab"}, // no zero inside the count
-        {std::string("\x00" "!", 2), ""},
+        {std::string("\x03"
+                     "ab\0"
+                     "!",
+                     5),
+         "ab"},
+        {std::string("\x03"
+                     "a\0b"
+                     "!",
+                     5),
+         "a"},
+        {std::string("\x02"
+                     "ab"
+                     "!",
+                     4),
+         "ab"}, // no zero inside the count
+        {std::string("\x00"
+                     "!",
+                     2),
+         ""},
     };
     for (const Case& c : narrowCases) {
         auto file = FromMemory(c.bytes);
@@ -279,10 +296,25 @@ TEST_F(FileBinaryTest, StringsEndAtTheirFirstZeroAndNeverReadPastTheirCount)
         std::string bytes;
         std::u16string wide;
     } wideCases[] = {
-        {std::string("\x04" "a\0b\0\0\0c\0" "!", 10), u"ab"},
-        {std::string("\x02" "a\0b\0" "!", 6), u"ab"},
-        {std::string("\x00" "!", 2), u""},
-        {std::string("\x02" "\xac\x20\x00\x00" "!", 6), u"\u20ac"},
+        {std::string("\x04"
+                     "a\0b\0\0\0c\0"
+                     "!",
+                     10),
+         u"ab"},
+        {std::string("\x02"
+                     "a\0b\0"
+                     "!",
+                     6),
+         u"ab"},
+        {std::string("\x00"
+                     "!",
+                     2),
+         u""},
+        {std::string("\x02"
+                     "\xac\x20\x00\x00"
+                     "!",
+                     6),
+         u"\u20ac"},
     };
     for (const WideCase& c : wideCases) {
         auto file = FromMemory(c.bytes);
@@ -297,10 +329,14 @@ TEST_F(FileBinaryTest, StringsEndAtTheirFirstZeroAndNeverReadPastTheirCount)
 
 TEST_F(FileBinaryTest, AStringCutShortByTheEndOfTheFileThrows)
 {
-    auto narrow = FromMemory(std::string("\x09" "abc", 4));
+    auto narrow = FromMemory(std::string("\x09"
+                                         "abc",
+                                         4));
     std::string text;
     EXPECT_THROW(narrow->ReadString(text), FileError);
-    auto wide = FromMemory(std::string("\x03" "a\0", 3));
+    auto wide = FromMemory(std::string("\x03"
+                                       "a\0",
+                                       3));
     std::u16string wideText;
     EXPECT_THROW(wide->ReadWString(wideText), FileError);
     auto empty = FromMemory("");
@@ -313,13 +349,18 @@ TEST_F(FileBinaryTest, AFailedWriteThrows)
         GTEST_SKIP() << "no /dev/full";
     auto file = OpenWrite("/dev/full");
     const std::string block(1 << 20, 'x');
-    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file->Write(block.data(), static_cast<int32_t>(block.size())); }),
-              "Failed to write 1048576 bytes from \"/dev/full\" file");
+    EXPECT_EQ(
+        CoreTests::ThrownMessage<FileError>([&] { file->Write(block.data(), static_cast<int32_t>(block.size())); }),
+        "Failed to write 1048576 bytes from \"/dev/full\" file");
 }
 
 TEST_F(FileBinaryTest, TheHeaderIsThirteenPackedLittleEndianBytes)
 {
-    const std::string bytes("\x20\x00\x00\x00" "VTPAK" "\x64\x00\x00\x00" "body", 17);
+    const std::string bytes("\x20\x00\x00\x00"
+                            "VTPAK"
+                            "\x64\x00\x00\x00"
+                            "body",
+                            17);
     auto file = FromMemory(bytes);
     FileHeader header;
     file->Read(sizeof header, &header);

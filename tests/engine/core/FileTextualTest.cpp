@@ -60,7 +60,8 @@ protected:
     }
     std::vector<std::u16string> WideLines(const std::string& bytes)
     {
-        return ReadAll<std::u16string>(bytes, [](FileTextual& file, std::u16string& line) { return file.ReadWideLine(line); });
+        return ReadAll<std::u16string>(bytes,
+                                       [](FileTextual& file, std::u16string& line) { return file.ReadWideLine(line); });
     }
     std::vector<std::string> Tokens(const std::string& bytes)
     {
@@ -84,7 +85,10 @@ TEST_F(FileTextualTest, LinesEndAtCRLFOrALoneCROrLF)
         {"\r\nx", {"", "x"}},
         {"a\nb\rc\n\rd", {"a", "b", "c", "", "d"}},
         {"", {""}},
-        {"\xEF\xBB" "A", {"\xEF\xBB" "A"}},
+        {"\xEF\xBB"
+         "A",
+         {"\xEF\xBB"
+          "A"}},
         {"\xFF", {"\xFF"}},
         {longLine + "\r\n" + longLine, {longLine, longLine}},
     };
@@ -104,9 +108,14 @@ TEST_F(FileTextualTest, TheByteOrderMarkChoosesTheEncoding)
         std::string bytes;
         TextEncoding encoding;
     } cases[] = {
-        {std::string("\xFF\xFE" "a\0b\0\r\0\n\0c\0", 12), TextEncoding::Utf16LE},
+        {std::string("\xFF\xFE"
+                     "a\0b\0\r\0\n\0c\0",
+                     12),
+         TextEncoding::Utf16LE},
         {std::string("\xFE\xFF\0a\0b\0\r\0\n\0c", 12), TextEncoding::Utf16BE},
-        {"\xEF\xBB\xBF" "ab\r\nc", TextEncoding::Utf8},
+        {"\xEF\xBB\xBF"
+         "ab\r\nc",
+         TextEncoding::Utf8},
         {"ab\r\nc", TextEncoding::Ansi},
     };
     for (const auto& c : cases) {
@@ -114,32 +123,41 @@ TEST_F(FileTextualTest, TheByteOrderMarkChoosesTheEncoding)
         EXPECT_EQ(WideLines(c.bytes), (std::vector<std::u16string>{u"ab", u"c"}));
         EXPECT_EQ(Lines(c.bytes), (Texts{"ab", "c"}));
     }
-    EXPECT_EQ(Reader("\xEF\xBB" "A")->encoding, TextEncoding::Ansi);
+    EXPECT_EQ(Reader("\xEF\xBB"
+                     "A")
+                  ->encoding,
+              TextEncoding::Ansi);
     EXPECT_EQ(Reader("\xFF")->encoding, TextEncoding::Ansi);
 }
 
 TEST_F(FileTextualTest, Utf8BeyondSixteenBitsAndStrayBytesBecomeReplacementCharacters)
 {
     EXPECT_EQ(WideLines("\xEF\xBB\xBF\xC3\xA9\xE2\x82\xAC"), (std::vector<std::u16string>{u"\u00E9\u20AC"}));
-    EXPECT_EQ(WideLines("\xEF\xBB\xBF\xF0\x9F\x98\x80!"),
-              (std::vector<std::u16string>{u"\uFFFD\uFFFD\uFFFD\uFFFD!"}));
+    EXPECT_EQ(WideLines("\xEF\xBB\xBF\xF0\x9F\x98\x80!"), (std::vector<std::u16string>{u"\uFFFD\uFFFD\uFFFD\uFFFD!"}));
     // Cut short at the end of the file: the unfinished character is dropped.
     EXPECT_EQ(WideLines("\xEF\xBB\xBFx\xE2\x82"), (std::vector<std::u16string>{u"x"}));
-    EXPECT_EQ(WideLines(std::string("\xFF\xFE" "a\0b", 5)), (std::vector<std::u16string>{u"a"}));
+    EXPECT_EQ(WideLines(std::string("\xFF\xFE"
+                                    "a\0b",
+                                    5)),
+              (std::vector<std::u16string>{u"a"}));
 }
 
 TEST_F(FileTextualTest, UnicodeTextTheCodePageCannotHoldBecomesQuestionMarks)
 {
     // The tests run in the C locale, whose code page is plain ASCII.
-    EXPECT_EQ(Lines("\xEF\xBB\xBFn\xC3\xA9" "e"), (Texts{"n?e"}));
+    EXPECT_EQ(Lines("\xEF\xBB\xBFn\xC3\xA9"
+                    "e"),
+              (Texts{"n?e"}));
     const std::u16string surrogates{u'a', 0xE9, 0xD83D, 0xDE00, u'b'};
     EXPECT_EQ(FileTextual::WideToMultiByte(surrogates), "a???b");
-    EXPECT_EQ(FileTextual::MultiByteToWide("a\xE9" "b"), u"ab");
+    EXPECT_EQ(FileTextual::MultiByteToWide("a\xE9"
+                                           "b"),
+              u"ab");
 }
 
 TEST_F(FileTextualTest, TokensSkipBlanksAndCommentsToTheEndOfTheirLine)
 {
-        const struct {
+    const struct {
         std::string bytes;
         Texts tokens;
     } cases[] = {

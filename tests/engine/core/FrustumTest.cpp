@@ -9,14 +9,14 @@
 #include <cstddef>
 #include <string>
 
+using MathTestSupport::Identity;
+using MathTestSupport::Pi;
 using VantorEngine::BoundingBox;
 using VantorEngine::Frustum;
 using VantorEngine::MakeRotationY;
 using VantorEngine::Matrix4;
 using VantorEngine::Plane;
 using VantorEngine::Vector3;
-using MathTestSupport::Identity;
-using MathTestSupport::Pi;
 
 namespace {
 
@@ -81,8 +81,7 @@ template <std::size_t N>
 void ExpectOutside(const Plane* planes, const PointCase (&cases)[N])
 {
     for (const PointCase& c : cases)
-        EXPECT_EQ(Outside(planes, c.p), c.outside)
-            << "(" << c.p.x << ", " << c.p.y << ", " << c.p.z << ")";
+        EXPECT_EQ(Outside(planes, c.p), c.outside) << "(" << c.p.x << ", " << c.p.y << ", " << c.p.z << ")";
 }
 
 // The culling a box owner does: the box's enclosing sphere against each plane.
@@ -100,16 +99,10 @@ TEST(FrustumTest, PerspectivePlanesBoundTheViewVolume)
     Frustum::Build(Perspective(), Identity(), planes);
     // At depth 10 the view reaches 5.77 up and down, 7.70 left and right.
     const PointCase cases[] = {
-        {Vector3(0, 0, -10), ""},
-        {Vector3(7, 5.5f, -10), ""},
-        {Vector3(8, 0, -10), "R"},
-        {Vector3(-8, 0, -10), "L"},
-        {Vector3(0, -6, -10), "B"},
-        {Vector3(0, 6, -10), "T"},
-        {Vector3(0, 0, -150), "F"},
-        {Vector3(0, 0, -0.5f), "N"},
-        {Vector3(9, 7, -10), "RT"},
-        {Vector3(0, 0, 10), "RLBTN"},  // behind the camera
+        {Vector3(0, 0, -10), ""},     {Vector3(7, 5.5f, -10), ""}, {Vector3(8, 0, -10), "R"},
+        {Vector3(-8, 0, -10), "L"},   {Vector3(0, -6, -10), "B"},  {Vector3(0, 6, -10), "T"},
+        {Vector3(0, 0, -150), "F"},   {Vector3(0, 0, -0.5f), "N"}, {Vector3(9, 7, -10), "RT"},
+        {Vector3(0, 0, 10), "RLBTN"}, // behind the camera
     };
     ExpectOutside(planes, cases);
 }
@@ -145,8 +138,8 @@ TEST(FrustumTest, ViewIsTakenInItsStoredTransposedForm)
 
     // A playfield camera: tilted up a quarter turn about x to look along +y
     // with z up, standing at (0, -20, 5), built like the cameras build theirs.
-    const Matrix4 view = Matrix4::RotationX(-Pi / 2) * Matrix4::RotationZ(0) *
-                         Matrix4::Translation(-Vector3(0, -20, 5));
+    const Matrix4 view =
+        Matrix4::RotationX(-Pi / 2) * Matrix4::RotationZ(0) * Matrix4::Translation(-Vector3(0, -20, 5));
     Frustum::Build(Perspective(), Stored(view), planes);
     EXPECT_EQ(Outside(planes, Vector3(0, 0, 5)), "");
     EXPECT_NEAR(planes[Frustum::Near].Distance(Vector3(0, 0, 5)), 20 - NearDistance, 1e-3f);
@@ -160,14 +153,9 @@ TEST(FrustumTest, OrthographicPlanesBoundTheScreen)
     Plane planes[Frustum::PlaneCount];
     Frustum::Build(Orthographic(800, 600), Identity(), planes);
     const PointCase cases[] = {
-        {Vector3(400, 300, -50), ""},
-        {Vector3(1, 599, -2), ""},
-        {Vector3(-1, 300, -50), "L"},
-        {Vector3(801, 300, -50), "R"},
-        {Vector3(400, -1, -50), "B"},
-        {Vector3(400, 601, -50), "T"},
-        {Vector3(400, 300, 0), "N"},
-        {Vector3(400, 300, -101), "F"},
+        {Vector3(400, 300, -50), ""},  {Vector3(1, 599, -2), ""},      {Vector3(-1, 300, -50), "L"},
+        {Vector3(801, 300, -50), "R"}, {Vector3(400, -1, -50), "B"},   {Vector3(400, 601, -50), "T"},
+        {Vector3(400, 300, 0), "N"},   {Vector3(400, 300, -101), "F"},
     };
     ExpectOutside(planes, cases);
 }

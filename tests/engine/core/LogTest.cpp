@@ -90,8 +90,7 @@ TEST_F(LogTest, FatalWritesItsEntryThenThrows)
         FAIL() << "Fatal returned";
     } catch (const FatalError& error) {
         EXPECT_EQ(error.message, "Out of memory");
-        EXPECT_NE(Page().find("<FONT color=\"#FF0000\">PROGRAM ABORTING: Out of memory<BR></FONT>"),
-                  std::string::npos);
+        EXPECT_NE(Page().find("<FONT color=\"#FF0000\">PROGRAM ABORTING: Out of memory<BR></FONT>"), std::string::npos);
     }
     EXPECT_EQ(log.FrameMessagesCopy().back().type, LogMessageType::Fatal);
 }
@@ -109,8 +108,14 @@ TEST_F(LogTest, ADisabledLogWritesNoFileButRecordsMessages)
 
 TEST_F(LogTest, ALaterLogReplacesTheEarlierFile)
 {
-    { Log first(temp.Path(), "game", "Saltmere", true, false); first.Message("from the first run"); }
-    { Log second(temp.Path(), "game", "Saltmere", true, false); second.Message("from the second run"); }
+    {
+        Log first(temp.Path(), "game", "Saltmere", true, false);
+        first.Message("from the first run");
+    }
+    {
+        Log second(temp.Path(), "game", "Saltmere", true, false);
+        second.Message("from the second run");
+    }
     EXPECT_EQ(Page().find("first run"), std::string::npos);
     EXPECT_NE(Page().find("second run"), std::string::npos);
 }

@@ -14,43 +14,34 @@ namespace MathTestSupport {
 
 const float Pi = 3.14159265f;
 
-inline ::testing::AssertionResult Near(const VantorEngine::Vector3& actual,
-                                       const VantorEngine::Vector3& expected,
+inline ::testing::AssertionResult Near(const VantorEngine::Vector3& actual, const VantorEngine::Vector3& expected,
                                        float tolerance = 1e-5f)
 {
-    if (std::fabs(actual.x - expected.x) <= tolerance &&
-        std::fabs(actual.y - expected.y) <= tolerance &&
+    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance &&
         std::fabs(actual.z - expected.z) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
-inline ::testing::AssertionResult Near(const VantorEngine::Vector2& actual,
-                                       const VantorEngine::Vector2& expected,
+inline ::testing::AssertionResult Near(const VantorEngine::Vector2& actual, const VantorEngine::Vector2& expected,
                                        float tolerance = 1e-5f)
 {
-    if (std::fabs(actual.x - expected.x) <= tolerance &&
-        std::fabs(actual.y - expected.y) <= tolerance)
+    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not ("
-                                         << expected.x << ", " << expected.y << ")";
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", "
+                                         << expected.y << ")";
 }
 
-inline ::testing::AssertionResult Near(const VantorEngine::Quaternion& actual,
-                                       const VantorEngine::Quaternion& expected,
+inline ::testing::AssertionResult Near(const VantorEngine::Quaternion& actual, const VantorEngine::Quaternion& expected,
                                        float tolerance = 1e-5f)
 {
-    if (std::fabs(actual.x - expected.x) <= tolerance &&
-        std::fabs(actual.y - expected.y) <= tolerance &&
-        std::fabs(actual.z - expected.z) <= tolerance &&
-        std::fabs(actual.w - expected.w) <= tolerance)
+    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance &&
+        std::fabs(actual.z - expected.z) <= tolerance && std::fabs(actual.w - expected.w) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ", " << actual.w
-           << ") is not (" << expected.x << ", " << expected.y << ", " << expected.z << ", "
-           << expected.w << ")";
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ", " << actual.w
+                                         << ") is not (" << expected.x << ", " << expected.y << ", " << expected.z
+                                         << ", " << expected.w << ")";
 }
 
 inline std::string Text(const VantorEngine::Matrix4& m)
@@ -64,15 +55,13 @@ inline std::string Text(const VantorEngine::Matrix4& m)
     return out.str();
 }
 
-inline ::testing::AssertionResult Near(const VantorEngine::Matrix4& actual,
-                                       const VantorEngine::Matrix4& expected,
+inline ::testing::AssertionResult Near(const VantorEngine::Matrix4& actual, const VantorEngine::Matrix4& expected,
                                        float tolerance = 1e-5f)
 {
     for (int i = 0; i < 16; ++i)
         if (std::fabs(actual.m[i] - expected.m[i]) > tolerance)
             return ::testing::AssertionFailure()
-                   << "element " << i << " differs:" << Text(actual) << "\nexpected:"
-                   << Text(expected);
+                   << "element " << i << " differs:" << Text(actual) << "\nexpected:" << Text(expected);
     return ::testing::AssertionSuccess();
 }
 

@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-
+using MathTestSupport::Identity;
+using MathTestSupport::Near;
+using MathTestSupport::Pi;
 using VantorEngine::MakeRotationY;
 using VantorEngine::Matrix4;
 using VantorEngine::Vector3;
 using VantorEngine::Vector4;
-using MathTestSupport::Identity;
-using MathTestSupport::Near;
-using MathTestSupport::Pi;
 
 namespace {
 
@@ -72,17 +71,13 @@ TEST(Matrix4Test, ProductAppliesTheRightFactorFirst)
     };
     const Case cases[] = {
         // Scale first, then move.
-        {"T x S", Matrix4::Translation(Vector3(10, 0, 0)) * Matrix4::Scaling(Vector3(2, 3, 4)),
-         Vector3(12, 6, 12)},
+        {"T x S", Matrix4::Translation(Vector3(10, 0, 0)) * Matrix4::Scaling(Vector3(2, 3, 4)), Vector3(12, 6, 12)},
         // Move first, then scale.
-        {"S x T", Matrix4::Scaling(Vector3(2, 3, 4)) * Matrix4::Translation(Vector3(10, 0, 0)),
-         Vector3(22, 6, 12)},
+        {"S x T", Matrix4::Scaling(Vector3(2, 3, 4)) * Matrix4::Translation(Vector3(10, 0, 0)), Vector3(22, 6, 12)},
         // Turn first, then move.
-        {"T x Rz", Matrix4::Translation(Vector3(10, 0, 0)) * Matrix4::RotationZ(Pi / 2),
-         Vector3(8, 1, 3)},
+        {"T x Rz", Matrix4::Translation(Vector3(10, 0, 0)) * Matrix4::RotationZ(Pi / 2), Vector3(8, 1, 3)},
         // Move first, then turn.
-        {"Rz x T", Matrix4::RotationZ(Pi / 2) * Matrix4::Translation(Vector3(10, 0, 0)),
-         Vector3(-2, 11, 3)},
+        {"Rz x T", Matrix4::RotationZ(Pi / 2) * Matrix4::Translation(Vector3(10, 0, 0)), Vector3(-2, 11, 3)},
         {"Rz x Rx", Matrix4::RotationZ(Pi / 2) * Matrix4::RotationX(Pi / 2), Vector3(3, 1, 2)},
         {"Rx x Rz", Matrix4::RotationX(Pi / 2) * Matrix4::RotationZ(Pi / 2), Vector3(-2, -3, 1)},
     };
@@ -94,7 +89,7 @@ TEST(Matrix4Test, ProductOfKnownMatrices)
 {
     const Matrix4 a = Counting();
     Matrix4 b = Identity();
-    b.m[1] = 2;  // row 0, column 1
+    b.m[1] = 2; // row 0, column 1
     const Matrix4 ab = a * b;
     // Multiplying on the right by b adds twice column 0 to column 1.
     for (int row = 0; row < 4; ++row) {
@@ -175,8 +170,8 @@ TEST(Matrix4Test, InversesUndoTransforms)
     EXPECT_TRUE(Near(forward * backward, Identity()));
 
     // A rotation's transpose is its inverse.
-    for (const Matrix4& r : {Matrix4::RotationX(0.3f), MakeRotationY(1.3f),
-                             Matrix4::RotationAxis(Vector3(1, 2, 3), 2.0f)}) {
+    for (const Matrix4& r :
+         {Matrix4::RotationX(0.3f), MakeRotationY(1.3f), Matrix4::RotationAxis(Vector3(1, 2, 3), 2.0f)}) {
         Matrix4 rt = r;
         rt.Transpose();
         EXPECT_TRUE(Near(r * rt, Identity()));

@@ -3,8 +3,8 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/Log.h"
 
-#include <gmock/gmock.h>
 #include "tests/engine/core/ThrownMessage.h"
+#include <gmock/gmock.h>
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -25,7 +25,6 @@ protected:
                 return i;
         return -1;
     }
-
 
     Log log{"", "memory", "Test", false, false};
     MemoryManager memory{&log};
@@ -49,8 +48,8 @@ TEST_F(MemoryManagerTest, APooledRequestTakesTheSmallestFreeBlockThatFits)
         uint32_t size;
         int slot;
     } cases[] = {
-        {0, 6},      {20 * 1024, 6}, {32768, 6},      {32769, 5},   {100 * 1024, 5},
-        {600000, 3}, {2097152, 2},   {2097153, 0},    {4194304, 0},
+        {0, 6},      {20 * 1024, 6}, {32768, 6},   {32769, 5},   {100 * 1024, 5},
+        {600000, 3}, {2097152, 2},   {2097153, 0}, {4194304, 0},
     };
     for (const Case& c : cases) {
         void* data = memory.Allocate(c.size, true);
@@ -110,11 +109,14 @@ TEST_F(MemoryManagerTest, FreeingUnknownMemoryIsFatal)
 {
     void* heap = memory.Allocate(64, false);
     memory.Free(heap);
-    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(heap); }), "Memory Manager: Failed to free unknown memory (0)");
+    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(heap); }),
+              "Memory Manager: Failed to free unknown memory (0)");
 
     int local = 0;
-    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(&local); }), "Memory Manager: Failed to free unknown memory (0)");
-    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(nullptr); }), "Memory Manager: Failed to free unknown memory (1)");
+    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(&local); }),
+              "Memory Manager: Failed to free unknown memory (0)");
+    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(nullptr); }),
+              "Memory Manager: Failed to free unknown memory (1)");
 
     // The fatal line is logged before the exception leaves.
     const auto messages = log.FrameMessagesCopy();
@@ -130,7 +132,8 @@ TEST_F(MemoryManagerTest, TheHeapBlockBeyondTheTableIsFatal)
     EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Allocate(77, false); }),
               "Failed to allocate memory, 77 bytes not available");
     // With every heap slot in use no slot holds null, so a null pointer is unknown.
-    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(nullptr); }), "Memory Manager: Failed to free unknown memory (0)");
+    EXPECT_EQ(CoreTests::ThrownMessage<FatalError>([&] { memory.Free(nullptr); }),
+              "Memory Manager: Failed to free unknown memory (0)");
 
     memory.Free(blocks.back());
     blocks.pop_back();

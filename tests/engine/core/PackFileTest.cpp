@@ -170,13 +170,11 @@ TEST_F(PackFileTest, DamagedPacksAreRefusedWithTheirReason)
         std::string error;
     } cases[] = {
         {"one byte more than stored", good + "!", "Incorrect pack file format"},
-        {"magic in lower case", mutate([](std::string& b) { b.replace(4, 5, "vtpak"); }),
-         "Incorrect pack file format"},
+        {"magic in lower case", mutate([](std::string& b) { b.replace(4, 5, "vtpak"); }), "Incorrect pack file format"},
         {"version 101", mutate([](std::string& b) { PutU32(b, 9, 101); }),
          "Incorrect pack file version, current is 100"},
         {"header cut short", good.substr(0, 5), "Failed to read 13 bytes from \"" + path + "\" file"},
-        {"count beyond the names", mutate([](std::string& b) { PutU32(b, 13, 100000); }),
-         "Failed to read "},
+        {"count beyond the names", mutate([](std::string& b) { PutU32(b, 13, 100000); }), "Failed to read "},
         {"directory cut short", mutate([](std::string& b) { PutU32(b, 13, 7); }), "Failed to read "},
         {"entry past the end", mutate([&](std::string& b) { PutU32(b, directory, static_cast<uint32_t>(b.size())); }),
          "Incorrect pack file format"},

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+using MathTestSupport::Near;
 using VantorEngine::Plane;
 using VantorEngine::Ray;
 using VantorEngine::Vector3;
-using MathTestSupport::Near;
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <cmath>
 
+using MathTestSupport::Identity;
+using MathTestSupport::Near;
+using MathTestSupport::Pi;
 using VantorEngine::MakeRotationY;
 using VantorEngine::Matrix4;
 using VantorEngine::Quaternion;
 using VantorEngine::Vector3;
-using MathTestSupport::Identity;
-using MathTestSupport::Near;
-using MathTestSupport::Pi;
 
 namespace {
 
@@ -25,14 +25,9 @@ Quaternion AboutAxis(const Vector3& unitAxis, float angle)
 TEST(QuaternionTest, RotationMatrixMatchesTheAxisRotations)
 {
     for (float angle : {0.0f, 0.5f, -1.3f, Pi / 2, 3.0f}) {
-        EXPECT_TRUE(Near(AboutAxis(Vector3(0, 0, 1), angle).ToRotationMatrix(),
-                         Matrix4::RotationZ(angle)))
-            << angle;
-        EXPECT_TRUE(Near(AboutAxis(Vector3(1, 0, 0), angle).ToRotationMatrix(),
-                         Matrix4::RotationX(angle)))
-            << angle;
-        EXPECT_TRUE(Near(AboutAxis(Vector3(0, 1, 0), angle).ToMatrix(), MakeRotationY(angle)))
-            << angle;
+        EXPECT_TRUE(Near(AboutAxis(Vector3(0, 0, 1), angle).ToRotationMatrix(), Matrix4::RotationZ(angle))) << angle;
+        EXPECT_TRUE(Near(AboutAxis(Vector3(1, 0, 0), angle).ToRotationMatrix(), Matrix4::RotationX(angle))) << angle;
+        EXPECT_TRUE(Near(AboutAxis(Vector3(0, 1, 0), angle).ToMatrix(), MakeRotationY(angle))) << angle;
     }
 }
 
@@ -81,8 +76,7 @@ TEST(QuaternionTest, SlerpEndsAndMiddle)
         {"negated middle", from, minusTo, 0.5f, AboutAxis(Vector3(0, 0, 1), 0.8f)},
         // Equal rotations blend linearly and keep their length.
         {"equal", Quaternion(0, 0, 0, 2), Quaternion(0, 0, 0, 2), 0.3f, Quaternion(0, 0, 0, 2)},
-        {"equal negated", Quaternion(0, 0, 0, 1), Quaternion(0, 0, 0, -1), 0.5f,
-         Quaternion(0, 0, 0, 1)},
+        {"equal negated", Quaternion(0, 0, 0, 1), Quaternion(0, 0, 0, -1), 0.5f, Quaternion(0, 0, 0, 1)},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(Near(Quaternion::Slerp(c.from, c.to, c.t), c.expected, 1e-4f)) << c.name;

@@ -60,10 +60,10 @@ TEST_F(RandomTest, SeedForGivesTheRequestedOutput)
 TEST_F(RandomTest, EveryOperationTakesExactlyOneStep)
 {
     const std::function<void()> draws[] = {
-        [] { RandomFloat(); },          [] { RandomSigned(); },
-        [] { RandomRange(2, 2); },      [] { RandomRange(5, 1); },
-        [] { RandomInt(0, 99); },       [] { RandomInt(5, 5); },
-        [] { RandomInt(5, 3); },        [] { RandomInt(INT_MIN, INT_MAX); },
+        [] { RandomFloat(); },         [] { RandomSigned(); },
+        [] { RandomRange(2, 2); },     [] { RandomRange(5, 1); },
+        [] { RandomInt(0, 99); },      [] { RandomInt(5, 5); },
+        [] { RandomInt(5, 3); },       [] { RandomInt(INT_MIN, INT_MAX); },
         [] { RandomAround(1, 0.5f); },
     };
     int index = 0;
@@ -85,8 +85,7 @@ TEST_F(RandomTest, FloatDrawsAtTheEndsOfTheOutputRange)
     const Case cases[] = {
         {0, 0.0f, -1.0f, 2.0f, 6.0f, 6.0f},
         {16384, 0.5f, 0.0f, 4.0f, 4.0f, 10.0f},
-        {32767, 32767.0f / 32768, 1.0f - 2.0f / 32768, 6.0f - 4.0f / 32768,
-         2.0f + 4.0f / 32768, 14.0f - 8.0f / 32768},
+        {32767, 32767.0f / 32768, 1.0f - 2.0f / 32768, 6.0f - 4.0f / 32768, 2.0f + 4.0f / 32768, 14.0f - 8.0f / 32768},
     };
     for (const Case& c : cases) {
         RandomSeed = SeedFor(c.r);

@@ -12,11 +12,9 @@ TEST(ScalarHelpersTest, ClampLetsTheLowerBoundWin)
         float lower, upper, x, expected;
     };
     const Case cases[] = {
-        {-0.9999f, 0.9999f, 1.5f, 0.9999f},
-        {-0.9999f, 0.9999f, -3.0f, -0.9999f},
-        {0.0f, 2.0f, 1.25f, 1.25f},
-        {0.0f, 2.0f, 2.0f, 2.0f},
-        {1.0f, 0.0f, 0.5f, 1.0f},  // crossed bounds
+        {-0.9999f, 0.9999f, 1.5f, 0.9999f}, {-0.9999f, 0.9999f, -3.0f, -0.9999f},
+        {0.0f, 2.0f, 1.25f, 1.25f},         {0.0f, 2.0f, 2.0f, 2.0f},
+        {1.0f, 0.0f, 0.5f, 1.0f}, // crossed bounds
         {1.0f, 0.0f, 7.0f, 1.0f},
     };
     for (const Case& c : cases)

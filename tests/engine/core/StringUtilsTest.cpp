@@ -60,9 +60,9 @@ TEST(StringUtils, ReplacingGoesOnAfterEachInsertedReplacement)
         {"\\\\\\", "\\\\", "\\", "\\\\"},
         {"     ", "  ", "", " "},
         {"    ", "  ", "", ""},
-        {"a", "a", "aa", "aa"},      // the replacement holds the pattern: no endless loop
+        {"a", "a", "aa", "aa"}, // the replacement holds the pattern: no endless loop
         {"abab", "ab", "abab", "abababab"},
-        {"same", "", "x", "same"},   // an empty pattern changes nothing
+        {"same", "", "x", "same"}, // an empty pattern changes nothing
         {"none", "zz", "y", "none"},
     };
     for (const Case& c : cases) {
@@ -97,8 +97,8 @@ TEST(StringUtils, IntegersToText)
         int base, value, width;
         const char* text;
     } cases[] = {
-        {16, 255, 4, "00ff"}, {16, -1, 0, "ffffffff"}, {10, 7, 2, "07"},        {10, -5, 3, "0-5"},
-        {8, 9, 0, "9"},       {10, 1234, 2, "1234"},   {10, INT_MIN, 0, "-2147483648"}, {16, 0, 0, "0"},
+        {16, 255, 4, "00ff"},  {16, -1, 0, "ffffffff"},         {10, 7, 2, "07"}, {10, -5, 3, "0-5"}, {8, 9, 0, "9"},
+        {10, 1234, 2, "1234"}, {10, INT_MIN, 0, "-2147483648"}, {16, 0, 0, "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IntToString(c.base, c.value, c.width), c.text) << c.base << " " << c.value << " " << c.width;
@@ -127,8 +127,8 @@ TEST(StringUtils, TextToValues)
         const char* text;
         float value;
     } floats[] = {
-        {"1.5", 1.5f}, {"  -2.25x", -2.25f}, {"+3", 3.0f}, {".5", 0.5f}, {"1e2", 100.0f},
-        {"abc", 0.0f}, {"", 0.0f},           {"+-1", 0.0f},
+        {"1.5", 1.5f},   {"  -2.25x", -2.25f}, {"+3", 3.0f}, {".5", 0.5f},
+        {"1e2", 100.0f}, {"abc", 0.0f},        {"", 0.0f},   {"+-1", 0.0f},
     };
     for (const FloatCase& c : floats)
         EXPECT_FLOAT_EQ(StringToFloat(c.text), c.value) << c.text;

@@ -39,15 +39,13 @@ TEST_F(TimeManagerTest, WithoutAMillisecondTimerTheDefaultTimerUsesTheCounter)
         TimeManager manager;
         EXPECT_EQ(manager.timerPeriod, 0u);
         EXPECT_TRUE(manager.defaultTimer->usePerformanceCounter);
-        EXPECT_EQ(manager.defaultTimer->frequency,
-                  static_cast<int64_t>(platform::CounterFrequency()));
+        EXPECT_EQ(manager.defaultTimer->frequency, static_cast<int64_t>(platform::CounterFrequency()));
     }
     EXPECT_EQ(platform::OpenTimerPeriods(), openBefore);
 }
 
 // The frame time on both clocks of the default timer.
-class FrameTimeTest : public TestSupport::ManualClockTest,
-                      public ::testing::WithParamInterface<bool> {
+class FrameTimeTest : public TestSupport::ManualClockTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
@@ -64,9 +62,9 @@ TEST_P(FrameTimeTest, IsClampedToTheAnimationStep)
     };
     const Case cases[] = {
         {Milliseconds(16), 0.016f},
-        {Milliseconds(500), 0.1f},     // a stall moves animations by 0.1 s at most
-        {200'000, 0.001f},             // 0.0002 s
-        {0, 0.001f},                   // two updates within one millisecond
+        {Milliseconds(500), 0.1f}, // a stall moves animations by 0.1 s at most
+        {200'000, 0.001f},         // 0.0002 s
+        {0, 0.001f},               // two updates within one millisecond
         {Milliseconds(100), 0.1f},
         {Milliseconds(1), 0.001f},
     };
@@ -93,7 +91,7 @@ TEST_P(FrameTimeTest, StaysExactAfterThirtyHours)
 
 TEST_P(FrameTimeTest, SixtyFramesInASecondCountSixty)
 {
-    TimeManager manager;  // its timer starts at 0
+    TimeManager manager; // its timer starts at 0
     // 1/60 s in whole milliseconds, so both clocks see the same frames.
     const uint64_t frames[3] = {Milliseconds(17), Milliseconds(17), Milliseconds(16)};
     for (int frame = 1; frame <= 60; ++frame) {
@@ -122,8 +120,7 @@ TEST_P(FrameTimeTest, FramesPerSecondCountsTheUnclampedTime)
     EXPECT_NEAR(manager.secondAccumulator, 0.2f, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, FrameTimeTest, ::testing::Values(false, true),
-                         TestSupport::ClockName);
+INSTANTIATE_TEST_SUITE_P(Clocks, FrameTimeTest, ::testing::Values(false, true), TestSupport::ClockName);
 
 TEST_F(TimeManagerTest, FrameTimeAcrossTheTickCountWrap)
 {
@@ -150,7 +147,7 @@ TEST_F(TimeManagerTest, CreateTimerResetsAndRegisters)
 
 TEST_F(TimeManagerTest, DeletedSlotsAreReusedLastFreedFirst)
 {
-    TimeManager manager;  // the default timer holds slot 0
+    TimeManager manager; // the default timer holds slot 0
     Timer* first = new Timer;
     Timer* second = new Timer;
     Timer* third = new Timer;

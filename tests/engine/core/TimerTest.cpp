@@ -12,8 +12,7 @@ using TestSupport::Milliseconds;
 using VantorEngine::Timer;
 
 // Every case runs on both clocks.
-class TimerTest : public TestSupport::ManualClockTest,
-                  public ::testing::WithParamInterface<bool> {
+class TimerTest : public TestSupport::ManualClockTest, public ::testing::WithParamInterface<bool> {
 protected:
     // Made the way the game makes its timers: clock chosen, unpaused, reset.
     Timer MakeTimer(float seconds)
@@ -85,8 +84,7 @@ TEST_P(TimerTest, DifferencesOfCountsKeepMillisecondsAfterThirtyHours)
     EXPECT_NEAR(timer.SecondsBetween(before, timer.GetCount()), 0.016f, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, TimerTest, ::testing::Values(false, true),
-                         TestSupport::ClockName);
+INSTANTIATE_TEST_SUITE_P(Clocks, TimerTest, ::testing::Values(false, true), TestSupport::ClockName);
 
 class MillisecondTimerTest : public TestSupport::ManualClockTest {};
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-using VantorEngine::Vector2;
 using MathTestSupport::Near;
+using VantorEngine::Vector2;
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+using MathTestSupport::Near;
 using VantorEngine::Cross;
 using VantorEngine::Vector3;
-using MathTestSupport::Near;
 
 namespace {
 
@@ -21,8 +21,8 @@ TEST(Vector3Test, SetLengthRescalesButLeavesNearlyZeroVectors)
     const SetLengthCase cases[] = {
         {Vector3(3, 0, 4), 1.0f, Vector3(0.6f, 0, 0.8f)},
         {Vector3(1, 2, 2), 6.0f, Vector3(2, 4, 4)},
-        {Vector3(0, 3, 0), -1.0f, Vector3(0, -1, 0)},        // a negative length flips
-        {Vector3(0, 0, 0), 5.0f, Vector3(0, 0, 0)},          // no division by zero
+        {Vector3(0, 3, 0), -1.0f, Vector3(0, -1, 0)}, // a negative length flips
+        {Vector3(0, 0, 0), 5.0f, Vector3(0, 0, 0)},   // no division by zero
         {Vector3(0.00005f, 0, 0), 1.0f, Vector3(0.00005f, 0, 0)},
         {Vector3(0.5f, 0, 0), 10000.0f, Vector3(0.5f, 0, 0)}, // 0.5 / 10000 is below the limit
         {Vector3(0.5f, 0, 0), 1000.0f, Vector3(1000, 0, 0)},

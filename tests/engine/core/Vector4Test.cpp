@@ -1,5 +1,5 @@
-#include "engine/core/Color.h"
 #include "engine/core/Vector4.h"
+#include "engine/core/Color.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,8 @@ namespace {
 class WindowTest : public ::testing::Test {
 protected:
     std::unique_ptr<Window> MakeWindow(bool fullscreen = false, platform::NativeWindowId parent = 0,
-                                       bool minimizeOnFocusLoss = false, int width = 320, int height = 240) {
+                                       bool minimizeOnFocusLoss = false, int width = 320, int height = 240)
+    {
         auto window = std::make_unique<Window>(nullptr, &services.config, &services.log, "Window test", parent, 0, 0,
                                                minimizeOnFocusLoss, width, height, fullscreen);
         PumpMessages();
@@ -37,7 +38,8 @@ protected:
     WindowTestSupport::Services services;
 };
 
-Message Make(MessageType type, SystemCommand command = SystemCommand::None, int key = 0, char16_t character = 0) {
+Message Make(MessageType type, SystemCommand command = SystemCommand::None, int key = 0, char16_t character = 0)
+{
     Message message;
     message.type = type;
     message.command = command;
@@ -46,7 +48,8 @@ Message Make(MessageType type, SystemCommand command = SystemCommand::None, int 
     return message;
 }
 
-TEST_F(WindowTest, MessageTable) {
+TEST_F(WindowTest, MessageTable)
+{
     struct Case {
         const char* what;
         Message message;
@@ -66,8 +69,8 @@ TEST_F(WindowTest, MessageTable) {
         {"screen saver", Make(MessageType::SystemCommand, SystemCommand::ScreenSave), MessageResult::Handled, false,
          false},
         {"hot key", Make(MessageType::SystemCommand, SystemCommand::HotKey), MessageResult::Handled, false, false},
-        {"monitor power", Make(MessageType::SystemCommand, SystemCommand::MonitorPower), MessageResult::Handled,
-         false, false},
+        {"monitor power", Make(MessageType::SystemCommand, SystemCommand::MonitorPower), MessageResult::Handled, false,
+         false},
         {"close command", Make(MessageType::SystemCommand, SystemCommand::Close), MessageResult::Handled, true, false},
         {"focus lost", Make(MessageType::FocusLost), MessageResult::Default, false, false},
     };
@@ -83,13 +86,15 @@ TEST_F(WindowTest, MessageTable) {
     }
 }
 
-TEST_F(WindowTest, EveryWayOfClosingIssuesExitAndLeavesTheWindow) {
+TEST_F(WindowTest, EveryWayOfClosingIssuesExitAndLeavesTheWindow)
+{
     struct Case {
         const char* what;
         std::function<void(const platform::Window&)> close;
     };
     const Case cases[] = {
-        {"close button", [](const platform::Window& w) { TestSeam::InjectWindowEvent(w, platform::InjectedWindowEvent::Close); }},
+        {"close button",
+         [](const platform::Window& w) { TestSeam::InjectWindowEvent(w, platform::InjectedWindowEvent::Close); }},
         {"quit", [](const platform::Window&) { TestSeam::InjectQuit(); }},
         {"Alt+F4",
          [](const platform::Window& w) {
@@ -111,7 +116,8 @@ TEST_F(WindowTest, EveryWayOfClosingIssuesExitAndLeavesTheWindow) {
     }
 }
 
-TEST_F(WindowTest, KeysAndCharactersSetTheLastInput) {
+TEST_F(WindowTest, KeysAndCharactersSetTheLastInput)
+{
     auto window = MakeWindow();
     // A key followed in the same frame by its character: the character wins.
     TestSeam::InjectKey(*window->handle, DeviceKey::A, true);
@@ -143,7 +149,8 @@ TEST_F(WindowTest, KeysAndCharactersSetTheLastInput) {
     EXPECT_FALSE(services.ExitIssued());
 }
 
-TEST_F(WindowTest, MinimiseStopsTheEngineAndRestoreClampsTheDisplayValuesInFullScreen) {
+TEST_F(WindowTest, MinimiseStopsTheEngineAndRestoreClampsTheDisplayValuesInFullScreen)
+{
     auto window = MakeWindow();
     TestSeam::InjectWindowEvent(*window->handle, platform::InjectedWindowEvent::Minimized);
     PumpMessages();
@@ -161,14 +168,16 @@ TEST_F(WindowTest, MinimiseStopsTheEngineAndRestoreClampsTheDisplayValuesInFullS
     EXPECT_EQ(Variables().v_brightness, 1.5f);
 }
 
-TEST_F(WindowTest, RestoreInAWindowLeavesTheDisplayValues) {
+TEST_F(WindowTest, RestoreInAWindowLeavesTheDisplayValues)
+{
     auto window = MakeWindow();
     Variables().v_gamma = 3.5f;
     window->HandleMessage(Make(MessageType::SystemCommand, SystemCommand::Restore));
     EXPECT_EQ(Variables().v_gamma, 3.5f);
 }
 
-TEST_F(WindowTest, FullScreenWindowClampsTheDisplayValuesAtCreation) {
+TEST_F(WindowTest, FullScreenWindowClampsTheDisplayValuesAtCreation)
+{
     Variables().v_gamma = 3.5f;
     Variables().v_contrast = -1.0f;
     auto window = MakeWindow(true);
@@ -178,7 +187,8 @@ TEST_F(WindowTest, FullScreenWindowClampsTheDisplayValuesAtCreation) {
     EXPECT_EQ(Variables().v_contrast, 0.0f);
 }
 
-TEST_F(WindowTest, LosingTheFocusMinimisesWhenAsked) {
+TEST_F(WindowTest, LosingTheFocusMinimisesWhenAsked)
+{
     auto window = MakeWindow(false, 0, true);
     TestSeam::InjectFocus(*window->handle, false);
     PumpMessages();
@@ -188,7 +198,8 @@ TEST_F(WindowTest, LosingTheFocusMinimisesWhenAsked) {
     EXPECT_TRUE(Variables().s_stop_engine);
 }
 
-TEST_F(WindowTest, WithoutTheSettingLosingTheFocusChangesNothing) {
+TEST_F(WindowTest, WithoutTheSettingLosingTheFocusChangesNothing)
+{
     auto window = MakeWindow(false, 0, false);
     TestSeam::InjectFocus(*window->handle, false);
     PumpMessages();
@@ -197,7 +208,8 @@ TEST_F(WindowTest, WithoutTheSettingLosingTheFocusChangesNothing) {
     EXPECT_FALSE(Variables().s_stop_engine);
 }
 
-TEST_F(WindowTest, WindowedWindowIsCentredOnTheDesktopEvenWhenLarger) {
+TEST_F(WindowTest, WindowedWindowIsCentredOnTheDesktopEvenWhenLarger)
+{
     int desktopWidth = 0, desktopHeight = 0;
     ASSERT_TRUE(platform::Window::GetDesktopSize(desktopWidth, desktopHeight));
     const int width = desktopWidth + 320, height = desktopHeight + 176;
@@ -209,7 +221,8 @@ TEST_F(WindowTest, WindowedWindowIsCentredOnTheDesktopEvenWhenLarger) {
     EXPECT_EQ(window->handle->ClientWidth(), width);
 }
 
-TEST_F(WindowTest, SetFullScreenSwitchesATopLevelWindowBothWays) {
+TEST_F(WindowTest, SetFullScreenSwitchesATopLevelWindowBothWays)
+{
     auto window = MakeWindow();
     Variables().v_gamma = 5.0f;
     window->SetFullScreen(1280, 1024, true, 640, 480);
@@ -225,7 +238,8 @@ TEST_F(WindowTest, SetFullScreenSwitchesATopLevelWindowBothWays) {
     EXPECT_EQ(window->handle->ClientWidth(), 400);
 }
 
-TEST_F(WindowTest, ChildWindowEndsTheProgramWhenItsParentVanishes) {
+TEST_F(WindowTest, ChildWindowEndsTheProgramWhenItsParentVanishes)
+{
     platform::ForeignWindow parent(300, 200);
     ASSERT_NE(parent.Id(), 0u);
     auto window = MakeWindow(true, parent.Id(), true, 800, 600);
@@ -248,7 +262,8 @@ TEST_F(WindowTest, ChildWindowEndsTheProgramWhenItsParentVanishes) {
     EXPECT_TRUE(services.ExitIssued());
 }
 
-TEST(CharToWideTest, ConvertsOneCharacterInTheCurrentLocale) {
+TEST(CharToWideTest, ConvertsOneCharacterInTheCurrentLocale)
+{
     EXPECT_EQ(CharToWide('z'), u'z');
     EXPECT_EQ(CharToWide(' '), u' ');
     EXPECT_EQ(CharToWide('\0'), u'A');

@@ -17,9 +17,11 @@ namespace WindowTestSupport {
 namespace DeviceKey = platform::DeviceKey;
 namespace DeviceButton = platform::DeviceButton;
 
-inline void PumpMessages() {
+inline void PumpMessages()
+{
     platform::Message message;
-    while (platform::MessagePump::Peek(message)) platform::MessagePump::Dispatch(message);
+    while (platform::MessagePump::Peek(message))
+        platform::MessagePump::Dispatch(message);
 }
 
 struct Services {

@@ -2,8 +2,8 @@
 // every character and editing key of a frame reaches a focused box in order;
 // the caret, the view and the text follow; the box draws its visible text and
 // its caret in front of itself.
-#include "engine/audio/SoundManager.h"
 #include "engine/gui/GUIEditBox.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Model.h"
@@ -24,8 +24,8 @@ protected:
     GUIEditBox* MakeBox(Vector2 position, float visibleWidth, bool focused = true)
     {
         auto plain = Plain();
-        const int32_t handle = gui->CreateEditBox(position, {300, 40}, *plain, font, {5, 10}, Color(1, 1, 1, 1),
-                                                  20.0f, visibleWidth, nullptr, "edit.wav");
+        const int32_t handle = gui->CreateEditBox(position, {300, 40}, *plain, font, {5, 10}, Color(1, 1, 1, 1), 20.0f,
+                                                  visibleWidth, nullptr, "edit.wav");
         GUIEditBox* box = gui->editBoxes.at(handle);
         box->SetColor(Color(0.2f, 0.2f, 0.2f, 1));
         box->focused = focused;
@@ -56,13 +56,13 @@ protected:
                 flushText();
                 const size_t end = inputs.find('>', at);
                 const std::string key = inputs.substr(at + 1, end - at - 1);
-                const int code = key == "BS"    ? DeviceKey::Backspace
-                                 : key == "DEL" ? DeviceKey::Delete
-                                 : key == "L"   ? DeviceKey::Left
-                                 : key == "R"   ? DeviceKey::Right
+                const int code = key == "BS"     ? DeviceKey::Backspace
+                                 : key == "DEL"  ? DeviceKey::Delete
+                                 : key == "L"    ? DeviceKey::Left
+                                 : key == "R"    ? DeviceKey::Right
                                  : key == "HOME" ? DeviceKey::Home
-                                 : key == "END" ? DeviceKey::End
-                                                : DeviceKey::Insert;
+                                 : key == "END"  ? DeviceKey::End
+                                                 : DeviceKey::Insert;
                 Key(code);
                 at = end + 1;
             } else {
@@ -92,13 +92,28 @@ TEST_F(GUIEditBoxTest, EveryCharacterAndKeyOfAFrameEditsInOrder)
         {"Cyrillic and accented letters", u"", {"Мир", " été"}, u"Мир été", 7, false, 2},
         {"no glyph: ignored; a space is always accepted", u"", {"Z A"}, u" A", 2, false, 1},
         {"full box ignores characters in insert mode", u"AAAAAAAAAA", {"b"}, u"AAAAAAAAAA", 9, false, 0},
-        {"overwrite replaces under the caret, which stays on the last place", u"AAAAAAAAAA", {"<INS>b", "t"},
-         u"AAAAAAAAAt", 9, true, 2},
+        {"overwrite replaces under the caret, which stays on the last place",
+         u"AAAAAAAAAA",
+         {"<INS>b", "t"},
+         u"AAAAAAAAAt",
+         9,
+         true,
+         2},
         {"overwrite at the end of a short text appends", u"Ab", {"<INS>t"}, u"Abt", 3, true, 1},
-        {"Backspace on a full box takes the last character, then the one before the caret", u"AAAAAAAAbt",
-         {"<BS>", "<BS>"}, u"AAAAAAAA", 8, false, 2},
-        {"Backspace on the last character of a short box takes the one before the caret", u"Abt", {"<L><BS>"}, u"At",
-         1, false, 1},
+        {"Backspace on a full box takes the last character, then the one before the caret",
+         u"AAAAAAAAbt",
+         {"<BS>", "<BS>"},
+         u"AAAAAAAA",
+         8,
+         false,
+         2},
+        {"Backspace on the last character of a short box takes the one before the caret",
+         u"Abt",
+         {"<L><BS>"},
+         u"At",
+         1,
+         false,
+         1},
         {"Backspace at the start does nothing", u"Abt", {"<HOME><BS>"}, u"Abt", 0, false, 0},
         {"Delete takes the character under the caret", u"Abt", {"<HOME><DEL>"}, u"bt", 0, false, 1},
         {"Delete at the end does nothing and plays nothing", u"Ab", {"<DEL>"}, u"Ab", 2, false, 0},
@@ -155,8 +170,8 @@ TEST_F(GUIEditBoxTest, TheViewFollowsTheCaretFiveCharactersAtATime)
         const char* keys;
         int caret, firstVisible;
     };
-    for (const Case& c : {Case{"<HOME>", 0, 0}, Case{"<END>", 9, 5}, Case{"<L><L><L>", 6, 5},
-                          Case{"<L>", 5, 1}, Case{"<R><R><R><R>", 9, 5}}) {
+    for (const Case& c : {Case{"<HOME>", 0, 0}, Case{"<END>", 9, 5}, Case{"<L><L><L>", 6, 5}, Case{"<L>", 5, 1},
+                          Case{"<R><R><R><R>", 9, 5}}) {
         SCOPED_TRACE(c.keys);
         Input(c.keys);
         Step();
@@ -186,10 +201,10 @@ TEST_F(GUIEditBoxTest, BoxDrawsItsVisibleTextAndCaretInFront)
         Rgb colour;
     };
     const Rgb box{51, 51, 51}, orange{255, 128, 0};
-    for (const Probe& p : {Probe{110, 320, red}, Probe{120, 320, orange}, Probe{130, 320, {255, 0, 255}},
-                           Probe{140, 320, box}, Probe{110, 120, red}, Probe{120, 120, white},
-                           Probe{130, 120, {255, 0, 255}}, Probe{140, 120, red}, Probe{150, 120, white},
-                           Probe{160, 120, {255, 0, 255}}, Probe{170, 120, box}}) {
+    for (const Probe& p :
+         {Probe{110, 320, red}, Probe{120, 320, orange}, Probe{130, 320, {255, 0, 255}}, Probe{140, 320, box},
+          Probe{110, 120, red}, Probe{120, 120, white}, Probe{130, 120, {255, 0, 255}}, Probe{140, 120, red},
+          Probe{150, 120, white}, Probe{160, 120, {255, 0, 255}}, Probe{170, 120, box}}) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
         EXPECT_TRUE(Near(p.colour, At(p.x, p.y)));
     }
@@ -203,14 +218,15 @@ TEST_F(GUIEditBoxTest, BoxDrawsItsVisibleTextAndCaretInFront)
 TEST_F(GUIEditBoxTest, SliderValuesAreQuantisedAndClamped)
 {
     auto plain = Plain();
-    GUISlider* slider =
-        gui->sliders.at(gui->CreateSlider({100, 100}, {440, 20}, *plain, {10, 0}, {410, 0}, {20, 20}, *plain, nullptr, ""));
+    GUISlider* slider = gui->sliders.at(
+        gui->CreateSlider({100, 100}, {440, 20}, *plain, {10, 0}, {410, 0}, {20, 20}, *plain, nullptr, ""));
     struct Case {
         float given, value;
         int step;
     };
-    for (const Case& c : {Case{0.0f, 0.0001f, 0}, Case{1.0f, 1.0f, 999}, Case{0.5f, 500.0f / 999.0f + 0.0001f, 500},
-                          Case{-3.0f, 0.0001f, 0}, Case{7.0f, 1.0f, 999}, Case{0.25f, 250.0f / 999.0f + 0.0001f, 250}}) {
+    for (const Case& c :
+         {Case{0.0f, 0.0001f, 0}, Case{1.0f, 1.0f, 999}, Case{0.5f, 500.0f / 999.0f + 0.0001f, 500},
+          Case{-3.0f, 0.0001f, 0}, Case{7.0f, 1.0f, 999}, Case{0.25f, 250.0f / 999.0f + 0.0001f, 250}}) {
         SCOPED_TRACE(c.given);
         slider->SetValue(c.given);
         EXPECT_EQ(slider->stepIndex, c.step);

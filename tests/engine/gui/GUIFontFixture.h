@@ -18,8 +18,8 @@ struct TestGlyph {
 inline const std::vector<TestGlyph>& TestGlyphs()
 {
     static const std::vector<TestGlyph> glyphs = {
-        {u'A', 0.5f, {255, 0, 0}},    {u'М', 0.75f, {0, 255, 0}}, {u'и', 1.0f, {0, 0, 255}},
-        {u'р', 0.5f, {255, 255, 0}},  {u'é', 0.75f, {0, 255, 255}}, {u't', 0.5f, {255, 0, 255}},
+        {u'A', 0.5f, {255, 0, 0}},     {u'М', 0.75f, {0, 255, 0}},   {u'и', 1.0f, {0, 0, 255}},
+        {u'р', 0.5f, {255, 255, 0}},   {u'é', 0.75f, {0, 255, 255}}, {u't', 0.5f, {255, 0, 255}},
         {u'b', 0.5f, {255, 255, 255}}, {u'_', 0.5f, {255, 128, 0}},
     };
     return glyphs;
@@ -41,8 +41,9 @@ protected:
             const uint32_t column = uint32_t(i % 4), row = uint32_t(i / 4);
             for (uint32_t y = row * 16; y < row * 16 + 16; ++y)
                 for (uint32_t x = column * 16; x < column * 16 + 16; ++x)
-                    sheet.Set(x, y, ContentKit::Rgba{uint8_t(glyph.colour.r), uint8_t(glyph.colour.g),
-                                                     uint8_t(glyph.colour.b), 255});
+                    sheet.Set(x, y,
+                              ContentKit::Rgba{uint8_t(glyph.colour.r), uint8_t(glyph.colour.g),
+                                               uint8_t(glyph.colour.b), 255});
             records.push_back({glyph.code, column * 0.25f + inset, row * 0.25f + inset, 0.25f - 2 * inset,
                                0.25f - 2 * inset, glyph.width});
         }

@@ -162,9 +162,10 @@ TEST_F(GUIFontTest, QueueHoldsAtMost1024CharactersAndAnEmptyFlushClearsIt)
 
 TEST_F(GUIFontTest, LowerCaseAliasesFillOnlyMissingLetters)
 {
-    ContentKit::WriteGuiFont(temp.File("data/fonts/upper.fnt"),
-                             {{u'A', 0.1f, 0, 0.1f, 0.1f, 0.5f}, {u'B', 0.2f, 0, 0.1f, 0.1f, 0.6f},
-                              {u'b', 0.3f, 0, 0.1f, 0.1f, 0.7f}, {u'Ж', 0.4f, 0, 0.1f, 0.1f, 0.8f}});
+    ContentKit::WriteGuiFont(temp.File("data/fonts/upper.fnt"), {{u'A', 0.1f, 0, 0.1f, 0.1f, 0.5f},
+                                                                 {u'B', 0.2f, 0, 0.1f, 0.1f, 0.6f},
+                                                                 {u'b', 0.3f, 0, 0.1f, 0.1f, 0.7f},
+                                                                 {u'Ж', 0.4f, 0, 0.1f, 0.1f, 0.8f}});
     auto plain = Plain();
     GUIFont* font = Font(gui->CreateFont(*plain, "data\\fonts\\upper.fnt"));
     font->AddLowerCaseAliases();

@@ -9,8 +9,8 @@
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindowFlags.h"
-#include "engine/render/ModelManager.h"
 #include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
 #include "engine/render/ShaderManager.h"
 #include "tests/engine/gui/GUIFontFixture.h"
 

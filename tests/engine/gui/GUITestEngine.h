@@ -6,8 +6,8 @@
 // and mouse buttons go in through the platform's test seam; the pointer is
 // put on a GUI position through the system cursor. Pictures of frames are
 // left as PNG files in the build folder.
-#include "engine/core/Controls_DI7.h"
 #include "engine/Engine.h"
+#include "engine/core/Controls_DI7.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/TimeManager.h"
@@ -25,10 +25,10 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/capture/FrameReadBack.h"
-#include "platform/window/Cursor.h"
 #include "platform/graphics/GraphicsDevice.h"
-#include "platform/window/MessagePump.h"
 #include "platform/seam/TestSeam.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -80,9 +80,7 @@ inline void SavePng(const std::string& path, const std::vector<uint8_t>& bgra, u
         }
         return c ^ 0xFFFFFFFFu;
     };
-    auto be32 = [](uint32_t v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    };
+    auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
     auto chunk = [&](const std::string& type, const std::string& data) {
         return be32(uint32_t(data.size())) + type + data + be32(crc(type + data));
     };
@@ -249,9 +247,9 @@ protected:
     }
     // One texture stage over a picture installed under data\textures.
     std::unique_ptr<VantorEngine::ShaderDescriptor> Textured(const std::string& name,
-                                                              const ContentKit::Picture& picture, uint32_t type = 0,
-                                                              uint32_t columns = 1, uint32_t rows = 1,
-                                                              uint32_t frames = 1)
+                                                             const ContentKit::Picture& picture, uint32_t type = 0,
+                                                             uint32_t columns = 1, uint32_t rows = 1,
+                                                             uint32_t frames = 1)
     {
         ContentKit::TgaOptions options;
         options.bits = picture.channels == 4 ? 32 : 24;

@@ -45,17 +45,17 @@ protected:
         ContentKit::Picture picture(32, 32, 3);
         for (uint32_t y = 0; y < 32; ++y)
             for (uint32_t x = 0; x < 32; ++x)
-                picture.Set(x, y, y >= 16 ? (x < 16 ? ContentKit::Rgba{255, 0, 0, 255} : ContentKit::Rgba{0, 255, 0, 255})
-                                          : (x < 16 ? ContentKit::Rgba{0, 0, 255, 255}
-                                                    : ContentKit::Rgba{255, 255, 0, 255}));
+                picture.Set(x, y,
+                            y >= 16 ? (x < 16 ? ContentKit::Rgba{255, 0, 0, 255} : ContentKit::Rgba{0, 255, 0, 255})
+                                    : (x < 16 ? ContentKit::Rgba{0, 0, 255, 255} : ContentKit::Rgba{255, 255, 0, 255}));
         return Textured("sheet.tga", picture, 1, 2, 2, 4);
     }
     GUIButton* MakeButton(uint32_t flags, Vector2 position, bool checkBox = false)
     {
         auto sheet = Sheet();
-        const int32_t handle = checkBox
-                                   ? gui->CreateCheckBox(flags, position, {100, 50}, *sheet, nullptr, "select.wav", "press.wav")
-                                   : gui->CreateButton(flags, position, {100, 50}, *sheet, nullptr, "select.wav", "press.wav");
+        const int32_t handle =
+            checkBox ? gui->CreateCheckBox(flags, position, {100, 50}, *sheet, nullptr, "select.wav", "press.wav")
+                     : gui->CreateButton(flags, position, {100, 50}, *sheet, nullptr, "select.wav", "press.wav");
         GUIButton* button = gui->buttons.at(handle);
         button->SetColor(Color(1, 1, 1, 1));
         return button;
@@ -69,9 +69,9 @@ TEST_F(GUIPointerTest, CursorMapsClientPixelsOntoGuiSpace)
         int pixelX, pixelY;
         float x, y;
     };
-    for (const Case& c : {Case{800, 600, 0, 0, 0, 599}, Case{800, 600, 799, 599, 799, 0},
-                          Case{800, 600, 400, 300, 400, 299}, Case{400, 300, 400, 299, 200, 150},
-                          Case{800, 600, -10, 610, -10, -11}}) {
+    for (const Case& c :
+         {Case{800, 600, 0, 0, 0, 599}, Case{800, 600, 799, 599, 799, 0}, Case{800, 600, 400, 300, 400, 299},
+          Case{400, 300, 400, 299, 200, 150}, Case{800, 600, -10, 610, -10, -11}}) {
         SCOPED_TRACE(testing::Message() << c.pixelX << ", " << c.pixelY);
         gui->camera->width = c.extentX;
         gui->camera->height = c.extentY;
@@ -198,7 +198,8 @@ TEST_F(GUIPointerTest, CheckBoxTogglesUnlessFlipUKeepsItChecked)
         Vector2 at;
         bool afterClicks[3];
     };
-    for (const Case& c : {Case{toggling, {150, 125}, {true, false, true}}, Case{sticky, {450, 125}, {true, true, true}}}) {
+    for (const Case& c :
+         {Case{toggling, {150, 125}, {true, false, true}}, Case{sticky, {450, 125}, {true, true, true}}}) {
         for (bool expected : c.afterClicks) {
             PointAt(c.at.x, c.at.y);
             Button(true);

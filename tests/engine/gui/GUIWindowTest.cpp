@@ -6,8 +6,8 @@
 
 #include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Model.h"
-#include "engine/render/ModelManager.h"
 #include "engine/render/ModelFlags.h"
+#include "engine/render/ModelManager.h"
 #include "engine/render/VertexBuffer.h"
 #include "tests/engine/gui/GUITestEngine.h"
 
@@ -25,8 +25,7 @@ protected:
                     const ShaderDescriptor* descriptor = nullptr)
     {
         auto plain = Plain();
-        const int32_t handle =
-            gui->CreateWindow(flags, position, size, descriptor ? *descriptor : *plain, parent);
+        const int32_t handle = gui->CreateWindow(flags, position, size, descriptor ? *descriptor : *plain, parent);
         return gui->widgets.at(handle);
     }
     GUIWindow* Coloured(uint32_t flags, Vector2 position, Vector2 size, Color colour, GUIWindow* parent = nullptr)
@@ -63,10 +62,10 @@ TEST_F(GUIWindowTest, DepthsFollowFlagsLayersAndTheTree)
         GUIWindow* window;
         float depth;
     };
-    for (const Case& c : {Case{"back", back, -1.0f}, Case{"plain", plain, -3.0f}, Case{"middle", middle, -5.0f},
-                          Case{"front", front, -10.0f}, Case{"several", several, -5.0f},
-                          Case{"child of layer 2", child, -3.02f}, Case{"grandchild", grandchild, -3.03f},
-                          Case{"flagged child", flaggedChild, -1.01f}}) {
+    for (const Case& c :
+         {Case{"back", back, -1.0f}, Case{"plain", plain, -3.0f}, Case{"middle", middle, -5.0f},
+          Case{"front", front, -10.0f}, Case{"several", several, -5.0f}, Case{"child of layer 2", child, -3.02f},
+          Case{"grandchild", grandchild, -3.03f}, Case{"flagged child", flaggedChild, -1.01f}}) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(c.window->GetDepth(), c.depth, 1e-5f);
     }
@@ -138,9 +137,9 @@ TEST_F(GUIWindowTest, HoverIsStrictlyInsideAndFrozenWhileHidden)
         float x, y;
         bool hovered;
     };
-    for (const Case& c : {Case{130, 85, true}, Case{110, 85, false}, Case{150, 85, false}, Case{130, 70, false},
-                          Case{130, 100, false}, Case{110.5f, 70.5f, true}, Case{149.9f, 99.9f, true},
-                          Case{10, 20, false}}) {
+    for (const Case& c :
+         {Case{130, 85, true}, Case{110, 85, false}, Case{150, 85, false}, Case{130, 70, false}, Case{130, 100, false},
+          Case{110.5f, 70.5f, true}, Case{149.9f, 99.9f, true}, Case{10, 20, false}}) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         window->Update(Vector2(c.x, c.y));
         EXPECT_EQ(window->hovered, c.hovered);
@@ -163,9 +162,9 @@ TEST_F(GUIWindowTest, ReplacedModelsKeepTheWindowsPlaceDepthAndVisibility)
         bool shown;
         bool load;
     };
-    for (const Case& c : {Case{"copy of a shown window's model", true, false},
-                          Case{"copy for a hidden window", false, false},
-                          Case{"unreadable model file: a unit box", true, true}}) {
+    for (const Case& c :
+         {Case{"copy of a shown window's model", true, false}, Case{"copy for a hidden window", false, false},
+          Case{"unreadable model file: a unit box", true, true}}) {
         SCOPED_TRACE(c.what);
         GUIWindow* window = Make(c.shown ? Visible : 0, {10, 20}, {30, 40}, parent);
         window->SetLayer(3);
@@ -226,8 +225,9 @@ TEST_F(GUIWindowTest, TreeDrawsInDepthOrderFadedRotatedAndFlipped)
     ContentKit::Picture picture(16, 16, 3);
     for (uint32_t y = 0; y < 16; ++y)
         for (uint32_t x = 0; x < 16; ++x)
-            picture.Set(x, y, x < 8 ? ContentKit::Rgba{255, 0, 0, 255}
-                                    : (y < 8 ? ContentKit::Rgba{0, 255, 0, 255} : ContentKit::Rgba{0, 0, 255, 255}));
+            picture.Set(x, y,
+                        x < 8 ? ContentKit::Rgba{255, 0, 0, 255}
+                              : (y < 8 ? ContentKit::Rgba{0, 255, 0, 255} : ContentKit::Rgba{0, 0, 255, 255}));
     auto textured = Textured("halves.tga", picture);
     Make(Visible, {450, 50}, {100, 100}, nullptr, textured.get())->SetColor(Color(1, 1, 1, 1));
     Make(Visible | GUIWindowFlags::FlipU, {570, 50}, {100, 100}, nullptr, textured.get())->SetColor(Color(1, 1, 1, 1));

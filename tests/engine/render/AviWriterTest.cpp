@@ -16,14 +16,15 @@ using VantorEngine::AviWriter;
 
 // A frame of four coloured quarters (blue, green, red and one unused byte,
 // bottom row first), shifted by `shade` so that frames differ.
-std::vector<uint8_t> QuarterFrame(uint32_t width, uint32_t height, uint8_t shade) {
+std::vector<uint8_t> QuarterFrame(uint32_t width, uint32_t height, uint8_t shade)
+{
     std::vector<uint8_t> pixels(size_t(width) * height * 4);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
             const bool right = x >= width / 2, top = y >= height / 2;
-            p[0] = right ? 220 : 20;             // blue
-            p[1] = top ? 200 : 40;               // green
+            p[0] = right ? 220 : 20;                           // blue
+            p[1] = top ? 200 : 40;                             // green
             p[2] = uint8_t((right == top ? 230 : 10) - shade); // red
             p[3] = 0;
         }
@@ -32,9 +33,11 @@ std::vector<uint8_t> QuarterFrame(uint32_t width, uint32_t height, uint8_t shade
 
 // The largest difference of one colour channel over the pixels that lie at
 // least `margin` pixels from the quarters' edges (JPEG blurs colour edges).
-int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t width,
-                      uint32_t height, uint32_t margin) {
-    if (a.size() != b.size() || a.size() != size_t(width) * height * 4) return 256;
+int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t width, uint32_t height,
+                      uint32_t margin)
+{
+    if (a.size() != b.size() || a.size() != size_t(width) * height * 4)
+        return 256;
     int largest = 0;
     auto far = [margin](uint32_t v, uint32_t size) {
         const uint32_t d = std::min({v, size - 1 - v, v >= size / 2 ? v - size / 2 : size / 2 - 1 - v});
@@ -42,9 +45,11 @@ int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
     };
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
-            if (!far(x, width) || !far(y, height)) continue;
+            if (!far(x, width) || !far(y, height))
+                continue;
             const size_t i = (size_t(y) * width + x) * 4;
-            for (size_t c = 0; c < 3; ++c) largest = std::max(largest, std::abs(a[i + c] - b[i + c]));
+            for (size_t c = 0; c < 3; ++c)
+                largest = std::max(largest, std::abs(a[i + c] - b[i + c]));
         }
     return largest;
 }
@@ -61,7 +66,8 @@ protected:
     TestSupport::TempFolder folder;
 };
 
-TEST_P(AviWriterCodecTest, FramesReadBackWithSizeRateAndPixels) {
+TEST_P(AviWriterCodecTest, FramesReadBackWithSizeRateAndPixels)
+{
     const CodecCase c = GetParam();
     const uint32_t width = 64, height = 48;
     AviWriter writer;
@@ -86,8 +92,7 @@ TEST_P(AviWriterCodecTest, FramesReadBackWithSizeRateAndPixels) {
     EXPECT_EQ(1000000u / 33u, movie.microSecondsPerFrame);
     EXPECT_EQ(std::string(c.compression, 4), movie.compression);
 
-    EXPECT_LE(LargestDifference(QuarterFrame(width, height, 0), movie.Decode(0), width, height, c.margin),
-              c.tolerance);
+    EXPECT_LE(LargestDifference(QuarterFrame(width, height, 0), movie.Decode(0), width, height, c.margin), c.tolerance);
     EXPECT_LE(LargestDifference(QuarterFrame(width, height, 12), movie.Decode(4), width, height, c.margin),
               c.tolerance);
 }
@@ -96,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Codecs, AviWriterCodecTest,
                          ::testing::Values(CodecCase{AviCodec::Uncompressed, "\0\0\0\0", 0, 0},
                                            CodecCase{AviCodec::MotionJpeg, "MJPG", 8, 6}));
 
-TEST(AviWriterTest, OddSizedFramesArePaddedAndStillIndexed) {
+TEST(AviWriterTest, OddSizedFramesArePaddedAndStillIndexed)
+{
     // 3 x 3 pixels: the JPEG of such a frame is rarely of even length, and an
     // uncompressed one is 36 bytes; either way every index entry must point at
     // its chunk after the padding of the one before.
@@ -116,7 +122,8 @@ TEST(AviWriterTest, OddSizedFramesArePaddedAndStillIndexed) {
     }
 }
 
-TEST(AviWriterTest, MovieWithoutFramesIsStillAValidFile) {
+TEST(AviWriterTest, MovieWithoutFramesIsStillAValidFile)
+{
     TestSupport::TempFolder folder;
     AviWriter writer;
     ASSERT_TRUE(writer.Open(folder.File("empty.avi"), 16, 16, 33, AviCodec::Uncompressed));
@@ -127,7 +134,8 @@ TEST(AviWriterTest, MovieWithoutFramesIsStillAValidFile) {
     EXPECT_TRUE(movie.frames.empty());
 }
 
-TEST(AviWriterTest, FailedWriteKeepsTheFramesWrittenBefore) {
+TEST(AviWriterTest, FailedWriteKeepsTheFramesWrittenBefore)
+{
     TestSupport::TempFolder folder;
     AviWriter writer;
     ASSERT_TRUE(writer.Open(folder.File("full.avi"), 8, 8, 33, AviCodec::Uncompressed));
@@ -147,7 +155,8 @@ TEST(AviWriterTest, FailedWriteKeepsTheFramesWrittenBefore) {
     EXPECT_EQ(frame, movie.Decode(1));
 }
 
-TEST(AviWriterTest, RefusesBadFramesAndPlaces) {
+TEST(AviWriterTest, RefusesBadFramesAndPlaces)
+{
     TestSupport::TempFolder folder;
     AviWriter writer;
     EXPECT_FALSE(writer.Open(folder.File("missing/movie.avi"), 8, 8, 33, AviCodec::Uncompressed));

@@ -17,7 +17,8 @@ using VantorEngine::DeviceMode;
 using VantorEngine::DisplayDriver;
 
 platform::GraphicsDeviceInfo Device(GraphicsDeviceKind kind, const std::string& name, bool renders16 = true,
-                                    bool renders32 = true) {
+                                    bool renders32 = true)
+{
     platform::GraphicsDeviceInfo info;
     info.kind = kind;
     info.name = name;
@@ -37,8 +38,10 @@ static_assert(!std::is_copy_constructible_v<VantorEngine::DisplayDriver> &&
 // A built list that deletes its drivers when it goes.
 struct BuiltList {
     explicit BuiltList(const std::vector<platform::GraphicsDriver>& sources) { DeviceList::Build(sources, drivers); }
-    ~BuiltList() {
-        for (DisplayDriver* driver : drivers) delete driver;
+    ~BuiltList()
+    {
+        for (DisplayDriver* driver : drivers)
+            delete driver;
     }
     BuiltList(const BuiltList&) = delete;
     BuiltList& operator=(const BuiltList&) = delete;
@@ -47,7 +50,8 @@ struct BuiltList {
 
 // One primary driver with one software device, on a desktop of the given
 // size, listing the modes the platform lists for it.
-platform::GraphicsDriver Desktop(uint32_t width, uint32_t height) {
+platform::GraphicsDriver Desktop(uint32_t width, uint32_t height)
+{
     platform::GraphicsDriver driver;
     driver.description = "desktop";
     driver.desktop = {width, height, 32};
@@ -56,7 +60,8 @@ platform::GraphicsDriver Desktop(uint32_t width, uint32_t height) {
     return driver;
 }
 
-TEST(DeviceListTest, BuildKeepsModesFrom640x400LargestFirstAndDevicesThatCanUseThem) {
+TEST(DeviceListTest, BuildKeepsModesFrom640x400LargestFirstAndDevicesThatCanUseThem)
+{
     platform::GraphicsDriver primary;
     primary.description = std::string(80, 'd');
     primary.desktop = {1024, 768, 32};
@@ -85,7 +90,8 @@ TEST(DeviceListTest, BuildKeepsModesFrom640x400LargestFirstAndDevicesThatCanUseT
     ASSERT_EQ(1u, first.devices[0]->modes.size());
     EXPECT_EQ(16u, first.devices[0]->modes[0]->bits);
     std::vector<uint32_t> bits;
-    for (const DeviceMode* mode : first.devices[1]->modes) bits.push_back(mode->bits);
+    for (const DeviceMode* mode : first.devices[1]->modes)
+        bits.push_back(mode->bits);
     EXPECT_EQ((std::vector<uint32_t>{32, 32, 16}), bits) << "24 bits are recorded as 32; 8 bits never render";
     EXPECT_EQ(&first.displayModes[1], first.devices[1]->modes[1]->displayMode);
 
@@ -94,7 +100,8 @@ TEST(DeviceListTest, BuildKeepsModesFrom640x400LargestFirstAndDevicesThatCanUseT
     EXPECT_TRUE(list.drivers[1]->devices[0]->hardware);
 }
 
-TEST(DeviceListTest, ChooseDevicePrefersHardwareAndFallsBackToSoftwareThenReference) {
+TEST(DeviceListTest, ChooseDevicePrefersHardwareAndFallsBackToSoftwareThenReference)
+{
     struct Case {
         const char* name;
         std::vector<GraphicsDeviceKind> kinds;
@@ -114,7 +121,8 @@ TEST(DeviceListTest, ChooseDevicePrefersHardwareAndFallsBackToSoftwareThenRefere
         SCOPED_TRACE(c.name);
         platform::GraphicsDriver driver = Desktop(1024, 768);
         driver.devices.clear();
-        for (size_t i = 0; i < c.kinds.size(); ++i) driver.devices.push_back(Device(c.kinds[i], std::to_string(i)));
+        for (size_t i = 0; i < c.kinds.size(); ++i)
+            driver.devices.push_back(Device(c.kinds[i], std::to_string(i)));
         BuiltList list({driver});
         const DeviceList::DeviceChoice choice = DeviceList::ChooseDevice(list.drivers, c.softwareOnly);
         if (!c.chosen) {
@@ -146,16 +154,20 @@ struct ModeCase {
     bool finalFullScreen;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class VideoModeChoiceTest : public ::testing::TestWithParam<ModeCase> {};
 
-TEST_P(VideoModeChoiceTest, PicksTheModeAndRewritesTheVariables) {
+TEST_P(VideoModeChoiceTest, PicksTheModeAndRewritesTheVariables)
+{
     const ModeCase& c = GetParam();
     BuiltList list({Desktop(c.desktopWidth, c.desktopHeight)});
     ASSERT_FALSE(list.drivers[0]->devices.empty());
-    const DeviceList::ModeChoice choice = DeviceList::SelectVideoMode(
-        *list.drivers[0], *list.drivers[0]->devices[0], c.videoMode, c.fullScreen, c.defaultMode);
+    const DeviceList::ModeChoice choice = DeviceList::SelectVideoMode(*list.drivers[0], *list.drivers[0]->devices[0],
+                                                                      c.videoMode, c.fullScreen, c.defaultMode);
     if (c.width == 0) {
         EXPECT_EQ(nullptr, choice.mode);
     } else {
@@ -185,14 +197,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "640x480x16", true},
         ModeCase{"TooLargeOnASmallDesktop", 700, 500, "800x600x32", false, "800x600x32", 700, 500, 32, "700x500x32",
                  false},
-        ModeCase{"TooLargeOnA640x480Desktop", 640, 480, "800x600x16", false, "800x600x32", 640, 480, 32,
-                 "640x480x16", false},
+        ModeCase{"TooLargeOnA640x480Desktop", 640, 480, "800x600x16", false, "800x600x32", 640, 480, 32, "640x480x16",
+                 false},
         // Desktops at least 640 wide but under 480 lines list neither the
         // usual defaults nor 640 x 480: the choice ends at the desktop's own size.
-        ModeCase{"FullScreenOnA720x450Desktop", 720, 450, "800x600x32", true, "800x600x32", 720, 450, 32,
-                 "720x450x32", true},
-        ModeCase{"FullScreenOnA800x450Desktop", 800, 450, "1024x768x16", true, "800x600x32", 800, 450, 32,
-                 "800x450x32", true},
+        ModeCase{"FullScreenOnA720x450Desktop", 720, 450, "800x600x32", true, "800x600x32", 720, 450, 32, "720x450x32",
+                 true},
+        ModeCase{"FullScreenOnA800x450Desktop", 800, 450, "1024x768x16", true, "800x600x32", 800, 450, 32, "800x450x32",
+                 true},
         ModeCase{"DefaultIs640x480x16OnA720x450Desktop", 720, 450, "1000x700x32", true, "640x480x16", 720, 450, 32,
                  "720x450x32", true},
         // The missing window size falls to the default, which does not fit.
@@ -202,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "800x450x32", false}),
     [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
-TEST(DeviceListTest, NoModeAtAllIsLeftToTheCallersFatalError) {
+TEST(DeviceListTest, NoModeAtAllIsLeftToTheCallersFatalError)
+{
     // A device that lists nothing the chain can reach: neither the request,
     // the default, 640 x 480 x 16 nor the desktop's own size.
     platform::GraphicsDriver driver = Desktop(1280, 1024);

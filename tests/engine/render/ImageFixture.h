@@ -45,10 +45,7 @@ protected:
         return false;
     }
 
-    bool Load(VantorEngine::Image& image, const std::string& name)
-    {
-        return image.Load(&files, &log, &memory, name);
-    }
+    bool Load(VantorEngine::Image& image, const std::string& name) { return image.Load(&files, &log, &memory, name); }
 
     TestSupport::TempFolder temp;
     VantorEngine::Log log{"", "render", "Test", false, false};

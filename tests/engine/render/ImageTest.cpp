@@ -6,8 +6,8 @@
 #include "tools/contentkit/writers/JpegWriter.h"
 #include "tools/contentkit/writers/TgaWriter.h"
 
-#include <cstring>
 #include "tests/support/TempFolder.h"
+#include <cstring>
 
 #include <gtest/gtest.h>
 

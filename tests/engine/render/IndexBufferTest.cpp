@@ -8,7 +8,8 @@ using namespace VantorEngine;
 
 namespace {
 
-TEST(IndexBuffer, SizeFollowsTheNumberOfIndices) {
+TEST(IndexBuffer, SizeFollowsTheNumberOfIndices)
+{
     struct Case {
         uint32_t count;
         int32_t size;
@@ -21,7 +22,8 @@ TEST(IndexBuffer, SizeFollowsTheNumberOfIndices) {
     }
 }
 
-TEST(IndexBuffer, AnIndexBeyond65535WidensTheBufferInsteadOfBeingCut) {
+TEST(IndexBuffer, AnIndexBeyond65535WidensTheBufferInsteadOfBeingCut)
+{
     IndexBuffer_D3D7 buffer(3, nullptr, nullptr, false, nullptr);
     const uint32_t first[3] = {1, 2, 3};
     buffer.SetIndices(3, first);
@@ -38,7 +40,8 @@ TEST(IndexBuffer, AnIndexBeyond65535WidensTheBufferInsteadOfBeingCut) {
     EXPECT_EQ(69998u, buffer.span);
 }
 
-TEST(IndexBuffer, SetIndicesWritesNoFurtherThanTheBuffer) {
+TEST(IndexBuffer, SetIndicesWritesNoFurtherThanTheBuffer)
+{
     IndexBuffer_D3D7 buffer(2, nullptr, nullptr, false, nullptr);
     const uint32_t values[4] = {5, 6, 7, 8};
     buffer.SetIndices(4, values);
@@ -46,7 +49,8 @@ TEST(IndexBuffer, SetIndicesWritesNoFurtherThanTheBuffer) {
     EXPECT_EQ(6u, buffer.GetIndex(1));
 }
 
-TEST(IndexBuffer, RangeCoversTheWholeBufferAfterAnyLock) {
+TEST(IndexBuffer, RangeCoversTheWholeBufferAfterAnyLock)
+{
     IndexBuffer_D3D7 buffer(3, nullptr, nullptr, false, nullptr);
     EXPECT_TRUE(buffer.rangeChanged);
     const uint32_t values[3] = {7, 3, 9};
@@ -70,7 +74,8 @@ TEST(IndexBuffer, RangeCoversTheWholeBufferAfterAnyLock) {
     EXPECT_EQ(0u, empty.span);
 }
 
-TEST(IndexBuffer, CopyTakesEveryField) {
+TEST(IndexBuffer, CopyTakesEveryField)
+{
     IndexBuffer_D3D7 source(3, nullptr, nullptr, true, nullptr);
     const uint32_t values[3] = {10, 20, 15};
     source.SetIndices(3, values);

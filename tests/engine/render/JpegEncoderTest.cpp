@@ -19,12 +19,8 @@ struct EncodeCase {
 TEST(JpegEncoderTest, EncodesGreyAndColourAndRefusesWhatItCannotStore)
 {
     const EncodeCase cases[] = {
-        {"grey", 9, 5, 1, true},
-        {"colour", 17, 3, 3, true},
-        {"no columns", 0, 4, 3, false},
-        {"no rows", 4, 0, 1, false},
-        {"two components", 4, 4, 2, false},
-        {"four components", 4, 4, 4, false},
+        {"grey", 9, 5, 1, true},     {"colour", 17, 3, 3, true},         {"no columns", 0, 4, 3, false},
+        {"no rows", 4, 0, 1, false}, {"two components", 4, 4, 2, false}, {"four components", 4, 4, 4, false},
     };
     for (const EncodeCase& c : cases) {
         SCOPED_TRACE(c.name);

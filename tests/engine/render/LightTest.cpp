@@ -13,20 +13,23 @@ namespace {
 
 class LightTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         renderSystem = &engine.Start();
-        cameras = std::make_unique<CameraManager>(engine.log.get(), engine.memoryManager.get(),
-                                                  engine.window.get(), renderSystem);
+        cameras = std::make_unique<CameraManager>(engine.log.get(), engine.memoryManager.get(), engine.window.get(),
+                                                  renderSystem);
         lights = std::make_unique<LightManager>(engine.log.get(), engine.memoryManager.get(), renderSystem);
         cameras->defaultCamera->position = Vector3(0, 0, 5);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         lights.reset();
         cameras.reset();
     }
 
     // A white lit quad facing the camera; the centre pixel of the frame.
-    Rgb LitCentre() {
+    Rgb LitCentre()
+    {
         Mesh quad = Quad(*renderSystem, -1, -1, 1, 1, 0, 0xFFFFFFFF);
         renderSystem->Refresh();
         cameras->Update();
@@ -46,7 +49,8 @@ protected:
     std::unique_ptr<LightManager> lights;
 };
 
-TEST_F(LightTest, HardwareIndicesAreTheLowestFree) {
+TEST_F(LightTest, HardwareIndicesAreTheLowestFree)
+{
     Light* a = lights->CreateLight();
     Light* b = lights->CreateLight();
     Light* c = lights->CreateLight();
@@ -58,7 +62,8 @@ TEST_F(LightTest, HardwareIndicesAreTheLowestFree) {
     EXPECT_EQ(3u, lights->CreateLight()->hardwareIndex);
 }
 
-TEST_F(LightTest, ANewLightIsAWhitePointLightAtTheOrigin) {
+TEST_F(LightTest, ANewLightIsAWhitePointLightAtTheOrigin)
+{
     Light* light = lights->CreateLight();
     EXPECT_TRUE(light->enabled);
     EXPECT_EQ(Light::Point, light->type);
@@ -69,7 +74,8 @@ TEST_F(LightTest, ANewLightIsAWhitePointLightAtTheOrigin) {
     EXPECT_EQ(0.0f, light->attenuation2);
 }
 
-TEST_F(LightTest, EnabledFollowsTheFlagFrameByFrame) {
+TEST_F(LightTest, EnabledFollowsTheFlagFrameByFrame)
+{
     Light* light = lights->CreateLight();
     light->type = Light::Directional;
     light->direction = Vector3(0, 0, -1);
@@ -84,7 +90,8 @@ TEST_F(LightTest, EnabledFollowsTheFlagFrameByFrame) {
     EXPECT_TRUE(Near(LitCentre(), {0, 0, 0})) << engine.At(320, 240);
 }
 
-TEST_F(LightTest, PointAndSpotLightsReachTheDevice) {
+TEST_F(LightTest, PointAndSpotLightsReachTheDevice)
+{
     struct Case {
         int32_t type;
         float cone;
@@ -110,19 +117,22 @@ TEST_F(LightTest, PointAndSpotLightsReachTheDevice) {
     EXPECT_EQ(0, engine.CountLogged("Error"));
 }
 
-TEST_F(LightTest, AnUnknownTypeOrAnIndexBeyondTheDeviceIsLoggedEveryFrame) {
+TEST_F(LightTest, AnUnknownTypeOrAnIndexBeyondTheDeviceIsLoggedEveryFrame)
+{
     Light* light = lights->CreateLight();
     light->type = 7;
     lights->Update();
     lights->Update();
     EXPECT_EQ(2, engine.CountLogged("Direct3D Subsystem (Light_D3D7::Refresh): One or more of the parameters"));
     light->type = Light::Point;
-    for (uint32_t i = 1; i <= renderSystem->device->MaxLights(); ++i) lights->CreateLight();
+    for (uint32_t i = 1; i <= renderSystem->device->MaxLights(); ++i)
+        lights->CreateLight();
     lights->Update();
     EXPECT_TRUE(engine.Logged("Direct3D Subsystem (Light_D3D7::Refresh): Unknown error (Code: "));
 }
 
-TEST_F(LightTest, AnAmbientColourOnlyReachesTheDeviceWhenItChanges) {
+TEST_F(LightTest, AnAmbientColourOnlyReachesTheDeviceWhenItChanges)
+{
     lights->ambientColor = Color(0.5f, 0.5f, 0.5f, 1);
     lights->Update();
     EXPECT_FALSE(renderSystem->ambientColor != Color(0.5f, 0.5f, 0.5f, 1));

@@ -153,19 +153,57 @@ TEST_F(ModelFileTest, BrokenContractsAreRefusedAsABadFormat)
         {"no vertex kind", with([](Layout& l) { l.flags = 0x422C8; })},
         {"static and morph", with([](Layout& l) { l.flags = 0x422CB; })},
         {"morph and skinned", with([](Layout& l) { l.flags = 0x422CE; })},
-        {"morph without frames", with([](Layout& l) { l.flags = 0x422CA; l.frames = 0; })},
-        {"skinned without frames", with([](Layout& l) { l.flags = 0x422CC; l.frames = 0; })},
-        {"vertices beyond the total", with([](Layout& l) { l.vertexTotal = 2; l.indices[2] = 1; })},
+        {"morph without frames", with([](Layout& l) {
+             l.flags = 0x422CA;
+             l.frames = 0;
+         })},
+        {"skinned without frames", with([](Layout& l) {
+             l.flags = 0x422CC;
+             l.frames = 0;
+         })},
+        {"vertices beyond the total", with([](Layout& l) {
+             l.vertexTotal = 2;
+             l.indices[2] = 1;
+         })},
         {"index beyond the vertex buffer", with([](Layout& l) { l.indices[1] = 3; })},
         {"huge index", with([](Layout& l) { l.indices[1] = 0xFFFFFFFF; })},
-        {"morph total not whole frames", with([](Layout& l) { l.flags = 0x422CA; l.frames = 2; l.vertexTotal = 5; l.vertexCount = 5; })},
-        {"morph surface not frames x span", with([](Layout& l) { l.flags = 0x422CA; l.frames = 2; l.vertexTotal = 8; l.vertexCount = 8; })},
-        {"morph index beyond one frame", with([](Layout& l) { l.flags = 0x422CA; l.frames = 2; l.vertexTotal = 6; l.vertexCount = 6; l.indices[2] = 4; })},
-        {"weight count 65536", with([](Layout& l) { l.flags = 0x422CC; l.weightCount = 65536; })},
-        {"bone index beyond the bones", with([](Layout& l) { l.flags = 0x422CC; l.weightBone = 1; })},
-        {"weights without bones", with([](Layout& l) { l.flags = 0x422CC; l.bones = 0; })},
+        {"morph total not whole frames", with([](Layout& l) {
+             l.flags = 0x422CA;
+             l.frames = 2;
+             l.vertexTotal = 5;
+             l.vertexCount = 5;
+         })},
+        {"morph surface not frames x span", with([](Layout& l) {
+             l.flags = 0x422CA;
+             l.frames = 2;
+             l.vertexTotal = 8;
+             l.vertexCount = 8;
+         })},
+        {"morph index beyond one frame", with([](Layout& l) {
+             l.flags = 0x422CA;
+             l.frames = 2;
+             l.vertexTotal = 6;
+             l.vertexCount = 6;
+             l.indices[2] = 4;
+         })},
+        {"weight count 65536", with([](Layout& l) {
+             l.flags = 0x422CC;
+             l.weightCount = 65536;
+         })},
+        {"bone index beyond the bones", with([](Layout& l) {
+             l.flags = 0x422CC;
+             l.weightBone = 1;
+         })},
+        {"weights without bones", with([](Layout& l) {
+             l.flags = 0x422CC;
+             l.bones = 0;
+         })},
         {"huge vertex total", with([](Layout& l) { l.vertexTotal = 0x40000000; })},
-        {"huge bone count", with([](Layout& l) { l.flags = 0x422CC; l.bones = 0x10000000; l.vertexCount = 0; })},
+        {"huge bone count", with([](Layout& l) {
+             l.flags = 0x422CC;
+             l.bones = 0x10000000;
+             l.vertexCount = 0;
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

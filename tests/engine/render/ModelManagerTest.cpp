@@ -115,7 +115,8 @@ TEST_F(ModelManagerTest, HiddenAndEmptyModels)
     hidden->flags &= ~ModelFlags::Visible;
     hidden->animation->playing = 1;
     hidden->animation->speed = 8.0f;
-    Model* empty = manager->CreateModel(ModelFlags::Static | ModelFlags::Visible | ModelFlags::TriangleList, 4, nullptr);
+    Model* empty =
+        manager->CreateModel(ModelFlags::Static | ModelFlags::Visible | ModelFlags::TriangleList, 4, nullptr);
     empty->SetSurface(0, 0, shaders->RegisterFromFile("none.srf", 0));
     Frame();
     EXPECT_EQ(hidden->animation->time, 0.0f);

@@ -56,8 +56,9 @@ protected:
         ContentKit::Picture picture(size, size, channels);
         for (uint32_t y = 0; y < size; ++y)
             for (uint32_t x = 0; x < size; ++x)
-                picture.Set(x, y, y < size / 2 ? (x < size / 2 ? bottomLeft : bottomRight)
-                                               : (x < size / 2 ? topLeft : topRight));
+                picture.Set(x, y,
+                            y < size / 2 ? (x < size / 2 ? bottomLeft : bottomRight)
+                                         : (x < size / 2 ? topLeft : topRight));
         return picture;
     }
 

@@ -30,9 +30,7 @@ public:
     IndexBuffer* CloneIndexBuffer(const IndexBuffer*) override { return nullptr; }
     Texture2D* CreateTexture(const std::string&, Image*, bool) override { return nullptr; }
     Light* CreateLight(uint32_t) override { return nullptr; }
-    void SetMaterial(const Color&, const Color&, const Color&, const Color&, float) override {
-        ++calls["SetMaterial"];
-    }
+    void SetMaterial(const Color&, const Color&, const Color&, const Color&, float) override { ++calls["SetMaterial"]; }
     bool UpdateProjectionMatrix() override { return Send("Projection"); }
     bool UpdateViewMatrix() override { return Send("View"); }
     bool UpdateWorldMatrix() override { return Send("World"); }
@@ -52,7 +50,8 @@ public:
     bool UpdateZWrite() override { return Send("ZWrite"); }
 
     // Counts the call; false (refused) for the states named in refused.
-    bool Send(const std::string& state) {
+    bool Send(const std::string& state)
+    {
         ++calls[state];
         return refused.count(state) == 0;
     }
@@ -65,8 +64,8 @@ class StateCache : public ::testing::Test {
 protected:
     StateCache()
         : log("", "state-cache", "State Cache", false, false),
-          config("800x600x32", "state-cache", &log, nullptr, nullptr, "", false, false, false),
-          system(&config, &log) {
+          config("800x600x32", "state-cache", &log, nullptr, nullptr, "", false, false, false), system(&config, &log)
+    {
         system.textureUnits = 2;
         system.InitStates();
         system.calls.clear();
@@ -77,14 +76,14 @@ protected:
     CountingRenderSystem system;
 };
 
-TEST_F(StateCache, DefaultsReachTheDeviceEvenWhenAlreadyCached) {
+TEST_F(StateCache, DefaultsReachTheDeviceEvenWhenAlreadyCached)
+{
     system.SetDefaultStates();
     const std::map<std::string, int> expected = {
-        {"SetMaterial", 1}, {"View", 1},       {"World", 1},     {"Ambient", 1},
-        {"AlphaBlend", 1},  {"Blend", 1},      {"Texture", 2},   {"Anisotropy", 2},
-        {"Filter", 2},      {"AddressU", 2},   {"AddressV", 2},  {"TextureMatrix", 2},
-        {"Cull", 1},        {"Lighting", 1},   {"Normalize", 1}, {"Z", 1},
-        {"ZWrite", 1}};
+        {"SetMaterial", 1}, {"View", 1},          {"World", 1},      {"Ambient", 1},  {"AlphaBlend", 1},
+        {"Blend", 1},       {"Texture", 2},       {"Anisotropy", 2}, {"Filter", 2},   {"AddressU", 2},
+        {"AddressV", 2},    {"TextureMatrix", 2}, {"Cull", 1},       {"Lighting", 1}, {"Normalize", 1},
+        {"Z", 1},           {"ZWrite", 1}};
     EXPECT_EQ(expected, system.calls);
     EXPECT_FALSE(system.force);
     EXPECT_EQ(1, system.stageFilter[1]);
@@ -93,7 +92,8 @@ TEST_F(StateCache, DefaultsReachTheDeviceEvenWhenAlreadyCached) {
     EXPECT_FALSE(system.depthTest);
 }
 
-TEST_F(StateCache, OnlyChangesReachTheDevice) {
+TEST_F(StateCache, OnlyChangesReachTheDevice)
+{
     system.SetTextureFilter(2, 1);
     system.SetTextureFilter(2, 1);
     EXPECT_EQ(1, system.calls["Filter"]);
@@ -119,7 +119,8 @@ TEST_F(StateCache, OnlyChangesReachTheDevice) {
 
 // A value the device refuses is not cached: the cache keeps what the device
 // really has, and the same value is offered again on the next call.
-TEST_F(StateCache, ARefusedValueLeavesTheCacheAsItWas) {
+TEST_F(StateCache, ARefusedValueLeavesTheCacheAsItWas)
+{
     struct Case {
         const char* state;
         std::function<void(CountingRenderSystem&, int)> set; // value 0 is taken, 1 refused
@@ -161,7 +162,8 @@ TEST_F(StateCache, ARefusedValueLeavesTheCacheAsItWas) {
     }
 }
 
-TEST_F(StateCache, NearlyEqualValuesAreNotSentAgain) {
+TEST_F(StateCache, NearlyEqualValuesAreNotSentAgain)
+{
     system.SetTextureMatrix(0, 1.00005f, 0.99995f, 0.00005f, -0.00005f);
     EXPECT_EQ(0, system.calls["TextureMatrix"]);
     system.SetTextureMatrix(0, 1.0f, 1.0f, 0.5f, 0.0f);
@@ -182,7 +184,8 @@ TEST_F(StateCache, NearlyEqualValuesAreNotSentAgain) {
     EXPECT_EQ(1, system.calls["World"]);
 }
 
-TEST_F(StateCache, RefreshKeepsTheAnisotropyWithinTheDevice) {
+TEST_F(StateCache, RefreshKeepsTheAnisotropyWithinTheDevice)
+{
     struct Case {
         int32_t variable, deviceMax, expected;
     } cases[] = {{8, 0, 1}, {0, 4, 1}, {16, 4, 4}, {2, 4, 2}};
@@ -200,7 +203,8 @@ TEST_F(StateCache, RefreshKeepsTheAnisotropyWithinTheDevice) {
     EXPECT_EQ(sent, system.calls["Anisotropy"]);
 }
 
-TEST_F(StateCache, CheckVideoModeComparesWithTheModeInUse) {
+TEST_F(StateCache, CheckVideoModeComparesWithTheModeInUse)
+{
     DisplayDriver* driver = new DisplayDriver;
     DisplayDevice* device = new DisplayDevice;
     device->modes.push_back(new DeviceMode{640, 480, 16, nullptr});
@@ -215,11 +219,8 @@ TEST_F(StateCache, CheckVideoModeComparesWithTheModeInUse) {
         bool fullscreen;
         bool reset;
     } cases[] = {
-        {"640x480x16", false, false},
-        {"800x600", false, false}, // one "x": read as 640 x 480 x 16
-        {"640x480x32", false, true},
-        {"640x480x16", true, true},
-        {"1024x768x16", false, true},
+        {"640x480x16", false, false}, {"800x600", false, false}, // one "x": read as 640 x 480 x 16
+        {"640x480x32", false, true},  {"640x480x16", true, true}, {"1024x768x16", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -231,7 +232,8 @@ TEST_F(StateCache, CheckVideoModeComparesWithTheModeInUse) {
     }
 }
 
-TEST_F(StateCache, ResetClearsTheFlagsItIsGiven) {
+TEST_F(StateCache, ResetClearsTheFlagsItIsGiven)
+{
     system.ready = false;
     system.resetNeeded = true;
     system.texturesLost = true;

@@ -10,7 +10,8 @@ using namespace RenderTest;
 namespace {
 
 // Clears to the background, presents and reads back the centre pixel.
-Rgb DrawFrame(RenderEngine& engine, const Color& background) {
+Rgb DrawFrame(RenderEngine& engine, const Color& background)
+{
     engine.renderSystem->backgroundColor = background;
     engine.renderSystem->Refresh();
     engine.renderSystem->BeginScene();
@@ -22,32 +23,43 @@ Rgb DrawFrame(RenderEngine& engine, const Color& background) {
     return engine.At(engine.width / 2, engine.height / 2);
 }
 
-TEST(RenderDeviceStartUp, LogsItsStepsAndCapabilities) {
+TEST(RenderDeviceStartUp, LogsItsStepsAndCapabilities)
+{
     RenderEngine engine;
     RenderSystem_D3D7& renderSystem = engine.Start();
-    const std::vector<std::string> expected = {
-        "\nInitialization of Direct3D subsystem...", "...Building device list...",
-        "...Creating DirectDraw...", "......Setting cooperative level...",
-        "......Creating screen buffers...", "...Creating Direct3D...",
-        "...Creating Direct3D device...", "......Setting viewport...", "......Creating Z Buffer...",
-        std::string(56, '.'), "......Capabilities:", ".........Maximal texture units: ",
-        ".........Maximal texture size: ", ".........Maximal texture anisotropy: ", " "};
+    const std::vector<std::string> expected = {"\nInitialization of Direct3D subsystem...",
+                                               "...Building device list...",
+                                               "...Creating DirectDraw...",
+                                               "......Setting cooperative level...",
+                                               "......Creating screen buffers...",
+                                               "...Creating Direct3D...",
+                                               "...Creating Direct3D device...",
+                                               "......Setting viewport...",
+                                               "......Creating Z Buffer...",
+                                               std::string(56, '.'),
+                                               "......Capabilities:",
+                                               ".........Maximal texture units: ",
+                                               ".........Maximal texture size: ",
+                                               ".........Maximal texture anisotropy: ",
+                                               " "};
     const std::vector<std::string> messages = engine.Messages();
     size_t at = 0;
     for (const std::string& text : expected) {
-        while (at < messages.size() && messages[at].rfind(text, 0) != 0) ++at;
+        while (at < messages.size() && messages[at].rfind(text, 0) != 0)
+            ++at;
         EXPECT_LT(at, messages.size()) << "missing or out of order: " << text;
     }
     EXPECT_TRUE(engine.Logged(".........Maximal texture units: " + std::to_string(renderSystem.textureUnits)));
-    EXPECT_TRUE(engine.Logged(".........Maximal texture size: " + std::to_string(renderSystem.maxTextureWidth) +
-                              "x" + std::to_string(renderSystem.maxTextureHeight)));
+    EXPECT_TRUE(engine.Logged(".........Maximal texture size: " + std::to_string(renderSystem.maxTextureWidth) + "x" +
+                              std::to_string(renderSystem.maxTextureHeight)));
     EXPECT_GE(renderSystem.textureUnits, 1u);
     EXPECT_TRUE(renderSystem.ready);
     EXPECT_FALSE(renderSystem.resetNeeded);
     EXPECT_EQ(0, engine.CountLogged("Error"));
 }
 
-TEST(RenderDeviceStartUp, FallsBackToSoftwareWhenTheHardwareDeviceFails) {
+TEST(RenderDeviceStartUp, FallsBackToSoftwareWhenTheHardwareDeviceFails)
+{
     SeamGuard guard;
     platform::GraphicsDriverList::SetListHardwareDeviceForTests(true);
     platform::GraphicsDevice::SetHardwareCreationFailsForTests(true);
@@ -61,7 +73,8 @@ TEST(RenderDeviceStartUp, FallsBackToSoftwareWhenTheHardwareDeviceFails) {
 
 // A reset re-creates the device without logging the capabilities again,
 // unless it had to fall back to software: the new device's are logged.
-TEST(RenderDeviceStartUp, ASoftwareFallBackDuringAResetLogsTheCapabilities) {
+TEST(RenderDeviceStartUp, ASoftwareFallBackDuringAResetLogsTheCapabilities)
+{
     SeamGuard guard;
     platform::GraphicsDriverList::SetListHardwareDeviceForTests(true);
     RenderEngine engine;
@@ -77,21 +90,25 @@ TEST(RenderDeviceStartUp, ASoftwareFallBackDuringAResetLogsTheCapabilities) {
     renderSystem.Reset(RenderSystem::ResetDevice | RenderSystem::ResetTextures);
     EXPECT_FALSE(renderSystem.CurrentDevice()->hardware);
     const std::vector<std::string> expected = {
-        "Warning: ......RenderSystem_D3D7: Switching to the software rasterizer!", std::string(56, '.'),
-        "......Capabilities:", ".........Maximal texture units: " + std::to_string(renderSystem.textureUnits),
+        "Warning: ......RenderSystem_D3D7: Switching to the software rasterizer!",
+        std::string(56, '.'),
+        "......Capabilities:",
+        ".........Maximal texture units: " + std::to_string(renderSystem.textureUnits),
         ".........Maximal texture size: " + std::to_string(renderSystem.maxTextureWidth) + "x" +
             std::to_string(renderSystem.maxTextureHeight),
         ".........Maximal texture anisotropy: " + std::to_string(renderSystem.maxAnisotropy)};
     const std::vector<std::string> messages = engine.Messages();
     size_t at = 0;
     for (const std::string& text : expected) {
-        while (at < messages.size() && messages[at].find(text) == std::string::npos) ++at;
+        while (at < messages.size() && messages[at].find(text) == std::string::npos)
+            ++at;
         EXPECT_LT(at, messages.size()) << "missing or out of order: " << text;
     }
     EXPECT_TRUE(Near(DrawFrame(engine, Color(1, 0, 0, 1)), {0, 255, 0}));
 }
 
-TEST(RenderDeviceStartUp, PrefersTheHardwareDevice) {
+TEST(RenderDeviceStartUp, PrefersTheHardwareDevice)
+{
     SeamGuard guard;
     platform::GraphicsDriverList::SetListHardwareDeviceForTests(true);
     RenderEngine engine;
@@ -99,7 +116,8 @@ TEST(RenderDeviceStartUp, PrefersTheHardwareDevice) {
     EXPECT_FALSE(engine.Logged("Switching to the software rasterizer"));
 }
 
-TEST(RenderDeviceStartUp, ReleasesItsDeviceOnDestruction) {
+TEST(RenderDeviceStartUp, ReleasesItsDeviceOnDestruction)
+{
     RenderEngine engine;
     engine.Start();
     engine.renderSystem.reset();
@@ -124,11 +142,15 @@ struct ModeCase {
     bool finalFullscreen;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class VideoModeChoice : public ::testing::TestWithParam<ModeCase> {};
 
-TEST_P(VideoModeChoice, PicksTheModeAndRewritesTheVariables) {
+TEST_P(VideoModeChoice, PicksTheModeAndRewritesTheVariables)
+{
     const ModeCase& c = GetParam();
     SeamGuard guard;
     platform::GraphicsDriverList::SetDesktopSizeForTests(c.desktopWidth, c.desktopHeight);
@@ -136,7 +158,8 @@ TEST_P(VideoModeChoice, PicksTheModeAndRewritesTheVariables) {
     try {
         engine.Start();
     } catch (const Error& error) {
-        for (const std::string& line : engine.Messages()) ADD_FAILURE() << line;
+        for (const std::string& line : engine.Messages())
+            ADD_FAILURE() << line;
         FAIL() << error.message;
     }
     EXPECT_EQ(c.width, engine.Mode().width);
@@ -150,21 +173,27 @@ TEST_P(VideoModeChoice, PicksTheModeAndRewritesTheVariables) {
     EXPECT_EQ(c.height, engine.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RenderDevice, VideoModeChoice,
-    ::testing::Values(
-        ModeCase{"WindowedFits", 1280, 1024, "1024x768x32", false, "800x600x32", 1024, 768, 32, "1024x768x32", false},
-        ModeCase{"WindowedTooLarge", 1024, 768, "1024x768x32", false, "800x600x32", 800, 600, 32, "800x600x32", false},
-        ModeCase{"DesktopAnyCase", 1152, 864, "DeskTop", false, "800x600x32", 1152, 864, 32, "DeskTop", true},
-        ModeCase{"FullScreenMissingFallsToDefault", 1280, 1024, "1000x700x32", true, "800x600x32", 800, 600, 32, "800x600x32", true},
-        ModeCase{"DefaultMissingFallsTo640x480x16", 1280, 1024, "1000x700x32", true, "999x555x32", 640, 480, 16, "640x480x16", true},
-        // Nothing of a 4:3-friendly size above 640 x 480 inside a 700 x 500
-        // desktop: the largest listed mode inside it.
-        ModeCase{"TooLargeOnASmallDesktop", 700, 500, "800x600x32", false, "800x600x32", 700, 500, 32, "700x500x32", false},
-        ModeCase{"TooLargeOnA640x480Desktop", 640, 480, "800x600x16", false, "800x600x32", 640, 480, 32, "640x480x16", false}),
-    [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(RenderDevice, VideoModeChoice,
+                         ::testing::Values(ModeCase{"WindowedFits", 1280, 1024, "1024x768x32", false, "800x600x32",
+                                                    1024, 768, 32, "1024x768x32", false},
+                                           ModeCase{"WindowedTooLarge", 1024, 768, "1024x768x32", false, "800x600x32",
+                                                    800, 600, 32, "800x600x32", false},
+                                           ModeCase{"DesktopAnyCase", 1152, 864, "DeskTop", false, "800x600x32", 1152,
+                                                    864, 32, "DeskTop", true},
+                                           ModeCase{"FullScreenMissingFallsToDefault", 1280, 1024, "1000x700x32", true,
+                                                    "800x600x32", 800, 600, 32, "800x600x32", true},
+                                           ModeCase{"DefaultMissingFallsTo640x480x16", 1280, 1024, "1000x700x32", true,
+                                                    "999x555x32", 640, 480, 16, "640x480x16", true},
+                                           // Nothing of a 4:3-friendly size above 640 x 480 inside a 700 x 500
+                                           // desktop: the largest listed mode inside it.
+                                           ModeCase{"TooLargeOnASmallDesktop", 700, 500, "800x600x32", false,
+                                                    "800x600x32", 700, 500, 32, "700x500x32", false},
+                                           ModeCase{"TooLargeOnA640x480Desktop", 640, 480, "800x600x16", false,
+                                                    "800x600x32", 640, 480, 32, "640x480x16", false}),
+                         [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
-TEST(RenderDeviceStartUp, NoUsableDeviceIsFatal) {
+TEST(RenderDeviceStartUp, NoUsableDeviceIsFatal)
+{
     SeamGuard guard;
     // A desktop below 640 x 400 lists no mode a device could render in.
     platform::GraphicsDriverList::SetDesktopSizeForTests(600, 380);
@@ -180,7 +209,8 @@ protected:
     RenderEngine engine;
 };
 
-TEST_F(RenderDeviceRecovery, LostSurfacesAreRestoredAtTheNextScene) {
+TEST_F(RenderDeviceRecovery, LostSurfacesAreRestoredAtTheNextScene)
+{
     ASSERT_TRUE(Near(DrawFrame(engine, Color(0, 0, 1, 1)), {0, 255, 0}));
     System().device->LoseFrameForTests();
     // The clear before the scene meets the lost surface and is logged; the
@@ -191,7 +221,8 @@ TEST_F(RenderDeviceRecovery, LostSurfacesAreRestoredAtTheNextScene) {
     EXPECT_TRUE(Near(engine.At(5, 5), {255, 0, 0}));
 }
 
-TEST_F(RenderDeviceRecovery, LosingTheDisplayStopsPresentingUntilItIsBack) {
+TEST_F(RenderDeviceRecovery, LosingTheDisplayStopsPresentingUntilItIsBack)
+{
     System().device->SetDisplayAccessResultForTests(platform::GraphicsResult::NoExclusiveMode);
     System().Refresh();
     EXPECT_FALSE(System().ready);
@@ -203,7 +234,8 @@ TEST_F(RenderDeviceRecovery, LosingTheDisplayStopsPresentingUntilItIsBack) {
     EXPECT_TRUE(Near(DrawFrame(engine, Color(0, 0, 1, 1)), {0, 255, 0}));
 }
 
-TEST_F(RenderDeviceRecovery, AFailedRestoreAsksForAReset) {
+TEST_F(RenderDeviceRecovery, AFailedRestoreAsksForAReset)
+{
     System().device->SetDisplayAccessResultForTests(platform::GraphicsResult::NoExclusiveMode);
     System().Refresh();
     System().device->SetDisplayAccessResultForTests(platform::GraphicsResult::Ok);
@@ -213,7 +245,8 @@ TEST_F(RenderDeviceRecovery, AFailedRestoreAsksForAReset) {
     EXPECT_FALSE(System().ready);
     EXPECT_TRUE(System().resetNeeded);
     EXPECT_TRUE(System().texturesLost);
-    EXPECT_TRUE(engine.Logged("Error: Direct3D Subsystem (RenderSystem_D3D7::Refresh): There is an undefined error condition.!"));
+    EXPECT_TRUE(engine.Logged(
+        "Error: Direct3D Subsystem (RenderSystem_D3D7::Refresh): There is an undefined error condition.!"));
     System().Reset(RenderSystem::ResetDevice);
     System().Reset(RenderSystem::ResetTextures);
     EXPECT_TRUE(System().ready);
@@ -222,7 +255,8 @@ TEST_F(RenderDeviceRecovery, AFailedRestoreAsksForAReset) {
     EXPECT_TRUE(Near(DrawFrame(engine, Color(0, 0, 1, 1)), {0, 255, 0}));
 }
 
-TEST_F(RenderDeviceRecovery, AWrongModeInAWindowAsksForAReset) {
+TEST_F(RenderDeviceRecovery, AWrongModeInAWindowAsksForAReset)
+{
     System().device->SetDisplayAccessResultForTests(platform::GraphicsResult::WrongMode);
     System().Refresh();
     EXPECT_FALSE(System().ready);
@@ -234,7 +268,8 @@ TEST_F(RenderDeviceRecovery, AWrongModeInAWindowAsksForAReset) {
     EXPECT_TRUE(Near(DrawFrame(engine, Color(0, 0, 1, 1)), {0, 255, 0}));
 }
 
-TEST_F(RenderDeviceRecovery, AVideoModeChangeReCreatesTheDeviceInTheNewMode) {
+TEST_F(RenderDeviceRecovery, AVideoModeChangeReCreatesTheDeviceInTheNewMode)
+{
     System().CheckVideoMode();
     EXPECT_FALSE(System().resetNeeded);
     EXPECT_TRUE(System().texturesLost);
@@ -258,7 +293,8 @@ TEST_F(RenderDeviceRecovery, AVideoModeChangeReCreatesTheDeviceInTheNewMode) {
     EXPECT_EQ(0, engine.CountLogged("Error"));
 }
 
-TEST_F(RenderDeviceRecovery, TheFullScreenSwitchIsAVideoModeChange) {
+TEST_F(RenderDeviceRecovery, TheFullScreenSwitchIsAVideoModeChange)
+{
     engine.Variables().v_fullscreen = true;
     System().CheckVideoMode();
     ASSERT_TRUE(System().resetNeeded);
@@ -267,7 +303,8 @@ TEST_F(RenderDeviceRecovery, TheFullScreenSwitchIsAVideoModeChange) {
     EXPECT_TRUE(Near(DrawFrame(engine, Color(0, 0, 1, 1)), {0, 255, 0}));
 }
 
-TEST(RenderDeviceResults, FailuresAreLoggedWithTheirTextOrTheirCode) {
+TEST(RenderDeviceResults, FailuresAreLoggedWithTheirTextOrTheirCode)
+{
     RenderEngine engine;
     RenderSystem_D3D7& renderSystem = engine.Start();
     renderSystem.CheckResult("Ctx", platform::GraphicsResult::Ok);

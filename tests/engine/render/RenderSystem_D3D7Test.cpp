@@ -16,13 +16,13 @@ namespace {
 
 // A cube of half-size 1 about the origin, every face counter-clockwise seen
 // from outside, in the given colour.
-Mesh Cube(RenderSystem& renderSystem, uint32_t argb) {
+Mesh Cube(RenderSystem& renderSystem, uint32_t argb)
+{
     struct Face {
         Vector3 n, u, v;
     } faces[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
@@ -33,24 +33,26 @@ Mesh Cube(RenderSystem& renderSystem, uint32_t argb) {
             const Vector3 p = f.n + f.u * c[0] + f.v * c[1];
             vertices.push_back({p.x, p.y, p.z, f.n.x, f.n.y, f.n.z, argb, 0, 0});
         }
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            indices.push_back(base + i);
     }
     return Mesh(renderSystem, vertices, indices);
 }
 
 class RenderDeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         renderSystem = &engine.Start();
-        cameras = std::make_unique<CameraManager>(engine.log.get(), engine.memoryManager.get(),
-                                                  engine.window.get(), renderSystem);
-        lights = std::make_unique<LightManager>(engine.log.get(), engine.memoryManager.get(),
-                                                renderSystem);
+        cameras = std::make_unique<CameraManager>(engine.log.get(), engine.memoryManager.get(), engine.window.get(),
+                                                  renderSystem);
+        lights = std::make_unique<LightManager>(engine.log.get(), engine.memoryManager.get(), renderSystem);
         camera = cameras->defaultCamera;
         camera->position = Vector3(0, 0, 5);
         renderSystem->backgroundColor = Color(0.2f, 0.2f, 0.2f, 1.0f);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         lights.reset();
         cameras.reset();
     }
@@ -58,7 +60,8 @@ protected:
     // One frame: the managers' updates, a scene with the camera applied, the
     // drawing, and the present; then the frame is read back.
     template <typename Draw>
-    void Frame(Draw draw) {
+    void Frame(Draw draw)
+    {
         renderSystem->Refresh();
         cameras->Update();
         lights->Update();
@@ -70,7 +73,8 @@ protected:
         engine.ReadBack();
     }
 
-    static Matrix4 Identity() {
+    static Matrix4 Identity()
+    {
         Matrix4 m;
         m.SetIdentity();
         return m;
@@ -83,7 +87,8 @@ protected:
     Camera* camera = nullptr;
 };
 
-TEST_F(RenderDeviceTest, LitCubeShowsALitFaceAnUnlitFaceAndTheBackground) {
+TEST_F(RenderDeviceTest, LitCubeShowsALitFaceAnUnlitFaceAndTheBackground)
+{
     Mesh cube = Cube(*renderSystem, 0xFFFFFFFF);
     Light* light = lights->CreateLight();
     light->type = Light::Directional;
@@ -109,7 +114,8 @@ TEST_F(RenderDeviceTest, LitCubeShowsALitFaceAnUnlitFaceAndTheBackground) {
     EXPECT_EQ(0, engine.CountLogged("Error"));
 }
 
-TEST_F(RenderDeviceTest, ViewAndWorldFollowTheEngineConventions) {
+TEST_F(RenderDeviceTest, ViewAndWorldFollowTheEngineConventions)
+{
     // The camera looks along -z with x to the right and y up: a quad moved by
     // the world matrix to the upper right appears in the upper right.
     Mesh quad = Quad(*renderSystem, -0.5f, -0.5f, 0.5f, 0.5f, 0, 0xFFFF0000);
@@ -133,7 +139,8 @@ TEST_F(RenderDeviceTest, ViewAndWorldFollowTheEngineConventions) {
     EXPECT_TRUE(Near(engine.At(tx, 480 - ty), {51, 51, 51})) << engine.At(tx, 480 - ty);
 }
 
-TEST_F(RenderDeviceTest, NearerSurfaceStaysInFrontWhateverTheDrawOrder) {
+TEST_F(RenderDeviceTest, NearerSurfaceStaysInFrontWhateverTheDrawOrder)
+{
     Mesh nearQuad = Quad(*renderSystem, -1, -1, 1, 1, 1, 0xFF00FF00);
     Mesh farQuad = Quad(*renderSystem, -3, -3, 3, 3, -1, 0xFF0000FF);
     renderSystem->SetDepthTest(true);
@@ -148,7 +155,8 @@ TEST_F(RenderDeviceTest, NearerSurfaceStaysInFrontWhateverTheDrawOrder) {
     }
 }
 
-TEST_F(RenderDeviceTest, CullingRemovesTrianglesByTheirWindingOnTheScreen) {
+TEST_F(RenderDeviceTest, CullingRemovesTrianglesByTheirWindingOnTheScreen)
+{
     // Counter-clockwise seen from the camera in the engine's space, and so
     // counter-clockwise on the screen too.
     Mesh quad = Quad(*renderSystem, -1, -1, 1, 1, 0, 0xFFFFFFFF);
@@ -164,7 +172,8 @@ TEST_F(RenderDeviceTest, CullingRemovesTrianglesByTheirWindingOnTheScreen) {
     }
 }
 
-TEST_F(RenderDeviceTest, BlendFactorsMixWithTheBackground) {
+TEST_F(RenderDeviceTest, BlendFactorsMixWithTheBackground)
+{
     renderSystem->backgroundColor = Color(0, 0, 1, 1);
     // Red at half alpha, packed ARGB.
     Mesh quad = Quad(*renderSystem, -1, -1, 1, 1, 0, 0x80FF0000);
@@ -172,10 +181,10 @@ TEST_F(RenderDeviceTest, BlendFactorsMixWithTheBackground) {
         uint32_t source, destination;
         Rgb expected;
     } cases[] = {
-        {4, 5, {128, 0, 127}},  // ordinary transparency
-        {1, 1, {255, 0, 255}},  // additive glow
-        {0, 0, {255, 0, 255}},  // 0 is "one", not "zero"
-        {11, 11, {0, 0, 0}},    // beyond the table: zero
+        {4, 5, {128, 0, 127}}, // ordinary transparency
+        {1, 1, {255, 0, 255}}, // additive glow
+        {0, 0, {255, 0, 255}}, // 0 is "one", not "zero"
+        {11, 11, {0, 0, 0}},   // beyond the table: zero
     };
     renderSystem->SetAlphaBlending(true);
     for (const Case& c : cases) {
@@ -192,7 +201,8 @@ TEST_F(RenderDeviceTest, BlendFactorsMixWithTheBackground) {
 // The device may refuse a factor (the saturated source alpha as destination
 // is one OpenGL lacks): the refusal is logged and the cache keeps the
 // factors the device really blends with; a factor it takes is cached.
-TEST_F(RenderDeviceTest, TheCacheKeepsOnlyBlendFactorsTheDeviceTook) {
+TEST_F(RenderDeviceTest, TheCacheKeepsOnlyBlendFactorsTheDeviceTook)
+{
     renderSystem->SetBlend(4, 5);
     engine.log->ClearFrameMessages();
     renderSystem->SetBlend(4, 8);
@@ -207,7 +217,8 @@ TEST_F(RenderDeviceTest, TheCacheKeepsOnlyBlendFactorsTheDeviceTook) {
     EXPECT_EQ(1u, renderSystem->destinationBlend);
 }
 
-TEST_F(RenderDeviceTest, ColoursArePackedAlphaRedGreenBlue) {
+TEST_F(RenderDeviceTest, ColoursArePackedAlphaRedGreenBlue)
+{
     renderSystem->backgroundColor = Color(0, 0.25f, 1, 1);
     Mesh quad = Quad(*renderSystem, -1, -1, 1, 1, 0, 0);
     quad.vertexBuffer->SetColor(Color(1, 0.5f, 0, 1));
@@ -216,7 +227,8 @@ TEST_F(RenderDeviceTest, ColoursArePackedAlphaRedGreenBlue) {
     EXPECT_TRUE(Near(engine.At(10, 10), {0, 64, 255})) << engine.At(10, 10);
 }
 
-TEST_F(RenderDeviceTest, TextureOffsetsShiftTheTextureCoordinates) {
+TEST_F(RenderDeviceTest, TextureOffsetsShiftTheTextureCoordinates)
+{
     // A 2 x 1 texture: red on the left, green on the right, point sampled.
     platform::DeviceTexture texture(2, 1, 1, false);
     const uint8_t texels[] = {255, 0, 0, 0, 255, 0};
@@ -238,15 +250,18 @@ TEST_F(RenderDeviceTest, TextureOffsetsShiftTheTextureCoordinates) {
     renderSystem->device->SetTexture(0, nullptr);
 }
 
-TEST_F(RenderDeviceTest, IndicesBeyond65535AreDrawnWith32BitIndices) {
+TEST_F(RenderDeviceTest, IndicesBeyond65535AreDrawnWith32BitIndices)
+{
     // 70,000 vertices, of which the last four make the quad.
     const uint32_t count = 70000;
     std::unique_ptr<VertexBuffer> vertices(renderSystem->CreateVertexBuffer(1, int32_t(count), false));
     std::memset(vertices->Lock(0, int32_t(count)), 0, size_t(count) * 36);
     vertices->Unlock();
     auto* quad = static_cast<Vertex*>(vertices->Lock(int32_t(count - 4), 4));
-    const Vertex corners[4] = {{-1, -1, 0, 0, 0, 1, 0xFF00FF00, 0, 0}, {1, -1, 0, 0, 0, 1, 0xFF00FF00, 0, 0},
-                               {1, 1, 0, 0, 0, 1, 0xFF00FF00, 0, 0}, {-1, 1, 0, 0, 0, 1, 0xFF00FF00, 0, 0}};
+    const Vertex corners[4] = {{-1, -1, 0, 0, 0, 1, 0xFF00FF00, 0, 0},
+                               {1, -1, 0, 0, 0, 1, 0xFF00FF00, 0, 0},
+                               {1, 1, 0, 0, 0, 1, 0xFF00FF00, 0, 0},
+                               {-1, 1, 0, 0, 0, 1, 0xFF00FF00, 0, 0}};
     std::memcpy(quad, corners, sizeof(corners));
     vertices->Unlock();
     std::unique_ptr<IndexBuffer> indices(renderSystem->CreateIndexBuffer(6, false));
@@ -259,7 +274,8 @@ TEST_F(RenderDeviceTest, IndicesBeyond65535AreDrawnWith32BitIndices) {
     EXPECT_EQ(0, engine.CountLogged("Error"));
 }
 
-TEST_F(RenderDeviceTest, ADrawAskingForMoreIndicesThanTheBufferHoldsIsRefusedAndLogged) {
+TEST_F(RenderDeviceTest, ADrawAskingForMoreIndicesThanTheBufferHoldsIsRefusedAndLogged)
+{
     Mesh quad = Quad(*renderSystem, -1, -1, 1, 1, 0, 0xFFFFFFFF);
     Frame([&] { renderSystem->DrawIndexedPrimitive(false, quad.indexBuffer.get(), quad.vertexBuffer.get(), 3); });
     EXPECT_TRUE(Near(engine.At(320, 240), {51, 51, 51}));

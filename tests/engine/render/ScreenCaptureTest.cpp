@@ -34,10 +34,7 @@ protected:
         capture = std::make_unique<VantorEngine::ScreenCapture>(&log, &memory, &files, &config, nullptr, &device);
     }
 
-    void TearDown() override
-    {
-        capture.reset();
-    }
+    void TearDown() override { capture.reset(); }
 
     // Presents a frame whose lower half is `bottom` and upper half `top` (ARGB).
     void Show(uint32_t bottom, uint32_t top)
@@ -117,8 +114,7 @@ TEST_F(ScreenCaptureTest, ScreenshotsReadBackInEitherFormatWithTheBottomRowFirst
         EXPECT_EQ(Height, image.height);
         EXPECT_EQ(24u, image.bitsPerPixel);
         EXPECT_TRUE(GraphicsTest::Near(At(image, 10, 0), {0x20, 0x40, 0xC0}, c.tolerance)) << At(image, 10, 0);
-        EXPECT_TRUE(GraphicsTest::Near(At(image, 150, 119), {0xE0, 0xC0, 0x20}, c.tolerance))
-            << At(image, 150, 119);
+        EXPECT_TRUE(GraphicsTest::Near(At(image, 150, 119), {0xE0, 0xC0, 0x20}, c.tolerance)) << At(image, 150, 119);
     }
     EXPECT_TRUE(Errors().empty());
 }

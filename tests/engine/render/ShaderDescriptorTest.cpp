@@ -91,7 +91,8 @@ TEST_F(ShaderDescriptorTest, SpriteSheetCellsFollowTheFrames)
     struct Case {
         float frame, offsetU, offsetV;
     };
-    for (const Case& c : {Case{0.0f, 0.00125f, 0.5025f}, Case{4.0f, 0.00125f, 0.0025f}, Case{7.0f, 0.75125f, 0.0025f}}) {
+    for (const Case& c :
+         {Case{0.0f, 0.00125f, 0.5025f}, Case{4.0f, 0.00125f, 0.0025f}, Case{7.0f, 0.75125f, 0.0025f}}) {
         SCOPED_TRACE(c.frame);
         descriptor.stages[0].currentFrame = c.frame;
         time.frameTime = 0.0f;
@@ -153,7 +154,8 @@ TEST_F(ShaderDescriptorTest, RandomStartLiesInsideTheAnimation)
     ShaderDescriptor descriptor;
     Fill(descriptor);
     for (int i = 0; i < 4; ++i)
-        descriptor.AddStage(ShaderStage::TypeNumberedTextures, ShaderStage::RandomStart, 1, 1, 8, 1.0f, "w0.tga", "", 1);
+        descriptor.AddStage(ShaderStage::TypeNumberedTextures, ShaderStage::RandomStart, 1, 1, 8, 1.0f, "w0.tga", "",
+                            1);
     bool differ = false;
     for (int i = 0; i < 4; ++i) {
         EXPECT_GE(descriptor.stages[i].currentFrame, 0.0f);
@@ -295,8 +297,8 @@ TEST_F(ShaderDescriptorTest, StagesWithoutFramesOrCellsAreRefusedAtLoad)
         ShaderStageRecord stage;
         size_t at; // offset inside the stage
     };
-    for (const Case& c : {Case{"zero frames", numbered, 8}, Case{"zero columns", sheet, 16},
-                          Case{"zero rows", sheet, 20}}) {
+    for (const Case& c :
+         {Case{"zero frames", numbered, 8}, Case{"zero columns", sheet, 16}, Case{"zero rows", sheet, 20}}) {
         SCOPED_TRACE(c.what);
         ShaderLibraryWriter writer;
         writer.Add(OneStage(c.stage));

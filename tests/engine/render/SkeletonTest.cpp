@@ -36,7 +36,8 @@ TEST(SkeletonTest, AVertexLandsWhereItsWeightedBonesPutIt)
     const Skeleton skeleton = Posed({moved, BoneKeyframe()}, 2);
 
     std::vector<ModelSkinEntry> skin(2);
-    skin[0].weights = {{0, 0.25f, Vector3(), Vector3(0.0f, 0.0f, 1.0f)}, {1, 0.75f, Vector3(), Vector3(0.0f, 0.0f, 1.0f)}};
+    skin[0].weights = {{0, 0.25f, Vector3(), Vector3(0.0f, 0.0f, 1.0f)},
+                       {1, 0.75f, Vector3(), Vector3(0.0f, 0.0f, 1.0f)}};
     skin[0].weightCount = 2;
     // skin[1] has no weights.
     for (uint32_t stride : {32u, 36u}) {

@@ -27,10 +27,10 @@ protected:
         lights = std::make_unique<VantorEngine::LightManager>(&log, &memory, renderSystem.get());
         models = std::make_unique<VantorEngine::ModelManager>(&log, &memory, &files, &time, renderSystem.get(),
                                                               cameras.get(), lights.get(), shaders.get());
-        sprites = std::make_unique<VantorEngine::SpriteManager>(&log, &memory, cameras.get(), shaders.get(),
-                                                                models.get());
-        particles = std::make_unique<VantorEngine::ParticleSystemManager>(&log, &memory, &files, &time,
-                                                                          shaders.get(), sprites.get());
+        sprites =
+            std::make_unique<VantorEngine::SpriteManager>(&log, &memory, cameras.get(), shaders.get(), models.get());
+        particles = std::make_unique<VantorEngine::ParticleSystemManager>(&log, &memory, &files, &time, shaders.get(),
+                                                                          sprites.get());
         camera = cameras->defaultCamera;
     }
     ~SpriteSceneFixture() override

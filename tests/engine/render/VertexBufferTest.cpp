@@ -8,16 +8,19 @@ using namespace VantorEngine;
 
 namespace {
 
-uint32_t ColorWord(const VertexBuffer& buffer, int32_t vertex) {
+uint32_t ColorWord(const VertexBuffer& buffer, int32_t vertex)
+{
     uint32_t word;
     std::memcpy(&word, buffer.vertices.data() + size_t(vertex) * 36 + VertexBuffer::ColorOffset, 4);
     return word;
 }
 
-TEST(VertexBuffer, ColoursPackInTheDeviceLayout) {
+TEST(VertexBuffer, ColoursPackInTheDeviceLayout)
+{
     VertexBuffer_D3D7 buffer(3, 1, nullptr, nullptr, false, nullptr);
     buffer.SetColor(Color(0.5f, 0.25f, 1.0f, 1.5f));
-    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(0xFF8040FFu, ColorWord(buffer, i));
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(0xFF8040FFu, ColorWord(buffer, i));
     const Color back = buffer.GetColor();
     EXPECT_FLOAT_EQ(128.0f / 255.0f, back.x);
     EXPECT_FLOAT_EQ(64.0f / 255.0f, back.y);
@@ -32,7 +35,8 @@ TEST(VertexBuffer, ColoursPackInTheDeviceLayout) {
         EXPECT_EQ(c.packed << 16, buffer.PackColor(Color(c.channel, 0, 0, 0))) << c.channel;
 }
 
-TEST(VertexBuffer, TheBaseLayoutPutsRedLowest) {
+TEST(VertexBuffer, TheBaseLayoutPutsRedLowest)
+{
     VertexBuffer plain(1, 1, nullptr, nullptr, false);
     EXPECT_EQ(0xFFFF4080u, plain.PackColor(Color(0.5f, 0.25f, 1.0f, 1.0f)));
     const Color back = plain.UnpackColor(0x80FF4000u);
@@ -42,7 +46,8 @@ TEST(VertexBuffer, TheBaseLayoutPutsRedLowest) {
     EXPECT_FLOAT_EQ(128.0f / 255.0f, back.w);
 }
 
-TEST(VertexBuffer, FormatZeroHasNoColourAndReadsWhite) {
+TEST(VertexBuffer, FormatZeroHasNoColourAndReadsWhite)
+{
     VertexBuffer_D3D7 buffer(2, 0, nullptr, nullptr, false, nullptr);
     EXPECT_EQ(64u, buffer.vertices.size());
     buffer.SetColor(Color(0, 0, 0, 0));
@@ -55,7 +60,8 @@ TEST(VertexBuffer, FormatZeroHasNoColourAndReadsWhite) {
     EXPECT_EQ(nullptr, unknown.Lock(0, 2));
 }
 
-TEST(VertexBuffer, LockPointsAtTheFirstVertexAsked) {
+TEST(VertexBuffer, LockPointsAtTheFirstVertexAsked)
+{
     VertexBuffer_D3D7 buffer(4, 1, nullptr, nullptr, true, nullptr);
     EXPECT_EQ(buffer.vertices.data() + 72, buffer.Lock(2, 2));
     EXPECT_TRUE(buffer.locked);
@@ -72,12 +78,15 @@ protected:
     RenderSystem_D3D7* renderSystem = nullptr;
 };
 
-TEST_F(VertexBufferFactories, NewColouredBuffersAreWhite) {
+TEST_F(VertexBufferFactories, NewColouredBuffersAreWhite)
+{
     std::unique_ptr<VertexBuffer> buffer(renderSystem->CreateVertexBuffer(1, 4, false));
-    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(0xFFFFFFFFu, ColorWord(*buffer, i));
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(0xFFFFFFFFu, ColorWord(*buffer, i));
 }
 
-TEST_F(VertexBufferFactories, ConvertingKeepsPositionsNormalsAndCoordinates) {
+TEST_F(VertexBufferFactories, ConvertingKeepsPositionsNormalsAndCoordinates)
+{
     std::unique_ptr<VertexBuffer> coloured(renderSystem->CreateVertexBuffer(1, 2, true));
     const RenderTest::Vertex source[2] = {{1, 2, 3, 4, 5, 6, 0x11223344, 7, 8},
                                           {9, 10, 11, 12, 13, 14, 0x55667788, 15, 16}};

@@ -20,12 +20,18 @@ protected:
     AppFixture()
     {
         using VantorEngine::ConfigVariableType;
-        config.Register("c_bat_speed", "1.0", ConfigVariableType::Float, VantorEngine::ConfigVariableFlags::Saved, &batSpeed);
-        config.Register("ss_aquarium_index", "0", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved, &aquariumIndex);
-        config.Register("ss_exit_mode", "0", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved, &exitMode);
-        config.Register("ss_show_cursor", "0", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &showCursor);
-        config.Register("ss_music_volume", "1.0", ConfigVariableType::Float, VantorEngine::ConfigVariableFlags::Saved, &saverMusicVolume);
-        config.Register("g_update_video_mode", "", ConfigVariableType::Command, VantorEngine::ConfigVariableFlags::None, nullptr);
+        config.Register("c_bat_speed", "1.0", ConfigVariableType::Float, VantorEngine::ConfigVariableFlags::Saved,
+                        &batSpeed);
+        config.Register("ss_aquarium_index", "0", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
+                        &aquariumIndex);
+        config.Register("ss_exit_mode", "0", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
+                        &exitMode);
+        config.Register("ss_show_cursor", "0", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
+                        &showCursor);
+        config.Register("ss_music_volume", "1.0", ConfigVariableType::Float, VantorEngine::ConfigVariableFlags::Saved,
+                        &saverMusicVolume);
+        config.Register("g_update_video_mode", "", ConfigVariableType::Command, VantorEngine::ConfigVariableFlags::None,
+                        nullptr);
         config.SetCommandIdle("g_update_video_mode", true);
     }
 
@@ -62,8 +68,7 @@ protected:
     VantorEngine::Log log{temp.Path(), "Test", "Test", true, false};
     VantorEngine::MemoryManager memory{&log};
     VantorEngine::FileManager files{&log, &memory, install.Path(), "Data"};
-    VantorEngine::Config config{"800x600x32", "Test", &log, &memory, &files, temp.File("config"),
-                                false, false, true};
+    VantorEngine::Config config{"800x600x32", "Test", &log, &memory, &files, temp.File("config"), false, false, true};
     float batSpeed = 1.0f;
     int32_t aquariumIndex = 0;
     int32_t exitMode = 0;

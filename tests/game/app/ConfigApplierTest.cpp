@@ -12,7 +12,8 @@ class ConfigApplierTest : public AppTests::AppFixture {
 protected:
     void SetUp() override
     {
-        config.Register("r_shadows", "1", VantorEngine::ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &shadows);
+        config.Register("r_shadows", "1", VantorEngine::ConfigVariableType::Bool,
+                        VantorEngine::ConfigVariableFlags::Saved, &shadows);
         config.SetValue("v_mode", "1024x768x32");
     }
     uint8_t shadows = 1;
@@ -20,7 +21,8 @@ protected:
 
 TEST_F(ConfigApplierTest, ThePresetsLinesAreAppliedAndTheSettingsSaved)
 {
-    WriteInstalled("data/config/p.ini", "// a preset\r\nR_SHADOWS 0 // off\r\n\r\nr_texture_anisotropy 4\r\nv_mode 800x600x32");
+    WriteInstalled("data/config/p.ini",
+                   "// a preset\r\nR_SHADOWS 0 // off\r\n\r\nr_texture_anisotropy 4\r\nv_mode 800x600x32");
     ConfigApplier apply("data\\config\\p.ini", &log, &files, &config, false);
     EXPECT_EQ(shadows, 0);
     EXPECT_EQ(config.GetValueString("r_texture_anisotropy"), "4");

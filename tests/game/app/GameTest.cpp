@@ -1,41 +1,41 @@
 #include "game/app/Game.h"
 
+#include "engine/Engine.h"
+#include "engine/EngineParams.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Config.h"
 #include "engine/core/FatalError.h"
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/EngineParams.h"
+#include "engine/core/TimeManager.h"
+#include "engine/core/Timer.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/render/Camera.h"
-#include "gametools/Fonts.h"
-#include "gametools/GameSounds.h"
-#include "gametools/GameTexts.h"
-#include "gametools/GUIHelper.h"
-#include "gametools/LanguageEntry.h"
-#include "gametools/LanguageManager.h"
-#include "gametools/RegistryAccess.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
-#include "engine/core/TimeManager.h"
-#include "engine/core/Timer.h"
 #include "game/app/LevelManager.h"
 #include "game/app/ProfileManager.h"
 #include "game/scenery/FishManager.h"
+#include "gametools/Fonts.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/GameSounds.h"
+#include "gametools/GameTexts.h"
+#include "gametools/LanguageEntry.h"
+#include "gametools/LanguageManager.h"
 #include "gametools/MusicTrack.h"
+#include "gametools/RegistryAccess.h"
 #include "tests/game/scenery/ScenePicture.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 
-#include "platform/capture/FrameReadBack.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/capture/FrameReadBack.h"
 #include "platform/folders/Folders.h"
 #include "platform/registry/Registry.h"
 #include "platform/seam/TestSeam.h"
@@ -47,11 +47,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
-#include <vector>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 using namespace Corvalid;
 
@@ -61,7 +61,8 @@ namespace {
 // folder all point into the test's own folder.
 class GameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::filesystem::create_directories(temp.File("program"));
         std::filesystem::create_directories(temp.File("config/saltmere"));
         platform::OverrideProgramFolder(temp.File("program"));
@@ -70,7 +71,8 @@ protected:
         platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
         WriteDataTree("program");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         platform::OverrideProgramFolder("");
         platform::OverrideCommonAppDataFolder("");
         platform::OverrideUserConfigFolder("");
@@ -81,7 +83,8 @@ protected:
     // level lists without stages (the loader reads them): 13
     // fonts of heights 10 (English) or 20 (Russian) and up, their glyph files
     // left out (such a font draws nothing, which is no error), and one text.
-    void WriteDataTree(const std::string& folder) {
+    void WriteDataTree(const std::string& folder)
+    {
         for (const auto& [code, height, title] :
              {std::tuple<const char*, int, const char*>{"en", 10, "Title"}, {"ru", 20, "Заголовок"}}) {
             std::string fonts = "13 2\r\n";
@@ -95,7 +98,8 @@ protected:
         temp.Write(folder + "/data/levels/stages.ini", "0\r\n");
     }
 
-    static void WriteValue(platform::RegistryRoot root, const std::string& name, const std::string& value) {
+    static void WriteValue(platform::RegistryRoot root, const std::string& name, const std::string& value)
+    {
         ASSERT_TRUE(platform::Registry::CreateKey(root, GameTools::ProductKey()));
         ASSERT_TRUE(platform::Registry::WriteString(root, GameTools::ProductKey(), name, value));
     }
@@ -103,7 +107,8 @@ protected:
     TestSupport::TempFolder temp;
 };
 
-TEST_F(GameTest, VersionAndInstallPathComeFromTheMachineFirst) {
+TEST_F(GameTest, VersionAndInstallPathComeFromTheMachineFirst)
+{
     WriteValue(platform::RegistryRoot::LocalMachine, "Version", "123");
     WriteValue(platform::RegistryRoot::CurrentUser, "Version", "200");
     WriteValue(platform::RegistryRoot::CurrentUser, "InstallPath", temp.File("install"));
@@ -113,7 +118,8 @@ TEST_F(GameTest, VersionAndInstallPathComeFromTheMachineFirst) {
     EXPECT_EQ(game.engine->params.baseFolder, temp.File("install"));
 }
 
-TEST_F(GameTest, WithoutRegistryValuesTheGameIsVersionOneInItsOwnFolder) {
+TEST_F(GameTest, WithoutRegistryValuesTheGameIsVersionOneInItsOwnFolder)
+{
     {
         Game game(GameModeGame);
         EXPECT_EQ(game.engine->GetWindowTitle(), "Saltmere 1.00");
@@ -130,7 +136,8 @@ TEST_F(GameTest, WithoutRegistryValuesTheGameIsVersionOneInItsOwnFolder) {
     EXPECT_TRUE(std::filesystem::exists(userData + "Saltmere.ini"));
 }
 
-TEST_F(GameTest, TheGamesVariablesKeepTheirSavedValuesAcrossARun) {
+TEST_F(GameTest, TheGamesVariablesKeepTheirSavedValuesAcrossARun)
+{
     // Values saved by an earlier run, among the game's and the engine's own.
     temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini",
                "c_bat_speed 0.700000\r\nr_shadows 0\r\nr_graphics_quality 0\r\nss_exit_mode 4\r\n"
@@ -148,8 +155,8 @@ TEST_F(GameTest, TheGamesVariablesKeepTheirSavedValuesAcrossARun) {
         VantorEngine::Config& config = *game.engine->config;
         EXPECT_EQ(config.ExecuteLine("i_aquarium_index 2").code, VantorEngine::ExecuteResult::ReadOnly);
         // The commands are known and idle.
-        for (const char* command : {"d_get_used_video_memory_size", "d_get_manages_occupation",
-                                    "d_get_loaded_textures", "g_update_video_mode"}) {
+        for (const char* command : {"d_get_used_video_memory_size", "d_get_manages_occupation", "d_get_loaded_textures",
+                                    "g_update_video_mode"}) {
             EXPECT_TRUE(config.IsCommandIdle(command)) << command;
             EXPECT_EQ(config.ExecuteLine(command).code, VantorEngine::ExecuteResult::Done) << command;
         }
@@ -160,22 +167,37 @@ TEST_F(GameTest, TheGamesVariablesKeepTheirSavedValuesAcrossARun) {
     std::map<std::string, std::string> saved;
     std::istringstream lines(temp.Read("data/Brindlecraft/Saltmere/Saltmere.ini"));
     std::string name, value;
-    while (lines >> name >> value) saved[name] = value;
+    while (lines >> name >> value)
+        saved[name] = value;
     const std::map<std::string, std::string> expected = {
-        {"c_bat_speed", "0.700000"},     {"d_show_statistics", "0"},      {"r_block_fragments", "1"},
-        {"r_caustic", "1"},              {"r_chest_glow", "1"},           {"r_environment_detail", "1"},
-        {"r_fish", "1"},                 {"r_geometry_detail", "1"},      {"r_graphics_auto_detected", "0"},
-        {"r_graphics_quality", "0"},     {"r_particles", "1"},            {"r_plankton", "1"},
-        {"r_shadows", "0"},              {"ss_aquarium_index", "4"},      {"ss_exit_mode", "4"},
-        {"ss_music_volume", "0.500000"}, {"ss_show_cursor", "1"},         {"ui_custom_cursor", "1"},
+        {"c_bat_speed", "0.700000"},
+        {"d_show_statistics", "0"},
+        {"r_block_fragments", "1"},
+        {"r_caustic", "1"},
+        {"r_chest_glow", "1"},
+        {"r_environment_detail", "1"},
+        {"r_fish", "1"},
+        {"r_geometry_detail", "1"},
+        {"r_graphics_auto_detected", "0"},
+        {"r_graphics_quality", "0"},
+        {"r_particles", "1"},
+        {"r_plankton", "1"},
+        {"r_shadows", "0"},
+        {"ss_aquarium_index", "4"},
+        {"ss_exit_mode", "4"},
+        {"ss_music_volume", "0.500000"},
+        {"ss_show_cursor", "1"},
+        {"ui_custom_cursor", "1"},
         {"s_volume", "0.250000"},
     };
-    for (const auto& [variable, text] : expected) EXPECT_EQ(saved[variable], text) << variable;
+    for (const auto& [variable, text] : expected)
+        EXPECT_EQ(saved[variable], text) << variable;
     for (const char* absent : {"i_aquarium_index", "g_update_video_mode", "d_get_loaded_textures"})
         EXPECT_EQ(saved.count(absent), 0u) << absent;
 }
 
-TEST_F(GameTest, WithoutTheFocusAFrameStillRefreshesTheDeviceAndRunsQueuedSounds) {
+TEST_F(GameTest, WithoutTheFocusAFrameStillRefreshesTheDeviceAndRunsQueuedSounds)
+{
     // A sound device that plays only when the test pulls its mix.
     platform::AudioDeviceOptions options;
     options.backend = platform::AudioBackend::ReadBack;
@@ -199,7 +221,8 @@ TEST_F(GameTest, WithoutTheFocusAFrameStillRefreshesTheDeviceAndRunsQueuedSounds
     game.engine->soundManager->DeleteSound(sound);
 }
 
-TEST_F(GameTest, AUserDataFolderThatCannotBeWrittenIsReportedOnceOnStandardErrorAndInTheLog) {
+TEST_F(GameTest, AUserDataFolderThatCannotBeWrittenIsReportedOnceOnStandardErrorAndInTheLog)
+{
     // A file stands where the folder's parent should be: it cannot be made.
     temp.Write("blocked", "");
     platform::OverrideCommonAppDataFolder(temp.File("blocked"));
@@ -229,7 +252,8 @@ TEST_F(GameTest, AUserDataFolderThatCannotBeWrittenIsReportedOnceOnStandardError
     EXPECT_TRUE(std::filesystem::is_directory(temp.File("fine/Brindlecraft")));
 }
 
-TEST_F(GameTest, TheGameToolsAreMadeOverTheRegistrysLanguage) {
+TEST_F(GameTest, TheGameToolsAreMadeOverTheRegistrysLanguage)
+{
     WriteValue(platform::RegistryRoot::CurrentUser, "Language", "ru");
     Game game(GameModeGame);
     VantorEngine::Camera* camera = game.engine->guiManager->camera;
@@ -263,7 +287,8 @@ TEST_F(GameTest, TheGameToolsAreMadeOverTheRegistrysLanguage) {
     game.engine->RequestExit();
 }
 
-TEST_F(GameTest, EachModeHasItsInterfaceSpaceFontsAndTexts) {
+TEST_F(GameTest, EachModeHasItsInterfaceSpaceFontsAndTexts)
+{
     struct Case {
         int mode;
         float width, height;
@@ -294,7 +319,8 @@ TEST_F(GameTest, EachModeHasItsInterfaceSpaceFontsAndTexts) {
     }
 }
 
-TEST_F(GameTest, AFontsTableTooShortForTheGameEndsTheStart) {
+TEST_F(GameTest, AFontsTableTooShortForTheGameEndsTheStart)
+{
     temp.Write("program/data/fonts_en.ini", "12 2\r\n");
     try {
         Game game(GameModeGame);
@@ -308,7 +334,8 @@ TEST_F(GameTest, AFontsTableTooShortForTheGameEndsTheStart) {
 // name, whether the settings are saved and whether full screen is forced; the
 // registry's version, the installation path, the user-data folder and the
 // parent window pass through to where the engine reads them.
-TEST(GameParamsTest, TheModeAndTheInstallationShapeTheStartUpRecord) {
+TEST(GameParamsTest, TheModeAndTheInstallationShapeTheStartUpRecord)
+{
     struct Mode {
         int mode;
         const char* logName;
@@ -360,7 +387,8 @@ namespace {
 // Disabled: on a display shared with other tests' windows the real focus
 // changes reach the game between the injected ones, and the frames it reads
 // back are then black. It passes run alone (--gtest_also_run_disabled_tests).
-TEST_F(GameTest, DISABLED_TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem) {
+TEST_F(GameTest, DISABLED_TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem)
+{
     ContentKit::WriteSceneryData(temp.File("program"));
     ContentKit::WriteLevelsData(temp.File("program"));
     temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
@@ -376,7 +404,8 @@ TEST_F(GameTest, DISABLED_TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem
     ASSERT_NE(game.profileManager, nullptr);
     ASSERT_NE(game.fishManager, nullptr);
     EXPECT_FALSE(game.fishManager->GetPool().empty());
-    for (int32_t track = 0; track < 6; ++track) EXPECT_NE(game.gameSounds->FindMusicTrack(track), nullptr) << track;
+    for (int32_t track = 0; track < 6; ++track)
+        EXPECT_NE(game.gameSounds->FindMusicTrack(track), nullptr) << track;
     // The menu music starts on channel 0 once loading is over.
     EXPECT_EQ(game.gameSounds->FindMusicChannel(0), game.gameSounds->FindMusicTrack(0));
 
@@ -391,7 +420,8 @@ TEST_F(GameTest, DISABLED_TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem
             platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
             game.Frame();
         }
-        EXPECT_EQ(platform::GraphicsResult::Ok, platform::FrameReadBack::Read(*game.engine->renderSystem->device, pixels, width, height));
+        EXPECT_EQ(platform::GraphicsResult::Ok,
+                  platform::FrameReadBack::Read(*game.engine->renderSystem->device, pixels, width, height));
         EXPECT_EQ(width, 800u);
         return pixels;
     };
@@ -414,7 +444,8 @@ TEST_F(GameTest, DISABLED_TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem
 // every model hidden meanwhile is visible again afterwards.
 // Disabled for the same reason as the loader test above: it needs the
 // display's focus for every frame; it passes run alone.
-TEST_F(GameTest, DISABLED_UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDrawing) {
+TEST_F(GameTest, DISABLED_UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDrawing)
+{
     temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
     Game game(GameModeGame);
     platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
@@ -441,7 +472,8 @@ TEST_F(GameTest, DISABLED_UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDra
     game.Frame();
     std::vector<uint8_t> pixels;
     uint32_t width = 0, height = 0;
-    ASSERT_EQ(platform::GraphicsResult::Ok, platform::FrameReadBack::Read(*game.engine->renderSystem->device, pixels, width, height));
+    ASSERT_EQ(platform::GraphicsResult::Ok,
+              platform::FrameReadBack::Read(*game.engine->renderSystem->device, pixels, width, height));
     EXPECT_EQ(width, 640u);
     EXPECT_EQ(height, 480u);
     game.engine->modelManager->DeleteModel(model);
@@ -450,7 +482,8 @@ TEST_F(GameTest, DISABLED_UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDra
 
 // A fatal error on the loader (no level lists) reaches the main thread and
 // leaves the constructor; what was made is taken apart.
-TEST_F(GameTest, AFatalErrorOnTheLoaderReachesTheMainThread) {
+TEST_F(GameTest, AFatalErrorOnTheLoaderReachesTheMainThread)
+{
     std::filesystem::remove(temp.File("program/data/levels/stages.ini"));
     try {
         Game game(GameModeGame);
@@ -464,23 +497,26 @@ TEST_F(GameTest, AFatalErrorOnTheLoaderReachesTheMainThread) {
 // The shut-down steps, with the level and its save replaced.
 class ShutDownProbe : public Game {
 public:
-    ShutDownProbe(bool levelInPlay, bool saveFails)
-        : Game(GameModeGame), levelInPlay(levelInPlay), saveFails(saveFails) {}
+    ShutDownProbe(bool levelInPlay, bool saveFails) : Game(GameModeGame), levelInPlay(levelInPlay), saveFails(saveFails)
+    {}
     std::vector<std::string> calls;
 
 protected:
     void DropPendingTasks() override { calls.push_back("drop tasks"); }
     bool IsLevelPlayedOrPaused() const override { return levelInPlay; }
-    void SaveOpenLevel() override {
+    void SaveOpenLevel() override
+    {
         calls.push_back("save level");
-        if (saveFails) engine->log->Fatal("Cannot write the profile");
+        if (saveFails)
+            engine->log->Fatal("Cannot write the profile");
     }
 
 private:
     bool levelInPlay, saveFails;
 };
 
-TEST_F(GameTest, ShutDownDropsTasksThenSavesOnlyALevelInPlayAndSurvivesAFailedSave) {
+TEST_F(GameTest, ShutDownDropsTasksThenSavesOnlyALevelInPlayAndSurvivesAFailedSave)
+{
     const struct {
         bool levelInPlay, saveFails;
         std::vector<std::string> calls;
@@ -514,18 +550,20 @@ TEST_F(GameTest, ShutDownDropsTasksThenSavesOnlyALevelInPlayAndSurvivesAFailedSa
 // The program as a user starts it: windowed, with its own home folder. It
 // loads its game objects, writes its log and ends with 0 when it is asked to
 // close (SIGTERM arrives as the window system's quit).
-TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed) {
+TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
+{
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
     TestSupport::TempFolder home;
     home.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
     const std::string log = home.File("data/Brindlecraft/Saltmere/Saltmere.html");
-    const std::string script =
-        "cd '" + home.Path() + "' && HOME='" + home.Path() + "' XDG_DATA_HOME='" + home.File("data") +
-        "' XDG_CONFIG_HOME='" + home.File("config") + "' SDL_AUDIODRIVER=dummy '" + program +
-        "' & p=$!; i=0; while ! grep -q 'Level Manager' '" + log +
-        "' 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 0.3; kill -TERM $p; wait $p; echo $? > '" +
-        home.File("rc.txt") + "'";
+    const std::string script = "cd '" + home.Path() + "' && HOME='" + home.Path() + "' XDG_DATA_HOME='" +
+                               home.File("data") + "' XDG_CONFIG_HOME='" + home.File("config") +
+                               "' SDL_AUDIODRIVER=dummy '" + program +
+                               "' & p=$!; i=0; while ! grep -q 'Level Manager' '" + log +
+                               "' 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 0.3; kill "
+                               "-TERM $p; wait $p; echo $? > '" +
+                               home.File("rc.txt") + "'";
     home.Write("run.sh", script + "\n");
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
     EXPECT_EQ(home.Read("rc.txt"), "0\n");

@@ -55,10 +55,12 @@ protected:
         } catch (const VantorEngine::Error& error) {
             FAIL() << error.message;
         }
-        engine->config->Register("r_graphics_quality", "2", VantorEngine::ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
-                                 &graphicsQuality);
-        engine->config->Register("r_graphics_auto_detected", "0", VantorEngine::ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &autoDetected);
-        engine->config->Register("g_update_video_mode", "", VantorEngine::ConfigVariableType::Command, VantorEngine::ConfigVariableFlags::None, nullptr);
+        engine->config->Register("r_graphics_quality", "2", VantorEngine::ConfigVariableType::Int,
+                                 VantorEngine::ConfigVariableFlags::Saved, &graphicsQuality);
+        engine->config->Register("r_graphics_auto_detected", "0", VantorEngine::ConfigVariableType::Bool,
+                                 VantorEngine::ConfigVariableFlags::Saved, &autoDetected);
+        engine->config->Register("g_update_video_mode", "", VantorEngine::ConfigVariableType::Command,
+                                 VantorEngine::ConfigVariableFlags::None, nullptr);
         engine->config->SetCommandIdle("g_update_video_mode", true);
     }
 

@@ -23,8 +23,7 @@ void SaveAlternately(HighScores& table, int round)
     const bool heavy = round % 2 == 1;
     table.Clear();
     for (int i = 0; i < (heavy ? 10 : 1); ++i)
-        table.AddRecord(heavy ? std::u16string(254, u'B') : u"Alpha", heavy ? 900u - i : 5u,
-                        static_cast<uint32_t>(i));
+        table.AddRecord(heavy ? std::u16string(254, u'B') : u"Alpha", heavy ? 900u - i : 5u, static_cast<uint32_t>(i));
     table.nextSerial = heavy ? 10 : 1;
     table.Save();
 }
@@ -65,8 +64,7 @@ TEST_F(HighScoresKillTest, AKilledWriterLeavesTheOldOrTheNewTableWhole)
         const int delay = lifetime(random);
         const std::string command = writer + " & pid=$!; i=0; while [ ! -e '" + marker +
                                     "' ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done; sleep 0.0" +
-                                    std::to_string(delay / 10) + std::to_string(delay % 10) +
-                                    "; kill -9 $pid; wait";
+                                    std::to_string(delay / 10) + std::to_string(delay % 10) + "; kill -9 $pid; wait";
         std::system(command.c_str());
         ASSERT_TRUE(fs::exists(marker)) << "the writer did not get to save, round " << round;
 

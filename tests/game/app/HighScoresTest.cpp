@@ -136,7 +136,7 @@ TEST_F(HighScoresTest, AFullTableKeepsItsOlderEntryOnATieAndDropsTheLowestForABe
 
 TEST_F(HighScoresTest, NamesAreCutToWhatTheFileHoldsNeverInsideASurrogatePair)
 {
-    const std::u16string fish = u"🐟"; // a surrogate pair
+    const std::u16string fish = u"🐟";                                   // a surrogate pair
     const std::u16string straddling = std::u16string(253, u'a') + fish; // the pair would be split at 254
     struct Case {
         const char* what;

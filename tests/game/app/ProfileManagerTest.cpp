@@ -2,8 +2,8 @@
 
 #include "game/app/LevelManager.h"
 #include "game/app/VolumeControl.h"
-#include "tools/contentkit/dataset/LevelsData.h"
 #include "tests/game/app/AppFixture.h"
+#include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/writers/ProfileListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
 

@@ -54,7 +54,10 @@ protected:
         return record;
     }
 
-    void WriteProfile(const std::string& fileName, const std::string& bytes) { WriteBytes(ProfileHost(fileName), bytes); }
+    void WriteProfile(const std::string& fileName, const std::string& bytes)
+    {
+        WriteBytes(ProfileHost(fileName), bytes);
+    }
     std::unique_ptr<Profile> Load(const std::string& fileName)
     {
         return std::make_unique<Profile>(&log, &files, fileName, UserData());

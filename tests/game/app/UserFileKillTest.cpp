@@ -71,8 +71,7 @@ TEST_F(UserFileKillTest, AKilledWriterLeavesTheOldOrTheNewFileWhole)
         const int delay = lifetime(random);
         const std::string command = writer + " & pid=$!; i=0; while [ ! -e '" + marker +
                                     "' ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done; sleep 0.0" +
-                                    std::to_string(delay / 10) + std::to_string(delay % 10) +
-                                    "; kill -9 $pid; wait";
+                                    std::to_string(delay / 10) + std::to_string(delay % 10) + "; kill -9 $pid; wait";
         std::system(command.c_str());
         ASSERT_TRUE(fs::exists(marker)) << "the writer did not get to save, round " << round;
 

@@ -16,7 +16,6 @@ using VantorEngine::GUIButton;
 using VantorEngine::GUIWindow;
 using VantorEngine::Vector2;
 
-
 class GUIMenuButtonTest : public GameToolsTests::GUIHelperFixture {
 protected:
     GUIButton* MakeButton(bool fourFrames, const Vector2& position)

@@ -1,6 +1,6 @@
+#include "game/playfield/BlockDescription.h"
 #include "engine/core/FileError.h"
 #include "game/playfield/BlockDatabase.h"
-#include "game/playfield/BlockDescription.h"
 #include "game/playfield/BlockPaths.h"
 #include "game/playfield/DataName.h"
 #include "tests/game/playfield/LevelFilesFixture.h"
@@ -112,9 +112,11 @@ TEST(DataNameTest, RefusesNamesThatLeaveTheDataFolder)
     const struct {
         const char* name;
         bool safe;
-    } cases[] = {{"lagoon", true},        {"blocks\\bricks\\red.jpg", true}, {"a.b.c", true}, {"", true},
-                 {"..", false},           {"x\\..\\..\\y", false},           {"c:\\x", false}, {"D:x", false},
-                 {"\\windows", false},    {"/etc/passwd", false}};
+    } cases[] = {{"lagoon", true},     {"blocks\\bricks\\red.jpg", true},
+                 {"a.b.c", true},      {"", true},
+                 {"..", false},        {"x\\..\\..\\y", false},
+                 {"c:\\x", false},     {"D:x", false},
+                 {"\\windows", false}, {"/etc/passwd", false}};
     for (const auto& c : cases)
         EXPECT_EQ(Corvalid::DataName::IsSafe(c.name), c.safe) << c.name;
 }

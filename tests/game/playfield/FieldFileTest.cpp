@@ -1,5 +1,5 @@
-#include "engine/core/FileError.h"
 #include "game/playfield/FieldFile.h"
+#include "engine/core/FileError.h"
 #include "tests/game/playfield/LevelFilesFixture.h"
 #include "tools/contentkit/writers/FieldWriter.h"
 

@@ -1,6 +1,6 @@
 // The playfield's walls as a level reads them, and the fixed game camera.
-#include "game/playfield/GameCamera.h"
 #include "game/playfield/GameField.h"
+#include "game/playfield/GameCamera.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/LogMessage.h"

@@ -52,9 +52,9 @@ TEST_F(GameGeometryTest, OnlyBricksThatCanBreakAndRocketBlocksMustBeDestroyed)
         bool counted;
     };
     const Case cases[] = {
-        {KindBrick, 1, false, true},       {KindBrick, 3, false, true},   {KindBrick, 0, false, false},
-        {KindBrick, 0, true, true},        {KindRocketBlock, 1, false, true}, {KindRailBlock, 1, false, false},
-        {KindMineBlock, 1, false, false},  {KindBallKeeper, 1, false, false}, {KindTeleport, 1, false, false},
+        {KindBrick, 1, false, true},      {KindBrick, 3, false, true},       {KindBrick, 0, false, false},
+        {KindBrick, 0, true, true},       {KindRocketBlock, 1, false, true}, {KindRailBlock, 1, false, false},
+        {KindMineBlock, 1, false, false}, {KindBallKeeper, 1, false, false}, {KindTeleport, 1, false, false},
         {KindChest, 1, false, false},
     };
     for (const Case& c : cases) {
@@ -106,7 +106,8 @@ TEST_F(GameGeometryTest, JewelsGoToEverySixthSmallChestEveryThirdMiddleOneAndAll
     geometry->AssignJewels();
     for (Block* block : geometry->kindLists[KindChest]) {
         const Chest* chest = static_cast<Chest*>(block);
-        const int32_t largest = std::max({chest->treasureCounts[0], chest->treasureCounts[1], chest->treasureCounts[2]});
+        const int32_t largest =
+            std::max({chest->treasureCounts[0], chest->treasureCounts[1], chest->treasureCounts[2]});
         if (chest->jewelCode != 0)
             ++counts[largest];
         if (largest == 1 && chest->jewelCode != 0)

@@ -47,9 +47,8 @@ protected:
 
     // A block at (x, y, z) that stands still (every keyframe at the origin)
     // unless keyframes are given.
-    Corvalid::Block* Make(const Corvalid::BlockDescription& description, VantorEngine::Vector3 at,
-                          bool stacking = true, int32_t mapFlags = 0,
-                          std::vector<Corvalid::PathKeyframe> keyframes = {})
+    Corvalid::Block* Make(const Corvalid::BlockDescription& description, VantorEngine::Vector3 at, bool stacking = true,
+                          int32_t mapFlags = 0, std::vector<Corvalid::PathKeyframe> keyframes = {})
     {
         Corvalid::BlockSetup setup;
         setup.engine = engine.get();

@@ -1,5 +1,5 @@
-#include "engine/core/Error.h"
 #include "game/playfield/LevelFiles.h"
+#include "engine/core/Error.h"
 #include "tests/game/playfield/LevelFilesFixture.h"
 
 #include <functional>
@@ -61,17 +61,24 @@ TEST_F(LevelFilesTest, RefusesBadLevelsWithTheLevelError)
         {"texture index", [](LevelFilesTest& t) { t.map.blocks[0].textureIndex = 2; }, "string index 2 outside"},
         {"negative opacity index", [](LevelFilesTest& t) { t.map.blocks[1].opacityIndex = -1; }, "string index -1"},
         {"link below", [](LevelFilesTest& t) { t.map.blocks[1].below = {7}; }, "block index 7 outside"},
-        {"links above", [](LevelFilesTest& t) { t.map.blocks[0].above = {1, 1, 1}; }, "links count 3 exceeds"},
+        {"links above",
+         [](LevelFilesTest& t) {
+             t.map.blocks[0].above = {1, 1, 1};
+         },
+         "links count 3 exceeds"},
         {"too many blocks",
          [](LevelFilesTest& t) {
              while (t.map.blocks.size() < 490)
                  t.AddBlock("brick", {0, 0}, {{0, 0}, {0, 0}});
          },
          "blocks count 490 exceeds 489"},
-        {"position records past the file",
-         [](LevelFilesTest& t) { t.posBaseOverride = 0xFFFFFFF0u; },
+        {"position records past the file", [](LevelFilesTest& t) { t.posBaseOverride = 0xFFFFFFF0u; },
          "bytes from \"data\\levels\\animations.lan\""},
-        {"position index", [](LevelFilesTest& t) { t.positionRecords[1][1] = {3, 0}; }, "position index 3 outside"},
+        {"position index",
+         [](LevelFilesTest& t) {
+             t.positionRecords[1][1] = {3, 0};
+         },
+         "position index 3 outside"},
         {"quaternion index", [](LevelFilesTest& t) { t.rotationRecords[0][1] = 1; }, "quaternion index 1 outside"},
         {"quaternion value index", [](LevelFilesTest&) {}, "quaternion index 1 outside the rotation values"},
         {"unknown type", [](LevelFilesTest& t) { t.map.blocks[1].typeName = "pebble"; },

@@ -9,8 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
-#include "gametools/GameSounds.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSounds.h"
 
 #include <memory>
 

@@ -40,11 +40,10 @@ TEST(FishSpaceTest, IntervalsOfARowKeepApart)
         bool taken;
     };
     const Case cases[] = {
-        {105, 115, 0, false}, // starts within one length of the first
-        {90, 100, 0, false},  // exactly one length before: still too close
-        {110.5f, 120.5f, 0, true},
-        {100, 110, 1, true}, // another row
-        {-1000, -990, 5, false}, // no such row
+        {105, 115, 0, false},                           // starts within one length of the first
+        {90, 100, 0, false},                            // exactly one length before: still too close
+        {110.5f, 120.5f, 0, true}, {100, 110, 1, true}, // another row
+        {-1000, -990, 5, false},                        // no such row
     };
     for (const Case& c : cases)
         EXPECT_EQ(space.TryReserve(c.start, c.end, c.row), c.taken) << c.start << " row " << c.row;
@@ -57,12 +56,12 @@ protected:
     FishTest()
     {
         RandomSeed = 7;
-        ContentKit::ModelPackageWriter::Write(temp.File("data/models/fish/body.mlf"),
-                                              {{ContentKit::FishBodyFrames(12.0f, 6.0f, 8),
-                                                ContentKit::ModelPackageWriter::Textured("")}});
-        ContentKit::ModelPackageWriter::Write(temp.File("data/models/fish/submarine.mlf"),
-                                              {{{ContentKit::SubmarineMesh(14.0f, 2.2f)},
-                                                ContentKit::ModelPackageWriter::Textured("")}});
+        ContentKit::ModelPackageWriter::Write(
+            temp.File("data/models/fish/body.mlf"),
+            {{ContentKit::FishBodyFrames(12.0f, 6.0f, 8), ContentKit::ModelPackageWriter::Textured("")}});
+        ContentKit::ModelPackageWriter::Write(
+            temp.File("data/models/fish/submarine.mlf"),
+            {{{ContentKit::SubmarineMesh(14.0f, 2.2f)}, ContentKit::ModelPackageWriter::Textured("")}});
         context.playSound = [this](int32_t sound) { sounds.push_back(sound); };
         context.submarineFlag = [this] { return &submarineFlag; };
     }

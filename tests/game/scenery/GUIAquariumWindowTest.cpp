@@ -2,17 +2,17 @@
 // window's layer, and each of the four tanks of the default data set drawn
 // with fish swimming between its layers (every picture left in the build
 // folder).
+#include "game/scenery/GUIAquariumWindow.h"
 #include "game/scenery/Fish.h"
 #include "game/scenery/FishManager.h"
-#include "game/scenery/GUIAquariumWindow.h"
 
 #include "engine/core/Random.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderSystem_D3D7.h"
-#include "gametools/GameSounds.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSounds.h"
 #include "tests/game/scenery/SceneryFixture.h"
 #include "tools/contentkit/dataset/AquariumData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
@@ -33,8 +33,11 @@ protected:
     {
         // As the game registers them: the counter is the program's alone.
         Config& config = *engine->config;
-        config.Register("i_aquarium_index", "0", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::ReadOnly | VantorEngine::ConfigVariableFlags::Saved, &counter);
-        config.Register("ss_aquarium_index", "4", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved, &choice);
+        config.Register("i_aquarium_index", "0", ConfigVariableType::Int,
+                        VantorEngine::ConfigVariableFlags::ReadOnly | VantorEngine::ConfigVariableFlags::Saved,
+                        &counter);
+        config.Register("ss_aquarium_index", "4", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
+                        &choice);
         sounds = std::make_unique<GameTools::GameSounds>(engine.get(), 0.225f, 0.9f);
         helper = std::make_unique<GameTools::GUIHelper>(engine.get(), sounds.get(), "ogg");
         RandomSeed = 7;
@@ -164,8 +167,8 @@ TEST_F(GUIAquariumWindowTest, EachTankDrawsWaterSandPlantsRaysAndFish)
             const float depth = swimmer->GetModel()->sortKey;
             bool justInFront = false;
             for (int layer = 0; layer < 8; ++layer)
-                justInFront = justInFront || (depth < windows[layer]->GetDepth() &&
-                                              depth > windows[layer + 1]->GetDepth());
+                justInFront =
+                    justInFront || (depth < windows[layer]->GetDepth() && depth > windows[layer + 1]->GetDepth());
             EXPECT_TRUE(justInFront) << depth;
             EXPECT_GT(depth, windows[8]->GetDepth());
         }

@@ -79,8 +79,8 @@ TEST_F(LightingTest, ShadowDirectionFollowsTheFirstLight)
         Vector2 direction;
     };
     const Case cases[] = {
-        {{}, Vector2(1.0f, -1.0f)},                   // no light: not scaled to length 1
-        {{At(0, 0, 80)}, Vector2(0.0f, 0.0f)},        // straight above: left unscaled
+        {{}, Vector2(1.0f, -1.0f)},                    // no light: not scaled to length 1
+        {{At(0, 0, 80)}, Vector2(0.0f, 0.0f)},         // straight above: left unscaled
         {{At(-10, 0, 5), At(3, 4, 1)}, Vector2(1, 0)}, // only the first light counts
     };
     for (const Case& c : cases) {

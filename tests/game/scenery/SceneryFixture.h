@@ -3,9 +3,9 @@
 // with the game's detail console variables registered as the application
 // registers them. Tests write the data files they need below data\ (or the
 // default scenery data set), run frames and read the picture back.
-#include "engine/core/Config.h"
 #include "engine/Engine.h"
 #include "engine/EngineParams.h"
+#include "engine/core/Config.h"
 #include "engine/core/Log.h"
 #include "engine/core/TimeManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
@@ -67,15 +67,24 @@ protected:
     {
         using VantorEngine::ConfigVariableType;
         VantorEngine::Config& config = *engine->config;
-        config.Register("r_geometry_detail", "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved, &geometryDetail);
-        config.Register("r_environment_detail", "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved, &environmentDetail);
-        config.Register("r_block_fragments", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[0]);
-        config.Register("r_chest_glow", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[1]);
-        config.Register("r_caustic", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[2]);
-        config.Register("r_shadows", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[3]);
-        config.Register("r_plankton", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[4]);
-        config.Register("r_particles", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[5]);
-        config.Register("r_fish", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved, &switches[6]);
+        config.Register("r_geometry_detail", "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
+                        &geometryDetail);
+        config.Register("r_environment_detail", "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
+                        &environmentDetail);
+        config.Register("r_block_fragments", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
+                        &switches[0]);
+        config.Register("r_chest_glow", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
+                        &switches[1]);
+        config.Register("r_caustic", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
+                        &switches[2]);
+        config.Register("r_shadows", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
+                        &switches[3]);
+        config.Register("r_plankton", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
+                        &switches[4]);
+        config.Register("r_particles", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
+                        &switches[5]);
+        config.Register("r_fish", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
+                        &switches[6]);
     }
 
     void Set(const std::string& name, const std::string& value) { engine->config->SetValue(name, value); }

@@ -6,7 +6,6 @@
 
 #include <string>
 
-
 using namespace platform;
 using AudioTest::Bytes16;
 
@@ -174,9 +173,9 @@ TEST_F(AudioMixerTest, SourcesOfEveryFormatAreMixedToStereo16BitAtTheMixRate)
         uint32_t rate;
     };
     const Case cases[] = {
-        {"16-bit mono", 1, 16, 44100},   {"16-bit stereo", 2, 16, 44100}, {"8-bit mono", 1, 8, 44100},
-        {"8-bit stereo", 2, 8, 44100},   {"16-bit mono 22050", 1, 16, 22050},
-        {"8-bit stereo 22050", 2, 8, 22050}, {"16-bit stereo 11025", 2, 16, 11025},
+        {"16-bit mono", 1, 16, 44100},         {"16-bit stereo", 2, 16, 44100},     {"8-bit mono", 1, 8, 44100},
+        {"8-bit stereo", 2, 8, 44100},         {"16-bit mono 22050", 1, 16, 22050}, {"8-bit stereo 22050", 2, 8, 22050},
+        {"16-bit stereo 11025", 2, 16, 11025},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,14 +20,16 @@ constexpr uint32_t Width = 160;
 constexpr uint32_t Height = 120;
 
 // The pixel at x, y from the top-left of a read-back of the mode's size.
-Rgb PixelAt(const std::vector<uint8_t>& pixels, uint32_t x, uint32_t y) {
+Rgb PixelAt(const std::vector<uint8_t>& pixels, uint32_t x, uint32_t y)
+{
     const size_t at = (size_t(Height - 1 - y) * Width + x) * 4;
     return {pixels[at + 2], pixels[at + 1], pixels[at + 0]};
 }
 
 // Presents a frame of one colour with a second one in its top-left quarter,
 // reads it back and checks size, byte order and row order.
-void PresentAndReadBack(GraphicsDevice& device) {
+void PresentAndReadBack(GraphicsDevice& device)
+{
     const uint32_t all = ClearColor | ClearDepth;
     ASSERT_EQ(GraphicsResult::Ok, device.SetViewport(0, 0, Width, Height, 0, 1));
     ASSERT_EQ(GraphicsResult::Ok, device.Clear(all, 0xFF336699, 1, 0));
@@ -51,20 +53,24 @@ void PresentAndReadBack(GraphicsDevice& device) {
     EXPECT_TRUE(Near(PixelAt(pixels, Width - 1, Height - 1), {0x33, 0x66, 0x99}));
 }
 
-GraphicsDeviceInfo AnyDevice() {
+GraphicsDeviceInfo AnyDevice()
+{
     const auto drivers = GraphicsDriverList::Enumerate();
-    if (drivers.empty() || drivers[0].devices.empty()) return {};
+    if (drivers.empty() || drivers[0].devices.empty())
+        return {};
     return drivers[0].devices.back();
 }
 
-TEST(FrameReadBackTest, ReadsThePresentedFrameDrawnInTheWindow) {
+TEST(FrameReadBackTest, ReadsThePresentedFrameDrawnInTheWindow)
+{
     std::unique_ptr<GraphicsDevice> device;
     ASSERT_EQ(GraphicsResult::Ok, GraphicsDevice::Create(AnyDevice(), {Width, Height, 32}, false, device));
     PresentAndReadBack(*device);
     EXPECT_TRUE(device->DrawsIntoWindow());
 }
 
-TEST(FrameReadBackTest, ReadsThePictureNotTheScaledWindow) {
+TEST(FrameReadBackTest, ReadsThePictureNotTheScaledWindow)
+{
     // A window twice the picture's width shows it with black bars beside it;
     // the read-back is the picture alone, at the display mode's size.
     WindowSettings settings;
@@ -81,7 +87,8 @@ TEST(FrameReadBackTest, ReadsThePictureNotTheScaledWindow) {
     EXPECT_FALSE(device->DrawsIntoWindow());
 }
 
-TEST(FrameReadBackTest, ALostFrameIsNotRead) {
+TEST(FrameReadBackTest, ALostFrameIsNotRead)
+{
     std::unique_ptr<GraphicsDevice> device;
     ASSERT_EQ(GraphicsResult::Ok, GraphicsDevice::Create(AnyDevice(), {Width, Height, 32}, false, device));
     device->LoseFrameForTests();

@@ -2,17 +2,16 @@
 
 #include "tests/support/TempFolder.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedSeam.h"
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
 
 TEST(Folders, ProgramFolderIsTheExecutablesFolderUnlessOverridden)
 {

@@ -12,8 +12,8 @@ TEST(HostPath, AbsolutePathsStartWithASeparatorOrHaveADriveColon)
         const char* path;
         bool absolute;
     } cases[] = {
-        {"/home/user", true}, {"\\data\\x", true},  {"C:\\games", true}, {"c:", true},
-        {"data\\x.tga", false}, {"", false},        {"x", false},        {"ab:c", false},
+        {"/home/user", true},   {"\\data\\x", true}, {"C:\\games", true}, {"c:", true},
+        {"data\\x.tga", false}, {"", false},         {"x", false},        {"ab:c", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::IsAbsolutePath(c.path), c.absolute) << c.path;

@@ -69,8 +69,16 @@ TEST(SafeFileWriterTest, AnythingThatFailsOnTheWayLeavesTheTargetAsItWas)
     const Case cases[] = {
         {"the file beside cannot be made", [&] { fs::create_directory(target + ".new"); },
          [&] { fs::remove(target + ".new"); }},
-        {"the target is a folder", [&] { fs::rename(target, target + ".kept"); fs::create_directory(target); fs::create_directory(target + "/inside"); },
-         [&] { fs::remove_all(target); fs::rename(target + ".kept", target); }},
+        {"the target is a folder",
+         [&] {
+             fs::rename(target, target + ".kept");
+             fs::create_directory(target);
+             fs::create_directory(target + "/inside");
+         },
+         [&] {
+             fs::remove_all(target);
+             fs::rename(target + ".kept", target);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

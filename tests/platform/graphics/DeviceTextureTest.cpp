@@ -8,17 +8,18 @@ using namespace GraphicsTest;
 namespace {
 
 // Texels as red, green, blue, alpha bytes.
-std::vector<uint8_t> Texels(std::initializer_list<uint32_t> rgba) {
+std::vector<uint8_t> Texels(std::initializer_list<uint32_t> rgba)
+{
     std::vector<uint8_t> bytes;
     for (uint32_t texel : rgba)
-        bytes.insert(bytes.end(), {uint8_t(texel >> 24), uint8_t(texel >> 16), uint8_t(texel >> 8),
-                                   uint8_t(texel)});
+        bytes.insert(bytes.end(), {uint8_t(texel >> 24), uint8_t(texel >> 16), uint8_t(texel >> 8), uint8_t(texel)});
     return bytes;
 }
 
 class DeviceTextureTest : public GraphicsDeviceFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GraphicsDeviceFixture::SetUp();
         // Red on the left texel, green on the right.
         redGreen = std::make_unique<DeviceTexture>(2, 1, 1, false);
@@ -29,10 +30,12 @@ protected:
     }
 
     // The colour of each quarter of the frame's middle row, left to right.
-    std::vector<Rgb> Quarters() {
+    std::vector<Rgb> Quarters()
+    {
         ReadBack();
         std::vector<Rgb> quarters;
-        for (uint32_t q = 0; q < 4; ++q) quarters.push_back(At(q * Width / 4 + Width / 8, Height / 2));
+        for (uint32_t q = 0; q < 4; ++q)
+            quarters.push_back(At(q * Width / 4 + Width / 8, Height / 2));
         return quarters;
     }
 
@@ -41,13 +44,15 @@ protected:
 
 const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
 
-void ExpectQuarters(const std::vector<Rgb>& actual, const std::vector<Rgb>& expected) {
+void ExpectQuarters(const std::vector<Rgb>& actual, const std::vector<Rgb>& expected)
+{
     ASSERT_EQ(expected.size(), actual.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(Near(actual[i], expected[i])) << "quarter " << i << ": " << actual[i];
 }
 
-TEST_F(DeviceTextureTest, WrapRepeatsAndClampStretchesTheEdge) {
+TEST_F(DeviceTextureTest, WrapRepeatsAndClampStretchesTheEdge)
+{
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF, 0, 0, 2, 1));
     ExpectQuarters(Quarters(), {red, green, red, green});
     device->SetTextureAddressU(0, TextureAddress::Clamp);
@@ -55,7 +60,8 @@ TEST_F(DeviceTextureTest, WrapRepeatsAndClampStretchesTheEdge) {
     ExpectQuarters(Quarters(), {red, green, green, green});
 }
 
-TEST_F(DeviceTextureTest, EachStageSamplesOnePictureWithItsOwnSettings) {
+TEST_F(DeviceTextureTest, EachStageSamplesOnePictureWithItsOwnSettings)
+{
     // The same texture on both stages, added: clamped on the first stage and
     // repeated on the second. Where u runs past 1 the first stage stretches
     // the green edge and the second starts over with red.
@@ -73,7 +79,8 @@ TEST_F(DeviceTextureTest, EachStageSamplesOnePictureWithItsOwnSettings) {
     ExpectQuarters(Quarters(), {red, green, green, green});
 }
 
-TEST_F(DeviceTextureTest, TheTextureMatrixScalesAndOffsetsCoordinates) {
+TEST_F(DeviceTextureTest, TheTextureMatrixScalesAndOffsetsCoordinates)
+{
     // Identity with scale u in element 0 and the u offset in element 8.
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1};
     device->SetTransform(TransformKind::Texture, matrix, 0);
@@ -90,7 +97,8 @@ TEST_F(DeviceTextureTest, TheTextureMatrixScalesAndOffsetsCoordinates) {
     ExpectQuarters(Quarters(), {red, green, red, green});
 }
 
-TEST_F(DeviceTextureTest, RowZeroLiesAtTheBottomAndRgbTexelsAreOpaque) {
+TEST_F(DeviceTextureTest, RowZeroLiesAtTheBottomAndRgbTexelsAreOpaque)
+{
     DeviceTexture rows(1, 2, 1, false);
     const uint8_t texels[6] = {0, 0, 255, 255, 255, 0}; // blue row 0, yellow row 1
     ASSERT_TRUE(rows.SetLevel(0, texels, 3));
@@ -104,7 +112,8 @@ TEST_F(DeviceTextureTest, RowZeroLiesAtTheBottomAndRgbTexelsAreOpaque) {
     EXPECT_TRUE(Near(At(Width / 2, 10), {255, 255, 0})) << At(Width / 2, 10);
 }
 
-TEST_F(DeviceTextureTest, TwoStagesCombineTheirTextures) {
+TEST_F(DeviceTextureTest, TwoStagesCombineTheirTextures)
+{
     DeviceTexture second(1, 1, 1, true);
     struct Case {
         const char* name;
@@ -116,8 +125,7 @@ TEST_F(DeviceTextureTest, TwoStagesCombineTheirTextures) {
         {"add", 0x800000FF, 0x000080FF, StageOperation::Add, {128, 0, 128}},
         {"select texture", 0xFF0000FF, 0x00FF00FF, StageOperation::SelectArg1, {0, 255, 0}},
         {"select current", 0xFF0000FF, 0x00FF00FF, StageOperation::SelectArg2, {255, 0, 0}},
-        {"blend by texture alpha", 0xFF0000FF, 0x0000FF40, StageOperation::BlendTextureAlpha,
-         {191, 0, 64}},
+        {"blend by texture alpha", 0xFF0000FF, 0x0000FF40, StageOperation::BlendTextureAlpha, {191, 0, 64}},
         {"disabled", 0xFF0000FF, 0x00FF00FF, StageOperation::Disable, {255, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -130,15 +138,15 @@ TEST_F(DeviceTextureTest, TwoStagesCombineTheirTextures) {
         device->SetTexture(0, &first);
         device->SetTexture(1, &second);
         device->SetStageColor(1, c.op, StageArgument::Texture, StageArgument::Current);
-        device->SetStageAlpha(1, StageOperation::SelectArg2, StageArgument::Texture,
-                              StageArgument::Current);
+        device->SetStageAlpha(1, StageOperation::SelectArg2, StageArgument::Texture, StageArgument::Current);
         ClearTo(0xFF000000);
         ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
         EXPECT_TRUE(Near(Pixel(Width / 2, Height / 2), c.expected)) << At(Width / 2, Height / 2);
     }
 }
 
-TEST_F(DeviceTextureTest, MipLevelsAreSampledWhenMinified) {
+TEST_F(DeviceTextureTest, MipLevelsAreSampledWhenMinified)
+{
     // 8 x 8: level 0 red, level 1 green, the rest blue.
     DeviceTexture mipmapped(8, 8, 4, false);
     EXPECT_EQ(4u, mipmapped.LevelCount());
@@ -165,7 +173,8 @@ TEST_F(DeviceTextureTest, MipLevelsAreSampledWhenMinified) {
     EXPECT_EQ(4u, DeviceTexture(8, 2, 10, false).LevelCount());
 }
 
-TEST_F(DeviceTextureTest, AnotherThreadPreparesAndDeletesTextures) {
+TEST_F(DeviceTextureTest, AnotherThreadPreparesAndDeletesTextures)
+{
     std::unique_ptr<DeviceTexture> made;
     std::thread loader([&made] {
         made = std::make_unique<DeviceTexture>(1, 1, 1, false);
@@ -186,7 +195,8 @@ TEST_F(DeviceTextureTest, AnotherThreadPreparesAndDeletesTextures) {
     EXPECT_TRUE(Near(Pixel(Width / 2, Height / 2), {255, 255, 255}));
 }
 
-TEST_F(DeviceTextureTest, LostSurfacesRefuseTheFrameUntilRestored) {
+TEST_F(DeviceTextureTest, LostSurfacesRefuseTheFrameUntilRestored)
+{
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
     device->LoseFrameForTests();
     const uint32_t clearAll = ClearColor | ClearDepth;
@@ -210,7 +220,8 @@ TEST_F(DeviceTextureTest, LostSurfacesRefuseTheFrameUntilRestored) {
     EXPECT_EQ(GraphicsResult::Ok, device->Present(false));
 }
 
-TEST_F(DeviceTextureTest, AFailedCooperativeTestLosesTheSurfaces) {
+TEST_F(DeviceTextureTest, AFailedCooperativeTestLosesTheSurfaces)
+{
     EXPECT_EQ(GraphicsResult::Ok, device->CheckDisplayAccess());
     device->SetDisplayAccessResultForTests(GraphicsResult::ExclusiveModeAlreadySet);
     EXPECT_EQ(GraphicsResult::ExclusiveModeAlreadySet, device->CheckDisplayAccess());
@@ -221,7 +232,8 @@ TEST_F(DeviceTextureTest, AFailedCooperativeTestLosesTheSurfaces) {
     EXPECT_EQ(GraphicsResult::Ok, device->BeginFrame());
 }
 
-TEST_F(DeviceTextureTest, RepeatedDrawsSendNoFurtherStateCalls) {
+TEST_F(DeviceTextureTest, RepeatedDrawsSendNoFurtherStateCalls)
+{
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
     const uint64_t afterFirst = device->StateCallCount();
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));

@@ -7,7 +7,8 @@ namespace {
 
 class GraphicsDeviceTest : public GraphicsDeviceFixture {};
 
-TEST_F(GraphicsDeviceTest, ClearFillsTheFrameWithThePackedColour) {
+TEST_F(GraphicsDeviceTest, ClearFillsTheFrameWithThePackedColour)
+{
     ClearTo(0xFF336699);
     EXPECT_TRUE(Near(Pixel(0, 0), {0x33, 0x66, 0x99}));
     EXPECT_TRUE(Near(At(Width - 1, Height - 1), {0x33, 0x66, 0x99}));
@@ -17,7 +18,8 @@ TEST_F(GraphicsDeviceTest, ClearFillsTheFrameWithThePackedColour) {
     EXPECT_TRUE(Near(At(Width / 2, Height / 2), {0x33, 0x66, 0x99})) << At(Width / 2, Height / 2);
 }
 
-TEST_F(GraphicsDeviceTest, ClearOnlyTouchesTheViewport) {
+TEST_F(GraphicsDeviceTest, ClearOnlyTouchesTheViewport)
+{
     ASSERT_EQ(GraphicsResult::Ok, device->SetViewport(0, 0, Width / 2, Height, 0, 1));
     ClearTo(0xFFFF0000);
     ReadBack();
@@ -31,7 +33,8 @@ namespace {
 
 using Layout = VertexLayout;
 
-TEST_F(GraphicsDeviceTest, DepthTestKeepsTheNearerSurface) {
+TEST_F(GraphicsDeviceTest, DepthTestKeepsTheNearerSurface)
+{
     struct Case {
         bool test, write;
         Rgb expected;
@@ -52,7 +55,8 @@ TEST_F(GraphicsDeviceTest, DepthTestKeepsTheNearerSurface) {
     }
 }
 
-TEST_F(GraphicsDeviceTest, CullingFollowsTheWindingOnTheScreen) {
+TEST_F(GraphicsDeviceTest, CullingFollowsTheWindingOnTheScreen)
+{
     // Vertices (left, top), (right, top), (left, bottom) run clockwise on the
     // screen; the reverse order runs counter-clockwise.
     std::vector<Vertex> vertices = {{-0.8f, 0.8f, 0.5f}, {0.8f, 0.8f, 0.5f}, {-0.8f, -0.8f, 0.5f}};
@@ -73,15 +77,16 @@ TEST_F(GraphicsDeviceTest, CullingFollowsTheWindingOnTheScreen) {
         for (bool cw : {true, false}) {
             ClearTo(0xFF000000);
             ASSERT_EQ(GraphicsResult::Ok,
-                      device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv,
-                                          bytes.data(), 3, cw ? clockwise : counterClockwise, 2, 3));
+                      device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv, bytes.data(), 3,
+                                          cw ? clockwise : counterClockwise, 2, 3));
             const bool drawn = static_cast<bool>(Near(Pixel(Width / 4, Height / 4), {255, 255, 255}));
             EXPECT_EQ(cw ? c.clockwiseDrawn : c.counterClockwiseDrawn, drawn) << "clockwise " << cw;
         }
     }
 }
 
-TEST_F(GraphicsDeviceTest, BlendingCombinesWithTheFrame) {
+TEST_F(GraphicsDeviceTest, BlendingCombinesWithTheFrame)
+{
     struct Case {
         const char* name;
         bool blend;
@@ -90,16 +95,30 @@ TEST_F(GraphicsDeviceTest, BlendingCombinesWithTheFrame) {
         Rgb expected;
     } cases[] = {
         {"off", false, BlendFactor::One, BlendFactor::One, 0xFF808080, 0xFF404040, {64, 64, 64}},
-        {"additive", true, BlendFactor::One, BlendFactor::One, 0xFF808080, 0xFF404040,
-         {192, 192, 192}},
-        {"alpha", true, BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, 0xFF0000FF,
-         0x80FF0000, {128, 0, 127}},
+        {"additive", true, BlendFactor::One, BlendFactor::One, 0xFF808080, 0xFF404040, {192, 192, 192}},
+        {"alpha",
+         true,
+         BlendFactor::SourceAlpha,
+         BlendFactor::InverseSourceAlpha,
+         0xFF0000FF,
+         0x80FF0000,
+         {128, 0, 127}},
         {"zero", true, BlendFactor::Zero, BlendFactor::Zero, 0xFF808080, 0xFF404040, {0, 0, 0}},
         // The frame scaled by min(source alpha, 1 - frame alpha).
-        {"saturated destination, clear frame", true, BlendFactor::Zero,
-         BlendFactor::SourceAlphaSaturate, 0x000000FF, 0x80000000, {0, 0, 128}},
-        {"saturated destination, opaque frame", true, BlendFactor::Zero,
-         BlendFactor::SourceAlphaSaturate, 0xFF0000FF, 0x80000000, {0, 0, 0}},
+        {"saturated destination, clear frame",
+         true,
+         BlendFactor::Zero,
+         BlendFactor::SourceAlphaSaturate,
+         0x000000FF,
+         0x80000000,
+         {0, 0, 128}},
+        {"saturated destination, opaque frame",
+         true,
+         BlendFactor::Zero,
+         BlendFactor::SourceAlphaSaturate,
+         0xFF0000FF,
+         0x80000000,
+         {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,36 +130,35 @@ TEST_F(GraphicsDeviceTest, BlendingCombinesWithTheFrame) {
     }
 }
 
-TEST_F(GraphicsDeviceTest, VertexColoursAreIgnoredByTheShortLayout) {
+TEST_F(GraphicsDeviceTest, VertexColoursAreIgnoredByTheShortLayout)
+{
     ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 0, 1, 0.5f, 0xFF00FF00));
-    ASSERT_EQ(GraphicsResult::Ok,
-              Rect(0, -1, 1, 1, 0.5f, 0xFF00FF00, 0, 0, 1, 1, Layout::PositionNormalUv));
+    ASSERT_EQ(GraphicsResult::Ok, Rect(0, -1, 1, 1, 0.5f, 0xFF00FF00, 0, 0, 1, 1, Layout::PositionNormalUv));
     EXPECT_TRUE(Near(Pixel(Width / 4, Height / 2), {0, 255, 0}));
     EXPECT_TRUE(Near(At(3 * Width / 4, Height / 2), {255, 255, 255}));
 }
 
-TEST_F(GraphicsDeviceTest, StripsAndListsDrawTheSameQuad) {
-    std::vector<Vertex> vertices = {
-        {-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}};
+TEST_F(GraphicsDeviceTest, StripsAndListsDrawTheSameQuad)
+{
+    std::vector<Vertex> vertices = {{-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}};
     const auto bytes = Pack(vertices, Layout::PositionNormalUv);
     const uint16_t strip[4] = {0, 1, 2, 3};
     const uint16_t list[6] = {0, 1, 2, 2, 1, 3};
-    ASSERT_EQ(GraphicsResult::Ok, device->DrawIndexed(PrimitiveType::TriangleStrip,
-                                                      Layout::PositionNormalUv, bytes.data(), 4,
-                                                      strip, 2, 4));
+    ASSERT_EQ(GraphicsResult::Ok, device->DrawIndexed(PrimitiveType::TriangleStrip, Layout::PositionNormalUv,
+                                                      bytes.data(), 4, strip, 2, 4));
     ReadBack();
     const std::vector<uint8_t> fromStrip = frame;
     ClearTo(0xFF000000);
-    ASSERT_EQ(GraphicsResult::Ok, device->DrawIndexed(PrimitiveType::TriangleList,
-                                                      Layout::PositionNormalUv, bytes.data(), 4,
-                                                      list, 2, 6));
+    ASSERT_EQ(GraphicsResult::Ok,
+              device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv, bytes.data(), 4, list, 2, 6));
     ReadBack();
     EXPECT_EQ(fromStrip, frame);
     EXPECT_TRUE(Near(At(Width / 2, Height / 2), {255, 255, 255}));
     EXPECT_TRUE(Near(At(5, 5), {0, 0, 0}));
 }
 
-TEST_F(GraphicsDeviceTest, SixteenAndThirtyTwoBitIndicesDrawTheSame) {
+TEST_F(GraphicsDeviceTest, SixteenAndThirtyTwoBitIndicesDrawTheSame)
+{
     // A grid of 300 x 300 vertices: index values reach 89999, beyond 16 bits,
     // so only its first rows are drawn with 16-bit indices.
     const int side = 300;
@@ -148,8 +166,7 @@ TEST_F(GraphicsDeviceTest, SixteenAndThirtyTwoBitIndicesDrawTheSame) {
     for (int row = 0; row < side; ++row)
         for (int column = 0; column < side; ++column) {
             Vertex vertex{-1 + 2.0f * column / (side - 1), -1 + 2.0f * row / (side - 1), 0.5f};
-            vertex.argb = 0xFF000000u | uint32_t(column * 255 / (side - 1)) << 16 |
-                          uint32_t(row * 255 / (side - 1));
+            vertex.argb = 0xFF000000u | uint32_t(column * 255 / (side - 1)) << 16 | uint32_t(row * 255 / (side - 1));
             vertices.push_back(vertex);
         }
     const auto bytes = Pack(vertices, Layout::PositionNormalColorUv);
@@ -161,49 +178,46 @@ TEST_F(GraphicsDeviceTest, SixteenAndThirtyTwoBitIndicesDrawTheSame) {
         }
     // The rows whose indices fit in 16 bits.
     size_t narrowCount = 0;
-    while (narrowCount < wide.size() && wide[narrowCount + 2] < 65536) narrowCount += 6;
+    while (narrowCount < wide.size() && wide[narrowCount + 2] < 65536)
+        narrowCount += 6;
     std::vector<uint16_t> narrow(wide.begin(), wide.begin() + narrowCount);
 
-    ASSERT_EQ(GraphicsResult::Ok,
-              device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalColorUv,
-                                  bytes.data(), 65536, narrow.data(), 2, uint32_t(narrow.size())));
+    ASSERT_EQ(GraphicsResult::Ok, device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalColorUv,
+                                                      bytes.data(), 65536, narrow.data(), 2, uint32_t(narrow.size())));
     ReadBack();
     const std::vector<uint8_t> fromNarrow = frame;
     ClearTo(0xFF000000);
     ASSERT_EQ(GraphicsResult::Ok,
-              device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalColorUv,
-                                  bytes.data(), uint32_t(vertices.size()), wide.data(), 4,
-                                  uint32_t(narrowCount)));
+              device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalColorUv, bytes.data(),
+                                  uint32_t(vertices.size()), wide.data(), 4, uint32_t(narrowCount)));
     ReadBack();
     // Both draw the same triangles; the rasteriser's colour rounding may differ by one.
     EXPECT_LE(LargestDifference(fromNarrow, frame), 1);
     // The whole grid with 32-bit indices covers the frame, corners coloured.
     ClearTo(0xFF000000);
     ASSERT_EQ(GraphicsResult::Ok,
-              device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalColorUv,
-                                  bytes.data(), uint32_t(vertices.size()), wide.data(), 4,
-                                  uint32_t(wide.size())));
-    EXPECT_TRUE(Near(Pixel(0, 0), {0, 0, 255}, 4)) << At(0, 0);                 // top left
+              device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalColorUv, bytes.data(),
+                                  uint32_t(vertices.size()), wide.data(), 4, uint32_t(wide.size())));
+    EXPECT_TRUE(Near(Pixel(0, 0), {0, 0, 255}, 4)) << At(0, 0); // top left
     EXPECT_TRUE(Near(At(Width - 1, Height - 1), {255, 0, 0}, 4)) << At(Width - 1, Height - 1);
 }
 
-TEST_F(GraphicsDeviceTest, IndicesBeyondTheVertexCountAreRefused) {
+TEST_F(GraphicsDeviceTest, IndicesBeyondTheVertexCountAreRefused)
+{
     std::vector<Vertex> vertices(3, Vertex{0, 0, 0.5f});
     const auto bytes = Pack(vertices, Layout::PositionNormalUv);
     const uint16_t narrow[3] = {0, 1, 3};
     const uint32_t wide[3] = {0, 1, 70000};
+    EXPECT_EQ(GraphicsResult::InvalidParams, device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv,
+                                                                 bytes.data(), 3, narrow, 2, 3));
     EXPECT_EQ(GraphicsResult::InvalidParams,
-              device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv,
-                                  bytes.data(), 3, narrow, 2, 3));
-    EXPECT_EQ(GraphicsResult::InvalidParams,
-              device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv,
-                                  bytes.data(), 3, wide, 4, 3));
-    EXPECT_EQ(GraphicsResult::InvalidParams,
-              device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv,
-                                  bytes.data(), 3, narrow, 3, 3));
+              device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv, bytes.data(), 3, wide, 4, 3));
+    EXPECT_EQ(GraphicsResult::InvalidParams, device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv,
+                                                                 bytes.data(), 3, narrow, 3, 3));
 }
 
-TEST(GraphicsColorTest, PackingSaturatesAndRounds) {
+TEST(GraphicsColorTest, PackingSaturatesAndRounds)
+{
     EXPECT_EQ(0xFF8040FFu, PackColor({0.5f, 0.25f, 1.0f, 1.5f}));
     EXPECT_EQ(0x00FF0000u, PackColor({0.999f, -0.2f, 0.0f, 0.0f}));
 }

@@ -1,6 +1,6 @@
+#include "platform/graphics/GraphicsDriverList.h"
 #include "platform/capture/FrameReadBack.h"
 #include "platform/graphics/GraphicsDevice.h"
-#include "platform/graphics/GraphicsDriverList.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,23 @@ using namespace platform;
 
 namespace {
 
-bool Lists(const std::vector<DisplayMode>& modes, DisplayMode mode) {
+bool Lists(const std::vector<DisplayMode>& modes, DisplayMode mode)
+{
     return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
 
 class GraphicsDriverListTest : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         GraphicsDriverList::SetDesktopSizeForTests(0, 0);
         GraphicsDriverList::SetListHardwareDeviceForTests(false);
         GraphicsDevice::SetHardwareCreationFailsForTests(false);
     }
 };
 
-TEST_F(GraphicsDriverListTest, ListsStandardModesAndTheDesktopWithASoftwareDevice) {
+TEST_F(GraphicsDriverListTest, ListsStandardModesAndTheDesktopWithASoftwareDevice)
+{
     const auto drivers = GraphicsDriverList::Enumerate();
     ASSERT_EQ(1u, drivers.size());
     const GraphicsDriver& driver = drivers[0];
@@ -45,19 +48,19 @@ TEST_F(GraphicsDriverListTest, ListsStandardModesAndTheDesktopWithASoftwareDevic
     EXPECT_GE(software.maxTextureWidth, 1024u);
 }
 
-TEST_F(GraphicsDriverListTest, ModesStopAtTheDesktopSizeLargestFirst) {
+TEST_F(GraphicsDriverListTest, ModesStopAtTheDesktopSizeLargestFirst)
+{
     const auto modes = GraphicsDriverList::ModesForDesktop(1100, 800);
-    const std::vector<DisplayMode> expected = {{1100, 800, 32}, {1100, 800, 16},
-                                               {1024, 768, 32}, {1024, 768, 16},
-                                               {800, 600, 32},  {800, 600, 16},
-                                               {640, 480, 32},  {640, 480, 16}};
+    const std::vector<DisplayMode> expected = {{1100, 800, 32}, {1100, 800, 16}, {1024, 768, 32}, {1024, 768, 16},
+                                               {800, 600, 32},  {800, 600, 16},  {640, 480, 32},  {640, 480, 16}};
     EXPECT_EQ(expected, modes);
     // A standard desktop size is listed once.
     const auto standard = GraphicsDriverList::ModesForDesktop(1024, 768);
     EXPECT_EQ(6u, standard.size());
 }
 
-TEST_F(GraphicsDriverListTest, TheDesktopSizeSeamShapesTheList) {
+TEST_F(GraphicsDriverListTest, TheDesktopSizeSeamShapesTheList)
+{
     GraphicsDriverList::SetDesktopSizeForTests(1024, 768);
     const auto drivers = GraphicsDriverList::Enumerate();
     ASSERT_EQ(1u, drivers.size());
@@ -67,7 +70,8 @@ TEST_F(GraphicsDriverListTest, TheDesktopSizeSeamShapesTheList) {
     EXPECT_FALSE(Lists(drivers[0].modes, {1280, 1024, 32}));
 }
 
-TEST_F(GraphicsDriverListTest, AFailingHardwareDeviceLeavesTheSoftwareOne) {
+TEST_F(GraphicsDriverListTest, AFailingHardwareDeviceLeavesTheSoftwareOne)
+{
     GraphicsDriverList::SetListHardwareDeviceForTests(true);
     GraphicsDevice::SetHardwareCreationFailsForTests(true);
     const auto drivers = GraphicsDriverList::Enumerate();
@@ -79,8 +83,7 @@ TEST_F(GraphicsDriverListTest, AFailingHardwareDeviceLeavesTheSoftwareOne) {
     std::unique_ptr<GraphicsDevice> device;
     EXPECT_TRUE(Failed(GraphicsDevice::Create(hardware, {640, 480, 32}, false, device)));
     EXPECT_FALSE(device);
-    ASSERT_EQ(GraphicsResult::Ok,
-              GraphicsDevice::Create(drivers[0].devices[1], {640, 480, 32}, false, device));
+    ASSERT_EQ(GraphicsResult::Ok, GraphicsDevice::Create(drivers[0].devices[1], {640, 480, 32}, false, device));
     ASSERT_TRUE(device);
     EXPECT_EQ(GraphicsResult::Ok, device->CheckDepthBuffer());
     EXPECT_EQ((DisplayMode{640, 480, 32}), device->Mode());
@@ -92,7 +95,8 @@ TEST_F(GraphicsDriverListTest, AFailingHardwareDeviceLeavesTheSoftwareOne) {
 
 namespace {
 
-TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
+TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow)
+{
     platform::WindowSettings settings;
     settings.title = "graphics";
     settings.width = 320;
@@ -105,8 +109,8 @@ TEST(GraphicsDeviceOnWindowTest, DrawsOnTheProgramWindow) {
     ASSERT_FALSE(drivers.empty());
     std::unique_ptr<GraphicsDevice> device;
     // A 160 x 120 back buffer in a 320 x 120 window, presented scaled to fit.
-    ASSERT_EQ(GraphicsResult::Ok, GraphicsDevice::Create(*window, drivers[0].devices.back(),
-                                                         {160, 120, 32}, false, device));
+    ASSERT_EQ(GraphicsResult::Ok,
+              GraphicsDevice::Create(*window, drivers[0].devices.back(), {160, 120, 32}, false, device));
     ASSERT_EQ(GraphicsResult::Ok, device->SetViewport(0, 0, 160, 120, 0, 1));
     ASSERT_EQ(GraphicsResult::Ok, device->Clear(ClearColor, 0xFF00FF00, 1, 0));
     ASSERT_EQ(GraphicsResult::Ok, device->BeginFrame());

@@ -16,7 +16,8 @@ struct KeyCase {
     int virtualKey;
 };
 
-TEST(KeyCodesTest, KeysMapToScanCodeNumbering) {
+TEST(KeyCodesTest, KeysMapToScanCodeNumbering)
+{
     const KeyCase cases[] = {
         {SDL_SCANCODE_ESCAPE, 1, VirtualKey::Escape},
         {SDL_SCANCODE_1, 2, '1'},
@@ -66,11 +67,13 @@ TEST(KeyCodesTest, KeysMapToScanCodeNumbering) {
     }
 }
 
-TEST(KeyCodesTest, EveryDeviceCodeBelongsToOneKeyAndLeadsBackToIt) {
+TEST(KeyCodesTest, EveryDeviceCodeBelongsToOneKeyAndLeadsBackToIt)
+{
     std::map<int, int> owner;
     for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
         int code = KeyCodes::DeviceCode(scancode);
-        if (code == 0) continue;
+        if (code == 0)
+            continue;
         EXPECT_LT(code, 256);
         EXPECT_TRUE(owner.emplace(code, scancode).second)
             << "code " << code << " for scancodes " << owner[code] << " and " << scancode;
@@ -78,21 +81,25 @@ TEST(KeyCodesTest, EveryDeviceCodeBelongsToOneKeyAndLeadsBackToIt) {
     }
 }
 
-TEST(KeyCodesTest, LettersFollowTheLayoutInKeyMessages) {
+TEST(KeyCodesTest, LettersFollowTheLayoutInKeyMessages)
+{
     // On a French layout the key in the place of Q types 'a'.
     EXPECT_EQ(KeyCodes::VirtualKeyCode(SDL_SCANCODE_Q, SDLK_a), 'A');
     EXPECT_EQ(KeyCodes::DeviceCode(SDL_SCANCODE_Q), 16);
 }
 
-TEST(KeyCodesTest, UnknownKeysHaveNoCode) {
+TEST(KeyCodesTest, UnknownKeysHaveNoCode)
+{
     EXPECT_EQ(KeyCodes::DeviceCode(SDL_SCANCODE_UNKNOWN), 0);
     EXPECT_EQ(KeyCodes::DeviceCode(-5), 0);
     EXPECT_EQ(KeyCodes::DeviceCode(SDL_NUM_SCANCODES), 0);
     EXPECT_EQ(KeyCodes::VirtualKeyCode(SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN), 0);
-    for (int code : {0, 0x54, -1, 256}) EXPECT_EQ(KeyCodes::SdlScancode(code), 0) << code;
+    for (int code : {0, 0x54, -1, 256})
+        EXPECT_EQ(KeyCodes::SdlScancode(code), 0) << code;
 }
 
-TEST(KeyCodesTest, MouseButtonsInDeviceOrder) {
+TEST(KeyCodesTest, MouseButtonsInDeviceOrder)
+{
     EXPECT_EQ(KeyCodes::DeviceButton(SDL_BUTTON_LEFT), 0);
     EXPECT_EQ(KeyCodes::DeviceButton(SDL_BUTTON_RIGHT), 1);
     EXPECT_EQ(KeyCodes::DeviceButton(SDL_BUTTON_MIDDLE), 2);
@@ -100,7 +107,8 @@ TEST(KeyCodesTest, MouseButtonsInDeviceOrder) {
     EXPECT_EQ(KeyCodes::DeviceButton(SDL_BUTTON_X2), 4);
     EXPECT_EQ(KeyCodes::DeviceButton(9), -1);
     EXPECT_EQ(KeyCodes::VirtualKeyOfMouseButton(SDL_BUTTON_RIGHT), VirtualKey::RightButton);
-    for (int button = 0; button < 8; ++button) EXPECT_EQ(KeyCodes::DeviceButton(KeyCodes::SdlButton(button)), button);
+    for (int button = 0; button < 8; ++button)
+        EXPECT_EQ(KeyCodes::DeviceButton(KeyCodes::SdlButton(button)), button);
     EXPECT_EQ(KeyCodes::SdlButton(-1), 0);
     EXPECT_EQ(KeyCodes::SdlButton(8), 0);
 }

@@ -13,21 +13,24 @@ namespace {
 
 class KeyboardDeviceTest : public PlatformTest::WindowFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowFixture::SetUp();
         keyboard = KeyboardDevice::Open();
         ASSERT_TRUE(keyboard);
         keyboard->SetBufferSize(8);
         keyboard->StartReading();
     }
-    void Tap(SDL_Scancode key) {
+    void Tap(SDL_Scancode key)
+    {
         TestSeam::InjectSdlKey(*window, key, true);
         TestSeam::InjectSdlKey(*window, key, false);
     }
     std::unique_ptr<KeyboardDevice> keyboard;
 };
 
-TEST_F(KeyboardDeviceTest, PressAndReleaseInOneFrameAreBothSeenInOrder) {
+TEST_F(KeyboardDeviceTest, PressAndReleaseInOneFrameAreBothSeenInOrder)
+{
     Tap(SDL_SCANCODE_SPACE);
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_UP, true);
 
@@ -48,12 +51,14 @@ TEST_F(KeyboardDeviceTest, PressAndReleaseInOneFrameAreBothSeenInOrder) {
     EXPECT_EQ(state[DeviceKey::Up], 0x80);
 }
 
-TEST_F(KeyboardDeviceTest, ReadsTakeAtMostTheAskedNumberAndKeepTheRest) {
-    for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C}) Tap(key);
+TEST_F(KeyboardDeviceTest, ReadsTakeAtMostTheAskedNumberAndKeepTheRest)
+{
+    for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C})
+        Tap(key);
     std::vector<KeyEvent> events;
     ASSERT_EQ(keyboard->ReadBuffered(events, 4), InputResult::Ok);
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[3].code, DeviceKey::B);  // released
+    EXPECT_EQ(events[3].code, DeviceKey::B); // released
     ASSERT_EQ(keyboard->ReadBuffered(events, 4), InputResult::Ok);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].code, DeviceKey::C);
@@ -61,9 +66,11 @@ TEST_F(KeyboardDeviceTest, ReadsTakeAtMostTheAskedNumberAndKeepTheRest) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(KeyboardDeviceTest, AnOverflowAsksForTheStateInstead) {
-    for (SDL_Scancode key : {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4}) Tap(key);
-    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_5, true);  // the ninth event
+TEST_F(KeyboardDeviceTest, AnOverflowAsksForTheStateInstead)
+{
+    for (SDL_Scancode key : {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4})
+        Tap(key);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_5, true); // the ninth event
     std::vector<KeyEvent> events;
     EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::BufferOverflow);
     EXPECT_TRUE(events.empty());
@@ -78,9 +85,10 @@ TEST_F(KeyboardDeviceTest, AnOverflowAsksForTheStateInstead) {
     EXPECT_FALSE(events[0].down);
 }
 
-TEST_F(KeyboardDeviceTest, TheSeamAlsoTakesDeviceCodes) {
+TEST_F(KeyboardDeviceTest, TheSeamAlsoTakesDeviceCodes)
+{
     TestSeam::InjectKey(*window, DeviceKey::Up, true);
-    TestSeam::InjectKey(*window, 0x54, true);  // no key: nothing arrives
+    TestSeam::InjectKey(*window, 0x54, true); // no key: nothing arrives
     TestSeam::InjectKey(*window, DeviceKey::Up, false);
     std::vector<KeyEvent> events;
     ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
@@ -91,7 +99,8 @@ TEST_F(KeyboardDeviceTest, TheSeamAlsoTakesDeviceCodes) {
     EXPECT_FALSE(events[1].down);
 }
 
-TEST_F(KeyboardDeviceTest, RepeatsAreNotNewPresses) {
+TEST_F(KeyboardDeviceTest, RepeatsAreNotNewPresses)
+{
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true);
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true, true);
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true, true);
@@ -100,7 +109,8 @@ TEST_F(KeyboardDeviceTest, RepeatsAreNotNewPresses) {
     EXPECT_EQ(events.size(), 1u);
 }
 
-TEST_F(KeyboardDeviceTest, KeysCountOnlyWithTheFocusAndLosingItReleasesThem) {
+TEST_F(KeyboardDeviceTest, KeysCountOnlyWithTheFocusAndLosingItReleasesThem)
+{
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_LSHIFT, true);
     TestSeam::InjectFocus(*window, false);
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_X, true);
@@ -115,7 +125,8 @@ TEST_F(KeyboardDeviceTest, KeysCountOnlyWithTheFocusAndLosingItReleasesThem) {
     EXPECT_FALSE(KeyboardDevice::IsVirtualKeyDown(VirtualKey::Shift));
 }
 
-TEST_F(KeyboardDeviceTest, ADeviceNotReadingSeesNothing) {
+TEST_F(KeyboardDeviceTest, ADeviceNotReadingSeesNothing)
+{
     keyboard->StopReading();
     Tap(SDL_SCANCODE_A);
     std::vector<KeyEvent> events;
@@ -127,14 +138,16 @@ TEST_F(KeyboardDeviceTest, ADeviceNotReadingSeesNothing) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(KeyboardDeviceTest, WithoutABufferOnlyTheStateIsRead) {
+TEST_F(KeyboardDeviceTest, WithoutABufferOnlyTheStateIsRead)
+{
     keyboard->SetBufferSize(0);
     Tap(SDL_SCANCODE_A);
     std::vector<KeyEvent> events;
     EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::NotBuffered);
 }
 
-TEST_F(KeyboardDeviceTest, AsyncStateByVirtualKey) {
+TEST_F(KeyboardDeviceTest, AsyncStateByVirtualKey)
+{
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_RSHIFT, true);
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_G, true);
     TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, true);
@@ -146,7 +159,8 @@ TEST_F(KeyboardDeviceTest, AsyncStateByVirtualKey) {
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_RSHIFT, false);
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_G, false);
     TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, false);
-    for (int key = 0; key < 256; ++key) EXPECT_FALSE(KeyboardDevice::IsVirtualKeyDown(key)) << key;
+    for (int key = 0; key < 256; ++key)
+        EXPECT_FALSE(KeyboardDevice::IsVirtualKeyDown(key)) << key;
 }
 
 } // namespace

@@ -11,7 +11,8 @@ namespace {
 
 class MouseDeviceTest : public PlatformTest::WindowFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowFixture::SetUp();
         mouse = MouseDevice::Open();
         ASSERT_TRUE(mouse);
@@ -21,7 +22,8 @@ protected:
     std::unique_ptr<MouseDevice> mouse;
 };
 
-TEST_F(MouseDeviceTest, EventsInOrderWithWheelNotchesOf120) {
+TEST_F(MouseDeviceTest, EventsInOrderWithWheelNotchesOf120)
+{
     TestSeam::InjectMouseMotion(*window, 3, -5);
     TestSeam::InjectWheel(*window, 1.0f);
     TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_RIGHT, true);
@@ -44,7 +46,8 @@ TEST_F(MouseDeviceTest, EventsInOrderWithWheelNotchesOf120) {
     EXPECT_EQ(events[5].value, -240);
 }
 
-TEST_F(MouseDeviceTest, StateHoldsTheMovementSinceTheLastStateRead) {
+TEST_F(MouseDeviceTest, StateHoldsTheMovementSinceTheLastStateRead)
+{
     TestSeam::InjectMouseMotion(*window, 4, 1);
     TestSeam::InjectMouseMotion(*window, -1, 2);
     TestSeam::InjectWheel(*window, 0.5f);
@@ -64,7 +67,8 @@ TEST_F(MouseDeviceTest, StateHoldsTheMovementSinceTheLastStateRead) {
     EXPECT_EQ(state.buttons[2], 0x80);
 }
 
-TEST_F(MouseDeviceTest, NothingIsReadWithoutTheFocus) {
+TEST_F(MouseDeviceTest, NothingIsReadWithoutTheFocus)
+{
     TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, true);
     TestSeam::InjectFocus(*window, false);
     TestSeam::InjectMouseMotion(*window, 10, 10);
@@ -72,7 +76,7 @@ TEST_F(MouseDeviceTest, NothingIsReadWithoutTheFocus) {
 
     std::vector<MouseEvent> events;
     ASSERT_EQ(mouse->ReadBuffered(events, 16), InputResult::Ok);
-    ASSERT_EQ(events.size(), 2u);  // the press, then its release when the focus went
+    ASSERT_EQ(events.size(), 2u); // the press, then its release when the focus went
     EXPECT_TRUE(events[0].down);
     EXPECT_FALSE(events[1].down);
     MouseState state;

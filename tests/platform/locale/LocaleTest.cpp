@@ -30,11 +30,11 @@ TEST(LocaleTest, CodePageBytesDecodeToTheirCharacters)
         char16_t expected;
     };
     const Case cases[] = {
-        {CodePage::Western1252, 0x41, u'A'},    {CodePage::Western1252, 0x80, u'\u20AC'},
-        {CodePage::Western1252, 0x81, u'\u0081'}, {CodePage::Western1252, 0x8C, u'\u0152'},
-        {CodePage::Western1252, 0x9F, u'\u0178'}, {CodePage::Western1252, 0xA0, u'\u00A0'},
-        {CodePage::Western1252, 0xDF, u'\u00DF'}, {CodePage::Western1252, 0xE9, u'\u00E9'},
-        {CodePage::Western1252, 0xFC, u'\u00FC'}, {CodePage::Cyrillic1251, 0x41, u'A'},
+        {CodePage::Western1252, 0x41, u'A'},       {CodePage::Western1252, 0x80, u'\u20AC'},
+        {CodePage::Western1252, 0x81, u'\u0081'},  {CodePage::Western1252, 0x8C, u'\u0152'},
+        {CodePage::Western1252, 0x9F, u'\u0178'},  {CodePage::Western1252, 0xA0, u'\u00A0'},
+        {CodePage::Western1252, 0xDF, u'\u00DF'},  {CodePage::Western1252, 0xE9, u'\u00E9'},
+        {CodePage::Western1252, 0xFC, u'\u00FC'},  {CodePage::Cyrillic1251, 0x41, u'A'},
         {CodePage::Cyrillic1251, 0x80, u'\u0402'}, {CodePage::Cyrillic1251, 0x88, u'\u20AC'},
         {CodePage::Cyrillic1251, 0x98, u'\u0098'}, {CodePage::Cyrillic1251, 0xA8, u'\u0401'},
         {CodePage::Cyrillic1251, 0xB8, u'\u0451'}, {CodePage::Cyrillic1251, 0xB9, u'\u2116'},

@@ -17,7 +17,8 @@ protected:
     void SetUp() override { SetRegistryFiles(folder.File("machine.reg"), folder.File("config/user.reg")); }
     void TearDown() override { SetRegistryFiles("", ""); }
 
-    std::string Read(RegistryRoot root, const std::string& key, const std::string& name) {
+    std::string Read(RegistryRoot root, const std::string& key, const std::string& name)
+    {
         std::string value = "<none>";
         Registry::ReadString(root, key, name, value);
         return value;
@@ -26,7 +27,8 @@ protected:
     TestSupport::TempFolder folder;
 };
 
-TEST_F(RegistryTest, WrittenValuesReadBackUnderTheirOwnRoot) {
+TEST_F(RegistryTest, WrittenValuesReadBackUnderTheirOwnRoot)
+{
     ASSERT_TRUE(Registry::CreateKey(RegistryRoot::CurrentUser, productKey));
     ASSERT_TRUE(Registry::WriteString(RegistryRoot::CurrentUser, productKey, "Language", "fr"));
     ASSERT_TRUE(Registry::CreateKey(RegistryRoot::LocalMachine, productKey));
@@ -40,7 +42,8 @@ TEST_F(RegistryTest, WrittenValuesReadBackUnderTheirOwnRoot) {
     EXPECT_TRUE(std::filesystem::exists(folder.File("config/user.reg")));
 }
 
-TEST_F(RegistryTest, KeyAndValueNamesIgnoreCase) {
+TEST_F(RegistryTest, KeyAndValueNamesIgnoreCase)
+{
     ASSERT_TRUE(Registry::CreateKey(RegistryRoot::CurrentUser, "Control Panel\\Desktop"));
     ASSERT_TRUE(Registry::WriteString(RegistryRoot::CurrentUser, "control panel\\DESKTOP", "SCRNSAVE.EXE", "a"));
     ASSERT_TRUE(Registry::WriteString(RegistryRoot::CurrentUser, "CONTROL PANEL\\desktop", "scrnsave.exe", "b"));
@@ -52,7 +55,8 @@ TEST_F(RegistryTest, KeyAndValueNamesIgnoreCase) {
     EXPECT_EQ(file.find("scrnsave.exe"), std::string::npos) << file;
 }
 
-TEST_F(RegistryTest, CreatingAPathCreatesEveryKeyOnIt) {
+TEST_F(RegistryTest, CreatingAPathCreatesEveryKeyOnIt)
+{
     ASSERT_TRUE(Registry::CreateKey(RegistryRoot::CurrentUser, "A\\"));
     ASSERT_TRUE(Registry::CreateKey(RegistryRoot::CurrentUser, "A\\B\\"));
     ASSERT_TRUE(Registry::CreateKey(RegistryRoot::CurrentUser, "A\\B\\C"));
@@ -63,13 +67,15 @@ TEST_F(RegistryTest, CreatingAPathCreatesEveryKeyOnIt) {
     EXPECT_FALSE(Registry::KeyExists(RegistryRoot::LocalMachine, "A"));
 }
 
-TEST_F(RegistryTest, MissingKeysAndValuesAreNotRead) {
+TEST_F(RegistryTest, MissingKeysAndValuesAreNotRead)
+{
     EXPECT_EQ(Read(RegistryRoot::LocalMachine, productKey, "Version"), "<none>");
     EXPECT_FALSE(Registry::WriteString(RegistryRoot::CurrentUser, "No\\Such\\Key", "Name", "v"));
     EXPECT_FALSE(std::filesystem::exists(folder.File("config/user.reg")));
 }
 
-TEST_F(RegistryTest, ValuesOfOtherTypesAreNotStrings) {
+TEST_F(RegistryTest, ValuesOfOtherTypesAreNotStrings)
+{
     folder.Write("machine.reg", "K\tSOFTWARE\n"
                                 "V\tSOFTWARE\\Brindlecraft\\Saltmere\tLanguage\tD\t1033\n"
                                 "V\tSOFTWARE\\Brindlecraft\\Saltmere\tVersion\tS\t100\r\n"
@@ -81,7 +87,8 @@ TEST_F(RegistryTest, ValuesOfOtherTypesAreNotStrings) {
     EXPECT_NE(folder.Read("machine.reg").find("Language\tD\t1033"), std::string::npos);
 }
 
-TEST_F(RegistryTest, AwkwardTextSurvivesTheFile) {
+TEST_F(RegistryTest, AwkwardTextSurvivesTheFile)
+{
     const std::string awkward = "tab\there\nnew line 100% \\ back\rslash \x01 end";
     ASSERT_TRUE(Registry::CreateKey(RegistryRoot::CurrentUser, "Key\twith tab"));
     ASSERT_TRUE(Registry::WriteString(RegistryRoot::CurrentUser, "Key\twith tab", "name\n2", awkward));
@@ -90,7 +97,8 @@ TEST_F(RegistryTest, AwkwardTextSurvivesTheFile) {
     EXPECT_EQ(Read(RegistryRoot::CurrentUser, "Key\twith tab", ""), "default");
 }
 
-TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileWhole) {
+TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileWhole)
+{
     ASSERT_TRUE(Registry::CreateKey(RegistryRoot::LocalMachine, productKey));
     ASSERT_TRUE(Registry::WriteString(RegistryRoot::LocalMachine, productKey, "Version", "100"));
     std::string before = folder.Read("machine.reg");
@@ -111,7 +119,8 @@ TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("machine.reg.new")));
 }
 
-TEST_F(RegistryTest, ARegistryFileMadeReadOnlyIsLeftAlone) {
+TEST_F(RegistryTest, ARegistryFileMadeReadOnlyIsLeftAlone)
+{
     ASSERT_TRUE(Registry::CreateKey(RegistryRoot::CurrentUser, productKey));
     ASSERT_TRUE(Registry::WriteString(RegistryRoot::CurrentUser, productKey, "Language", "en"));
     const std::string before = folder.Read("config/user.reg");
@@ -122,7 +131,8 @@ TEST_F(RegistryTest, ARegistryFileMadeReadOnlyIsLeftAlone) {
     EXPECT_EQ(Read(RegistryRoot::CurrentUser, productKey, "Language"), "en");
 }
 
-TEST_F(RegistryTest, WithoutFilesNothingIsKept) {
+TEST_F(RegistryTest, WithoutFilesNothingIsKept)
+{
     SetRegistryFiles("", "");
     EXPECT_FALSE(Registry::CreateKey(RegistryRoot::CurrentUser, productKey));
     EXPECT_FALSE(Registry::WriteString(RegistryRoot::CurrentUser, productKey, "Language", "en"));

@@ -18,14 +18,18 @@ namespace {
 
 class CursorTest : public PlatformTest::WindowFixture {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         // Leave the counter where the next test expects it.
-        while (Cursor::DisplayCounter() < 0) Cursor::Show(true);
-        while (Cursor::DisplayCounter() > 0) Cursor::Show(false);
+        while (Cursor::DisplayCounter() < 0)
+            Cursor::Show(true);
+        while (Cursor::DisplayCounter() > 0)
+            Cursor::Show(false);
     }
 };
 
-TEST_F(CursorTest, DisplayCounterCountsLikeTheSystems) {
+TEST_F(CursorTest, DisplayCounterCountsLikeTheSystems)
+{
     ASSERT_EQ(Cursor::DisplayCounter(), 0);
     EXPECT_TRUE(Cursor::IsShown());
     EXPECT_EQ(Cursor::Show(false), -1);
@@ -39,7 +43,8 @@ TEST_F(CursorTest, DisplayCounterCountsLikeTheSystems) {
     EXPECT_TRUE(Cursor::IsShown());
 }
 
-TEST_F(CursorTest, HidingFromAnotherThreadTakesEffectAtTheNextPump) {
+TEST_F(CursorTest, HidingFromAnotherThreadTakesEffectAtTheNextPump)
+{
     int counter = 0;
     std::thread([&] { counter = Cursor::Show(false); }).join();
     EXPECT_EQ(counter, -1);
@@ -48,7 +53,8 @@ TEST_F(CursorTest, HidingFromAnotherThreadTakesEffectAtTheNextPump) {
     EXPECT_FALSE(Cursor::IsShown());
 }
 
-TEST_F(CursorTest, ScreenPositionIsWhereTheCursorWasPut) {
+TEST_F(CursorTest, ScreenPositionIsWhereTheCursorWasPut)
+{
     Cursor::SetScreenPosition(321, 234);
     int x = 0, y = 0;
     ASSERT_TRUE(Cursor::GetScreenPosition(x, y));
@@ -56,14 +62,17 @@ TEST_F(CursorTest, ScreenPositionIsWhereTheCursorWasPut) {
     EXPECT_EQ(y, 234);
 }
 
-void Pump() {
+void Pump()
+{
     Message message;
-    while (MessagePump::Peek(message)) MessagePump::Dispatch(message);
+    while (MessagePump::Peek(message))
+        MessagePump::Dispatch(message);
 }
 
 // Client coordinates of a window with a graphics device are the pixels of the
 // device's picture, however the picture is scaled and letterboxed on screen.
-TEST_F(CursorTest, ClientCoordinatesAreThePicturesPixelsInEveryMode) {
+TEST_F(CursorTest, ClientCoordinatesAreThePicturesPixelsInEveryMode)
+{
     int desktopWidth = 0, desktopHeight = 0;
     ASSERT_TRUE(Window::GetDesktopSize(desktopWidth, desktopHeight));
     struct Case {
@@ -100,13 +109,13 @@ TEST_F(CursorTest, ClientCoordinatesAreThePicturesPixelsInEveryMode) {
         for (int wait = 0; wait < 200; ++wait) {
             Pump();
             SDL_GetWindowSize(GetSdlWindow(*shown), &width, &height);
-            if (c.kind != WindowKind::FullScreen || (width == desktopWidth && height == desktopHeight)) break;
+            if (c.kind != WindowKind::FullScreen || (width == desktopWidth && height == desktopHeight))
+                break;
             SDL_Delay(10);
         }
         std::unique_ptr<GraphicsDevice> device;
         ASSERT_EQ(GraphicsResult::Ok,
-                  GraphicsDevice::Create(*shown, drivers[0].devices.back(),
-                                         {c.pictureWidth, c.pictureHeight, 32},
+                  GraphicsDevice::Create(*shown, drivers[0].devices.back(), {c.pictureWidth, c.pictureHeight, 32},
                                          c.kind == WindowKind::FullScreen, device));
         EXPECT_EQ(shown->ClientWidth(), int(c.pictureWidth));
         EXPECT_EQ(shown->ClientHeight(), int(c.pictureHeight));
@@ -142,7 +151,8 @@ TEST_F(CursorTest, ClientCoordinatesAreThePicturesPixelsInEveryMode) {
             int x = 0, y = 0;
             for (int wait = 0; wait < 100; ++wait) {
                 ASSERT_TRUE(Cursor::GetScreenPosition(x, y));
-                if (x == desktopWidth / 2 && y == desktopHeight / 2) break;
+                if (x == desktopWidth / 2 && y == desktopHeight / 2)
+                    break;
                 SDL_Delay(10);
             }
             shown->ScreenToClient(x, y);

@@ -11,7 +11,8 @@ using namespace platform;
 
 namespace {
 
-TEST(MessageBoxTest, TheSinkTakesTheBox) {
+TEST(MessageBoxTest, TheSinkTakesTheBox)
+{
     std::string seen;
     {
         TestSupport::ScopedSeam sink(
@@ -26,7 +27,8 @@ TEST(MessageBoxTest, TheSinkTakesTheBox) {
     EXPECT_EQ(seen, "Fatal Error|Failed to create window|error");
 }
 
-TEST(MessageBoxTest, WithoutADisplayTheTextGoesToStandardError) {
+TEST(MessageBoxTest, WithoutADisplayTheTextGoesToStandardError)
+{
     std::string output;
     {
         TestSupport::ScopedEnvironment display("DISPLAY", nullptr);

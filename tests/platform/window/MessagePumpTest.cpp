@@ -20,12 +20,15 @@ class MessagePumpTest : public PlatformTest::WindowFixture {
 protected:
     // Dispatches messages until none is pending (also those that the default
     // actions post) and returns what the handler saw.
-    std::vector<Message> DispatchAll() {
+    std::vector<Message> DispatchAll()
+    {
         for (std::vector<Message> pending = DrainMessages(); !pending.empty(); pending = DrainMessages())
-            for (const Message& message : pending) MessagePump::Dispatch(message);
+            for (const Message& message : pending)
+                MessagePump::Dispatch(message);
         return seen;
     }
-    void RecordWith(MessageResult answer) {
+    void RecordWith(MessageResult answer)
+    {
         window->SetMessageHandler([this, answer](const Message& message) {
             seen.push_back(message);
             return answer;
@@ -34,7 +37,8 @@ protected:
     std::vector<Message> seen;
 };
 
-TEST_F(MessagePumpTest, SystemEventsArriveInTheOrderTheyHappened) {
+TEST_F(MessagePumpTest, SystemEventsArriveInTheOrderTheyHappened)
+{
     RecordWith(MessageResult::Default);
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_A, true);
     TestSeam::InjectText(*window, "a");
@@ -54,11 +58,13 @@ TEST_F(MessagePumpTest, SystemEventsArriveInTheOrderTheyHappened) {
     EXPECT_EQ(messages[3].key, VirtualKey::Backspace);
     EXPECT_EQ(messages[4].type, MessageType::FocusLost);
     EXPECT_EQ(messages[5].type, MessageType::Close);
-    for (const Message& message : messages) EXPECT_EQ(message.window, window->Id());
+    for (const Message& message : messages)
+        EXPECT_EQ(message.window, window->Id());
     EXPECT_FALSE(window->HasFocus());
 }
 
-TEST_F(MessagePumpTest, PostedMessagesQueueBehindThosePending) {
+TEST_F(MessagePumpTest, PostedMessagesQueueBehindThosePending)
+{
     RecordWith(MessageResult::Handled);
     Message screenSaver;
     screenSaver.type = MessageType::SystemCommand;
@@ -75,8 +81,9 @@ TEST_F(MessagePumpTest, PostedMessagesQueueBehindThosePending) {
     EXPECT_EQ(messages[1].command, SystemCommand::MonitorPower);
 }
 
-TEST_F(MessagePumpTest, TextBecomesUtf16CodeUnits) {
-    TestSeam::InjectText(*window, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x90\x9F");  // e-acute, euro sign, a fish
+TEST_F(MessagePumpTest, TextBecomesUtf16CodeUnits)
+{
+    TestSeam::InjectText(*window, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x90\x9F"); // e-acute, euro sign, a fish
     std::vector<Message> messages = DrainMessages();
     std::u16string text;
     for (const Message& message : messages) {
@@ -86,7 +93,8 @@ TEST_F(MessagePumpTest, TextBecomesUtf16CodeUnits) {
     EXPECT_EQ(text, u"\u00E9\u20AC\U0001F41F");
 }
 
-TEST_F(MessagePumpTest, AltMakesSystemKeysAndAltF4AsksToClose) {
+TEST_F(MessagePumpTest, AltMakesSystemKeysAndAltF4AsksToClose)
+{
     RecordWith(MessageResult::Default);
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_LALT, true);
     TestSeam::InjectSdlKey(*window, SDL_SCANCODE_F4, true);
@@ -106,7 +114,8 @@ TEST_F(MessagePumpTest, AltMakesSystemKeysAndAltF4AsksToClose) {
     EXPECT_EQ(messages[5].type, MessageType::Close);
 }
 
-TEST_F(MessagePumpTest, HandledCloseCommandPostsNothingMore) {
+TEST_F(MessagePumpTest, HandledCloseCommandPostsNothingMore)
+{
     RecordWith(MessageResult::Handled);
     Message close;
     close.type = MessageType::SystemCommand;
@@ -118,7 +127,8 @@ TEST_F(MessagePumpTest, HandledCloseCommandPostsNothingMore) {
     EXPECT_EQ(seen.size(), 1u);
 }
 
-TEST_F(MessagePumpTest, MinimiseAndRestoreByTheUserAreReportedAsDone) {
+TEST_F(MessagePumpTest, MinimiseAndRestoreByTheUserAreReportedAsDone)
+{
     TestSeam::InjectWindowEvent(*window, InjectedWindowEvent::Minimized);
     std::vector<Message> minimized = DrainMessages();
     ASSERT_EQ(minimized.size(), 1u);
@@ -133,14 +143,16 @@ TEST_F(MessagePumpTest, MinimiseAndRestoreByTheUserAreReportedAsDone) {
     EXPECT_FALSE(window->IsMinimized());
 }
 
-TEST_F(MessagePumpTest, QuitReachesEveryWindow) {
+TEST_F(MessagePumpTest, QuitReachesEveryWindow)
+{
     RecordWith(MessageResult::Handled);
     WindowSettings settings;
     auto second = Window::Create(settings);
     ASSERT_TRUE(second);
     int secondQuits = 0;
     second->SetMessageHandler([&](const Message& message) {
-        if (message.type == MessageType::Quit) ++secondQuits;
+        if (message.type == MessageType::Quit)
+            ++secondQuits;
         return MessageResult::Handled;
     });
     TestSeam::InjectQuit();
@@ -150,7 +162,8 @@ TEST_F(MessagePumpTest, QuitReachesEveryWindow) {
     EXPECT_EQ(secondQuits, 1);
 }
 
-TEST_F(MessagePumpTest, WindowCallsFromAnotherThreadWaitForThePump) {
+TEST_F(MessagePumpTest, WindowCallsFromAnotherThreadWaitForThePump)
+{
     std::thread([&] { window->SetTitle("from a loader"); }).join();
     EXPECT_STREQ(SDL_GetWindowTitle(GetSdlWindow(*window)), "test");
     DrainMessages();

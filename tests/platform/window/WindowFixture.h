@@ -3,8 +3,8 @@
 // the window given the focus through the test seam (a hidden window never
 // takes the real focus, so tests running side by side on one X server cannot
 // take it from each other).
-#include "platform/window/MessagePump.h"
 #include "platform/seam/TestSeam.h"
+#include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +14,19 @@
 
 namespace PlatformTest {
 
-inline std::vector<platform::Message> DrainMessages() {
+inline std::vector<platform::Message> DrainMessages()
+{
     std::vector<platform::Message> messages;
     platform::Message message;
-    while (platform::MessagePump::Peek(message)) messages.push_back(message);
+    while (platform::MessagePump::Peek(message))
+        messages.push_back(message);
     return messages;
 }
 
 class WindowFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         platform::WindowSettings settings;
         settings.title = "test";
         settings.width = 320;

@@ -1,8 +1,8 @@
 #include "platform/window/Window.h"
 
 #include "platform/seam/ForeignWindow.h"
-#include "platform/window/MessagePump.h"
 #include "platform/seam/TestSeam.h"
+#include "platform/window/MessagePump.h"
 #include "platform/window/WindowNative.h"
 #include "tests/platform/window/WindowFixture.h"
 
@@ -16,7 +16,8 @@ using PlatformTest::DrainMessages;
 
 namespace {
 
-std::unique_ptr<platform::Window> EmbedIn(NativeWindowId parent, std::string* error = nullptr) {
+std::unique_ptr<platform::Window> EmbedIn(NativeWindowId parent, std::string* error = nullptr)
+{
     WindowSettings settings;
     settings.kind = WindowKind::Child;
     settings.parent = parent;
@@ -24,10 +25,12 @@ std::unique_ptr<platform::Window> EmbedIn(NativeWindowId parent, std::string* er
 }
 
 // Clears the window's OpenGL drawing surface and reads back one pixel.
-std::array<unsigned char, 4> ClearAndRead(platform::Window& window, float red, float green, float blue) {
+std::array<unsigned char, 4> ClearAndRead(platform::Window& window, float red, float green, float blue)
+{
     std::array<unsigned char, 4> pixel{};
     SDL_GLContext context = SDL_GL_CreateContext(GetSdlWindow(window));
-    if (!context) return pixel;
+    if (!context)
+        return pixel;
     glClearColor(red, green, blue, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
@@ -36,12 +39,14 @@ std::array<unsigned char, 4> ClearAndRead(platform::Window& window, float red, f
     return pixel;
 }
 
-TEST(WindowTest, TopLevelWindowsAreMadeForOpenGL) {
+TEST(WindowTest, TopLevelWindowsAreMadeForOpenGL)
+{
     struct Case {
         WindowKind kind;
         Uint32 fullScreenFlag;
     };
-    for (Case c : {Case{WindowKind::Windowed, 0u}, Case{WindowKind::FullScreen, Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP)}}) {
+    for (Case c :
+         {Case{WindowKind::Windowed, 0u}, Case{WindowKind::FullScreen, Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP)}}) {
         WindowSettings settings;
         settings.kind = c.kind;
         settings.title = "Saltmere 1.00";
@@ -60,7 +65,8 @@ TEST(WindowTest, TopLevelWindowsAreMadeForOpenGL) {
     }
 }
 
-TEST(WindowTest, ShownWindowDrawsAndMapsClientCoordinates) {
+TEST(WindowTest, ShownWindowDrawsAndMapsClientCoordinates)
+{
     WindowSettings settings;
     settings.x = 100;
     settings.y = 80;
@@ -86,14 +92,16 @@ TEST(WindowTest, ShownWindowDrawsAndMapsClientCoordinates) {
     EXPECT_EQ(pixel[1], 255);
 }
 
-TEST(WindowTest, DesktopSizeIsTheServerScreen) {
+TEST(WindowTest, DesktopSizeIsTheServerScreen)
+{
     int width = 0, height = 0;
     ASSERT_TRUE(platform::Window::GetDesktopSize(width, height));
     EXPECT_GT(width, 0);
     EXPECT_GT(height, 0);
 }
 
-TEST(WindowTest, FocusFollowsTheSystemsFocusEvents) {
+TEST(WindowTest, FocusFollowsTheSystemsFocusEvents)
+{
     auto window = platform::Window::Create(WindowSettings());
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->HasFocus());
@@ -105,7 +113,8 @@ TEST(WindowTest, FocusFollowsTheSystemsFocusEvents) {
     EXPECT_FALSE(window->HasFocus());
 }
 
-TEST(WindowTest, ChildOfAForeignWindowTakesItsSizeAndDraws) {
+TEST(WindowTest, ChildOfAForeignWindowTakesItsSizeAndDraws)
+{
     ForeignWindow parent(300, 200);
     ASSERT_NE(parent.Id(), 0u);
     std::string error;
@@ -124,14 +133,16 @@ TEST(WindowTest, ChildOfAForeignWindowTakesItsSizeAndDraws) {
     EXPECT_EQ(pixel[1], 0);
 }
 
-TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed) {
+TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed)
+{
     ForeignWindow parent(160, 120);
     ASSERT_NE(parent.Id(), 0u);
     auto child = EmbedIn(parent.Id());
     ASSERT_TRUE(child);
     int gone = 0;
     child->SetMessageHandler([&](const Message& message) {
-        if (message.type == MessageType::ParentGone) ++gone;
+        if (message.type == MessageType::ParentGone)
+            ++gone;
         return MessageResult::Default;
     });
     SDL_GLContext context = SDL_GL_CreateContext(GetSdlWindow(*child));
@@ -140,8 +151,10 @@ TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed) {
 
     parent.Destroy();
     EXPECT_FALSE(child->ParentExists());
-    for (const Message& message : DrainMessages()) MessagePump::Dispatch(message);
-    for (const Message& message : DrainMessages()) MessagePump::Dispatch(message);
+    for (const Message& message : DrainMessages())
+        MessagePump::Dispatch(message);
+    for (const Message& message : DrainMessages())
+        MessagePump::Dispatch(message);
     EXPECT_EQ(gone, 1);
 
     // A frame drawn after the parent vanished must not end the program.
@@ -154,7 +167,8 @@ TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed) {
     SUCCEED();
 }
 
-TEST(WindowTest, TheSeamMakesAParentDisappear) {
+TEST(WindowTest, TheSeamMakesAParentDisappear)
+{
     ForeignWindow parent(100, 100);
     ASSERT_NE(parent.Id(), 0u);
     auto child = EmbedIn(parent.Id());
@@ -170,13 +184,15 @@ TEST(WindowTest, TheSeamMakesAParentDisappear) {
 // Requests on an embedded window whose parent another program destroys fail
 // asynchronously with BadWindow, on our connection or the toolkit's, while the
 // window is in use or being closed; none of them may end the process.
-TEST(WindowTest, ErrorsOnAWindowWhoseParentVanishedDoNotEndTheProcess) {
+TEST(WindowTest, ErrorsOnAWindowWhoseParentVanishedDoNotEndTheProcess)
+{
     for (int round = 0; round < 20; ++round) {
         ForeignWindow parent(80, 60);
         ASSERT_NE(parent.Id(), 0u);
         auto child = EmbedIn(parent.Id());
         ASSERT_TRUE(child);
-        if (round % 2) child->SetTitle("before");
+        if (round % 2)
+            child->SetTitle("before");
         parent.Destroy();
         // Left unsent until the window is closed.
         child->SetTitle("after");
@@ -186,7 +202,8 @@ TEST(WindowTest, ErrorsOnAWindowWhoseParentVanishedDoNotEndTheProcess) {
     SUCCEED();
 }
 
-TEST(WindowTest, ChildOfAMissingParentIsNotCreated) {
+TEST(WindowTest, ChildOfAMissingParentIsNotCreated)
+{
     ForeignWindow parent(50, 50);
     ASSERT_NE(parent.Id(), 0u);
     NativeWindowId id = parent.Id();

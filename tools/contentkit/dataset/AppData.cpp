@@ -51,8 +51,8 @@ Picture BrickPicture(int pack, const std::string& shape, const std::string& cham
     const uint32_t size = 128;
     const Rgba base = KindColour(colour);
     const uint32_t cell = pack == 0 ? 32 : pack == 1 ? 16 : 8;
-    const Picture grain = ValueNoise(size, size, 1, cell, pack == 2 ? 4 : 3, seed, Rgba{0, 0, 0, 255},
-                                     Rgba{255, 255, 255, 255});
+    const Picture grain =
+        ValueNoise(size, size, 1, cell, pack == 2 ? 4 : 3, seed, Rgba{0, 0, 0, 255}, Rgba{255, 255, 255, 255});
     Picture picture(size, size, 3);
     const float bevel = shape == "1x1x05" ? 6.0f : 12.0f;
     const float cut = chamfer == "half" ? 40.0f : chamfer == "quarter" ? 22.0f : 0.0f;
@@ -118,8 +118,8 @@ Picture FieldPicture()
             // Long ripples across the sand, and the water's blue in the shadows.
             const float ripple = 0.92f + 0.08f * std::sin(static_cast<float>(x + y / 3) * 0.19f);
             const float f = ripple * (0.78f + 0.45f * light);
-            picture.Set(x, y, Rgba{Clamp255(s.r * f * 0.95f), Clamp255(s.g * f), Clamp255(s.b * f * 1.08f + 10.0f),
-                                   255});
+            picture.Set(x, y,
+                        Rgba{Clamp255(s.r * f * 0.95f), Clamp255(s.g * f), Clamp255(s.b * f * 1.08f + 10.0f), 255});
         }
     }
     return picture;
@@ -138,8 +138,8 @@ std::string HostName(std::string gameName)
 std::vector<std::string> DetectorTextureNames()
 {
     std::vector<std::string> names;
-    const char* const simple[10][2] = {{"1x1x1", "blue"}, {"1x1x1", "red"},  {"1x1x1", "green"}, {"2x1x1", "blue"},
-                                       {"2x1x1", "red"},  {"2x1x1", "green"}, {"1x1x2", "blue"},  {"1x1x2", "red"},
+    const char* const simple[10][2] = {{"1x1x1", "blue"},  {"1x1x1", "red"},   {"1x1x1", "green"}, {"2x1x1", "blue"},
+                                       {"2x1x1", "red"},   {"2x1x1", "green"}, {"1x1x2", "blue"},  {"1x1x2", "red"},
                                        {"1x1x05", "blue"}, {"1x1x05", "red"}};
     for (int pack = 0; pack < 3; ++pack) {
         for (const auto& pair : simple)
@@ -165,11 +165,16 @@ std::string PresetText(int quality)
         const char* values[3];
     };
     const Setting settings[] = {
-        {"r_geometry_detail", {"0", "1", "1"}},   {"r_environment_detail", {"0", "1", "2"}},
-        {"r_block_fragments", {"0", "1", "1"}},   {"r_chest_glow", {"0", "0", "1"}},
-        {"r_caustic", {"0", "1", "1"}},           {"r_shadows", {"0", "1", "1"}},
-        {"r_plankton", {"0", "0", "1"}},          {"r_particles", {"1", "1", "1"}},
-        {"r_fish", {"0", "1", "1"}},              {"r_use_mip_mapping", {"0", "1", "1"}},
+        {"r_geometry_detail", {"0", "1", "1"}},
+        {"r_environment_detail", {"0", "1", "2"}},
+        {"r_block_fragments", {"0", "1", "1"}},
+        {"r_chest_glow", {"0", "0", "1"}},
+        {"r_caustic", {"0", "1", "1"}},
+        {"r_shadows", {"0", "1", "1"}},
+        {"r_plankton", {"0", "0", "1"}},
+        {"r_particles", {"1", "1", "1"}},
+        {"r_fish", {"0", "1", "1"}},
+        {"r_use_mip_mapping", {"0", "1", "1"}},
         {"r_texture_anisotropy", {"1", "1", "4"}},
     };
     const char* const names[3] = {"low", "medium", "high"};
@@ -196,7 +201,7 @@ void WriteAppData(const fs::path& installRoot)
         std::vector<std::string> parts;
         size_t start = 0;
         const std::string stem = file.substr(0, file.size() - 4);
-        for (size_t at = stem.find('_'); ; at = stem.find('_', start)) {
+        for (size_t at = stem.find('_');; at = stem.find('_', start)) {
             parts.push_back(stem.substr(start, at == std::string::npos ? std::string::npos : at - start));
             if (at == std::string::npos)
                 break;

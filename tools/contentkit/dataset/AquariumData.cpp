@@ -77,43 +77,71 @@ Mesh StandUp(const Mesh& frond, float x, float y, float z)
 // ---- tanks ----------------------------------------------------------------
 
 struct PlantKind {
-    float width, height;  // of one frond, interface units
+    float width, height; // of one frond, interface units
     uint32_t segments;
     float sway;
-    uint32_t fronds;      // per clump
-    int texture;          // 0 or 1: the tank's two frond pictures
+    uint32_t fronds; // per clump
+    int texture;     // 0 or 1: the tank's two frond pictures
 };
 
 struct Tank {
     AquariumLook look;
     Rgba frondDark[2], frondLight[2];
     PlantKind kinds[2];
-    float plantX[7];  // clump positions across the tank
+    float plantX[7]; // clump positions across the tank
 };
 
 // Four tanks: a green kelp lagoon, a warm red reef, a golden shallow bay and
 // a deep violet grotto.
 const Tank tanks[] = {
-    {{{70, 175, 200, 255}, {10, 55, 95, 255}, {70, 95, 100, 255}, {235, 215, 160, 255}, {170, 140, 95, 255},
-      {120, 115, 105, 255}, 0.22f, 7, 101},
+    {{{70, 175, 200, 255},
+      {10, 55, 95, 255},
+      {70, 95, 100, 255},
+      {235, 215, 160, 255},
+      {170, 140, 95, 255},
+      {120, 115, 105, 255},
+      0.22f,
+      7,
+      101},
      {{20, 80, 30, 255}, {60, 110, 40, 255}},
      {{110, 190, 70, 255}, {170, 210, 90, 255}},
      {{34.0f, 330.0f, 10, 26.0f, 3, 0}, {18.0f, 120.0f, 5, 10.0f, 6, 1}},
      {60.0f, 175.0f, 300.0f, 405.0f, 520.0f, 660.0f, 755.0f}},
-    {{{60, 160, 190, 255}, {12, 45, 90, 255}, {110, 80, 80, 255}, {245, 220, 185, 255}, {190, 150, 120, 255},
-      {150, 110, 95, 255}, 0.25f, 9, 202},
+    {{{60, 160, 190, 255},
+      {12, 45, 90, 255},
+      {110, 80, 80, 255},
+      {245, 220, 185, 255},
+      {190, 150, 120, 255},
+      {150, 110, 95, 255},
+      0.25f,
+      9,
+      202},
      {{120, 20, 40, 255}, {160, 70, 20, 255}},
      {{230, 90, 110, 255}, {250, 170, 70, 255}},
      {{26.0f, 220.0f, 8, 16.0f, 4, 0}, {40.0f, 160.0f, 6, 12.0f, 3, 1}},
      {40.0f, 140.0f, 255.0f, 370.0f, 560.0f, 650.0f, 770.0f}},
-    {{{110, 190, 180, 255}, {25, 75, 90, 255}, {120, 110, 80, 255}, {250, 235, 180, 255}, {200, 175, 110, 255},
-      {165, 150, 120, 255}, 0.2f, 6, 303},
+    {{{110, 190, 180, 255},
+      {25, 75, 90, 255},
+      {120, 110, 80, 255},
+      {250, 235, 180, 255},
+      {200, 175, 110, 255},
+      {165, 150, 120, 255},
+      0.2f,
+      6,
+      303},
      {{110, 80, 20, 255}, {60, 90, 30, 255}},
      {{220, 190, 70, 255}, {150, 190, 80, 255}},
      {{42.0f, 290.0f, 9, 22.0f, 2, 0}, {12.0f, 100.0f, 4, 8.0f, 8, 1}},
      {95.0f, 210.0f, 330.0f, 450.0f, 500.0f, 610.0f, 720.0f}},
-    {{{50, 110, 170, 255}, {8, 22, 60, 255}, {70, 60, 100, 255}, {200, 190, 175, 255}, {120, 110, 120, 255},
-      {95, 90, 115, 255}, 0.27f, 8, 404},
+    {{{50, 110, 170, 255},
+      {8, 22, 60, 255},
+      {70, 60, 100, 255},
+      {200, 190, 175, 255},
+      {120, 110, 120, 255},
+      {95, 90, 115, 255},
+      0.27f,
+      8,
+      404},
      {{70, 20, 110, 255}, {10, 80, 90, 255}},
      {{190, 110, 230, 255}, {70, 210, 200, 255}},
      {{30.0f, 260.0f, 9, 20.0f, 3, 0}, {22.0f, 180.0f, 7, 18.0f, 4, 1}},
@@ -125,7 +153,8 @@ void WriteTankPictures(const Out& out, const Tank& tank, int t)
     const std::string folder = "tank_" + std::to_string(t) + "/";
     out.Jpeg(folder + "back.jpg", AquariumBackPicture(512, 512, tank.look));
     for (int k = 0; k < 2; ++k)
-        out.Jpeg(folder + "frond_" + std::to_string(k) + ".jpg", FrondPicture(64, tank.frondDark[k], tank.frondLight[k]));
+        out.Jpeg(folder + "frond_" + std::to_string(k) + ".jpg",
+                 FrondPicture(64, tank.frondDark[k], tank.frondLight[k]));
 }
 
 void WriteTankModels(const Out& out, const Tank& tank, int t)
@@ -148,8 +177,8 @@ void WriteTankModels(const Out& out, const Tank& tank, int t)
         // further forward, lower on the sand.
         const PlantKind& kind = tank.kinds[(p + t) % 2];
         const float scale = 0.8f + next(45) / 100.0f;
-        const std::vector<Mesh> frond = FrondFrames(kind.width * scale, kind.height * scale, kind.segments,
-                                                    plantFrames, kind.sway * scale);
+        const std::vector<Mesh> frond =
+            FrondFrames(kind.width * scale, kind.height * scale, kind.segments, plantFrames, kind.sway * scale);
         std::vector<Mesh> frames(plantFrames);
         const float rootY = sandTop * (0.95f - 0.11f * p) - next(15);
         for (uint32_t f = 0; f < kind.fronds; ++f) {
@@ -187,8 +216,8 @@ std::vector<Mesh> RayFrames(uint32_t count, uint32_t seed)
         return static_cast<int>((state >> 16) % static_cast<uint32_t>(span));
     };
     for (uint32_t i = 0; i < count; ++i)
-        shafts.push_back({60.0f + 740.0f * (i + 0.5f) / count + next(60) - 30, 30.0f + next(40),
-                          -150.0f - next(80), next(628) / 100.0f, 12.0f + next(18)});
+        shafts.push_back({60.0f + 740.0f * (i + 0.5f) / count + next(60) - 30, 30.0f + next(40), -150.0f - next(80),
+                          next(628) / 100.0f, 12.0f + next(18)});
     std::vector<Mesh> frames;
     for (uint32_t f = 0; f < rayFrames; ++f) {
         Mesh frame;
@@ -227,8 +256,8 @@ void WriteCommon(const Out& out)
     out.Jpeg("common/ray.jpg", AquariumRayPicture(64));
     out.Jpeg("common/ray_alpha.jpg", AquariumRayOpacity(64));
     // The rays add their light to what lies behind them.
-    ShaderEntryRecord ray = ModelPackageWriter::Textured(TextureName("common/ray.jpg"),
-                                                         TextureName("common/ray_alpha.jpg"), false);
+    ShaderEntryRecord ray =
+        ModelPackageWriter::Textured(TextureName("common/ray.jpg"), TextureName("common/ray_alpha.jpg"), false);
     ray.sourceBlend = 4;
     ray.destinationBlend = 1;
     out.Model("common/rays_0.mlf", {{RayFrames(5, 21), ray}}, 1.0f);

@@ -10,11 +10,11 @@ namespace ContentKit {
 
 // One font of the game's font table.
 struct GameFont {
-    std::string role;          // what the game draws with it (written as a comment)
-    std::string typeface;      // file name under /usr/share/fonts/truetype
-    unsigned pixelHeight;      // cell height, equal to its height in interface units
-    unsigned outline;          // outline radius in pixels, 0 for none
-    std::string colours;       // name of the colour scheme of its picture
+    std::string role;     // what the game draws with it (written as a comment)
+    std::string typeface; // file name under /usr/share/fonts/truetype
+    unsigned pixelHeight; // cell height, equal to its height in interface units
+    unsigned outline;     // outline radius in pixels, 0 for none
+    std::string colours;  // name of the colour scheme of its picture
 };
 
 // The 13 fonts in font-number order.

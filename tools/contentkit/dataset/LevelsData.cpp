@@ -6,8 +6,8 @@
 #include "tools/contentkit/meshes/ProceduralMeshes.h"
 #include "tools/contentkit/pictures/Picture.h"
 #include "tools/contentkit/pictures/SceneryPictures.h"
-#include "tools/contentkit/writers/JpegWriter.h"
 #include "tools/contentkit/writers/AtomicFile.h"
+#include "tools/contentkit/writers/JpegWriter.h"
 #include "tools/contentkit/writers/LevelListWriter.h"
 #include "tools/contentkit/writers/LevelMapWriter.h"
 #include "tools/contentkit/writers/LevelTablesWriter.h"
@@ -37,10 +37,10 @@ struct BrickLook {
 const std::map<std::string, BrickLook>& BrickLooks()
 {
     static const std::map<std::string, BrickLook> looks = {
-        {"brick_blue", {"blue.jpg", {60, 120, 230, 255}}},     {"brick_green", {"green.jpg", {70, 190, 90, 255}}},
-        {"brick_red", {"red.jpg", {220, 70, 60, 255}}},        {"brick_yellow", {"yellow.jpg", {235, 205, 70, 255}}},
-        {"brick_long", {"coral.jpg", {240, 130, 110, 255}}},   {"hard2", {"hard2_0.jpg", {120, 140, 170, 255}}},
-        {"hard3", {"hard3_0.jpg", {95, 110, 150, 255}}},         {"stone", {"stone.jpg", {80, 80, 90, 255}}},
+        {"brick_blue", {"blue.jpg", {60, 120, 230, 255}}},    {"brick_green", {"green.jpg", {70, 190, 90, 255}}},
+        {"brick_red", {"red.jpg", {220, 70, 60, 255}}},       {"brick_yellow", {"yellow.jpg", {235, 205, 70, 255}}},
+        {"brick_long", {"coral.jpg", {240, 130, 110, 255}}},  {"hard2", {"hard2_0.jpg", {120, 140, 170, 255}}},
+        {"hard3", {"hard3_0.jpg", {95, 110, 150, 255}}},      {"stone", {"stone.jpg", {80, 80, 90, 255}}},
         {"explosive", {"explosive.jpg", {240, 90, 30, 255}}}, {"bonusbox", {"bonus.jpg", {250, 200, 40, 255}}},
     };
     return looks;
@@ -50,11 +50,16 @@ const std::map<std::string, BrickLook>& BrickLooks()
 const std::map<std::string, BrickLook>& OtherLooks()
 {
     static const std::map<std::string, BrickLook> looks = {
-        {"keeper_simple", {"keeper.jpg", {120, 200, 220, 255}}}, {"keeper_super", {"keeper_super.jpg", {230, 120, 220, 255}}},
-        {"teleport_in", {"teleport_in.jpg", {90, 230, 200, 255}}}, {"teleport_out", {"teleport_out.jpg", {200, 120, 240, 255}}},
-        {"rocketblock", {"rocket.jpg", {200, 60, 50, 255}}},      {"railblock", {"rail.jpg", {90, 160, 240, 255}}},
-        {"mineblock", {"mine.jpg", {70, 70, 60, 255}}},           {"chest_small", {"wood.jpg", {150, 100, 50, 255}}},
-        {"chest_medium", {"wood.jpg", {150, 100, 50, 255}}},      {"chest_large", {"wood_gold.jpg", {190, 150, 60, 255}}},
+        {"keeper_simple", {"keeper.jpg", {120, 200, 220, 255}}},
+        {"keeper_super", {"keeper_super.jpg", {230, 120, 220, 255}}},
+        {"teleport_in", {"teleport_in.jpg", {90, 230, 200, 255}}},
+        {"teleport_out", {"teleport_out.jpg", {200, 120, 240, 255}}},
+        {"rocketblock", {"rocket.jpg", {200, 60, 50, 255}}},
+        {"railblock", {"rail.jpg", {90, 160, 240, 255}}},
+        {"mineblock", {"mine.jpg", {70, 70, 60, 255}}},
+        {"chest_small", {"wood.jpg", {150, 100, 50, 255}}},
+        {"chest_medium", {"wood.jpg", {150, 100, 50, 255}}},
+        {"chest_large", {"wood_gold.jpg", {190, 150, 60, 255}}},
     };
     return looks;
 }
@@ -207,11 +212,14 @@ void WriteBlockModels(const Out& out)
 {
     // Bricks are 10 wide, 5 deep and 4 high with bevels that catch the
     // light; the long brick is twice as wide.
-    out.Model("bricks/brick.mlf", MakeBevelledBrick(Vector3(10.0f, 5.0f, 4.0f), 0.8f), "blocks\\bricks\\pack0\\blue.jpg");
+    out.Model("bricks/brick.mlf", MakeBevelledBrick(Vector3(10.0f, 5.0f, 4.0f), 0.8f),
+              "blocks\\bricks\\pack0\\blue.jpg");
     out.Model("bricks/brick_long.mlf", MakeBevelledBrick(Vector3(20.0f, 5.0f, 4.0f), 0.8f),
               "blocks\\bricks\\pack0\\coral.jpg");
-    out.Model("bricks/cube.mlf", MakeBevelledBrick(Vector3(5.0f, 5.0f, 5.0f), 0.8f), "blocks\\bricks\\pack0\\bonus.jpg");
-    out.Model("bricks/stone.mlf", MakeBevelledBrick(Vector3(10.0f, 5.0f, 4.0f), 0.3f), "blocks\\bricks\\pack0\\stone.jpg");
+    out.Model("bricks/cube.mlf", MakeBevelledBrick(Vector3(5.0f, 5.0f, 5.0f), 0.8f),
+              "blocks\\bricks\\pack0\\bonus.jpg");
+    out.Model("bricks/stone.mlf", MakeBevelledBrick(Vector3(10.0f, 5.0f, 4.0f), 0.3f),
+              "blocks\\bricks\\pack0\\stone.jpg");
     Mesh keeper = MakeTorus(3.5f, 1.2f, 10, 16);
     keeper.Translate(Vector3(0.0f, 0.0f, 1.2f));
     out.Model("ball_keepers/keeper.mlf", keeper, "blocks\\ball_keepers\\keeper.jpg");
@@ -245,7 +253,8 @@ void WriteBlockTextures(const Out& out)
                 type = &candidate;
         for (int pack = 0; pack < texturePacks; ++pack) {
             // The second pack is the same set in deeper, greener water tones.
-            const Rgba colour = pack == 0 ? look.colour : Shade({look.colour.r, look.colour.g, look.colour.b, 255}, 0.85f);
+            const Rgba colour =
+                pack == 0 ? look.colour : Shade({look.colour.r, look.colour.g, look.colour.b, 255}, 0.85f);
             // Hard bricks have one numbered picture per hit point ("hard2_0.jpg",
             // "hard2_1.jpg"), frame k showing k cracks.
             const int frames = std::max(1, type ? type->textureFrames : 1);
@@ -268,7 +277,8 @@ void WriteBlockTextures(const Out& out)
     }
     out.Jpeg("blocks/chests/glow.jpg", BrickFace({255, 230, 140, 255}, 16, 16, 0));
     out.Jpeg("blocks/chests/glow_alpha.jpg", ShadowOpacity(32));
-    for (const char* folder : {"bricks", "ball_keepers", "teleports", "rocket_blocks", "rail_blocks", "mine_blocks", "chests"}) {
+    for (const char* folder :
+         {"bricks", "ball_keepers", "teleports", "rocket_blocks", "rail_blocks", "mine_blocks", "chests"}) {
         out.Jpeg(std::string("blocks/") + folder + "/shadow.jpg", ShadowPicture(8));
         out.Jpeg(std::string("blocks/") + folder + "/shadow_alpha.jpg", ShadowOpacity(64));
     }
@@ -316,8 +326,9 @@ void WriteLevelLists(const Out& out, const std::vector<std::vector<fs::path>>& s
 {
     const fs::path levels = out.data / "levels";
     fs::create_directories(levels);
-    out.Check(WriteFileAtomically((levels / "stages.ini").string(), WriteStageCount(static_cast<int32_t>(stages.size()))),
-              levels / "stages.ini");
+    out.Check(
+        WriteFileAtomically((levels / "stages.ini").string(), WriteStageCount(static_cast<int32_t>(stages.size()))),
+        levels / "stages.ini");
     for (size_t stage = 0; stage < stages.size(); ++stage) {
         LevelListStage list;
         float stageTime = 0.0f;
@@ -375,7 +386,8 @@ void WriteLevelsData(const fs::path& installRoot)
             const auto field = fields.find(source.field);
             if (field == fields.end())
                 throw std::runtime_error(source.file + ": unknown field \"" + source.field + "\"");
-            const LevelCheckResult check = LevelChecker::Check(map, compiler.Tables(), LevelBlockTypes(), *field->second);
+            const LevelCheckResult check =
+                LevelChecker::Check(map, compiler.Tables(), LevelBlockTypes(), *field->second);
             if (!check.Passed())
                 throw std::runtime_error(source.file + ": " + check.errors.front());
             const fs::path path =

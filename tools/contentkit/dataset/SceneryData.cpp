@@ -135,8 +135,8 @@ void WriteFishModels(const Writer& out)
     for (const auto& body : bodies)
         out.Model("fish/" + std::string(body.name), {{FishBodyFrames(body.length, body.height, 8), atlas}},
                   unlitTwoSided | noZWrite, 8.0f);
-    out.Model("fish/submarine.mlf", {{{SubmarineMesh(14.0f, 2.2f)}, ModelPackageWriter::Textured("fish\\submarine.jpg")}},
-              unlitTwoSided);
+    out.Model("fish/submarine.mlf",
+              {{{SubmarineMesh(14.0f, 2.2f)}, ModelPackageWriter::Textured("fish\\submarine.jpg")}}, unlitTwoSided);
     for (uint32_t fish = 0; fish < fishCount; ++fish) {
         char name[32];
         std::snprintf(name, sizeof name, "fish/fish_%02u.ini", fish);
@@ -146,18 +146,19 @@ void WriteFishModels(const Writer& out)
 
 void WriteEffectModels(const Writer& out)
 {
-    out.Model("effects/shadow.mlf", {{{MakePlane(1.0f, 1.0f, 1)}, ModelPackageWriter::Textured("effects\\shadow.jpg",
-                                                                                              "effects\\shadow_alpha.jpg",
-                                                                                              false)}},
+    out.Model("effects/shadow.mlf",
+              {{{MakePlane(1.0f, 1.0f, 1)},
+                ModelPackageWriter::Textured("effects\\shadow.jpg", "effects\\shadow_alpha.jpg", false)}},
               unlitTwoSided);
 }
 
 void WriteEnvironmentModels(const Writer& out)
 {
     const uint32_t lit = ModelWriter::DefaultDrawFlags;
-    out.Model("environment/backdrop.mlf", {{{BackdropMesh(800.0f, 600.0f, -900.0f)},
-                                            ModelPackageWriter::Textured("environment\\water.jpg", "", false)}},
-              unlitTwoSided | noZWrite);
+    out.Model(
+        "environment/backdrop.mlf",
+        {{{BackdropMesh(800.0f, 600.0f, -900.0f)}, ModelPackageWriter::Textured("environment\\water.jpg", "", false)}},
+        unlitTwoSided | noZWrite);
     out.Model("environment/sandfloor.mlf", {{{MakePlane(760.0f, 560.0f, 8)}, Tiled("environment\\sand.jpg", 8.0f)}},
               lit);
     out.Model("environment/caustic_sand.mlf",
@@ -184,17 +185,17 @@ void WriteEnvironmentModels(const Writer& out)
             rock.Translate(Vector3(side * (125.0f + next(150)), -60.0f + next(300), 0.0f));
             rocks.Append(rock);
         }
-        out.Model("environment/rocks_" + std::to_string(set) + ".mlf", {{{rocks}, Tiled("environment\\rock.jpg", 2.0f)}},
-                  lit);
+        out.Model("environment/rocks_" + std::to_string(set) + ".mlf",
+                  {{{rocks}, Tiled("environment\\rock.jpg", 2.0f)}}, lit);
     }
     ShaderEntryRecord ray = ModelPackageWriter::Textured("environment\\ray.jpg", "environment\\ray_alpha.jpg", false);
     out.Model("environment/lightrays.mlf", {{{LightRayMesh(6, 420.0f, 220.0f, 9)}, ray}}, unlitTwoSided | noZWrite);
 
-    ShaderEntryRecord kelp = ModelPackageWriter::Textured("environment\\kelp.jpg", "environment\\frond_alpha.jpg",
-                                                          false);
+    ShaderEntryRecord kelp =
+        ModelPackageWriter::Textured("environment\\kelp.jpg", "environment\\frond_alpha.jpg", false);
     out.Model("environment/plants/kelp.mlf", {{FrondFrames(16.0f, 70.0f, 8, 16, 9.0f), kelp}}, unlitTwoSided, 6.0f);
-    ShaderEntryRecord grass = ModelPackageWriter::Textured("environment\\seagrass.jpg",
-                                                           "environment\\frond_alpha.jpg", false);
+    ShaderEntryRecord grass =
+        ModelPackageWriter::Textured("environment\\seagrass.jpg", "environment\\frond_alpha.jpg", false);
     out.Model("environment/plants/seagrass.mlf", {{FrondFrames(10.0f, 28.0f, 4, 12, 4.0f), grass}}, unlitTwoSided,
               5.0f);
 }
@@ -299,8 +300,8 @@ enum class Look { Bubbles, Sparks };
 struct Effect {
     const char* file;
     Look look;
-    bool burst;       // a one-shot burst instead of a trail
-    float rate;       // trails: particles per second; bursts: particles at the start
+    bool burst; // a one-shot burst instead of a trail
+    float rate; // trails: particles per second; bursts: particles at the start
     float lifetime;
     float speed;
     float size;
@@ -328,8 +329,8 @@ const Effect effects[] = {
 void WriteEffect(const Writer& out, const Effect& effect)
 {
     ParticleFile file;
-    file.particleCount = static_cast<uint32_t>(std::ceil(effect.burst ? effect.rate * 1.2f
-                                                                       : effect.rate * effect.lifetime * 1.6f + 4));
+    file.particleCount =
+        static_cast<uint32_t>(std::ceil(effect.burst ? effect.rate * 1.2f : effect.rate * effect.lifetime * 1.6f + 4));
     ParticleParameters& p = file.parameters;
     p.duration = effect.burst ? 0.3f : 1.0f;
     p.smoothEmission = effect.burst ? 0 : 1;
@@ -344,8 +345,8 @@ void WriteEffect(const Writer& out, const Effect& effect)
         p.jitterKeys[k] = Vector3(jitter, jitter, effect.look == Look::Bubbles ? 0.2f : jitter);
         // Additive drawing: fading to black fades out.
         const float fade = effect.look == Look::Bubbles ? 1.0f - 0.7f * t * t : 1.0f - t;
-        p.colourKeys[k] = VantorEngine::Color(effect.colour.x * fade, effect.colour.y * fade,
-                                              effect.colour.z * fade, 1.0f);
+        p.colourKeys[k] =
+            VantorEngine::Color(effect.colour.x * fade, effect.colour.y * fade, effect.colour.z * fade, 1.0f);
         p.sizeKeys[k] = effect.size * (effect.look == Look::Bubbles ? 0.6f + 0.6f * t : 1.0f - 0.6f * t);
         p.speedKeys[k] = effect.speed * (effect.look == Look::Bubbles ? 1.0f : 1.0f - 0.7f * t);
         p.speedSpreadKeys[k] = effect.speed * 0.25f;
@@ -353,9 +354,8 @@ void WriteEffect(const Writer& out, const Effect& effect)
     const std::string name = std::string("particle systems/") + effect.file;
     out.Check(WriteParticleFile(out.Path(name), file), name);
 
-    ShaderEntryRecord entry = ModelPackageWriter::Textured(effect.look == Look::Bubbles ? "bubbles\\simple.jpg"
-                                                                                         : "effects\\spark.jpg",
-                                                           "", false);
+    ShaderEntryRecord entry = ModelPackageWriter::Textured(
+        effect.look == Look::Bubbles ? "bubbles\\simple.jpg" : "effects\\spark.jpg", "", false);
     entry.flags = 1;
     entry.sourceBlend = 1;
     entry.destinationBlend = 1;

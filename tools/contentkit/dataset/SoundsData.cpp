@@ -25,7 +25,10 @@ const std::vector<float> metalLevels = {1.0f, 0.8f, 0.65f, 0.5f, 0.4f, 0.3f, 0.2
 const std::vector<float> glassRatios = {1.0f, 2.0f, 3.0f, 4.1f};
 const std::vector<float> glassLevels = {1.0f, 0.35f, 0.15f, 0.1f};
 
-float Semitones(float frequency, float semitones) { return frequency * std::pow(2.0f, semitones / 12.0f); }
+float Semitones(float frequency, float semitones)
+{
+    return frequency * std::pow(2.0f, semitones / 12.0f);
+}
 
 Partial Tone(float frequency, float amplitude, float decay, float toFrequency = 0.0f, float attack = 0.003f)
 {
@@ -83,8 +86,7 @@ void Burst(Signal& s, float size, uint32_t seed)
 }
 
 // Notes of a chime, one after the other.
-void Chime(Signal& s, float at, float step, float base, const std::vector<int>& semitones, float amplitude,
-           float decay)
+void Chime(Signal& s, float at, float step, float base, const std::vector<int>& semitones, float amplitude, float decay)
 {
     for (size_t i = 0; i < semitones.size(); ++i)
         AddBell(s, at + step * float(i), Semitones(base, float(semitones[i])), amplitude, decay, glassRatios,
@@ -250,7 +252,9 @@ std::vector<EffectRecipe> Effects()
         Chime(s, 0.0f, 0.05f, 1046.5f, {0, 7, 12}, 0.25f, 0.12f);
         Bubbles(s, 0.0f, 0.4f, 6, 800.0f, 1600.0f, 0.1f, 191);
     });
-    add("gamesounds/bonus_life.ogg", 1.4f, [](Signal& s) { Chime(s, 0.0f, 0.12f, 523.25f, {0, 4, 7, 12, 16}, 0.35f, 0.35f); });
+    add("gamesounds/bonus_life.ogg", 1.4f, [](Signal& s) {
+        Chime(s, 0.0f, 0.12f, 523.25f, {0, 4, 7, 12, 16}, 0.35f, 0.35f);
+    });
     add("gamesounds/bonus_bat_increase.ogg", 0.7f, [](Signal& s) {
         Partial grow = Tone(220.0f, 0.5f, 0.0f, 660.0f, 0.03f);
         grow.release = 0.15f;
@@ -315,9 +319,7 @@ std::vector<EffectRecipe> Effects()
         AddBell(s, 0.0f, 880.0f, 0.45f, 0.35f, {1.0f, 2.0f, 3.0f}, {1.0f, 0.2f, 0.05f});
         AddBell(s, 0.12f, 1318.5f, 0.3f, 0.3f, {1.0f, 2.0f, 3.0f}, {1.0f, 0.2f, 0.05f});
     });
-    add("gamesounds/bonus_emerald.ogg", 1.1f, [](Signal& s) {
-        Chime(s, 0.0f, 0.08f, 1174.7f, {0, 5, 9}, 0.3f, 0.3f);
-    });
+    add("gamesounds/bonus_emerald.ogg", 1.1f, [](Signal& s) { Chime(s, 0.0f, 0.08f, 1174.7f, {0, 5, 9}, 0.3f, 0.3f); });
     add("gamesounds/torpedo_shot.ogg", 0.8f, [](Signal& s) {
         AddNoise(s, 0.0f, 0.7f, Noise(100.0f, 1200.0f, 0.7f, 0.2f, 221, 0.02f));
         AddPartial(s, 0.0f, 0.4f, Tone(200.0f, 0.5f, 0.1f, 90.0f));
@@ -450,10 +452,9 @@ std::vector<MusicRecipe> MusicTracks()
              // E minor, a little more moving: Em9, Cmaj7, G, D6, Am7, Cmaj7, Em, B7sus.
              MusicPiece p;
              p.tempo = 84.0f;
-             const std::vector<std::vector<int>> cycle = {{-17, -10, -5, -2}, {-21, -17, -14, -10},
-                                                          {-14, -10, -7, -2},  {-19, -12, -10, -7},
-                                                          {-24, -17, -12, -9}, {-21, -17, -14, -10},
-                                                          {-17, -10, -5, -2},  {-22, -15, -12, -10}};
+             const std::vector<std::vector<int>> cycle = {
+                 {-17, -10, -5, -2},  {-21, -17, -14, -10}, {-14, -10, -7, -2}, {-19, -12, -10, -7},
+                 {-24, -17, -12, -9}, {-21, -17, -14, -10}, {-17, -10, -5, -2}, {-22, -15, -12, -10}};
              p.chords = cycle;
              p.chords.insert(p.chords.end(), cycle.begin(), cycle.end());
              p.scale = {-5, -2, 0, 2, 3, 7, 10, 12, 14, 15, 19};
@@ -469,8 +470,8 @@ std::vector<MusicRecipe> MusicTracks()
              MusicPiece p;
              p.tempo = 100.0f;
              p.chords = {{-21, -9, -5, -2}, {-16, -9, -4, 0}};
-             p.melody = {{0, 0.5f, 3}, {0.5f, 0.5f, 7}, {1, 0.5f, 10}, {1.5f, 0.5f, 15}, {2, 1, 14}, {3, 1, 12},
-                         {4, 0.5f, 8}, {4.5f, 0.5f, 12}, {5, 0.5f, 15}, {5.5f, 2.5f, 20}};
+             p.melody = {{0, 0.5f, 3}, {0.5f, 0.5f, 7}, {1, 0.5f, 10},    {1.5f, 0.5f, 15}, {2, 1, 14},
+                         {3, 1, 12},   {4, 0.5f, 8},    {4.5f, 0.5f, 12}, {5, 0.5f, 15},    {5.5f, 2.5f, 20}};
              p.bassPerBar = 1;
              p.bubblesPerSecond = 1.0f;
              p.loop = false;
@@ -483,8 +484,8 @@ std::vector<MusicRecipe> MusicTracks()
              MusicPiece p;
              p.tempo = 92.0f;
              p.chords = {{-16, -12, -9, -5}, {-14, -10, -7, -2}, {-21, -14, -9, -5}};
-             p.melody = {{0, 1, 12}, {1, 0.5f, 15}, {1.5f, 0.5f, 17}, {2, 2, 19}, {4, 0.5f, 17}, {4.5f, 0.5f, 14},
-                         {5, 1, 10}, {6, 1, 14}, {7, 0.5f, 15}, {7.5f, 0.5f, 17}, {8, 4, 15}};
+             p.melody = {{0, 1, 12}, {1, 0.5f, 15}, {1.5f, 0.5f, 17}, {2, 2, 19},       {4, 0.5f, 17}, {4.5f, 0.5f, 14},
+                         {5, 1, 10}, {6, 1, 14},    {7, 0.5f, 15},    {7.5f, 0.5f, 17}, {8, 4, 15}};
              p.bassPerBar = 2;
              p.loop = false;
              p.tail = 2.5f;
@@ -497,8 +498,8 @@ std::vector<MusicRecipe> MusicTracks()
              MusicPiece p;
              p.tempo = 80.0f;
              p.chords = {{-21, -9, -5, -2}, {-16, -9, -4, 0}, {-14, -7, -2, 2}, {-21, -9, -5, 3}};
-             p.melody = {{0, 1, 3},     {1, 1, 7},        {2, 1, 10},  {3, 1, 15},  {4, 2, 12},  {6, 1, 10},
-                         {7, 1, 8},     {8, 1.5f, 10},    {9.5f, 0.5f, 12}, {10, 2, 14}, {12, 4, 15}};
+             p.melody = {{0, 1, 3}, {1, 1, 7},     {2, 1, 10},       {3, 1, 15},  {4, 2, 12}, {6, 1, 10},
+                         {7, 1, 8}, {8, 1.5f, 10}, {9.5f, 0.5f, 12}, {10, 2, 14}, {12, 4, 15}};
              p.bassPerBar = 2;
              p.bubblesPerSecond = 0.8f;
              p.loop = false;

@@ -199,13 +199,20 @@ private:
 };
 
 const std::vector<std::string> jpegNames = {
-    "interface/mainmenu/window_background",        "interface/mainmenu/window_medium_background",
-    "interface/mainmenu/window_small_background",  "interface/mainmenu/button_small",
-    "interface/mainmenu/button_long",              "interface/mainmenu/button",
-    "interface/mainmenu/screensaver_button",       "interface/mainmenu/options_check_box",
-    "interface/mainmenu/options_arrow_left",       "interface/mainmenu/options_arrow_right",
-    "interface/mainmenu/options_slider",           "interface/mainmenu/options_slider_toddler",
-    "interface/mainmenu/edit_box",                 "interface/mainmenu/high_scores_frame",
+    "interface/mainmenu/window_background",
+    "interface/mainmenu/window_medium_background",
+    "interface/mainmenu/window_small_background",
+    "interface/mainmenu/button_small",
+    "interface/mainmenu/button_long",
+    "interface/mainmenu/button",
+    "interface/mainmenu/screensaver_button",
+    "interface/mainmenu/options_check_box",
+    "interface/mainmenu/options_arrow_left",
+    "interface/mainmenu/options_arrow_right",
+    "interface/mainmenu/options_slider",
+    "interface/mainmenu/options_slider_toddler",
+    "interface/mainmenu/edit_box",
+    "interface/mainmenu/high_scores_frame",
     "interface/mainmenu/active_profile_frame",
 };
 
@@ -232,8 +239,7 @@ void WriteWidgetsData(const fs::path& installRoot)
 {
     fs::create_directories(installRoot / "data" / "textures" / "interface" / "mainmenu");
     const Writer out(installRoot);
-    const Picture ripples =
-        ValueNoise(64, 64, 1, 16, 3, 0x5A17u, Rgba{0, 0, 0, 255}, Rgba{255, 255, 255, 255});
+    const Picture ripples = ValueNoise(64, 64, 1, 16, 3, 0x5A17u, Rgba{0, 0, 0, 255}, Rgba{255, 255, 255, 255});
 
     // Window frames: deep water panels with a foam-lit bevel.
     {
@@ -246,9 +252,8 @@ void WriteWidgetsData(const fs::path& installRoot)
         Sheet small(512, 256);
         PaintPanel(small, 0, 0, 512, 256, Frame(24.0f), ripples);
         // A sandy line under the title.
-        Stamp(small, 0, 0, 512, 256, Mix(sand, deepSea, 0.4f), [](float x, float y) {
-            return std::max(std::fabs(y - 196.0f) - 1.0f, std::fabs(x - 256.0f) - 200.0f);
-        });
+        Stamp(small, 0, 0, 512, 256, Mix(sand, deepSea, 0.4f),
+              [](float x, float y) { return std::max(std::fabs(y - 196.0f) - 1.0f, std::fabs(x - 256.0f) - 200.0f); });
         out.Jpeg("interface/mainmenu/window_small_background", small);
     }
 

@@ -46,7 +46,7 @@ struct RenderedGlyph {
     int inkLeft = 0;   // first ink column in the cell
     int inkBottom = 0; // ink row of the bitmap's last row, counted from the cell's bottom
     uint32_t inkWidth = 0, inkRows = 0;
-    uint32_t skippedTopRows = 0; // bitmap rows left out because the cell is too low
+    uint32_t skippedTopRows = 0;   // bitmap rows left out because the cell is too low
     std::vector<uint8_t> coverage; // inkRows x inkWidth, top row first
 };
 
@@ -216,7 +216,8 @@ BakedFont FontBaker::Bake(const FontBakeRequest& request)
         // wider than the advance widens the cell.
         const uint32_t paddedInk = glyph.inkWidth > 0 ? glyph.inkWidth + 2 * outline : 0;
         glyph.cellWidth = std::max({advance, paddedInk, 1u});
-        glyph.inkLeft = std::clamp(slot->bitmap_left - int(outline), 0, int(glyph.cellWidth - paddedInk)) + int(outline);
+        glyph.inkLeft =
+            std::clamp(slot->bitmap_left - int(outline), 0, int(glyph.cellWidth - paddedInk)) + int(outline);
         if (glyph.inkRows + 2 * outline > cellHeight) {
             glyph.skippedTopRows = glyph.inkRows + 2 * outline - cellHeight;
             baked.clippedRows += glyph.skippedTopRows;

@@ -13,10 +13,10 @@
 namespace ContentKit {
 
 struct FontBakeRequest {
-    std::string typefacePath;       // a TrueType file on the host
-    uint32_t pixelHeight = 20;      // cell height: the text's height in pixels on the sheet
-    uint32_t outline = 0;           // radius of an outline round every glyph, in pixels
-    uint32_t gutter = 1;            // empty pixels between cells and along the sheet's edges
+    std::string typefacePath;  // a TrueType file on the host
+    uint32_t pixelHeight = 20; // cell height: the text's height in pixels on the sheet
+    uint32_t outline = 0;      // radius of an outline round every glyph, in pixels
+    uint32_t gutter = 1;       // empty pixels between cells and along the sheet's edges
     std::vector<char16_t> characters;
 };
 
@@ -29,13 +29,13 @@ struct GlyphCell {
 struct BakedFont {
     uint32_t cellHeight = 0;
     uint32_t outline = 0;
-    Picture fill;                            // 1 channel: coverage of the glyph shapes
-    Picture opacity;                         // 1 channel: shapes and outlines, the opacity picture
-    std::vector<GlyphCell> cells;            // in code order
-    std::vector<GuiFontGlyphRecord> glyphs;  // the same glyphs, as the font file holds them
-    std::vector<char16_t> missing;           // requested characters the typeface lacks: skipped
-    uint32_t clippedRows = 0;                // ink rows that did not fit a cell (0 for sane faces)
-    float spaceWidth = 0;                    // advance of the space relative to the cell height
+    Picture fill;                           // 1 channel: coverage of the glyph shapes
+    Picture opacity;                        // 1 channel: shapes and outlines, the opacity picture
+    std::vector<GlyphCell> cells;           // in code order
+    std::vector<GuiFontGlyphRecord> glyphs; // the same glyphs, as the font file holds them
+    std::vector<char16_t> missing;          // requested characters the typeface lacks: skipped
+    uint32_t clippedRows = 0;               // ink rows that did not fit a cell (0 for sane faces)
+    float spaceWidth = 0;                   // advance of the space relative to the cell height
 };
 
 class FontBaker {

@@ -75,7 +75,8 @@ LevelCheckResult LevelChecker::Check(const LevelMapData& map, const LevelTables&
     if (map.frames < 2)
         error("frames count " + std::to_string(map.frames) + ", at least 2 are needed");
     if (map.blocks.size() > MaxBlocks)
-        error(std::to_string(map.blocks.size()) + " blocks, at most " + std::to_string(MaxBlocks) + " fit the collision ids");
+        error(std::to_string(map.blocks.size()) + " blocks, at most " + std::to_string(MaxBlocks) +
+              " fit the collision ids");
     if (!FieldEncloses(field))
         error("the field needs its left, right and top walls");
     for (const std::string& text : map.strings)
@@ -152,8 +153,8 @@ LevelCheckResult LevelChecker::Check(const LevelMapData& map, const LevelTables&
     }
     for (const auto& inlet : inlets)
         if (!outlets[inlet.second])
-            error("block " + std::to_string(inlet.first) + ": teleport inlet on channel " + std::to_string(inlet.second) +
-                  " without an outlet");
+            error("block " + std::to_string(inlet.first) + ": teleport inlet on channel " +
+                  std::to_string(inlet.second) + " without an outlet");
     if (mustDestroy == 0)
         error("no block must be destroyed: the level could never be completed");
     for (const auto& q : tables.quaternions)

@@ -61,8 +61,8 @@ LevelMapData LevelCompiler::Add(const LevelSource& source)
             throw LevelSourceError(where + "the path has " + std::to_string(block.path.size()) + " points, the level " +
                                    std::to_string(frames) + " frames");
         if (!block.turn.empty() && block.turn.size() != frames)
-            throw LevelSourceError(where + "the turn has " + std::to_string(block.turn.size()) +
-                                   " angles, the level " + std::to_string(frames) + " frames");
+            throw LevelSourceError(where + "the turn has " + std::to_string(block.turn.size()) + " angles, the level " +
+                                   std::to_string(frames) + " frames");
         MapBlock out;
         out.typeName = block.type;
         out.flags = (block.fixed ? 0x0001 : 0) | (block.bonus >= 0 ? 0x0002 << block.bonus : 0) |

@@ -173,7 +173,8 @@ public:
                             Fail(line, std::string("letter '") + cell + "' has no legend");
                         SourceBlock block;
                         block.type = found->second;
-                        block.position = {left + dx * static_cast<float>(column), top - dy * static_cast<float>(row), z};
+                        block.position = {left + dx * static_cast<float>(column), top - dy * static_cast<float>(row),
+                                          z};
                         block.line = line;
                         level.blocks.push_back(block);
                     }

@@ -39,13 +39,13 @@ struct SourceBlock {
     std::string name;
     std::vector<std::string> on;
     bool fixed = false;
-    int32_t bonus = -1; // 0 .. 9, -1 none
+    int32_t bonus = -1;   // 0 .. 9, -1 none
     int32_t channel = -1; // 0 .. 3, -1 none
     bool open = false;
     std::string texture;
     std::string opacity;
     std::vector<std::array<float, 3>> path; // empty: stands still
-    std::vector<float> turn; // degrees about z; empty: no turn
+    std::vector<float> turn;                // degrees about z; empty: no turn
     int line = 0;
 };
 

@@ -59,7 +59,8 @@ std::vector<std::pair<std::string, std::string>> TextFiles()
     };
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& e : encodings) {
-        files.emplace_back(std::string("settings_") + e.name + ".ini", ContentKit::EncodeTextFile(settings, e.encoding));
+        files.emplace_back(std::string("settings_") + e.name + ".ini",
+                           ContentKit::EncodeTextFile(settings, e.encoding));
         files.emplace_back(std::string("words_") + e.name + ".txt", ContentKit::EncodeTextFile(words, e.encoding));
         if (e.encoding != TextFileEncoding::Ansi)
             files.emplace_back(std::string("unicode_") + e.name + ".txt",
@@ -126,10 +127,11 @@ std::vector<std::pair<std::string, std::string>> TextsFiles()
 {
     std::vector<std::pair<std::string, std::string>> files;
     const std::u16string texts = ContentKit::JoinLines(
-        {u"// game texts", u"[MAIN_MENU_PLAY]", u"Play", u"", u"  [TIP_3]  ", u"", u"  A tip  // remark",
-         u"[EMPTY]", u"[CAF\u00C9]", u"\u041C\u0438\u0440 \u00E9", u"[MAIN_MENU_PLAY]", u"Second"});
+        {u"// game texts", u"[MAIN_MENU_PLAY]", u"Play", u"", u"  [TIP_3]  ", u"", u"  A tip  // remark", u"[EMPTY]",
+         u"[CAF\u00C9]", u"\u041C\u0438\u0440 \u00E9", u"[MAIN_MENU_PLAY]", u"Second"});
     // ANSI text in the language's code page: Windows-1251 bytes for Russian.
-    files.emplace_back("texts_ansi.ini", "[MAIN_MENU_PLAY]\r\nPlay\r\n[RU]\r\n\xCC\xE8\xF0 \xE9\r\n[TIP_1]\r\n\r\n  tip // x\r\n");
+    files.emplace_back("texts_ansi.ini",
+                       "[MAIN_MENU_PLAY]\r\nPlay\r\n[RU]\r\n\xCC\xE8\xF0 \xE9\r\n[TIP_1]\r\n\r\n  tip // x\r\n");
     files.emplace_back("texts_utf8.ini", ContentKit::EncodeTextFile(texts, TextFileEncoding::Utf8));
     files.emplace_back("texts_utf16be.ini", ContentKit::EncodeTextFile(texts, TextFileEncoding::Utf16BE));
     return files;

@@ -130,8 +130,8 @@ Mesh Disc(float radius, float z, bool up, int slices)
 
 // The quarter circle of a hemisphere from its equator (angle 0) towards a
 // pole (angle +-pi/2), as profile points about a centre height.
-void AddArc(std::vector<ProfilePoint>& profile, float radius, float centreZ, float fromAngle, float toAngle,
-            int steps, float fromV, float toV, bool skipFirst)
+void AddArc(std::vector<ProfilePoint>& profile, float radius, float centreZ, float fromAngle, float toAngle, int steps,
+            float fromV, float toV, bool skipFirst)
 {
     for (int k = skipFirst ? 1 : 0; k <= steps; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(steps);

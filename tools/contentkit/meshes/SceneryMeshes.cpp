@@ -124,8 +124,8 @@ Mesh RockMesh(float radius, float squash, uint32_t seed)
         const Vector3 n = vertex.normal;
         const float bump = 1.0f + 0.12f * std::sin(a * n.x * 3.0f + phase) * std::cos(b * n.y * 3.0f) +
                            0.06f * std::sin(5.0f * n.z + phase);
-        vertex.position = Vector3(vertex.position.x * bump, vertex.position.y * bump,
-                                  vertex.position.z * bump * squash);
+        vertex.position =
+            Vector3(vertex.position.x * bump, vertex.position.y * bump, vertex.position.z * bump * squash);
         vertex.u *= 2.0f;
     }
     // Half sunk into the sand.

@@ -10,7 +10,10 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 
-float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float Clamp01(float v)
+{
+    return std::min(1.0f, std::max(0.0f, v));
+}
 
 Rgba Mix(Rgba a, Rgba b, float t)
 {
@@ -21,7 +24,9 @@ Rgba Mix(Rgba a, Rgba b, float t)
 
 Rgba Scale(Rgba c, float k)
 {
-    auto channel = [k](uint8_t x) { return static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, x * k)))); };
+    auto channel = [k](uint8_t x) {
+        return static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, x * k))));
+    };
     return {channel(c.r), channel(c.g), channel(c.b), 255};
 }
 
@@ -57,7 +62,7 @@ float Fractal(float x, float y, uint32_t seed)
 }
 
 struct Rock {
-    float x, y, rx, ry;  // centre and radii in picture units (0..1 of the width for both axes)
+    float x, y, rx, ry; // centre and radii in picture units (0..1 of the width for both axes)
 };
 
 } // namespace
@@ -72,7 +77,7 @@ Picture AquariumBackPicture(uint32_t width, uint32_t height, const AquariumLook&
     for (uint32_t i = 0; i < look.rockCount; ++i) {
         Rock rock;
         rock.x = (i + 0.5f) / look.rockCount + ((Step(state) % 100) - 50) / 600.0f;
-        const float depth = (Step(state) % 100) / 100.0f;  // 0 front, 1 back
+        const float depth = (Step(state) % 100) / 100.0f; // 0 front, 1 back
         rock.y = (look.sandLine * (0.25f + 0.7f * depth)) / aspect;
         rock.rx = (0.045f + (Step(state) % 100) / 1400.0f) * (1.3f - 0.5f * depth);
         rock.ry = rock.rx * (0.55f + (Step(state) % 40) / 100.0f);
@@ -105,7 +110,8 @@ Picture AquariumBackPicture(uint32_t width, uint32_t height, const AquariumLook&
                                0.02f * Fractal(u * 6.0f, 1.5f, look.seed + 5);
             if (v < edge) {
                 const float back = v / edge;
-                const float ripple = 0.5f + 0.5f * std::sin(2.0f * pi * (v * 38.0f + 1.5f * Fractal(u * 5.0f, v * 5.0f, look.seed + 9)));
+                const float ripple =
+                    0.5f + 0.5f * std::sin(2.0f * pi * (v * 38.0f + 1.5f * Fractal(u * 5.0f, v * 5.0f, look.seed + 9)));
                 const float grain = Hash(static_cast<int>(px), static_cast<int>(py), look.seed) - 0.5f;
                 Rgba sand = Mix(look.sandDark, look.sandLight, 0.35f + 0.45f * ripple + 0.3f * grain);
                 const float caustic = std::pow(std::fabs(std::sin(u * 31.0f + std::sin(v * 47.0f) * 1.7f) *
@@ -118,7 +124,8 @@ Picture AquariumBackPicture(uint32_t width, uint32_t height, const AquariumLook&
             // Rocks with their contact shadows on the sand.
             const float y = v / aspect;
             for (const Rock& rock : rocks) {
-                const float sx = (u - rock.x) / (rock.rx * 1.4f), sy = (y - (rock.y - rock.ry * 0.35f)) / (rock.ry * 0.5f);
+                const float sx = (u - rock.x) / (rock.rx * 1.4f),
+                            sy = (y - (rock.y - rock.ry * 0.35f)) / (rock.ry * 0.5f);
                 const float shadow = sx * sx + sy * sy;
                 if (shadow < 1.0f)
                     colour = Scale(colour, 0.65f + 0.35f * shadow);

@@ -10,13 +10,13 @@
 namespace ContentKit {
 
 struct AquariumLook {
-    Rgba waterTop;     // near the surface
-    Rgba waterDeep;    // at the back wall's foot
-    Rgba wall;         // the back wall's rock, before it fades into the water
+    Rgba waterTop;  // near the surface
+    Rgba waterDeep; // at the back wall's foot
+    Rgba wall;      // the back wall's rock, before it fades into the water
     Rgba sandLight;
     Rgba sandDark;
     Rgba rock;
-    float sandLine;    // height of the sand's back edge, 0..1 of the picture
+    float sandLine; // height of the sand's back edge, 0..1 of the picture
     uint32_t rockCount;
     uint32_t seed;
 };

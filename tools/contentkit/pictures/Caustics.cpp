@@ -10,8 +10,8 @@ namespace {
 constexpr float TwoPi = 6.28318530718f;
 
 struct Wave {
-    int kx, ky;     // whole waves across the picture, so it tiles
-    int cycles;     // whole phase turns over the animation, so it loops
+    int kx, ky; // whole waves across the picture, so it tiles
+    int cycles; // whole phase turns over the animation, so it loops
     float phase;
 };
 

@@ -2,8 +2,7 @@
 
 namespace ContentKit {
 
-Picture Checkerboard(uint32_t width, uint32_t height, uint32_t channels, uint32_t cellSize, Rgba first,
-                     Rgba second)
+Picture Checkerboard(uint32_t width, uint32_t height, uint32_t channels, uint32_t cellSize, Rgba first, Rgba second)
 {
     Picture picture(width, height, channels);
     for (uint32_t y = 0; y < height; ++y)

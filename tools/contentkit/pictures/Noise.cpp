@@ -58,8 +58,8 @@ Picture ValueNoise(uint32_t width, uint32_t height, uint32_t channels, uint32_t 
                 cell /= 2;
             }
             const float t = total > 0.0f ? sum / total : 0.0f;
-            picture.Set(x, y, {Mix(low.r, high.r, t), Mix(low.g, high.g, t), Mix(low.b, high.b, t),
-                               Mix(low.a, high.a, t)});
+            picture.Set(x, y,
+                        {Mix(low.r, high.r, t), Mix(low.g, high.g, t), Mix(low.b, high.b, t), Mix(low.a, high.a, t)});
         }
     }
     return picture;

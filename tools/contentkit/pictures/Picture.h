@@ -16,8 +16,7 @@ struct Picture {
     Picture() = default;
     Picture(uint32_t width, uint32_t height, uint32_t channels)
         : width(width), height(height), channels(channels), pixels(std::size_t(width) * height * channels)
-    {
-    }
+    {}
 
     uint8_t* At(uint32_t x, uint32_t y) { return pixels.data() + (std::size_t(y) * width + x) * channels; }
     const uint8_t* At(uint32_t x, uint32_t y) const { return pixels.data() + (std::size_t(y) * width + x) * channels; }

@@ -158,24 +158,32 @@ FishAtlas MakeFishAtlas(uint32_t cellSize, uint32_t columns, uint32_t rows, uint
                 float inside = 0.0f;
                 Rgba colour = body;
                 if (bu >= 0.0f && bu <= 1.0f) {
-                    const float half = height * std::sqrt(std::max(0.0f, bu * (1.0f - bu))) * 2.0f *
-                                       (1.0f - 0.35f * bu);
+                    const float half =
+                        height * std::sqrt(std::max(0.0f, bu * (1.0f - bu))) * 2.0f * (1.0f - 0.35f * bu);
                     if (std::fabs(v) <= half) {
                         inside = 1.0f;
                         const float across = v / std::max(half, 1e-3f);
                         colour = Mix(body, belly, std::clamp(-across, 0.0f, 1.0f));
                         bool mark = false;
                         switch (pattern) {
-                        case 0: mark = std::fmod(bu * 5.0f, 1.0f) < 0.28f && bu > 0.2f; break;
+                        case 0:
+                            mark = std::fmod(bu * 5.0f, 1.0f) < 0.28f && bu > 0.2f;
+                            break;
                         case 1: {
                             const float sx = std::fmod(bu * 6.0f, 1.0f) - 0.5f;
                             const float sy = std::fmod(across * 2.0f + 2.0f, 1.0f) - 0.5f;
                             mark = sx * sx + sy * sy < 0.08f && across > -0.3f;
                             break;
                         }
-                        case 2: mark = std::fabs(across - 0.05f) < 0.18f; break;
-                        case 3: mark = bu > 0.55f && bu < 0.72f; break;
-                        default: mark = across > 0.55f; break;
+                        case 2:
+                            mark = std::fabs(across - 0.05f) < 0.18f;
+                            break;
+                        case 3:
+                            mark = bu > 0.55f && bu < 0.72f;
+                            break;
+                        default:
+                            mark = across > 0.55f;
+                            break;
                         }
                         if (mark)
                             colour = marking;
@@ -190,7 +198,8 @@ FishAtlas MakeFishAtlas(uint32_t cellSize, uint32_t columns, uint32_t rows, uint
                             colour = Scale(colour, 0.7f);
                     }
                     // Dorsal fin over the middle of the back.
-                    if (!inside && v > 0 && bu > 0.3f && bu < 0.7f && v < half + 0.12f * std::sin(pi * (bu - 0.3f) / 0.4f)) {
+                    if (!inside && v > 0 && bu > 0.3f && bu < 0.7f &&
+                        v < half + 0.12f * std::sin(pi * (bu - 0.3f) / 0.4f)) {
                         inside = 0.85f;
                         colour = fin;
                     }
@@ -238,8 +247,8 @@ Picture SandPicture(uint32_t size)
     Picture noise = ValueNoise(size, size, 3, size / 8, 4, 7, {170, 150, 105, 255}, {232, 214, 168, 255});
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
-            const float ripple = 0.92f + 0.08f * std::sin(2.0f * pi * (3.0f * y / size + 0.15f *
-                                                                        std::sin(2.0f * pi * x / size)));
+            const float ripple =
+                0.92f + 0.08f * std::sin(2.0f * pi * (3.0f * y / size + 0.15f * std::sin(2.0f * pi * x / size)));
             noise.Set(x, y, Scale(noise.Get(x, y), ripple));
         }
     return noise;

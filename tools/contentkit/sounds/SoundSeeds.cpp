@@ -13,7 +13,8 @@ std::vector<std::pair<std::string, std::string>> WavSeeds()
         for (uint16_t bits : {uint16_t(8), uint16_t(16)}) {
             const uint32_t rate = bits == 8 ? 11025 : 22050;
             const std::vector<int16_t> tone = Tone(rate, 0.01f, 880.0f, 0.6f);
-            const std::vector<int16_t> samples = channels == 2 ? Interleave(tone, Clicks(rate, 0.01f, 400, 0.5f)) : tone;
+            const std::vector<int16_t> samples =
+                channels == 2 ? Interleave(tone, Clicks(rate, 0.01f, 400, 0.5f)) : tone;
             WavWriter writer;
             writer.channels = channels;
             writer.bitsPerSample = bits;

@@ -48,8 +48,8 @@ std::vector<int16_t> Tone(uint32_t sampleRate, float seconds, float frequency, f
     return samples;
 }
 
-std::vector<int16_t> Sweep(uint32_t sampleRate, float seconds, float fromFrequency, float toFrequency,
-                           float amplitude, const Envelope& envelope)
+std::vector<int16_t> Sweep(uint32_t sampleRate, float seconds, float fromFrequency, float toFrequency, float amplitude,
+                           const Envelope& envelope)
 {
     const size_t count = FrameCount(sampleRate, seconds);
     std::vector<int16_t> samples(count);
@@ -102,8 +102,7 @@ std::vector<int16_t> Ramp(size_t count, int16_t start)
 
 Signal::Signal(uint32_t sampleRate, float seconds, bool circular)
     : sampleRate(sampleRate), circular(circular), samples(FrameCount(sampleRate, seconds), 0.0f)
-{
-}
+{}
 
 void Signal::Add(std::ptrdiff_t index, float value)
 {
@@ -189,7 +188,8 @@ void AddNoise(Signal& signal, float start, float seconds, const NoiseBurst& burs
         lowPassed += low * (highPassed - lowPassed);
         const double band = burst.lowHz > 0.0f ? highPassed - lowPassed : highPassed;
         const double t = double(i) / rate;
-        signal.Add(first + std::ptrdiff_t(i), float(burst.amplitude * Shape(t, seconds, burst.attack, burst.decay) * band));
+        signal.Add(first + std::ptrdiff_t(i),
+                   float(burst.amplitude * Shape(t, seconds, burst.attack, burst.decay) * band));
     }
 }
 

@@ -25,8 +25,8 @@ struct Envelope {
 std::vector<int16_t> Tone(uint32_t sampleRate, float seconds, float frequency, float amplitude,
                           const Envelope& envelope = Envelope());
 // A sine whose frequency glides exponentially from one value to the other.
-std::vector<int16_t> Sweep(uint32_t sampleRate, float seconds, float fromFrequency, float toFrequency,
-                           float amplitude, const Envelope& envelope = Envelope());
+std::vector<int16_t> Sweep(uint32_t sampleRate, float seconds, float fromFrequency, float toFrequency, float amplitude,
+                           const Envelope& envelope = Envelope());
 // Short decaying clicks at a fixed rate per second, silence between them.
 std::vector<int16_t> Clicks(uint32_t sampleRate, float seconds, float clicksPerSecond, float amplitude);
 // One interleaved stereo signal from two mono ones of the same length

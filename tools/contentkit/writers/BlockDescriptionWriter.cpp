@@ -20,7 +20,7 @@ const std::string& Word(const std::string& word)
 
 std::string BlockDescriptionWriter::KindFolder(int32_t kind)
 {
-    static const char* const folders[7] = {"bricks",       "ball_keepers", "teleports", "rocket_blocks",
+    static const char* const folders[7] = {"bricks",      "ball_keepers", "teleports", "rocket_blocks",
                                            "rail_blocks", "mine_blocks",  "chests"};
     if (kind < 0 || kind > 6)
         throw std::invalid_argument("block kind outside 0 .. 6");

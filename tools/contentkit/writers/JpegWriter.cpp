@@ -27,8 +27,7 @@ std::string WriteJpeg(const Picture& picture, int quality)
     };
     std::vector<uint8_t> bytes;
     std::string message;
-    if (!VantorEngine::JpegEncoder::Encode(picture.width, picture.height, components, quality, rows, bytes,
-                                           message))
+    if (!VantorEngine::JpegEncoder::Encode(picture.width, picture.height, components, quality, rows, bytes, message))
         throw std::runtime_error("JPEG compression failed: " + message);
     return std::string(bytes.begin(), bytes.end());
 }

@@ -19,8 +19,8 @@ std::string Word(const std::string& word)
 std::string Number(float value)
 {
     char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                      std::chars_format::fixed, 2);
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, static_cast<double>(value), std::chars_format::fixed, 2);
     return std::string(digits, result.ptr);
 }
 

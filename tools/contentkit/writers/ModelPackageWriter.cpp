@@ -56,8 +56,7 @@ bool ModelPackageWriter::Write(const std::string& hostPath, const std::vector<Mo
             for (const MeshVertex& vertex : frame.vertices) {
                 low = VantorEngine::Vector3(std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y),
                                             std::min(low.z, vertex.position.z));
-                high = VantorEngine::Vector3(std::max(high.x, vertex.position.x),
-                                             std::max(high.y, vertex.position.y),
+                high = VantorEngine::Vector3(std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y),
                                              std::max(high.z, vertex.position.z));
             }
     }

@@ -27,8 +27,7 @@ public:
     static bool Write(const std::string& hostPath, const std::vector<ModelPackageSurface>& surfaces,
                       uint32_t drawFlags = ModelWriter::DefaultDrawFlags, float frameSpeed = 0.0f);
     // A textured, untextured or blended entry of one static stage.
-    static ShaderEntryRecord Textured(const std::string& texture, const std::string& opacity = "",
-                                      bool wrap = true);
+    static ShaderEntryRecord Textured(const std::string& texture, const std::string& opacity = "", bool wrap = true);
 };
 
 } // namespace ContentKit

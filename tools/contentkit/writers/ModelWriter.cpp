@@ -39,8 +39,7 @@ void Vector(ByteWriter& out, const VantorEngine::Vector3& v)
 } // namespace
 
 ModelWriter::ModelWriter(ModelKind kind, uint32_t frameCount, float speed, uint32_t drawFlags)
-    : kind(kind), frameCount(kind == ModelKind::Static ? 1 : frameCount), speed(speed),
-      drawFlags(drawFlags & ~0x7u)
+    : kind(kind), frameCount(kind == ModelKind::Static ? 1 : frameCount), speed(speed), drawFlags(drawFlags & ~0x7u)
 {
     if (this->frameCount == 0)
         throw std::invalid_argument("an animated model needs at least one frame");

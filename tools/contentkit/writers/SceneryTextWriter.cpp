@@ -53,8 +53,8 @@ std::string SceneryTextWriter::BuildLighting(const LightingRecord& record)
     for (const LightingLight& light : record.lights) {
         text += Number(light.position.x) + " " + Number(light.position.y) + " " + Number(light.position.z) + "\r\n";
         text += Colour(light.ambient) + "\r\n" + Colour(light.diffuse) + "\r\n" + Colour(light.specular) + "\r\n";
-        text += Number(light.attenuation[0]) + " " + Number(light.attenuation[1]) + " " +
-                Number(light.attenuation[2]) + "\r\n";
+        text += Number(light.attenuation[0]) + " " + Number(light.attenuation[1]) + " " + Number(light.attenuation[2]) +
+                "\r\n";
     }
     return text;
 }

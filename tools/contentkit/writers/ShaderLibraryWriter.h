@@ -18,7 +18,7 @@ struct ShaderStageRecord {
     uint32_t rows = 1;
     std::string texture;
     std::string opacity;
-    uint32_t addressU = 1;   // 0 clamp, otherwise wrap
+    uint32_t addressU = 1; // 0 clamp, otherwise wrap
     uint32_t addressV = 1;
     float scaleU = 1.0f, scaleV = 1.0f, offsetU = 0.0f, offsetV = 0.0f;
 };

@@ -24,7 +24,10 @@ std::string EncodeTextFile(const std::u16string& text, TextFileEncoding encoding
 std::string EncodeAnsiText(const std::u16string& text, platform::CodePage codePage);
 
 // An ANSI file from bytes already in the wanted code page.
-inline std::string EncodeAnsi(const std::string& bytes) { return bytes; }
+inline std::string EncodeAnsi(const std::string& bytes)
+{
+    return bytes;
+}
 
 // UTF-16 to UTF-8, one to three bytes per unit (surrogates are written unit by
 // unit, as the reader decodes them).

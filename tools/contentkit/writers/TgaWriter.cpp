@@ -19,8 +19,8 @@ std::string FilePixel(const Picture& picture, uint32_t x, uint32_t y, uint32_t b
     case 8:
         return std::string(1, static_cast<char>(c.r));
     case 16: {
-        const uint16_t v = static_cast<uint16_t>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3) |
-                                                 (c.a >= 128 ? 0x8000 : 0));
+        const uint16_t v =
+            static_cast<uint16_t>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3) | (c.a >= 128 ? 0x8000 : 0));
         return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
     }
     case 24:

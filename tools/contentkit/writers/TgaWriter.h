@@ -10,7 +10,7 @@
 namespace ContentKit {
 
 struct TgaOptions {
-    uint32_t bits = 24;          // 8, 16, 24 or 32
+    uint32_t bits = 24; // 8, 16, 24 or 32
     bool runLength = false;
     bool topFirst = false;       // rows stored from the top row down
     std::string imageId;         // at most 255 bytes, skipped by readers

@@ -162,9 +162,8 @@ TEST_F(FontsDataTest, EveryLanguageDescribesThirteenFontsAsTheFontTableReadsThem
     // Its bytes: ANSI lines ending in CR LF, names with backslashes.
     EXPECT_EQ(0u, english.find("// Fonts of the \"en\" interface"));
     EXPECT_NE(std::string::npos, english.find("\r\n13\r\n2\r\n"));
-    EXPECT_NE(std::string::npos,
-              english.find("\r\ndata\\fonts\\dejavusans_20.fnt fonts\\dejavusans_20_white.tga "
-                           "fonts\\dejavusans_20_alpha.tga 20 "));
+    EXPECT_NE(std::string::npos, english.find("\r\ndata\\fonts\\dejavusans_20.fnt fonts\\dejavusans_20_white.tga "
+                                              "fonts\\dejavusans_20_alpha.tga 20 "));
     EXPECT_EQ(english.find('\n'), english.find("\r\n") + 1);
 }
 

@@ -1,3 +1,4 @@
+#include "tools/contentkit/dataset/LevelsData.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
@@ -7,7 +8,6 @@
 #include "game/playfield/FieldFile.h"
 #include "game/playfield/LevelFiles.h"
 #include "tests/support/TempFolder.h"
-#include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/levels/LevelChecker.h"
 #include "tools/contentkit/levels/LevelCompiler.h"
 
@@ -51,13 +51,15 @@ TEST(LevelsDataTest, EveryLevelCompilesChecksAndReadsBack)
         ASSERT_FALSE(stages[stage].empty());
         for (size_t level = 0; level < stages[stage].size(); ++level) {
             SCOPED_TRACE(stages[stage][level].string());
-            const ContentKit::LevelSource source = ContentKit::LevelSourceReader::ReadFile(stages[stage][level].string());
+            const ContentKit::LevelSource source =
+                ContentKit::LevelSourceReader::ReadFile(stages[stage][level].string());
             const ContentKit::LevelMapData map = compiler.Add(source);
             bool fieldKnown = false;
             for (const auto& [name, walls] : ContentKit::LevelFields())
                 if (name == source.field) {
                     fieldKnown = true;
-                    const auto check = ContentKit::LevelChecker::Check(map, compiler.Tables(), ContentKit::LevelBlockTypes(), walls);
+                    const auto check =
+                        ContentKit::LevelChecker::Check(map, compiler.Tables(), ContentKit::LevelBlockTypes(), walls);
                     EXPECT_TRUE(check.Passed()) << (check.errors.empty() ? "" : check.errors.front());
                     EXPECT_TRUE(check.warnings.empty()) << check.warnings.front();
                 }
@@ -65,8 +67,9 @@ TEST(LevelsDataTest, EveryLevelCompilesChecksAndReadsBack)
             // The scenery's environments, each with its plants and lighting.
             bool environmentKnown = false;
             for (const std::string name : {"lagoon", "reef", "trench"})
-                environmentKnown = environmentKnown || (source.environment == name + ".txt" &&
-                                                        source.plants == name + ".ptf" && source.lighting == name + ".txt");
+                environmentKnown =
+                    environmentKnown || (source.environment == name + ".txt" && source.plants == name + ".ptf" &&
+                                         source.lighting == name + ".txt");
             EXPECT_TRUE(environmentKnown) << source.environment;
 
             Corvalid::LevelFiles files_(&log, &files);

@@ -49,8 +49,8 @@ protected:
 
     static const GlyphCell& Cell(const BakedFont& font, char16_t code)
     {
-        const auto at = std::find_if(font.cells.begin(), font.cells.end(),
-                                     [code](const GlyphCell& c) { return c.code == code; });
+        const auto at =
+            std::find_if(font.cells.begin(), font.cells.end(), [code](const GlyphCell& c) { return c.code == code; });
         if (at == font.cells.end())
             throw std::out_of_range("no cell");
         return *at;
@@ -163,8 +163,8 @@ TEST_F(FontBakerTest, GlyphsSitOnOneBaselineWithAccentsAboveAndDescendersBelow)
         EXPECT_EQ(baseline, InkRows(*font, u'x').first);
         EXPECT_EQ(baseline, InkRows(*font, u'\u0416').first); // Ж
         EXPECT_LT(InkRows(*font, u'p').first, baseline);
-        EXPECT_LT(InkRows(*font, u'\u0443').first, baseline); // у
-        EXPECT_GT(InkRows(*font, u'\u00C9').second, InkRows(*font, u'E').second); // É above E
+        EXPECT_LT(InkRows(*font, u'\u0443').first, baseline);                          // у
+        EXPECT_GT(InkRows(*font, u'\u00C9').second, InkRows(*font, u'E').second);      // É above E
         EXPECT_GT(InkRows(*font, u'\u0401').second, InkRows(*font, u'\u0415').second); // Ё above Е
         EXPECT_GT(InkRows(*font, u'H').second, InkRows(*font, u'x').second);
         EXPECT_EQ(-1, InkRows(*font, u' ').first);
@@ -238,7 +238,8 @@ TEST_F(FontBakerTest, RequestsNoSheetCanHoldAndMissingTypefacesAreRefused)
 // folder, to be looked at.
 TEST_F(FontBakerTest, SheetsAreLeftAsPicturesToLookAt)
 {
-    for (const auto& [font, name] : {std::pair{body, "font_sheet_body.png"}, std::pair{title, "font_sheet_title.png"}}) {
+    for (const auto& [font, name] :
+         {std::pair{body, "font_sheet_body.png"}, std::pair{title, "font_sheet_title.png"}}) {
         const ContentKit::Picture colour =
             ContentKit::PaintGlyphSheet(*font, {{255, 255, 255, 255}, {210, 235, 245, 255}, {6, 30, 48, 255}});
         ContentKit::Picture shown(colour.width, colour.height, 3);
@@ -246,8 +247,9 @@ TEST_F(FontBakerTest, SheetsAreLeftAsPicturesToLookAt)
             for (uint32_t x = 0; x < shown.width; ++x) {
                 const float a = font->opacity.At(x, y)[0] / 255.0f;
                 const ContentKit::Rgba c = colour.Get(x, y);
-                shown.Set(x, y, {uint8_t(20 * (1 - a) + c.r * a), uint8_t(70 * (1 - a) + c.g * a),
-                                 uint8_t(100 * (1 - a) + c.b * a), 255});
+                shown.Set(x, y,
+                          {uint8_t(20 * (1 - a) + c.r * a), uint8_t(70 * (1 - a) + c.g * a),
+                           uint8_t(100 * (1 - a) + c.b * a), 255});
             }
         }
         FontTests::SavePng(std::filesystem::path("screens") / name, shown);

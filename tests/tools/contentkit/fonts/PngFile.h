@@ -89,8 +89,8 @@ inline void SavePng(const std::filesystem::path& path, const ContentKit::Picture
 // glyph's width times the height; white space and characters without glyph
 // get no quad. The picture's colour is blended by the opacity over the target.
 inline void DrawSheetText(ContentKit::Picture& target, uint32_t x, uint32_t y, const std::u16string& text,
-                          const std::vector<ContentKit::GuiFontGlyphRecord>& glyphs, float height,
-                          float defaultAdvance, const ContentKit::Picture& colour, const ContentKit::Picture& opacity)
+                          const std::vector<ContentKit::GuiFontGlyphRecord>& glyphs, float height, float defaultAdvance,
+                          const ContentKit::Picture& colour, const ContentKit::Picture& opacity)
 {
     float pen = float(x);
     for (char16_t c : text) {

@@ -1,6 +1,6 @@
+#include "tools/contentkit/levels/LevelCompiler.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/levels/LevelChecker.h"
-#include "tools/contentkit/levels/LevelCompiler.h"
 #include "tools/contentkit/levels/LevelSource.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,7 @@ block teleport_out 30 0 0 channel=2
 block chest_small 0 0 0 open
 )";
 
-LevelCheckResult Check(const LevelMapData& map, const LevelCompiler& compiler,
-                       const std::string& field = "basic.fld")
+LevelCheckResult Check(const LevelMapData& map, const LevelCompiler& compiler, const std::string& field = "basic.fld")
 {
     for (const auto& [name, walls] : LevelFields())
         if (name == field)

@@ -32,13 +32,20 @@ TEST(ProceduralMeshesTest, EveryMeshIsASoundOutwardFacingList)
         std::function<Vector3(const Vector3&)> inside;
         Vector3 extent;
     } cases[] = {
-        {"box", ContentKit::MakeBox(Vector3(-1, -2, -3), Vector3(1, 2, 3)), [](const Vector3&) { return Vector3(); }, Vector3(1, 2, 3)},
-        {"bevelled brick", ContentKit::MakeBevelledBrick(Vector3(2, 1, 0.5f), 0.1f), [](const Vector3&) { return Vector3(); }, Vector3(1, 0.5f, 0.25f)},
+        {"box", ContentKit::MakeBox(Vector3(-1, -2, -3), Vector3(1, 2, 3)), [](const Vector3&) { return Vector3(); },
+         Vector3(1, 2, 3)},
+        {"bevelled brick", ContentKit::MakeBevelledBrick(Vector3(2, 1, 0.5f), 0.1f),
+         [](const Vector3&) { return Vector3(); }, Vector3(1, 0.5f, 0.25f)},
         {"sphere", ContentKit::MakeSphere(2.0f, 16, 8), [](const Vector3&) { return Vector3(); }, Vector3(2, 2, 2)},
-        {"capsule", ContentKit::MakeCapsule(0.5f, 2.0f, 12, 6), [](const Vector3& p) { return Vector3(0, 0, std::fmax(-1.0f, std::fmin(1.0f, p.z))); }, Vector3(0.5f, 0.5f, 1.5f)},
-        {"torus", ContentKit::MakeTorus(1.5f, 0.5f, 12, 24), [](const Vector3& p) { return Vector3(p.x, p.y, 0.0f).Normalized() * 1.5f; }, Vector3(2, 2, 0.5f)},
-        {"cylinder", ContentKit::MakeCylinder(1.0f, 4.0f, 16), [](const Vector3& p) { return Vector3(0, 0, p.z * 0.5f); }, Vector3(1, 1, 2)},
-        {"plane", ContentKit::MakePlane(4.0f, 2.0f, 3), [](const Vector3& p) { return Vector3(p.x, p.y, -1.0f); }, Vector3(2, 1, 0)},
+        {"capsule", ContentKit::MakeCapsule(0.5f, 2.0f, 12, 6),
+         [](const Vector3& p) { return Vector3(0, 0, std::fmax(-1.0f, std::fmin(1.0f, p.z))); },
+         Vector3(0.5f, 0.5f, 1.5f)},
+        {"torus", ContentKit::MakeTorus(1.5f, 0.5f, 12, 24),
+         [](const Vector3& p) { return Vector3(p.x, p.y, 0.0f).Normalized() * 1.5f; }, Vector3(2, 2, 0.5f)},
+        {"cylinder", ContentKit::MakeCylinder(1.0f, 4.0f, 16),
+         [](const Vector3& p) { return Vector3(0, 0, p.z * 0.5f); }, Vector3(1, 1, 2)},
+        {"plane", ContentKit::MakePlane(4.0f, 2.0f, 3), [](const Vector3& p) { return Vector3(p.x, p.y, -1.0f); },
+         Vector3(2, 1, 0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,8 +62,10 @@ TEST(ProceduralMeshesTest, EveryMeshIsASoundOutwardFacingList)
             ASSERT_LE(vertex.u, 1.0f + 1e-5f);
             ASSERT_GE(vertex.v, -1e-5f);
             ASSERT_LE(vertex.v, 1.0f + 1e-5f);
-            low = Vector3(std::fmin(low.x, vertex.position.x), std::fmin(low.y, vertex.position.y), std::fmin(low.z, vertex.position.z));
-            high = Vector3(std::fmax(high.x, vertex.position.x), std::fmax(high.y, vertex.position.y), std::fmax(high.z, vertex.position.z));
+            low = Vector3(std::fmin(low.x, vertex.position.x), std::fmin(low.y, vertex.position.y),
+                          std::fmin(low.z, vertex.position.z));
+            high = Vector3(std::fmax(high.x, vertex.position.x), std::fmax(high.y, vertex.position.y),
+                           std::fmax(high.z, vertex.position.z));
         }
         EXPECT_NEAR(high.x, c.extent.x, 1e-3f);
         EXPECT_NEAR(high.y, c.extent.y, 1e-3f);

@@ -15,10 +15,10 @@ using ContentKit::Rgba;
 {
     if (expected.r == actual.r && expected.g == actual.g && expected.b == actual.b && expected.a == actual.a)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "found (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                         << int(actual.b) << ", " << int(actual.a) << "), expected ("
-                                         << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
-                                         << ", " << int(expected.a) << ")";
+    return ::testing::AssertionFailure() << "found (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+                                         << ", " << int(actual.a) << "), expected (" << int(expected.r) << ", "
+                                         << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a)
+                                         << ")";
 }
 
 TEST(PicturesTest, CheckerboardStartsWithTheFirstColourAtTheBottomLeft)

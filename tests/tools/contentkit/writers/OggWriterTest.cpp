@@ -51,8 +51,7 @@ protected:
     }
 
     // Root mean square difference of every stride-th sample from offset, as a share of full scale.
-    static double Difference(const std::vector<int16_t>& a, const std::vector<int16_t>& b, size_t offset,
-                             size_t stride)
+    static double Difference(const std::vector<int16_t>& a, const std::vector<int16_t>& b, size_t offset, size_t stride)
     {
         double sum = 0.0;
         size_t count = 0;

@@ -55,8 +55,8 @@ TEST_F(ShaderLibraryWriterTest, EveryStageTypeReadsBackThroughTheEngine)
     first.valueB = -1.0f;
     first.sourceBlend = 4;
     first.destinationBlend = 5;
-    first.stages = {Stage(0, 1, "Base.tga", ""), Stage(1, 0, "sheet.tga", "sheet_a.tga"),
-                    Stage(2, 4, "weed00.tga", ""), Stage(3, 0, "glow.jpg", "mask0.tga")};
+    first.stages = {Stage(0, 1, "Base.tga", ""), Stage(1, 0, "sheet.tga", "sheet_a.tga"), Stage(2, 4, "weed00.tga", ""),
+                    Stage(3, 0, "glow.jpg", "mask0.tga")};
     ShaderEntryRecord second;
     second.stages = {Stage(4, 0, "both00.tga", "both00.tga")};
     ShaderEntryRecord none;

@@ -92,7 +92,8 @@ TEST_F(TextFileWriterTest, AnsiRefusesCharactersBeyondOneByte)
 
 TEST_F(TextFileWriterTest, AnsiTextIsWrittenInTheLanguagesCodePage)
 {
-    EXPECT_EQ(EncodeAnsiText(u"Größe: 5 €\r\n", CodePage::Western1252), "Gr\xF6\xDF" "e: 5 \x80\r\n");
+    EXPECT_EQ(EncodeAnsiText(u"Größe: 5 €\r\n", CodePage::Western1252), "Gr\xF6\xDF"
+                                                                        "e: 5 \x80\r\n");
     EXPECT_EQ(EncodeAnsiText(u"Счёт?\r\n", CodePage::Cyrillic1251), "\xD1\xF7\xB8\xF2?\r\n");
 }
 
