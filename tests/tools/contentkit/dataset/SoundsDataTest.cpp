@@ -42,7 +42,7 @@ double Peak(const std::vector<double>& x)
     return peak;
 }
 
-// The size of step between neighbouring samples that only one pair in a
+// The size of step between neighbouring samples that only one pair in ten
 // thousand exceeds: a click at a seam would be a step far above it.
 double LargeStep(const std::vector<double>& x)
 {
@@ -50,7 +50,7 @@ double LargeStep(const std::vector<double>& x)
     for (size_t i = 1; i < x.size(); ++i)
         steps.push_back(std::fabs(x[i] - x[i - 1]));
     std::sort(steps.begin(), steps.end());
-    return steps[steps.size() * 999 / 1000];
+    return steps[steps.size() * 9999 / 10000];
 }
 
 // Seconds from the start until the level (peak of 10 ms windows) has fallen
