@@ -117,7 +117,6 @@ TEST_F(GraphicsQualityDetectorTest, AFrameThatCrossesTwoSecondBoundariesTakesOne
 
 TEST_F(GraphicsQualityDetectorTest, TheSceneSortsJustInFrontOfTheReferenceWindowAndGoesWithTheDetector)
 {
-    EXPECT_EQ(GraphicsQualityDetector::TextureNames(), ContentKit::DetectorTextureNames());
     VantorEngine::Model reference;
     reference.sortKey = 7.0f;
     const size_t modelsBefore = engine->modelManager->models.liveIndices.size();

@@ -1,5 +1,7 @@
 #include "tools/contentkit/dataset/AppData.h"
 
+#include "game/app/GraphicsQualityDetector.h"
+
 #include "tools/contentkit/pictures/Caustics.h"
 #include "tools/contentkit/pictures/Noise.h"
 #include "tools/contentkit/writers/AtomicFile.h"
@@ -137,23 +139,7 @@ std::string HostName(std::string gameName)
 
 std::vector<std::string> DetectorTextureNames()
 {
-    std::vector<std::string> names;
-    const char* const simple[10][2] = {{"1x1x1", "blue"},  {"1x1x1", "red"},   {"1x1x1", "green"}, {"2x1x1", "blue"},
-                                       {"2x1x1", "red"},   {"2x1x1", "green"}, {"1x1x2", "blue"},  {"1x1x2", "red"},
-                                       {"1x1x05", "blue"}, {"1x1x05", "red"}};
-    for (int pack = 0; pack < 3; ++pack) {
-        for (const auto& pair : simple)
-            names.push_back("Blocks\\Simple\\pack" + std::to_string(pack) + "\\simple_" + pair[0] + "_" + pair[1] +
-                            ".jpg");
-    }
-    const char* const chamfer[6][2] = {{"half", "red"},     {"half", "blue"},     {"half", "green"},
-                                       {"quarter", "blue"}, {"quarter", "green"}, {"quarter", "red"}};
-    for (int pack = 0; pack < 2; ++pack) {
-        for (const auto& pair : chamfer)
-            names.push_back("Blocks\\Chamfer\\pack" + std::to_string(pack) + "\\chamfer_1x1x1_" + pair[0] + "_" +
-                            pair[1] + ".jpg");
-    }
-    return names;
+    return Corvalid::GraphicsQualityDetector::TextureNames();
 }
 
 std::string PresetText(int quality)
