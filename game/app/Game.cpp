@@ -47,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
+#include <iterator>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -197,6 +198,11 @@ VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::Native
     params.defaultFullscreen = true;
     params.use3DSound = false;
     return params;
+}
+
+std::vector<std::string> Game::GameSoundNames()
+{
+    return std::vector<std::string>(std::begin(gameSoundNames), std::end(gameSoundNames));
 }
 
 Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameMode)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace VantorEngine {
 class Engine;
@@ -67,6 +68,8 @@ public:
     // Empty when the user-data folder exists or can be made and files can be
     // written in it; otherwise the line that says which folder and why.
     static std::string UserDataFolderProblem(const std::string& userDataFolder);
+    // The game sounds by number: the names of their files in "gamesounds".
+    static std::vector<std::string> GameSoundNames();
 
     int gameMode;
     std::string userDataFolder;

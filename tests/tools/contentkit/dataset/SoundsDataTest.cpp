@@ -2,6 +2,7 @@
 // event, loops that join without a step, music long enough to loop calmly
 // and jingles that end.
 #include "tools/contentkit/dataset/SoundsData.h"
+#include "game/app/Game.h"
 
 #include "engine/audio/SoundFileReaderOGG.h"
 #include "engine/core/FileBinary.h"
@@ -118,57 +119,8 @@ protected:
 TEST_F(SoundsDataTest, EveryFileTheGameAndTheWidgetsPlayIsMade)
 {
     std::set<std::string> expected;
-    for (const char* name : {"level_creation",
-                             "hit_hard_brick",
-                             "hit_unbreakable_brick",
-                             "hit_chest",
-                             "ball_hit_teleport",
-                             "crash_simple_brick_0",
-                             "crash_simple_brick_1",
-                             "crash_simple_brick_2",
-                             "crash_hard_brick",
-                             "crash_unbreakable_brick",
-                             "crash_explosive_brick",
-                             "crash_ballkeeper",
-                             "crash_rocket_block",
-                             "crash_rail_block",
-                             "crash_mine_block",
-                             "crash_chest",
-                             "ball_hit_bat",
-                             "ball_hit_field_simple_0",
-                             "ball_hit_field_simple_1",
-                             "ball_hit_field_simple_2",
-                             "ball_hit_field_super_0",
-                             "ball_hit_field_super_1",
-                             "ball_hit_field_super_2",
-                             "ball_hit_barrier",
-                             "ball_losed",
-                             "bonus_creation",
-                             "bonus_life",
-                             "bonus_bat_increase",
-                             "bonus_bat_decrease",
-                             "bonus_balls_speed_up",
-                             "bonus_balls_slow_down",
-                             "bonus_balls_split",
-                             "bonus_balls_super",
-                             "bonus_barrier",
-                             "bonus_torpedo",
-                             "bonus_rocket",
-                             "bonus_diamond",
-                             "bonus_pearl",
-                             "bonus_emerald",
-                             "torpedo_shot",
-                             "rocket_shot",
-                             "rail_shot",
-                             "torpedo_hit_field",
-                             "rocket_hit_field",
-                             "rocket_hit_bat",
-                             "rail_hit_field",
-                             "barrier_creation",
-                             "barrier_destruction",
-                             "bat_creation",
-                             "bat_destruction",
-                             "mine_destruction"})
+    // Every sound the game loads by number.
+    for (const std::string& name : Corvalid::Game::GameSoundNames())
         expected.insert(std::string("gamesounds/") + name + ".ogg");
     for (const char* name : {"volume_slider", "charge_score", "button_select", "button_press", "edit"})
         expected.insert(std::string("menusounds/") + name + ".ogg");
