@@ -186,28 +186,18 @@ bool HighScores::WriteFile()
         log->Error(saveError);
         return false;
     }
-    GameTools::CheckedFile checked(fileManager, magic, version);
-    try {
-        checked.Open(1, path);
-        FileBinary& file = *checked.File();
-        WriteValue(file, static_cast<int32_t>(nextSerial));
-        WriteValue(file, static_cast<int32_t>(entries.size()));
-        for (const auto& entry : entries) {
-            file.WriteWString(entry->name);
-            WriteValue(file, entry->score);
-            WriteValue(file, entry->serial);
-        }
-        checked.Close();
-    } catch (const VantorEngine::Error& error) {
-        try {
-            checked.Close();
-        } catch (const VantorEngine::Error&) {}
-        saveError = error.message;
-        log->Error("Failed to save high scores \"" + path + "\": " + error.message);
-        return false;
-    }
-    saveError.clear();
-    return true;
+    return SharedUserFile::Write(
+        log, fileManager, path, magic, version,
+        [&](FileBinary& file) {
+            WriteValue(file, static_cast<int32_t>(nextSerial));
+            WriteValue(file, static_cast<int32_t>(entries.size()));
+            for (const auto& entry : entries) {
+                file.WriteWString(entry->name);
+                WriteValue(file, entry->score);
+                WriteValue(file, entry->serial);
+            }
+        },
+        "high scores", saveError);
 }
 
 bool HighScores::Save()

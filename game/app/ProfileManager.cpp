@@ -197,35 +197,25 @@ bool ProfileManager::WriteListFile()
         log->Error(saveError);
         return false;
     }
-    GameTools::CheckedFile checked(fileManager, magic, version);
-    try {
-        checked.Open(1, path);
-        FileBinary& file = *checked.File();
-        file.WriteWString(activeProfile ? activeProfile->name : std::u16string());
-        WriteValue(file, static_cast<int32_t>(levelTimes.size()));
-        for (const BestLevelTime& record : levelTimes) {
-            WriteValue(file, record.stage);
-            WriteValue(file, record.level);
-            WriteValue(file, record.time);
-            file.WriteWString(record.holder);
-        }
-        WriteValue(file, static_cast<int32_t>(stageTimes.size()));
-        for (const BestStageTime& record : stageTimes) {
-            WriteValue(file, record.stage);
-            WriteValue(file, record.time);
-            file.WriteWString(record.holder);
-        }
-        checked.Close();
-    } catch (const VantorEngine::Error& error) {
-        try {
-            checked.Close();
-        } catch (const VantorEngine::Error&) {}
-        saveError = error.message;
-        log->Error("Failed to save profile list \"" + path + "\": " + error.message);
-        return false;
-    }
-    saveError.clear();
-    return true;
+    return SharedUserFile::Write(
+        log, fileManager, path, magic, version,
+        [&](FileBinary& file) {
+            file.WriteWString(activeProfile ? activeProfile->name : std::u16string());
+            WriteValue(file, static_cast<int32_t>(levelTimes.size()));
+            for (const BestLevelTime& record : levelTimes) {
+                WriteValue(file, record.stage);
+                WriteValue(file, record.level);
+                WriteValue(file, record.time);
+                file.WriteWString(record.holder);
+            }
+            WriteValue(file, static_cast<int32_t>(stageTimes.size()));
+            for (const BestStageTime& record : stageTimes) {
+                WriteValue(file, record.stage);
+                WriteValue(file, record.time);
+                file.WriteWString(record.holder);
+            }
+        },
+        "profile list", saveError);
 }
 
 bool ProfileManager::Save()

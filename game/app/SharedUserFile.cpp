@@ -1,5 +1,6 @@
 #include "game/app/SharedUserFile.h"
 
+#include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "engine/core/FileHeader.h"
@@ -46,6 +47,28 @@ SharedUserFile::ReadResult SharedUserFile::Read(VantorEngine::Log* log, VantorEn
             problem = "newer";
     } catch (const VantorEngine::FileError&) {}
     return ReadResult::Unreadable;
+}
+
+bool SharedUserFile::Write(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
+                           const char* magic, int32_t version,
+                           const std::function<void(VantorEngine::FileBinary&)>& writeBody, const std::string& what,
+                           std::string& saveError)
+{
+    GameTools::CheckedFile checked(fileManager, magic, version);
+    try {
+        checked.Open(1, path);
+        writeBody(*checked.File());
+        checked.Close();
+    } catch (const VantorEngine::Error& error) {
+        try {
+            checked.Close();
+        } catch (const VantorEngine::Error&) {}
+        saveError = error.message;
+        log->Error("Failed to save " + what + " \"" + path + "\": " + error.message);
+        return false;
+    }
+    saveError.clear();
+    return true;
 }
 
 bool SharedUserFile::KeepAside(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,

@@ -26,6 +26,15 @@ public:
                            const char* magic, int32_t version,
                            const std::function<void(VantorEngine::FileBinary&)>& readBody, std::string& problem);
 
+    // Writes the typed file at `path` with `writeBody` after its header,
+    // beside the old one and renamed over it. A failure is logged as
+    // "Failed to save <what> ...", its message kept in `saveError`, and false
+    // returned; nothing is thrown.
+    static bool Write(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
+                      const char* magic, int32_t version,
+                      const std::function<void(VantorEngine::FileBinary&)>& writeBody, const std::string& what,
+                      std::string& saveError);
+
     // Renames an unreadable file to "<name>.<problem>" (then ".2", ".3" ...),
     // with a warning naming `what` ("Profile list") and `fresh` ("a new list
     // is written"). False, with an error line, when it could not be moved: the
