@@ -208,7 +208,11 @@ TEST_F(GameTest, WithoutTheFocusAFrameStillRefreshesTheDeviceAndRunsQueuedSounds
 
     Game game(GameModeGame);
     ASSERT_NE(game.engine->soundManager, nullptr);
+    // Other tests' windows share the display and may hand the focus back in
+    // between: the loss is injected until it holds.
     platform::TestSeam::InjectFocus(*game.engine->window->handle, false);
+    for (int tries = 0; tries < 50 && game.engine->window->HasFocus(); ++tries)
+        platform::TestSeam::InjectFocus(*game.engine->window->handle, false);
     ASSERT_FALSE(game.engine->window->HasFocus());
 
     // The device refresh keeps the anisotropy within what the device offers.
