@@ -3,10 +3,13 @@
 #include "game/playfield/BallKeeper.h"
 #include "game/playfield/Block.h"
 #include "game/playfield/BlockPaths.h"
+#include "game/playfield/BonusManager.h"
 #include "game/playfield/Brick.h"
+#include "game/playfield/BulletManager.h"
 #include "game/playfield/Chest.h"
 #include "game/playfield/LevelFiles.h"
 #include "game/playfield/MineBlock.h"
+#include "game/playfield/MineManager.h"
 #include "game/playfield/RailBlock.h"
 #include "game/playfield/RocketBlock.h"
 #include "game/playfield/Teleport.h"
@@ -19,6 +22,7 @@
 #include "engine/core/TimeManager.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
+#include "gametools/GameSounds.h"
 #include "gametools/RandomSelecter.h"
 
 #include <algorithm>
@@ -29,7 +33,10 @@ namespace Corvalid {
 
 using namespace VantorEngine;
 
-GameGeometry::GameGeometry(Engine* engine, Effects* effects) : engine(engine), effects(effects) {}
+GameGeometry::GameGeometry(GameTools::GameSounds* sounds, Engine* engine, Effects* effects,
+                           GameTools::ScoreKeeper* scoreKeeper)
+    : scoreKeeper(scoreKeeper), sounds(sounds), engine(engine), effects(effects)
+{}
 
 GameGeometry::~GameGeometry()
 {
@@ -46,10 +53,15 @@ void GameGeometry::Clear()
     mustDestroyCount = 0;
 }
 
-void GameGeometry::Load(int32_t stageIndex, int32_t levelIndex, const std::string& path, int32_t texturePack,
+void GameGeometry::Load(BonusManager* bonuses, MineManager* mines, BallManager* balls, BulletManager* bullets,
+                        int32_t stageIndex, int32_t levelIndex, const std::string& path, int32_t texturePack,
                         bool jewels)
 {
     Clear();
+    bonusManager = bonuses;
+    mineManager = mines;
+    ballManager = balls;
+    bulletManager = bullets;
     stage = stageIndex;
     level = levelIndex;
     mapPath = path;
@@ -134,6 +146,17 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
         AssignJewels();
     for (Block* block : blocks)
         block->Appear();
+    // The pools of what the blocks can set loose.
+    if (bonusManager)
+        bonusManager->Load(this);
+    if (mineManager)
+        mineManager->CreateMines(this);
+    if (bulletManager) {
+        bulletManager->LoadRocketBlockBullets(this);
+        bulletManager->LoadRailBlockBullets(this);
+    }
+    if (sounds)
+        sounds->PlaySound(0);
     engine->log->Message("...Blocks count: " + std::to_string(blocks.size()));
 }
 

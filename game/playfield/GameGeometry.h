@@ -21,21 +21,33 @@ class Engine;
 class Model;
 class ParticleSystem;
 } // namespace VantorEngine
+namespace GameTools {
+class GameSounds;
+class ScoreKeeper;
+} // namespace GameTools
 
 namespace Corvalid {
 
+class BallManager;
 class Block;
+class BonusManager;
+class BulletManager;
 class Effects;
+class MineManager;
 
 class GameGeometry {
 public:
-    GameGeometry(VantorEngine::Engine* engine, Effects* effects);
+    GameGeometry(GameTools::GameSounds* sounds, VantorEngine::Engine* engine, Effects* effects,
+                 GameTools::ScoreKeeper* scoreKeeper);
     virtual ~GameGeometry();
     GameGeometry(const GameGeometry&) = delete;
     GameGeometry& operator=(const GameGeometry&) = delete;
 
-    // The jewels flag is false only for the very first level.
-    void Load(int32_t stage, int32_t level, const std::string& mapPath, int32_t texturePack, bool jewels);
+    // The jewels flag is false only for the very first level. The managers
+    // (any may be null) make their pools from the blocks once they exist.
+    void Load(BonusManager* bonusManager, MineManager* mineManager, BallManager* ballManager,
+              BulletManager* bulletManager, int32_t stage, int32_t level, const std::string& mapPath,
+              int32_t texturePack, bool jewels);
     // One frame; timeFactor scales the frame time of the path.
     void Update(float timeFactor);
     Block* CreateBlock(int32_t mapFlags, const BlockDescription& description, BlockSetup& setup);
@@ -50,6 +62,13 @@ public:
     void AssignJewels();
     // Bricks that count (simple, hard or explosive) and rocket blocks.
     static bool MustBeDestroyed(const Block* block, int32_t kind);
+
+    GameTools::ScoreKeeper* scoreKeeper;
+    BonusManager* bonusManager = nullptr;
+    MineManager* mineManager = nullptr;
+    BallManager* ballManager = nullptr;
+    BulletManager* bulletManager = nullptr;
+    GameTools::GameSounds* sounds;
 
     std::vector<Block*> blocks;
     std::vector<Block*> kindLists[KindCount];

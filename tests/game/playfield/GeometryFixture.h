@@ -22,7 +22,7 @@ protected:
     GeometryFixture()
     {
         VantorEngine::RandomSeed = 7;
-        geometry = std::make_unique<Corvalid::GameGeometry>(engine.get(), nullptr);
+        geometry = std::make_unique<Corvalid::GameGeometry>(nullptr, engine.get(), nullptr, nullptr);
         geometry->frames = 3;
         geometry->keyframesPerSecond = 1.0f;
         VantorEngine::ShaderDescriptor descriptor;

@@ -1,0 +1,16 @@
+#include "game/playfield/Barrier.h"
+
+namespace Corvalid {
+
+// Least version, completed with the bat work.
+Barrier::Barrier(VantorEngine::Engine*, GameTools::GameSounds*, Effects*) {}
+
+Barrier::~Barrier() = default;
+
+void Barrier::Raise() {}
+
+void Barrier::Hit() {}
+
+void Barrier::Update() {}
+
+} // namespace Corvalid
