@@ -24,10 +24,14 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
+#include "game/app/GameSession.h"
+#include "game/app/HighScores.h"
 #include "game/app/LevelManager.h"
 #include "game/app/Profile.h"
 #include "game/app/ProfileManager.h"
+#include "game/app/TaskPlanner.h"
 #include "game/app/VolumeControl.h"
+#include "game/playfield/GameLogic.h"
 #include "game/scenery/FishManager.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
@@ -36,6 +40,7 @@
 #include "gametools/LanguageEntry.h"
 #include "gametools/LanguageManager.h"
 #include "gametools/RegistryAccess.h"
+#include "gametools/ScoreKeeper.h"
 #include "platform/window/MessagePump.h"
 
 #include "platform/folders/Folders.h"
@@ -44,6 +49,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
@@ -308,15 +314,15 @@ void Game::LoadGameObjects()
     // The notice of a video-mode change is made here once it exists (when
     // there are fonts and texts).
     if (gameMode == GameModeGame) {
-        // The task planner is made here once it exists.
+        taskPlanner = new TaskPlanner;
         levelManager = new LevelManager(engine->log, engine->fileManager);
     }
     profileVolumes = new GameSoundsVolume(gameSounds);
     profileManager = new ProfileManager(userDataFolder, engine->log, engine->fileManager, engine->config,
                                         profileVolumes, levelManager);
     if (gameMode == GameModeGame) {
-        // The high-score table and the game session (lives 4, score 0, time
-        // 0) are made here once they exist.
+        highScores = new HighScores(userDataFolder, engine->log, engine->fileManager);
+        gameSession = new GameSession(4, 0, 0.0f);
     }
     if (gameMode != GameModeSaverSettings) {
         FishContext context;
@@ -345,8 +351,11 @@ void Game::LoadGameObjects()
 
 void Game::LoadGameLogic()
 {
-    // The level in play is built here from the level to load and the game
-    // session's lives and score, then shown by the in-game menu.
+    const Profile* profile = profileManager ? profileManager->activeProfile : nullptr;
+    const int32_t difficulty = profile ? profile->difficulty : 1;
+    gameLogic = new GameLogic(engine, gameSounds, fishManager, difficulty, *levelToLoad, gameSession->lives,
+                              gameSession->score);
+    ShowInGameMenu(gameLogic, true);
     workerDone = true;
 }
 
@@ -410,14 +419,22 @@ void Game::RegisterVariables()
 
 void Game::Release()
 {
+    delete gameLogic;
+    gameLogic = nullptr;
     delete fishManager;
     fishManager = nullptr;
+    delete gameSession;
+    gameSession = nullptr;
+    delete highScores;
+    highScores = nullptr;
     delete profileManager;
     profileManager = nullptr;
     delete profileVolumes;
     profileVolumes = nullptr;
     delete levelManager;
     levelManager = nullptr;
+    delete taskPlanner;
+    taskPlanner = nullptr;
     delete gameCursor;
     gameCursor = nullptr;
     delete gameTexts;
@@ -463,24 +480,171 @@ void Game::ShutDown()
 
 void Game::ProcessTasks()
 {
-    // The task planner's queue is drained here once it exists.
+    if (!taskPlanner)
+        return;
+    while (!taskPlanner->tasks.empty()) {
+        RunTask(*taskPlanner->tasks.front());
+        taskPlanner->PopTask();
+    }
+}
+
+void Game::RunTask(const Task& task)
+{
+    Profile* profile = profileManager ? profileManager->activeProfile : nullptr;
+    switch (task.type) {
+    case TaskShowMainMenu:
+        ShowMainMenu(task.visible);
+        break;
+    case TaskNewGame: {
+        const int32_t difficulty = profile ? profile->difficulty : 1;
+        gameSession->lives = difficulty == 0 ? 5 : difficulty == 1 ? 4 : 3;
+        gameSession->score = 0;
+        gameSession->time = 0.0f;
+        break;
+    }
+    case TaskEndLevel:
+        if (!gameLogic)
+            break;
+        if (task.keepResult) {
+            gameSession->lives = gameLogic->lives;
+            gameSession->score = gameLogic->scoreKeeper->runningScore;
+            gameSession->time += gameLogic->levelTimer->GetTime();
+        }
+        CloseLevel();
+        break;
+    case TaskStartLevel:
+        if (!levelManager->HasLevel(task.stage, task.level)) {
+            engine->log->Error("There is no level " + std::to_string(task.level + 1) + " in stage " +
+                               std::to_string(task.stage + 1));
+            ShowLevelError();
+            break;
+        }
+        levelToLoad = &levelManager->GetLevel(task.stage, task.level);
+        LoadLevel();
+        break;
+    case TaskContinueGame: {
+        if (!profile || !profile->hasSavedGame) {
+            engine->log->Error("There is no saved game to continue");
+            ShowLevelError();
+            break;
+        }
+        if (!levelManager->HasLevel(profile->savedStage, profile->savedLevel)) {
+            engine->log->Error("The saved game's level is not installed");
+            ShowLevelError();
+            break;
+        }
+        gameSession->lives = profile->savedLives;
+        gameSession->score = profile->savedScore;
+        gameSession->time = profile->savedTime;
+        levelToLoad = &levelManager->GetLevel(profile->savedStage, profile->savedLevel);
+        // The saved game is consumed only once its level stands: a level that
+        // fails to load leaves it for another try.
+        if (LoadLevel()) {
+            profile->hasSavedGame = 0;
+            profile->Save();
+        }
+        break;
+    }
+    case TaskAddHighScore:
+        if (profile && highScores) {
+            const HighScoreEntry* entry =
+                highScores->AddEntry(static_cast<uint32_t>(std::max(gameSession->score, 0)), profile->name);
+            ShowHighScores(entry);
+        }
+        break;
+    case TaskShowLevelMap:
+        ShowLevelMap();
+        break;
+    case TaskSaveGame:
+        if (profile)
+            profile->SetSavedGame(task.stage, task.level, gameSession->lives, gameSession->score, gameSession->time);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Game::LoadLevel()
+{
+    // A level still open is ended first: only one level exists at a time.
+    CloseLevel();
+    try {
+        RunThread(&Game::LoadGameLogic, "LoadGameLogic");
+        return true;
+    } catch (const VantorEngine::Error&) {
+        // The level took itself apart before it failed; its cause is logged.
+        if (gameLogic) {
+            ShowInGameMenu(nullptr, false);
+            delete gameLogic;
+            gameLogic = nullptr;
+        }
+        ShowLevelError();
+        return false;
+    }
+}
+
+void Game::CloseLevel()
+{
+    if (!gameLogic)
+        return;
+    ShowInGameMenu(nullptr, false);
+    delete gameLogic;
+    gameLogic = nullptr;
+}
+
+void Game::ShowMainMenu(bool)
+{
+    // The main menu is shown here once it exists.
+}
+
+void Game::ShowLevelError()
+{
+    // The main menu's level-error window is shown here once it exists; until
+    // then the log says it, and no level is open.
+    engine->log->Error("The level could not be loaded");
+}
+
+void Game::ShowHighScores(const HighScoreEntry*)
+{
+    // The main menu's high-score window is shown here once it exists.
+}
+
+void Game::ShowLevelMap()
+{
+    // The main menu's level map is shown here once it exists.
+}
+
+void Game::ShowInGameMenu(GameLogic*, bool)
+{
+    // The in-game menu takes the level here once it exists.
 }
 
 void Game::DropPendingTasks()
 {
-    // The task planner's pending tasks are dropped here once it exists.
+    if (!taskPlanner)
+        return;
+    while (!taskPlanner->tasks.empty())
+        taskPlanner->PopTask();
 }
 
 bool Game::IsLevelPlayedOrPaused() const
 {
-    // No level is played until the level object exists.
-    return false;
+    if (!gameLogic)
+        return false;
+    // Not during the game-over text or a result window, nor on the way there.
+    const bool ending = gameLogic->transitionActive &&
+                        (gameLogic->transitionTarget == LevelComplete || gameLogic->transitionTarget == LevelGameOver);
+    return (gameLogic->state == LevelPlaying || gameLogic->state == LevelPaused) && !ending;
 }
 
 void Game::SaveOpenLevel()
 {
-    // The save-game task for the open level is queued and drained here once
-    // the task planner and the level exist.
+    // The saved game holds the level with the session's lives, score and time
+    // from the level's start.
+    if (!taskPlanner || !gameLogic)
+        return;
+    taskPlanner->SaveGame(gameLogic->levelInfo.stage, gameLogic->levelInfo.level);
+    ProcessTasks();
 }
 
 Game::~Game()
@@ -556,27 +720,53 @@ void Game::ProcessDebugCommands()
     }
 }
 
+bool Game::PauseLevelForFocus()
+{
+    // Only a level in play (or resuming) is paused, not one that is
+    // completing or ending.
+    const bool resuming = gameLogic->transitionActive && gameLogic->transitionTarget == LevelPlaying;
+    const bool ending = gameLogic->transitionActive &&
+                        (gameLogic->transitionTarget == LevelComplete || gameLogic->transitionTarget == LevelGameOver);
+    if ((gameLogic->state != LevelPlaying && !resuming) || ending)
+        return false;
+    if (gameLogic->state != LevelPaused)
+        gameLogic->SetPaused(true);
+    savedTimerPaused = true;
+    return true;
+}
+
 void Game::Frame()
 {
     if (gameMode == GameModeGame && !engine->window->HasFocus()) {
-        // In the background the game reads no input and draws nothing, but
-        // keeps its window, the device's state, its clock and its sound
-        // going: queued sounds start and streams go on being refilled.
-        // (The level in play is paused here once it exists.)
-        engine->window->Update();
-        engine->renderSystem->Refresh();
-        engine->timeManager->Update();
-        if (engine->soundManager)
-            engine->soundManager->Update(true);
-        if (!pausedByFocus) {
+        if (gameLogic && !pausedByFocus && PauseLevelForFocus()) {
+            // The pause shows in this one frame; the next ones idle.
             gameSounds->PauseAllMusic(true, false, 1.0f);
             pausedByFocus = true;
+        } else {
+            // In the background the game reads no input and draws nothing,
+            // but keeps its window, the device's state, its clock and its
+            // sound going: queued sounds start and streams go on being
+            // refilled. The level clock stops meanwhile.
+            if (gameLogic && !pausedByFocus) {
+                savedTimerPaused = gameLogic->levelTimer->paused;
+                gameLogic->PauseTimer(true);
+            }
+            engine->window->Update();
+            engine->renderSystem->Refresh();
+            engine->timeManager->Update();
+            if (engine->soundManager)
+                engine->soundManager->Update(true);
+            if (!pausedByFocus) {
+                gameSounds->PauseAllMusic(true, false, 1.0f);
+                pausedByFocus = true;
+            }
+            platform::SleepMilliseconds(100);
+            return;
         }
-        platform::SleepMilliseconds(100);
-        return;
-    }
-    if (pausedByFocus) {
+    } else if (pausedByFocus) {
         gameSounds->PauseAllMusic(false, true, 1.0f);
+        if (gameLogic)
+            gameLogic->PauseTimer(savedTimerPaused);
         pausedByFocus = false;
     }
     if (!engine->config->IsCommandIdle("g_update_video_mode")) {
@@ -596,8 +786,9 @@ void Game::Frame()
     // mode, the main menu is shown through the task queue.
     if (fishManager)
         fishManager->Update();
-    // The main menu, the in-game menu and the level in play update here once
-    // they exist.
+    // The main menu and the in-game menu update here once they exist.
+    if (gameLogic)
+        gameLogic->Update();
     engine->Update();
 }
 

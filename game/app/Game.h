@@ -27,10 +27,17 @@ class LanguageManager;
 namespace Corvalid {
 
 class FishManager;
+class GameLogic;
+class GameSession;
 class GUIGameCursor;
+class HighScores;
 class LevelManager;
 class ProfileManager;
+class TaskPlanner;
 class VolumeControl;
+struct HighScoreEntry;
+struct LevelInfo;
+struct Task;
 
 // 0 the game, 1 the screensaver run, 2 its preview, 3 its settings window.
 enum GameMode { GameModeGame = 0, GameModeSaverRun = 1, GameModeSaverPreview = 2, GameModeSaverSettings = 3 };
@@ -85,11 +92,18 @@ public:
 
     // Game objects, built by the worker "LoadGameObjects" and read by the main
     // thread only once it has ended.
+    TaskPlanner* taskPlanner = nullptr;
     LevelManager* levelManager = nullptr;
     // The sound desk's volumes as the profiles read and set them.
     VolumeControl* profileVolumes = nullptr;
     ProfileManager* profileManager = nullptr;
+    HighScores* highScores = nullptr;
+    GameSession* gameSession = nullptr;
     FishManager* fishManager = nullptr;
+    // The level in play, built by the worker "LoadGameLogic"; null between levels.
+    GameLogic* gameLogic = nullptr;
+    // The level the worker "LoadGameLogic" builds next (the level list's record).
+    const LevelInfo* levelToLoad = nullptr;
 
     // Focus handling: frames without the focus pause the music once.
     bool pausedByFocus = false;
@@ -131,8 +145,27 @@ protected:
     void LoadGameLogic();
     void ChangeVideoMode();
 
-    // Drains the task queue once per frame in game mode.
+    // Drains the task queue once per frame in game mode: each task is carried
+    // out and popped; tasks queued meanwhile run in the same drain.
     virtual void ProcessTasks();
+    void RunTask(const Task& task);
+    // Builds levelToLoad on the worker "LoadGameLogic". False when the level
+    // could not be built: no level is open then and the level error is shown.
+    bool LoadLevel();
+    // Ends the open level, if any, without touching the game session.
+    void CloseLevel();
+
+    // Where the tasks reach the menus.
+    virtual void ShowMainMenu(bool visible);
+    virtual void ShowLevelError();
+    virtual void ShowHighScores(const HighScoreEntry* entry);
+    virtual void ShowLevelMap();
+    // Runs on the worker "LoadGameLogic" with the new level, and on the main
+    // thread with none when the level ends.
+    virtual void ShowInGameMenu(GameLogic* level, bool show);
+    // Starts the pause of a level in play when the window loses the focus;
+    // false when the level is not in play (completing, ending or paused).
+    bool PauseLevelForFocus();
     // Shut-down steps, in the order ShutDown runs them.
     virtual void DropPendingTasks();
     // True while a level is being played or paused (not during its game-over
