@@ -514,6 +514,7 @@ void Game::RunTask(const Task& task)
         break;
     case TaskStartLevel:
         if (!levelManager->HasLevel(task.stage, task.level)) {
+            CloseLevel();
             engine->log->Error("There is no level " + std::to_string(task.level + 1) + " in stage " +
                                std::to_string(task.stage + 1));
             ShowLevelError();
@@ -524,11 +525,13 @@ void Game::RunTask(const Task& task)
         break;
     case TaskContinueGame: {
         if (!profile || !profile->hasSavedGame) {
+            CloseLevel();
             engine->log->Error("There is no saved game to continue");
             ShowLevelError();
             break;
         }
         if (!levelManager->HasLevel(profile->savedStage, profile->savedLevel)) {
+            CloseLevel();
             engine->log->Error("The saved game's level is not installed");
             ShowLevelError();
             break;
