@@ -31,9 +31,11 @@
 #include "tools/contentkit/dataset/SceneryData.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Corvalid;
 using namespace VantorEngine;
@@ -185,6 +187,39 @@ TEST_F(GameLogicTest, EveryLevelOfTheDataSetIsBuiltPlayedAndTakenApart)
             EXPECT_EQ(timers, Timers()) << "the level timer is unregistered";
             EXPECT_EQ(models, Models()) << "every model of the level is freed";
         }
+}
+
+TEST_F(GameLogicTest, ABuiltLevelIsSeenFromTheGameCameraAndItsRowSways)
+{
+    Set("r_particles", "0");
+    Set("r_caustic", "0");
+    GameLogic& l = Build(0, 4);
+    Frame(0.05f);
+    const std::vector<uint8_t> empty = frame;
+    for (int i = 0; i < 40; ++i) {
+        Step(0.05f);
+        Frame(0.05f);
+    }
+    SavePicture("level_in_play");
+    for (Block* block : l.geometry->blocks)
+        EXPECT_TRUE(block->IsVisible());
+    const std::vector<uint8_t> shown = frame;
+    Step(0.25f);
+    Frame(0.05f);
+    SavePicture("level_in_play_later");
+    const auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int count = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4)
+            count += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
+        return count;
+    };
+    EXPECT_GT(differing(empty, shown), 5000) << "the blocks appeared";
+    EXPECT_GT(differing(shown, frame), 200) << "the middle row moved";
+    // The blue back row lies across the middle of the field, on the sand.
+    const SceneryTest::Rgb back = Mean(300, 216, 500, 224);
+    EXPECT_GT(back.b, back.r + 40) << back.r << " " << back.g << " " << back.b;
+    const SceneryTest::Rgb sand = Mean(300, 400, 500, 420);
+    EXPECT_GT(sand.r, sand.b) << "sand in front";
 }
 
 TEST_F(GameLogicTest, ALevelThatCannotBeBuiltFailsWithAnEmptyErrorAfterItsTeardown)
