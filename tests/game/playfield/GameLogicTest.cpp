@@ -418,6 +418,25 @@ TEST_F(GameLogicTest, TheBonusLifeComesBackAfterFiveUntouchedSecondsAndAnyMoveCa
     }
 }
 
+TEST_F(GameLogicTest, ABonusLifeRunningOutDuringAPauseGivesNothingAndSaysNothing)
+{
+    GameLogic& l = Build(0, 1, 3);
+    l.blocksAtLastLifeLoss = int32_t(l.geometry->blocks.size()) + 3;
+    l.ballManager->RemoveAllBalls();
+    Step();
+    Step();
+    ASSERT_TRUE(l.bonusLifeTimerActive);
+    l.SetPaused(true);
+    bool gained = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step(0.1f);
+        gained = gained || l.lifeGained;
+    }
+    EXPECT_FALSE(l.bonusLifeTimerActive);
+    EXPECT_EQ(2, l.lives);
+    EXPECT_FALSE(gained) << "no life, so no life shown as gained";
+}
+
 TEST_F(GameLogicTest, ALostLifeWithOtherThanThreeBlocksGoneGivesNoBonusLife)
 {
     for (int gone : {0, 2, 4}) {
