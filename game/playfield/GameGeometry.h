@@ -22,20 +22,36 @@ class Model;
 class ParticleSystem;
 } // namespace VantorEngine
 
+namespace GameTools {
+class GameSounds;
+class ScoreKeeper;
+} // namespace GameTools
+
 namespace Corvalid {
 
+class BallManager;
 class Block;
+class BlockPaths;
+class BonusManager;
+class BulletManager;
 class Effects;
+class MineManager;
 
 class GameGeometry {
 public:
     GameGeometry(VantorEngine::Engine* engine, Effects* effects);
+    GameGeometry(GameTools::GameSounds* sounds, VantorEngine::Engine* engine, Effects* effects,
+                 GameTools::ScoreKeeper* scoreKeeper);
     virtual ~GameGeometry();
     GameGeometry(const GameGeometry&) = delete;
     GameGeometry& operator=(const GameGeometry&) = delete;
 
     // The jewels flag is false only for the very first level.
     void Load(int32_t stage, int32_t level, const std::string& mapPath, int32_t texturePack, bool jewels);
+    // The same with the level's managers, which then build their pools for
+    // the blocks loaded.
+    void Load(BonusManager* bonuses, MineManager* mines, BallManager* balls, BulletManager* bullets, int32_t stage,
+              int32_t level, const std::string& mapPath, int32_t texturePack, bool jewels);
     // One frame; timeFactor scales the frame time of the path.
     void Update(float timeFactor);
     Block* CreateBlock(int32_t mapFlags, const BlockDescription& description, BlockSetup& setup);
@@ -51,6 +67,12 @@ public:
     // Bricks that count (simple, hard or explosive) and rocket blocks.
     static bool MustBeDestroyed(const Block* block, int32_t kind);
 
+    GameTools::ScoreKeeper* scoreKeeper = nullptr;
+    BonusManager* bonusManager = nullptr;
+    MineManager* mineManager = nullptr;
+    BallManager* ballManager = nullptr;
+    BulletManager* bulletManager = nullptr;
+    GameTools::GameSounds* sounds = nullptr;
     std::vector<Block*> blocks;
     std::vector<Block*> kindLists[KindCount];
     std::string mapPath;
@@ -70,6 +92,8 @@ public:
 
 private:
     void Build(int32_t texturePack, bool jewels);
+    // A mine block's or chest's extra model with its texture and caustic.
+    VantorEngine::Model* LoadExtraModel(const BlockPaths& paths, const BlockDescription& description);
 
     VantorEngine::Engine* engine;
     Effects* effects;
