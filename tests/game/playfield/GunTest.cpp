@@ -178,3 +178,44 @@ TEST_F(GunTest, WhenEverySideBulletFliesTheShotTakesOverTheLastExplodingOneOrIsL
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GunTest, OnlyATorpedoSetsOffTheBlocksAroundTheOneItHits)
+{
+    for (int32_t type : {0, 1, 2}) {
+        SCOPED_TRACE(type);
+        Block* target = Make(Type(KindBrick), Vector3(0, 20, 0));
+        Block* neighbour = Make(Type(KindBrick), Vector3(10, 20, 0));
+        target->Appear();
+        neighbour->Appear();
+        Gun gun(engine.get(), bat.get(), nullptr, nullptr, bullets.get(), type);
+        gun.AddCharges(1);
+        ASSERT_TRUE(Frame(gun, true));
+        for (int i = 0; i < 100 && target->alive; ++i)
+            Frame(gun, false);
+        ASSERT_FALSE(target->alive);
+        EXPECT_EQ(type == 0, neighbour->selfDestructArmed);
+        neighbour->Hit(1, false);
+        Play(150);
+    }
+}
+
+TEST_F(GunTest, APausedGunHoldsItsFireAndPausedBulletsTheirPlaces)
+{
+    Gun gun(engine.get(), bat.get(), nullptr, nullptr, bullets.get(), 1);
+    gun.AddCharges(2);
+    ASSERT_TRUE(Frame(gun, true));
+    const GunBullet* rocket = Flying(bullets->rocketPool).at(0);
+    bullets->SetPaused(true);
+    gun.paused = true;
+    const float y = rocket->offset.y;
+    EXPECT_FALSE(Frame(gun, true)) << "a paused gun does not fire";
+    EXPECT_EQ(y, rocket->offset.y);
+    EXPECT_TRUE(rocket->paused);
+    bullets->SetPaused(false);
+    Play(1);
+    EXPECT_GT(rocket->offset.y, y);
+}
+
+} // namespace

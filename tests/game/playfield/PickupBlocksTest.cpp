@@ -211,6 +211,23 @@ TEST_F(PickupBlocksTest, ABulletExplodesAMineAndARailFliesOn)
     EXPECT_EQ(score + GameTools::ScoreEventPoints[23], scoreKeeper.runningScore);
 }
 
+TEST_F(PickupBlocksTest, PausedMinesHoldTheirPlaces)
+{
+    MineBlock* block = MakeMineBlock(Vector3(0, 40, 0), 1.0f);
+    mines->CreateMines(geometry.get());
+    AppearAll();
+    block->Hit(1, false);
+    Play(5);
+    const Mine* mine = mines->activeMines.at(0);
+    const float y = mine->fallOffset.y;
+    mines->SetPaused(true);
+    Play(20);
+    EXPECT_EQ(y, mine->fallOffset.y);
+    mines->SetPaused(false);
+    Play(1);
+    EXPECT_LT(mine->fallOffset.y, y);
+}
+
 TEST_F(PickupBlocksTest, ALevelWithoutMineBlocksMakesNoMines)
 {
     Make(Type(KindBrick), Vector3(0, 40, 0));
