@@ -5,6 +5,7 @@
 #include "tools/contentkit/pictures/Picture.h"
 #include "tools/contentkit/writers/JpegWriter.h"
 #include "tools/contentkit/writers/ModelPackageWriter.h"
+#include "tools/contentkit/writers/ModelWriter.h"
 #include "tools/contentkit/writers/ParticleWriter.h"
 #include "tools/contentkit/writers/ShaderLibraryWriter.h"
 
@@ -268,6 +269,23 @@ Mesh Shot(float radius, float length, Vector3 at, bool finned)
     return mesh;
 }
 
+// The frames of a gun part: each frame is the part risen out of the bat by
+// rise(frame) (0 sunk in the bat, 1 in place) and, for the pieces that move
+// on the part, slid along y by slide(frame).
+template <typename Rise, typename Slide>
+std::vector<Mesh> GunFrames(const Mesh& body, const Mesh& moving, int frames, Rise rise, Slide slide)
+{
+    std::vector<Mesh> out;
+    for (int f = 0; f < frames; ++f) {
+        Mesh frame = body;
+        if (!moving.vertices.empty())
+            frame.Append(Moved(moving, Vector3(0, slide(f), 0)));
+        frame.Translate(Vector3(0, 0, -(1.0f - rise(f)) * (GunZ + 2.0f)));
+        out.push_back(frame);
+    }
+    return out;
+}
+
 void WriteGuns(const Out& out)
 {
     const struct {
@@ -283,29 +301,64 @@ void WriteGuns(const Out& out)
         out.Jpeg("guns/" + word + "_bullet_shadow.jpg", Spot(32, 3, {40, 40, 40, 255}, 0.6f));
         out.Jpeg("guns/" + word + "_bullet_shadow_alpha.jpg", Spot(32, 1, {180, 180, 180, 255}, 1.0f));
     }
+    const auto animated = [&](const std::string& relative, const std::vector<Mesh>& frames,
+                              const std::string& texture) {
+        out.Check(ModelPackageWriter::Write(out.Path("models/" + relative),
+                                            {{frames, ModelPackageWriter::Textured(texture)}},
+                                            ModelWriter::DefaultDrawFlags, 20.0f),
+                  relative);
+    };
+    const Mesh none;
+    const auto still = [](int) { return 0.0f; };
+    // Torpedo and rail: frames 0 .. last rise out of the bat; the shot and the
+    // vanishing use single frames of that rise.
+    const auto riseOver = [](int last) { return [last](int f) { return static_cast<float>(f) / last; }; };
+    // Rocket: rise over 0 .. 12, recoil over 12 .. 20, the next rocket slides
+    // in over 20 .. 24, sink over 24 .. 30.
+    const auto rocketRise = [](int f) { return f <= 12 ? f / 12.0f : (f <= 24 ? 1.0f : 1.0f - (f - 24) / 6.0f); };
+    const auto recoil = [](int f) { return f > 12 && f < 20 ? -0.8f * std::sin(3.1415927f * (f - 12) / 8.0f) : 0.0f; };
+    const auto reloadSlide = [](int f) { return f >= 20 && f < 24 ? -3.0f * (1.0f - (f - 20) / 4.0f) : 0.0f; };
+
     const std::string torpedo = "guns\\torpedo.jpg", rocket = "guns\\rocket.jpg", rail = "guns\\rail.jpg";
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -PartX : PartX;
         const std::string name = side == 0 ? "left" : "right";
-        // Torpedo launcher: a short fat tube with its torpedo's nose showing.
+        // Torpedo launcher: a short fat tube on a base.
         Mesh launcher = Tube(1.2f, 5.0f, Vector3(x, 0, GunZ));
         launcher.Append(MakeBox(Vector3(x - 1.5f, -2.0f, 0.0f), Vector3(x + 1.5f, 1.0f, GunZ - 1.0f)));
-        out.Model("guns/torpedo/" + name + "_part.mlf", launcher, torpedo);
+        animated("guns/torpedo/" + name + "_part.mlf", GunFrames(launcher, none, 16, riseOver(15), still), torpedo);
         out.Model("guns/torpedo/" + name + "_bullet.mlf", Shot(0.8f, 3.0f, Vector3(x, 2.0f, GunZ), true),
                   "guns\\torpedo_shot.jpg");
         // Rocket pod: a rail with and without its rocket on it.
-        Mesh pod = MakeBox(Vector3(x - 0.8f, -2.5f, 0.0f), Vector3(x + 0.8f, 2.5f, GunZ - 0.6f));
-        out.Model("guns/rocket/" + name + "_without_bullet.mlf", pod, rocket);
-        Mesh loaded = pod;
-        loaded.Append(Shot(0.6f, 3.5f, Vector3(x, 0.5f, GunZ), true));
-        out.Model("guns/rocket/" + name + "_with_bullet.mlf", loaded, rocket);
+        const Mesh pod = MakeBox(Vector3(x - 0.8f, -2.5f, 0.0f), Vector3(x + 0.8f, 2.5f, GunZ - 0.6f));
+        const Mesh loadedRocket = Shot(0.6f, 3.5f, Vector3(x, 0.5f, GunZ), true);
+        const auto podMoves = [&](int f) { return recoil(f); };
+        const auto rocketMoves = [&](int f) { return recoil(f) + reloadSlide(f); };
+        std::vector<Mesh> withBullet, withoutBullet;
+        for (int f = 0; f < 31; ++f) {
+            Mesh frame = Moved(pod, Vector3(0, podMoves(f), 0));
+            frame.Append(Moved(loadedRocket, Vector3(0, rocketMoves(f), 0)));
+            frame.Translate(Vector3(0, 0, -(1.0f - rocketRise(f)) * (GunZ + 2.0f)));
+            withBullet.push_back(frame);
+            // The empty pod keeps the loaded one's vertex count: its rocket
+            // is folded into a point inside the rail.
+            Mesh empty = Moved(pod, Vector3(0, podMoves(f), 0));
+            Mesh folded = loadedRocket;
+            for (MeshVertex& v : folded.vertices)
+                v.position = Vector3(x, podMoves(f), GunZ - 1.0f);
+            empty.Append(folded);
+            empty.Translate(Vector3(0, 0, -(1.0f - rocketRise(f)) * (GunZ + 2.0f)));
+            withoutBullet.push_back(empty);
+        }
+        animated("guns/rocket/" + name + "_with_bullet.mlf", withBullet, rocket);
+        animated("guns/rocket/" + name + "_without_bullet.mlf", withoutBullet, rocket);
         out.Model("guns/rocket/" + name + "_bullet.mlf", Shot(0.6f, 3.5f, Vector3(x, 2.5f, GunZ), true),
                   "guns\\rocket_shot.jpg");
     }
     // The rail gun: one long barrel in the middle of the bat.
     Mesh railGun = Tube(0.9f, 8.0f, Vector3(0, 1.0f, GunZ + 1.0f));
     railGun.Append(MakeBox(Vector3(-1.4f, -2.5f, 0.0f), Vector3(1.4f, 1.5f, GunZ + 0.4f)));
-    out.Model("guns/rail/gun.mlf", railGun, rail);
+    animated("guns/rail/gun.mlf", GunFrames(railGun, none, 9, riseOver(8), still), rail);
     out.Model("guns/rail/bullet.mlf", Shot(0.4f, 6.0f, Vector3(0, 5.0f, GunZ + 1.0f), false), "guns\\rail_shot.jpg");
 }
 
