@@ -16,6 +16,7 @@
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/GameLogic.h"
 #include "game/playfield/Gun.h"
+#include "game/playfield/GunPart.h"
 #include "game/playfield/LevelMap.h"
 #include "game/playfield/MineManager.h"
 #include "game/scenery/Effects.h"
@@ -284,6 +285,48 @@ TEST_F(PickupsSceneTest, NoPoolRunsDryInTheBusiestLevelWithEveryGunFiringAndEver
     EXPECT_LE(level.bonuses->freeBonuses.size(), 1u);
     EXPECT_TRUE(level.geometry->kindLists[KindRocketBlock].empty());
     EXPECT_TRUE(level.geometry->kindLists[KindMineBlock].empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PickupsSceneTest, ARocketGunPartLeftEmptyReloadsWhenChargesCome)
+{
+    Level level(engine.get(), false);
+    level.Load(0, 0, false);
+    Gun& gun = *level.guns[1];
+    GunPart& left = *gun.leftPart;
+    ASSERT_NE(left.loadedModel->animation, nullptr);
+    ASSERT_GT(left.loadedModel->frameCount, 24u) << "the data set's rocket pod is animated";
+    gun.AddCharges(2);
+    for (int i = 0; i < 20; ++i) {
+        level.Update(false);
+        Frame(0.05f);
+    }
+    EXPECT_TRUE(left.loadedModel->flags & ModelFlags::Visible) << "risen and loaded";
+
+    // The shot leaves one charge: the left part fired its last rocket for now.
+    level.Update(true);
+    EXPECT_EQ(1, gun.charges);
+    EXPECT_TRUE(left.lastShot);
+    for (int i = 0; i < 30; ++i) {
+        level.Update(false);
+        Frame(0.05f);
+    }
+    EXPECT_EQ(uint32_t(GunRangeReload), left.rangePlaying);
+    EXPECT_FALSE(left.loadedModel->flags & ModelFlags::Visible) << "no rocket on it";
+    EXPECT_TRUE(left.emptyModel->flags & ModelFlags::Visible);
+
+    gun.AddCharges(12);
+    EXPECT_EQ(uint32_t(GunRangeAfterShot), left.rangePlaying);
+    for (int i = 0; i < 30; ++i) {
+        level.Update(false);
+        Frame(0.05f);
+    }
+    EXPECT_EQ(uint32_t(GunRangeReload), left.rangePlaying);
+    EXPECT_TRUE(left.loadedModel->flags & ModelFlags::Visible) << "reloaded";
+    SavePicture("pickups_rocket_gun_reloaded");
 }
 
 } // namespace
