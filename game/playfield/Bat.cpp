@@ -12,6 +12,8 @@ using namespace VantorEngine;
 // Least version, completed with the bat work.
 Bat::Bat(Engine* engine, Effects*, Barrier*, GameTools::GameSounds*) : engine(engine)
 {
+    bodyWorldMatrix.SetIdentity();
+    gunMountMatrix.SetIdentity();
     headModel = engine->modelManager->LoadModel("bat\\head.mlf", nullptr, 0);
     Reset();
 }

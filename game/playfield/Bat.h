@@ -3,6 +3,7 @@
 // completed with the bat work: a head model that is shown while the bat is
 // alive, and the size steps of the bat bonuses.
 #include "engine/core/BoundingBox.h"
+#include "engine/core/Matrix4.h"
 
 #include <cstdint>
 
@@ -42,6 +43,10 @@ public:
     bool alive = false;
     bool paused = false;
     bool rainbow = false;
+    // The body's world matrix, which the gun parts follow.
+    VantorEngine::Matrix4 bodyWorldMatrix;
+    // Where gun shots start and the gun parts' shadows lie.
+    VantorEngine::Matrix4 gunMountMatrix;
 
 private:
     VantorEngine::Engine* engine;

@@ -26,6 +26,9 @@ struct BlockSetup {
     // Cloned or copied by the block; the caller keeps these.
     const VantorEngine::Model* model = nullptr;
     const VantorEngine::Model* innerModel = nullptr;
+    // The description's extra model (mine blocks and chests); none for the
+    // other kinds.
+    const VantorEngine::Model* extraModel = nullptr;
     std::vector<const VantorEngine::ParticleSystem*> particleSystems;
     int32_t textureFrames = 1;
     float textureSpeed = 0.0f;

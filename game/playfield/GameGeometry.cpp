@@ -21,7 +21,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
 #include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
+#include "engine/render/ModelSurface.h"
+#include "engine/render/ShaderDescriptor.h"
 #include "gametools/GameSounds.h"
 #include "gametools/RandomSelecter.h"
 
@@ -53,15 +56,10 @@ void GameGeometry::Clear()
     mustDestroyCount = 0;
 }
 
-void GameGeometry::Load(BonusManager* bonuses, MineManager* mines, BallManager* balls, BulletManager* bullets,
-                        int32_t stageIndex, int32_t levelIndex, const std::string& path, int32_t texturePack,
+void GameGeometry::Load(int32_t stageIndex, int32_t levelIndex, const std::string& path, int32_t texturePack,
                         bool jewels)
 {
     Clear();
-    bonusManager = bonuses;
-    mineManager = mines;
-    ballManager = balls;
-    bulletManager = bullets;
     stage = stageIndex;
     level = levelIndex;
     mapPath = path;
@@ -76,6 +74,28 @@ void GameGeometry::Load(BonusManager* bonuses, MineManager* mines, BallManager* 
     }
 }
 
+void GameGeometry::Load(BonusManager* bonuses, MineManager* mines, BallManager* balls, BulletManager* bullets,
+                        int32_t stageIndex, int32_t levelIndex, const std::string& path, int32_t texturePack,
+                        bool jewels)
+{
+    bonusManager = bonuses;
+    mineManager = mines;
+    ballManager = balls;
+    bulletManager = bullets;
+    Load(stageIndex, levelIndex, path, texturePack, jewels);
+    // The pools are sized for the blocks just made.
+    if (bonusManager)
+        bonusManager->Load(this);
+    if (mineManager)
+        mineManager->CreateMines(this);
+    if (bulletManager) {
+        bulletManager->LoadRocketBlockBullets(this);
+        bulletManager->LoadRailBlockBullets(this);
+    }
+    if (sounds)
+        sounds->PlaySound(0);
+}
+
 void GameGeometry::Build(int32_t texturePack, bool jewels)
 {
     LevelFiles files(engine->log, engine->fileManager);
@@ -87,6 +107,7 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
     // have their clones.
     const BlockPaths paths(engine->fileManager, effects->GetGeometryDetail() != 0, texturePack);
     std::map<std::string, std::pair<Model*, Model*>> models;
+    std::map<std::string, Model*> extraModels;
     auto freeModels = [&]() {
         for (auto& [name, pair] : models) {
             engine->modelManager->DeleteModel(pair.first);
@@ -94,6 +115,9 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
                 engine->modelManager->DeleteModel(pair.second);
         }
         models.clear();
+        for (auto& [name, extra] : extraModels)
+            engine->modelManager->DeleteModel(extra);
+        extraModels.clear();
     };
     try {
         for (const auto& [name, description] : files.descriptions) {
@@ -104,6 +128,8 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
                 inner = engine->modelManager->LoadModel(
                     paths.ModelPath(description.modelFolder, description.innerModel), nullptr, 0);
             models[name] = {model, inner};
+            if (!description.extraModel.model.empty() && description.extraModel.model != "none")
+                extraModels[name] = LoadExtraModel(paths, description);
         }
         blocks.reserve(files.map.instances.size());
         for (size_t i = 0; i < files.map.instances.size(); ++i) {
@@ -115,6 +141,8 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
             setup.geometry = this;
             setup.model = models[description.name].first;
             setup.innerModel = models[description.name].second;
+            const auto extra = extraModels.find(description.name);
+            setup.extraModel = extra != extraModels.end() ? extra->second : nullptr;
             setup.textureFrames = description.textureFrames;
             setup.textureSpeed = description.textureSpeed;
             const std::string& texture = files.map.strings[instance.textureIndex];
@@ -146,17 +174,6 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
         AssignJewels();
     for (Block* block : blocks)
         block->Appear();
-    // The pools of what the blocks can set loose.
-    if (bonusManager)
-        bonusManager->Load(this);
-    if (mineManager)
-        mineManager->CreateMines(this);
-    if (bulletManager) {
-        bulletManager->LoadRocketBlockBullets(this);
-        bulletManager->LoadRailBlockBullets(this);
-    }
-    if (sounds)
-        sounds->PlaySound(0);
     engine->log->Message("...Blocks count: " + std::to_string(blocks.size()));
 }
 
@@ -179,13 +196,13 @@ Block* GameGeometry::CreateBlock(int32_t mapFlags, const BlockDescription& descr
         block = new Teleport(setup, description.value, LevelMap::Channel(mapFlags));
         break;
     case KindRocketBlock:
-        block = new RocketBlock(setup);
+        block = new RocketBlock(setup, scoreKeeper, sounds, bulletManager);
         break;
     case KindRailBlock:
-        block = new RailBlock(setup);
+        block = new RailBlock(setup, scoreKeeper, sounds, bulletManager);
         break;
     case KindMineBlock:
-        block = new MineBlock(setup);
+        block = new MineBlock(setup, scoreKeeper, sounds, mineManager, setup.extraModel);
         break;
     case KindChest:
         block = new Chest(setup, description.chestValues, (mapFlags & MapChestOpen) != 0);
@@ -200,6 +217,34 @@ Block* GameGeometry::CreateBlock(int32_t mapFlags, const BlockDescription& descr
     if (MustBeDestroyed(block, description.kind))
         ++mustDestroyCount;
     return block;
+}
+
+Model* GameGeometry::LoadExtraModel(const BlockPaths& paths, const BlockDescription& description)
+{
+    // A template: hidden, only cloned by the blocks of the type.
+    Model* model = engine->modelManager->LoadModel(
+        paths.ModelPath(description.modelFolder, description.extraModel.model), nullptr, 0);
+    model->flags &= ~ModelFlags::Visible;
+    const std::string& texture = description.extraModel.texture;
+    const std::string& opacity = description.extraModel.opacity;
+    const bool textured = !texture.empty() && texture != "none";
+    const bool blended = !opacity.empty() && opacity != "none";
+    ShaderDescriptor descriptor;
+    descriptor.SetDefault(engine->log, engine->memoryManager, engine->fileManager, engine->timeManager,
+                          blended ? ShaderDescriptor::AlphaBlending : 0);
+    if (blended) {
+        descriptor.sourceBlend = 4;
+        descriptor.destinationBlend = 5;
+    }
+    if (textured)
+        descriptor.AddStage(0, 1, 1, 1, 1, 0.0f, paths.PackTexturePath(description, texture),
+                            blended ? paths.PackTexturePath(description, opacity) : "", 1);
+    for (auto& surface : model->surfaces)
+        if (surface)
+            surface->SetShader(descriptor);
+    if (effects)
+        effects->ApplyCaustic(model, 1.0f);
+    return model;
 }
 
 bool GameGeometry::MustBeDestroyed(const Block* block, int32_t kind)

@@ -21,6 +21,7 @@ class Engine;
 class Model;
 class ParticleSystem;
 } // namespace VantorEngine
+
 namespace GameTools {
 class GameSounds;
 class ScoreKeeper;
@@ -30,6 +31,7 @@ namespace Corvalid {
 
 class BallManager;
 class Block;
+class BlockPaths;
 class BonusManager;
 class BulletManager;
 class Effects;
@@ -43,11 +45,12 @@ public:
     GameGeometry(const GameGeometry&) = delete;
     GameGeometry& operator=(const GameGeometry&) = delete;
 
-    // The jewels flag is false only for the very first level. The managers
-    // (any may be null) make their pools from the blocks once they exist.
-    void Load(BonusManager* bonusManager, MineManager* mineManager, BallManager* ballManager,
-              BulletManager* bulletManager, int32_t stage, int32_t level, const std::string& mapPath,
-              int32_t texturePack, bool jewels);
+    // The jewels flag is false only for the very first level.
+    void Load(int32_t stage, int32_t level, const std::string& mapPath, int32_t texturePack, bool jewels);
+    // The same with the level's managers, which then build their pools for
+    // the blocks loaded.
+    void Load(BonusManager* bonuses, MineManager* mines, BallManager* balls, BulletManager* bullets, int32_t stage,
+              int32_t level, const std::string& mapPath, int32_t texturePack, bool jewels);
     // One frame; timeFactor scales the frame time of the path.
     void Update(float timeFactor);
     Block* CreateBlock(int32_t mapFlags, const BlockDescription& description, BlockSetup& setup);
@@ -63,13 +66,12 @@ public:
     // Bricks that count (simple, hard or explosive) and rocket blocks.
     static bool MustBeDestroyed(const Block* block, int32_t kind);
 
-    GameTools::ScoreKeeper* scoreKeeper;
+    GameTools::ScoreKeeper* scoreKeeper = nullptr;
     BonusManager* bonusManager = nullptr;
     MineManager* mineManager = nullptr;
     BallManager* ballManager = nullptr;
     BulletManager* bulletManager = nullptr;
-    GameTools::GameSounds* sounds;
-
+    GameTools::GameSounds* sounds = nullptr;
     std::vector<Block*> blocks;
     std::vector<Block*> kindLists[KindCount];
     std::string mapPath;
@@ -89,6 +91,8 @@ public:
 
 private:
     void Build(int32_t texturePack, bool jewels);
+    // A mine block's or chest's extra model with its texture and caustic.
+    VantorEngine::Model* LoadExtraModel(const BlockPaths& paths, const BlockDescription& description);
 
     VantorEngine::Engine* engine;
     Effects* effects;

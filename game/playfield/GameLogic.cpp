@@ -427,8 +427,6 @@ void GameLogic::Update()
             for (Gun* gun : guns)
                 if (gun->charges > 0)
                     gun->fireRequest = true;
-            if (guns[RailGun]->charges > 0 && railCharges > 0)
-                --railCharges;
         }
     }
 
@@ -497,8 +495,13 @@ void GameLogic::Update()
 
     // 10.
     barrier->Update();
-    for (Gun* gun : guns)
-        gun->Update(bat->rainbow);
+    // The rail charges a window shows count only shots the rail gun really
+    // fired: a request its clearance check swallows costs nothing.
+    for (Gun* gun : guns) {
+        bool fired = gun->Update(bat->rainbow);
+        if (fired && gun == guns[RailGun] && railCharges > 0)
+            --railCharges;
+    }
     bulletManager->Update(timeFactor);
     effects->Update();
 

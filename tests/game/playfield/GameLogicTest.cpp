@@ -507,6 +507,24 @@ TEST_F(GameLogicTest, AmmunitionFromBlocksIsQueuedScoredAndLoaded)
     logic.reset();
 }
 
+// The rail charges a window reads follow the rail gun's shots actually
+// taken: a click while the gun cannot fire yet costs no charge.
+TEST_F(GameLogicTest, RailChargesCountOnlyShotsTheRailGunFired)
+{
+    GameLogic& l = Build(0, 1);
+    Click(); // the ball leaves the bat
+    Step(0.02f, 5);
+    l.AddRails(Vector3(0, 0, 0));
+    l.AddRails(Vector3(0, 0, 0));
+    for (int i = 0; i < 200 && l.guns[2]->charges == 2; ++i) {
+        Click();
+        Step(0.02f, 2);
+    }
+    Step(0.02f, 50);
+    EXPECT_EQ(l.guns[2]->charges, l.railCharges);
+    EXPECT_LT(l.railCharges, 2);
+}
+
 TEST_F(GameLogicTest, TheLevelClockStartsWithTheFirstLaunchNotWithTheFocus)
 {
     GameLogic& l = Build(0, 1);
