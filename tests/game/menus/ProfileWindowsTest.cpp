@@ -300,4 +300,144 @@ TEST_F(ProfileWindowsTest, RenamingToATakenNameKeepsTheWindowOpenAndSaysSo)
     }
 }
 
+// The profiles window: one row per profile, the active one marked and not
+// clickable; another row clicked becomes active and is saved at once, its
+// settings applied only by Done.
+TEST_F(ProfileWindowsPointerTest, TheProfilesWindowSwitchesTheActiveProfileAndReportsItsButtons)
+{
+    MakeProfiles({u"Cy", u"Ann", u"Bob"});
+    profiles->FindByName(u"Bob")->settings.batSpeed = 2.5f;
+    ASSERT_TRUE(profiles->FindByName(u"Bob")->Save());
+    Corvalid::GUIProfilesWindow window(engine.get(), helper.get(), fonts.get(), texts.get(), profiles.get(), nullptr);
+    update = [&] { window.Update(); };
+    render = [&] { window.Render(); };
+    window.Show(true);
+    Settle();
+    SavePicture("menus_profiles");
+
+    // Rows for Ann, Bob and Cy in the list's order; Cy is active.
+    for (int i = 0; i < Corvalid::GUIProfilesWindow::RowCount; ++i)
+        EXPECT_EQ(window.rows[size_t(i)]->IsShown(), i < 3) << i;
+    EXPECT_EQ(window.markedRow, 2);
+    EXPECT_FALSE(window.rows[2]->enabled);
+    EXPECT_EQ(window.rows[2]->GetFrame(), 3.0f);
+    EXPECT_EQ(window.activeFrame->position.y, Corvalid::GUIProfilesWindow::RowY(2) - 3.0f);
+    EXPECT_TRUE(window.deleteButton->enabled);
+    // The marked row's name in the highlight font, the others in the body font.
+    const int rowHeight = 24;
+    auto goldInRow = [&](int row) {
+        const int y = 27 + int(Corvalid::GUIProfilesWindow::RowY(row));
+        return Count(144 + 31, y, 144 + 481, y + rowHeight, Gold);
+    };
+    EXPECT_GT(goldInRow(2), 20);
+    EXPECT_EQ(goldInRow(0), 0);
+    EXPECT_GT(LightPixels(144 + 31, 27 + 310, 144 + 481, 27 + 334), 20) << "Ann's row";
+
+    // The marked row cannot be clicked.
+    Click(window.rows[2]);
+    MenuFrame();
+    EXPECT_EQ(window.result, 0);
+    EXPECT_EQ(ActiveName(*Reread()), u"Cy");
+
+    // Bob's row: Bob is active and stored at once, his settings wait for Done.
+    Click(window.rows[1]);
+    MenuFrame();
+    EXPECT_EQ(window.result, 0);
+    EXPECT_EQ(ActiveName(*profiles), u"Bob");
+    EXPECT_EQ(ActiveName(*Reread()), u"Bob");
+    MenuFrame();
+    EXPECT_EQ(window.markedRow, 1);
+    EXPECT_TRUE(window.rows[2]->enabled);
+    EXPECT_EQ(window.rows[2]->GetFrame(), 0.0f);
+    EXPECT_EQ(window.activeFrame->position.y, Corvalid::GUIProfilesWindow::RowY(1) - 3.0f);
+    EXPECT_EQ(engine->config->GetValueString("c_bat_speed").substr(0, 3), "1.0");
+
+    struct Case {
+        VantorEngine::GUIButton* button;
+        int result;
+        std::u16string selected;
+    };
+    const Case cases[] = {
+        {window.newButton, Corvalid::GUIProfilesWindow::ResultNew, u""},
+        {window.renameButton, Corvalid::GUIProfilesWindow::ResultRename, u"Bob"},
+        {window.deleteButton, Corvalid::GUIProfilesWindow::ResultDelete, u"Bob"},
+        {window.doneButton, Corvalid::GUIProfilesWindow::ResultDone, u""},
+    };
+    for (const Case& c : cases) {
+        window.Show(true);
+        Settle();
+        Click(c.button);
+        MenuFrame();
+        EXPECT_EQ(window.result, c.result);
+        EXPECT_EQ(window.selectedName, c.selected);
+    }
+    EXPECT_EQ(engine->config->GetValueString("c_bat_speed").substr(0, 3), "2.5");
+}
+
+TEST_F(ProfileWindowsPointerTest, WithOneProfileDeleteIsDisabled)
+{
+    MakeProfiles({u"Ann"});
+    Corvalid::GUIProfilesWindow window(engine.get(), helper.get(), fonts.get(), texts.get(), profiles.get(), nullptr);
+    update = [&] { window.Update(); };
+    render = [&] { window.Render(); };
+    window.Show(true);
+    Settle();
+    EXPECT_FALSE(window.deleteButton->enabled);
+    EXPECT_EQ(window.deleteButton->GetFrame(), 3.0f);
+    Click(window.deleteButton);
+    MenuFrame();
+    EXPECT_EQ(window.result, 0);
+    EXPECT_EQ(window.deleteButton->GetFrame(), 3.0f);
+}
+
+TEST_F(ProfileWindowsTest, TheDeleteWindowDeletesOnlyWhenConfirmed)
+{
+    struct Case {
+        int key;
+        std::vector<std::u16string> names;
+        std::u16string active;
+    };
+    const Case cases[] = {
+        {Escape, {u"Ann", u"Bob", u"Cy"}, u"Bob"},
+        {Enter, {u"Ann", u"Cy"}, u"Ann"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(UsersDataHost());
+        MakeProfiles({u"Bob", u"Ann", u"Cy"});
+        const std::string file = profiles->FindByName(u"Bob")->fileName;
+        Corvalid::GUIDeleteProfileWindow window(engine.get(), helper.get(), fonts.get(), texts.get(), profiles.get(),
+                                                nullptr);
+        update = [&] { window.Update(); };
+        render = [&] { window.Render(); };
+        window.Show(true, u"Bob");
+        Settle();
+        Press(c.key);
+        MenuFrame();
+        EXPECT_EQ(window.result, Corvalid::GUIDeleteProfileWindow::ResultClosed);
+        auto reread = Reread();
+        EXPECT_EQ(Names(*reread), c.names);
+        EXPECT_EQ(ActiveName(*reread), c.active);
+        EXPECT_EQ(std::filesystem::exists(UsersDataHost("profiles/" + file)), c.key == Escape);
+        update = nullptr;
+        render = nullptr;
+    }
+}
+
+TEST_F(ProfileWindowsTest, TheOverflowMessageClosesOnEnter)
+{
+    Corvalid::GUIProfilesOverflowWindow window(engine.get(), helper.get(), fonts.get(), texts.get(), nullptr);
+    update = [&] { window.Update(); };
+    render = [&] { window.Render(); };
+    window.Show(true);
+    Settle();
+    Press(Escape);
+    MenuFrame();
+    EXPECT_EQ(window.result, 0);
+    Press(Enter);
+    MenuFrame();
+    EXPECT_EQ(window.result, Corvalid::GUIProfilesOverflowWindow::ResultClosed);
+    window.Show(false);
+    EXPECT_EQ(window.result, 0);
+}
+
 } // namespace MenusTest
