@@ -93,15 +93,14 @@ void GUIContinueGameWindow::Update()
     }
 }
 
-std::u16string GUIContinueGameWindow::LevelText(const Profile& profile)
+std::u16string GUIContinueGameWindow::LevelText(int32_t savedStage, int32_t savedLevel)
 {
-    return VantorEngine::IntToWString(profile.savedStage + 1) + u"-" +
-           VantorEngine::IntToWString(profile.savedLevel + 1);
+    return VantorEngine::IntToWString(savedStage + 1) + u"-" + VantorEngine::IntToWString(savedLevel + 1);
 }
 
-int32_t GUIContinueGameWindow::LivesShown(const Profile& profile)
+int32_t GUIContinueGameWindow::LivesShown(int32_t savedLives)
 {
-    return std::max(profile.savedLives - 1, 0);
+    return std::max(savedLives - 1, 0);
 }
 
 const char* GUIContinueGameWindow::DifficultyKey(int32_t difficulty)
@@ -145,9 +144,9 @@ void GUIContinueGameWindow::Render()
             const char* label;
             std::u16string value;
         } rows[] = {
-            {"CONTINUE_GAME_LEVEL", LevelText(*profile)},
+            {"CONTINUE_GAME_LEVEL", LevelText(profile->savedStage, profile->savedLevel)},
             {"CONTINUE_GAME_SCORE", VantorEngine::IntToWString(profile->savedScore)},
-            {"CONTINUE_GAME_LIVES", VantorEngine::IntToWString(LivesShown(*profile))},
+            {"CONTINUE_GAME_LIVES", VantorEngine::IntToWString(LivesShown(profile->savedLives))},
             {"CONTINUE_GAME_DIFFICULTY", difficulty},
         };
         float height = firstRowHeight;

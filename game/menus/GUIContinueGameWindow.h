@@ -48,8 +48,8 @@ public:
 
     // The summary's values as shown: "stage-level" counted from 1, and the
     // lives left besides the one in play (never below 0).
-    static std::u16string LevelText(const Profile& profile);
-    static int32_t LivesShown(const Profile& profile);
+    static std::u16string LevelText(int32_t savedStage, int32_t savedLevel);
+    static int32_t LivesShown(int32_t savedLives);
     // The difficulty's text key: easy, normal, and hard for anything else.
     static const char* DifficultyKey(int32_t difficulty);
 
