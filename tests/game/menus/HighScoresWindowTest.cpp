@@ -57,10 +57,12 @@ protected:
         const int y = 27 + int(GUIHighScoresWindow::RowY(row));
         return LightPixels(144 + 40, y, 144 + 480, y + 22);
     }
+    // Gold within the letters' middle, clear of the highlight frame's rim
+    // around the neighbouring row.
     int RowGold(int row) const
     {
         const int y = 27 + int(GUIHighScoresWindow::RowY(row));
-        return Count(144 + 40, y, 144 + 480, y + 22, Gold);
+        return Count(144 + 40, y + 6, 144 + 480, y + 20, Gold);
     }
     // The light pixels' horizontal extent in the middle of the button.
     std::pair<int, int> LabelExtent() const

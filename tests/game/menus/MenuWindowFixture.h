@@ -15,6 +15,7 @@
 #include "platform/input/DeviceKey.h"
 #include "tests/gametools/GUIHelperFixture.h"
 #include "tools/contentkit/dataset/FontsData.h"
+#include "tools/contentkit/dataset/ProfileWindowsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
 #include "tools/contentkit/dataset/WidgetsData.h"
 
@@ -67,6 +68,7 @@ protected:
             ContentKit::WriteFontsData(folder.Path());
             ContentKit::WriteTextsData(folder.Path());
             ContentKit::WriteWidgetsData(folder.Path());
+            ContentKit::WriteProfileWindowsData(folder.Path());
             return true;
         }();
         (void)written;
