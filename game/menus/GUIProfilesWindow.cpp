@@ -60,11 +60,12 @@ GUIProfilesWindow::GUIProfilesWindow(VantorEngine::Engine* engine, GameTools::GU
     doneButton = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f),
                                       "interface\\mainmenu\\button_long.jpg",
                                       "interface\\mainmenu\\button_long_alpha.jpg", root);
-    for (VantorEngine::GUIWindow* window :
-         {root, activeFrame, static_cast<VantorEngine::GUIWindow*>(newButton),
-          static_cast<VantorEngine::GUIWindow*>(renameButton), static_cast<VantorEngine::GUIWindow*>(deleteButton),
-          static_cast<VantorEngine::GUIWindow*>(doneButton)})
-        control->AddWindow(window);
+    control->AddWindow(root);
+    control->AddWindow(activeFrame);
+    control->AddWindow(newButton);
+    control->AddWindow(renameButton);
+    control->AddWindow(deleteButton);
+    control->AddWindow(doneButton);
     for (GUIButton* row : rows)
         control->AddWindow(row);
 }

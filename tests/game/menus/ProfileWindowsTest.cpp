@@ -183,13 +183,18 @@ TEST_F(ProfileWindowsTest, TheWelcomeWindowsTextsStandWhereTheLayoutPutsThem)
     EXPECT_EQ(LightPixels(0, 0, 800, 600), 0) << "hidden after construction";
 
     welcome.Show(true, u"");
-    Type("Мирон");
-    Settle();
-    SavePicture("menus_welcome");
     const int x = 144, y = 160;
     const int title = int(FontHeight(GUIMenuText::FontTitle));
     const int body = int(FontHeight(GUIMenuText::FontBody));
-    EXPECT_GT(LightPixels(x + 30, y + 172, x + 482, y + 172 + title), 200) << "title";
+    // The texts fade in with the pictures: a third of the way in the first frame.
+    MenuFrame();
+    const int fading = LightPixels(x + 30, y + 172, x + 482, y + 172 + title);
+    Type("Мирон");
+    Settle();
+    SavePicture("menus_welcome");
+    const int shown = LightPixels(x + 30, y + 172, x + 482, y + 172 + title);
+    EXPECT_GT(shown, 200) << "title";
+    EXPECT_LT(fading, shown / 4) << "title while fading in";
     EXPECT_GT(LightPixels(x + 30, y + 140, x + 482, y + 140 + body), 150) << "prompt";
     // The name in the edit box: from the text offset (115, 7) on.
     const int notice = int(FontHeight(GUIMenuText::FontNotice));
