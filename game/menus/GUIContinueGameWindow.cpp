@@ -74,21 +74,21 @@ void GUIContinueGameWindow::Show(bool visible)
         root->flags &= ~GUIWindowFlags::Visible;
     root->UpdateVisibility();
     result = 0;
-    pendingResult = 0;
+    pending = 0;
 }
 
 void GUIContinueGameWindow::Update()
 {
     if (!IsShown())
         return;
-    result = pendingResult;
-    pendingResult = 0;
+    result = pending;
+    pending = 0;
     if (continueButton->clicked)
-        pendingResult = ResultContinue;
+        pending = ResultContinue;
     if (newGameButton->clicked)
-        pendingResult = ResultNewGame;
+        pending = ResultNewGame;
     if (cancelButton->clicked || controls->WasKeyPressed("ESCAPE")) {
-        pendingResult = ResultCancel;
+        pending = ResultCancel;
         controls->keysBlocked = true;
     }
 }
@@ -123,7 +123,7 @@ void GUIContinueGameWindow::Render()
     const VantorEngine::Color& colour = control->colour;
     GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 345.0f, colour,
                              texts->GetText("CONTINUE_GAME_TITLE"));
-    if (result == ResultContinue || pendingResult == ResultContinue)
+    if (result == ResultContinue || pending == ResultContinue)
         GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontLoading, root, -26.0f,
                                  VantorEngine::Color(1.0f, 1.0f, 1.0f, 1.0f), texts->GetText("LOADING_TEXT"));
     GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 315.0f, colour,

@@ -66,7 +66,7 @@ public:
     VantorEngine::GUIButton* newGameButton = nullptr;
     VantorEngine::GUIButton* cancelButton = nullptr;
     int32_t result = 0;
-    int32_t pendingResult = 0;
+    int32_t pending = 0;
 };
 
 } // namespace Corvalid

@@ -49,7 +49,7 @@ bool GUIDeleteProfileWindow::IsShown() const
     return root->IsShown();
 }
 
-void GUIDeleteProfileWindow::Show(bool visible, const std::u16string& name)
+void GUIDeleteProfileWindow::Show(bool visible, const std::u16string& shownName)
 {
     control->Start(visible);
     if (visible)
@@ -58,7 +58,7 @@ void GUIDeleteProfileWindow::Show(bool visible, const std::u16string& name)
         root->flags &= ~GUIWindowFlags::Visible;
     root->UpdateVisibility();
     result = 0;
-    profileName = name;
+    name = shownName;
 }
 
 void GUIDeleteProfileWindow::Update()
@@ -68,7 +68,7 @@ void GUIDeleteProfileWindow::Update()
     result = 0;
     if (okButton->clicked || controls->WasKeyPressed("ENTER")) {
         result = ResultClosed;
-        profileManager->Delete(profileName);
+        profileManager->Delete(name);
     }
     if (cancelButton->clicked || controls->WasKeyPressed("ESCAPE"))
         result = ResultClosed;
@@ -86,7 +86,7 @@ void GUIDeleteProfileWindow::Render()
                              texts->GetText("DELETE_PROFILE_0"));
     GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 122.0f, colour,
                              texts->GetText("DELETE_PROFILE_1"));
-    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 99.0f, colour, u"\"" + profileName + u"\"");
+    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 99.0f, colour, u"\"" + name + u"\"");
     GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 76.0f, colour,
                              texts->GetText("DELETE_PROFILE_2"));
     GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, okButton, colour, texts->GetText("OK"));

@@ -36,7 +36,7 @@ public:
     GUIDeleteProfileWindow(const GUIDeleteProfileWindow&) = delete;
     GUIDeleteProfileWindow& operator=(const GUIDeleteProfileWindow&) = delete;
 
-    void Show(bool visible, const std::u16string& name);
+    void Show(bool visible, const std::u16string& shownName);
     void Update();
     void Render();
     bool IsShown() const;
@@ -53,7 +53,8 @@ public:
     VantorEngine::GUIButton* okButton = nullptr;
     VantorEngine::GUIButton* cancelButton = nullptr;
     int32_t result = 0;
-    std::u16string profileName;
+    // The profile to delete.
+    std::u16string name;
 };
 
 } // namespace Corvalid

@@ -71,7 +71,7 @@ GUINameEntryWindow::~GUINameEntryWindow()
     helper->DestroyButton(leftFirst ? okButton : leftButton);
 }
 
-void GUINameEntryWindow::Show(bool visible, const std::u16string& name)
+void GUINameEntryWindow::Show(bool visible, const std::u16string& shownName)
 {
     control->Start(visible);
     if (visible)
@@ -80,9 +80,9 @@ void GUINameEntryWindow::Show(bool visible, const std::u16string& name)
         root->flags &= ~GUIWindowFlags::Visible;
     root->UpdateVisibility();
     result = 0;
-    rememberedName = name;
+    name = shownName;
     editBox->focused = visible;
-    editBox->SetText(name);
+    editBox->SetText(shownName);
 }
 
 bool GUINameEntryWindow::IsShown() const

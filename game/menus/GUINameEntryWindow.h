@@ -46,7 +46,7 @@ public:
     // Starts or stops the fade, shows or hides the window, clears the result,
     // remembers the name and puts it in the edit box, which has the focus
     // exactly while the window is shown.
-    void Show(bool visible, const std::u16string& name);
+    void Show(bool visible, const std::u16string& shownName);
     bool IsShown() const;
 
     VantorEngine::Engine* engine;
@@ -61,7 +61,8 @@ public:
     VantorEngine::GUIButton* okButton = nullptr;
     VantorEngine::GUIButton* leftButton = nullptr;
     int32_t result = 0;
-    std::u16string rememberedName;
+    // The name the window was shown with, then the name confirmed.
+    std::u16string name;
 
 protected:
     // The edit box's text without white space at either end.

@@ -19,12 +19,12 @@ void GUINewProfileWindow::Update()
     if (!IsShown())
         return;
     result = 0;
-    const std::u16string name = EnteredName();
-    if (EnableOk(name) && Confirmed()) {
+    const std::u16string entered = EnteredName();
+    if (EnableOk(entered) && Confirmed()) {
         result = ResultClosed;
-        rememberedName = name;
-        profileManager->SelectOrCreate(name);
-        profileManager->activeProfile = profileManager->FindByName(name);
+        name = entered;
+        profileManager->SelectOrCreate(entered);
+        profileManager->activeProfile = profileManager->FindByName(entered);
         profileManager->Save();
     }
     if (Cancelled())

@@ -14,9 +14,9 @@ GUIRenameProfileWindow::GUIRenameProfileWindow(VantorEngine::Engine* engine, Gam
 
 GUIRenameProfileWindow::~GUIRenameProfileWindow() = default;
 
-void GUIRenameProfileWindow::Show(bool visible, const std::u16string& name)
+void GUIRenameProfileWindow::Show(bool visible, const std::u16string& shownName)
 {
-    GUINameEntryWindow::Show(visible, name);
+    GUINameEntryWindow::Show(visible, shownName);
     takenName.clear();
 }
 
@@ -30,15 +30,15 @@ void GUIRenameProfileWindow::Update()
     if (!IsShown())
         return;
     result = 0;
-    const std::u16string name = EnteredName();
-    if (EnableOk(name) && Confirmed()) {
-        const Profile* holder = profileManager->FindByName(name);
-        if (holder && holder != profileManager->FindByName(rememberedName)) {
-            takenName = name;
+    const std::u16string entered = EnteredName();
+    if (EnableOk(entered) && Confirmed()) {
+        const Profile* holder = profileManager->FindByName(entered);
+        if (holder && holder != profileManager->FindByName(name)) {
+            takenName = entered;
         } else {
             result = ResultClosed;
-            profileManager->Rename(name, rememberedName);
-            rememberedName = name;
+            profileManager->Rename(entered, name);
+            name = entered;
         }
     }
     if (Cancelled())

@@ -21,7 +21,7 @@ public:
     ~GUIRenameProfileWindow() override;
 
     // Also forgets a name refused before.
-    void Show(bool visible, const std::u16string& name);
+    void Show(bool visible, const std::u16string& shownName);
     void Update();
     void Render();
     // The refused name is still the one in the edit box.

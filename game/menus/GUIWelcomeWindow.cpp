@@ -20,10 +20,10 @@ void GUIWelcomeWindow::Update()
     result = 0;
     if (leftButton->clicked)
         result = ResultExit;
-    const std::u16string name = EnteredName();
-    if (EnableOk(name) && Confirmed()) {
+    const std::u16string entered = EnteredName();
+    if (EnableOk(entered) && Confirmed()) {
         result = ResultName;
-        rememberedName = name;
+        name = entered;
     }
 }
 

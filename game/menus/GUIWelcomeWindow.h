@@ -1,7 +1,7 @@
 #pragma once
 // The first window of a first run: asks for the player's name. OK (or ENTER)
-// with a name reports 1 and leaves the trimmed name in rememberedName for the
-// owner, which makes the profile; Exit reports 2. ESCAPE is not read, so the
+// with a name reports 1 and leaves the name, trimmed, in the name field for
+// the owner, which makes the profile; Exit reports 2. ESCAPE is not read, so the
 // first profile cannot be skipped by accident.
 #include "game/menus/GUINameEntryWindow.h"
 

@@ -85,7 +85,7 @@ TEST_F(ContinueGameWindowTest, EscapeCancelsAFrameLateAndBlocksTheKeys)
     Press(Escape);
     MenuFrame();
     EXPECT_EQ(window->result, 0);
-    EXPECT_EQ(window->pendingResult, GUIContinueGameWindow::ResultCancel);
+    EXPECT_EQ(window->pending, GUIContinueGameWindow::ResultCancel);
     EXPECT_TRUE(engine->controls->keysBlocked);
     MenuFrame();
     EXPECT_EQ(window->result, GUIContinueGameWindow::ResultCancel);
@@ -94,7 +94,7 @@ TEST_F(ContinueGameWindowTest, EscapeCancelsAFrameLateAndBlocksTheKeys)
     // Hidden, it reports nothing and a new show starts clean.
     window->Show(false);
     EXPECT_EQ(window->result, 0);
-    EXPECT_EQ(window->pendingResult, 0);
+    EXPECT_EQ(window->pending, 0);
 }
 
 TEST_F(ContinueGameWindowPointerTest, ContinueDrawsTheLoadingTextAFrameBeforeItIsReported)

@@ -95,13 +95,13 @@ TEST_F(ProfileWindowsTest, TheWelcomeWindowTakesTheFirstNameAsTyped)
         Press(Enter);
         MenuFrame();
         ASSERT_EQ(welcome.result, Corvalid::GUIWelcomeWindow::ResultName);
-        EXPECT_EQ(welcome.rememberedName, c.name);
+        EXPECT_EQ(welcome.name, c.name);
         MenuFrame();
         EXPECT_EQ(welcome.result, 0);
 
         // What the main menu does with the name.
-        list.SelectOrCreate(welcome.rememberedName);
-        list.activeProfile = list.FindByName(welcome.rememberedName);
+        list.SelectOrCreate(welcome.name);
+        list.activeProfile = list.FindByName(welcome.name);
         list.Save();
         auto reread = Reread();
         EXPECT_EQ(Names(*reread), std::vector<std::u16string>{c.name});
@@ -167,7 +167,7 @@ TEST_F(ProfileWindowsPointerTest, TheWelcomeWindowsExitAndOkButtons)
     Click(welcome.okButton);
     MenuFrame();
     EXPECT_EQ(welcome.result, Corvalid::GUIWelcomeWindow::ResultName);
-    EXPECT_EQ(welcome.rememberedName, u"Mia");
+    EXPECT_EQ(welcome.name, u"Mia");
 }
 
 // Where the texts of the welcome window are drawn: the title, the prompt, the
