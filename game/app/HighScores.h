@@ -42,7 +42,8 @@ public:
     HighScores& operator=(const HighScores&) = delete;
 
     // Adds the score with the next serial number and saves the table. The new
-    // entry, or null when it did not stay among the best.
+    // entry, or null when it did not stay among the best. The table is read
+    // anew first, so entries returned before are gone after the next call.
     const HighScoreEntry* AddEntry(uint32_t score, const std::u16string& name);
     // Appends an entry as it stands, without sorting. A name is cut at a zero
     // unit and to what the file can hold, never inside a surrogate pair.

@@ -16,6 +16,7 @@
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ShaderStage.h"
+#include "tools/contentkit/dataset/ProfileWindowsData.h"
 #include "tools/contentkit/dataset/WidgetsData.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,7 @@ TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
 TEST_F(GUIHelperTest, TheDataSetsWidgetPicturesDrawAsShadedUnderWaterWidgets)
 {
     ContentKit::WriteWidgetsData(temp.Path());
+    ContentKit::WriteProfileWindowsData(temp.Path());
     for (const std::string& name : ContentKit::WidgetPictureNames()) {
         std::string host = "data/textures/" + name;
         for (char& c : host)

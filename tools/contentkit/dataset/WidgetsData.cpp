@@ -212,8 +212,6 @@ const std::vector<std::string> jpegNames = {
     "interface/mainmenu/options_slider",
     "interface/mainmenu/options_slider_toddler",
     "interface/mainmenu/edit_box",
-    "interface/mainmenu/high_scores_frame",
-    "interface/mainmenu/active_profile_frame",
 };
 
 } // namespace
@@ -335,14 +333,6 @@ void WriteWidgetsData(const fs::path& installRoot)
         field.rimWidth = 3.0f;
         PaintPanel(edit, 106, 8, 300, 48, field, ripples);
         out.Jpeg("interface/mainmenu/edit_box", edit);
-    }
-
-    // Highlight bands over a row of a list.
-    for (const char* name : {"interface/mainmenu/high_scores_frame", "interface/mainmenu/active_profile_frame"}) {
-        Sheet band(512, 32);
-        PanelStyle glow{Scale(lagoon, 0.8f), Mix(lagoon, foam, 0.3f), sand, 12.0f, 3.0f, 0.45f, false, 0.15f};
-        PaintPanel(band, 0, 0, 512, 32, glow, ripples);
-        out.Jpeg(name, band);
     }
 
     // The invisible hot spot: a four-frame sheet, clear everywhere.

@@ -2,7 +2,7 @@
 // The pictures of the game's widgets: window frames, buttons (2 x 2 sprite
 // sheets: normal, hovered, pressed, disabled), the check box (unchecked,
 // unchecked hovered, checked, checked hovered), the arrows, the slider's
-// track and thumb, the edit box, the highlight frames, the invisible hot
+// track and thumb, the edit box, the invisible hot
 // spot and the cursor. JPEG pictures come with a grey opacity picture named
 // with "_alpha" before ".jpg". Everything is written below
 // installRoot/data/textures/interface.

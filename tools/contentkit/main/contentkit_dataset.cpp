@@ -8,6 +8,7 @@
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/PickupsData.h"
+#include "tools/contentkit/dataset/ProfileWindowsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/dataset/SoundsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
@@ -36,6 +37,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"levels", ContentKit::WriteLevelsData, "data", false},
         {"aquarium", ContentKit::WriteAquariumData, "data", false},
         {"pickups", ContentKit::WritePickupsData, "data", false},
+        {"profile windows", ContentKit::WriteProfileWindowsData, "data/textures/interface/mainmenu", false},
     };
 }
 // ---- End of the areas. ----

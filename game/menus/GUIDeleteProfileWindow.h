@@ -1,0 +1,60 @@
+#pragma once
+// Asks whether to delete the profile it was shown with. OK (or ENTER) deletes
+// it (its file and its entry; the first remaining profile becomes active and
+// the list is saved); Cancel (or ESCAPE) keeps it. Either way it reports 1.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace VantorEngine {
+class Controls;
+class Engine;
+class GUIButton;
+class GUIManager;
+class GUIWindow;
+} // namespace VantorEngine
+
+namespace GameTools {
+class Fonts;
+class GameTexts;
+class GUIHelper;
+} // namespace GameTools
+
+namespace Corvalid {
+
+class GUIAnimationControl;
+class ProfileManager;
+
+class GUIDeleteProfileWindow {
+public:
+    static constexpr int32_t ResultClosed = 1;
+
+    GUIDeleteProfileWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
+                           GameTools::GameTexts* texts, ProfileManager* profileManager,
+                           VantorEngine::GUIWindow* parent);
+    virtual ~GUIDeleteProfileWindow();
+    GUIDeleteProfileWindow(const GUIDeleteProfileWindow&) = delete;
+    GUIDeleteProfileWindow& operator=(const GUIDeleteProfileWindow&) = delete;
+
+    void Show(bool visible, const std::u16string& shownName);
+    void Update();
+    void Render();
+    bool IsShown() const;
+
+    VantorEngine::Engine* engine;
+    VantorEngine::Controls* controls;
+    VantorEngine::GUIManager* gui;
+    GameTools::GUIHelper* helper;
+    GameTools::Fonts* fonts;
+    GameTools::GameTexts* texts;
+    ProfileManager* profileManager;
+    std::unique_ptr<GUIAnimationControl> control;
+    VantorEngine::GUIWindow* root = nullptr;
+    VantorEngine::GUIButton* okButton = nullptr;
+    VantorEngine::GUIButton* cancelButton = nullptr;
+    int32_t result = 0;
+    // The profile to delete.
+    std::u16string name;
+};
+
+} // namespace Corvalid

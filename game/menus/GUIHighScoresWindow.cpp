@@ -1,0 +1,122 @@
+#include "game/menus/GUIHighScoresWindow.h"
+
+#include "engine/Engine.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowFlags.h"
+#include "game/app/HighScores.h"
+#include "game/menus/GUIAnimationControl.h"
+#include "game/menus/GUIMenuText.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/GameTexts.h"
+
+#include <algorithm>
+
+namespace Corvalid {
+
+using VantorEngine::GUIWindowFlags;
+using VantorEngine::Vector2;
+
+namespace {
+// Columns of a row, from the window's left edge.
+constexpr float placeColumn = 53.0f;
+constexpr float nameColumn = 93.0f;
+constexpr float scoreColumn = 373.0f;
+} // namespace
+
+GUIHighScoresWindow::GUIHighScoresWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
+                                         HighScores* highScores, VantorEngine::GUIWindow* parent,
+                                         GameTools::Fonts* fonts, GameTools::GameTexts* texts)
+    : engine(engine), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts), highScores(highScores),
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+{
+    root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
+                                "interface\\mainmenu\\window_background.jpg",
+                                "interface\\mainmenu\\window_background_alpha.jpg", parent);
+    textLayer = helper->CreateWindow(GUIWindowFlags::Visible, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), "", "", root);
+    highlightFrame = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(512.0f, 32.0f),
+                                          "interface\\mainmenu\\high_scores_frame.jpg",
+                                          "interface\\mainmenu\\high_scores_frame_alpha.jpg", root);
+    button = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f),
+                                  "interface\\mainmenu\\button_long.jpg", "interface\\mainmenu\\button_long_alpha.jpg",
+                                  root);
+    control->AddWindow(root);
+    control->AddWindow(textLayer);
+    control->AddWindow(highlightFrame);
+    control->AddWindow(button);
+}
+
+GUIHighScoresWindow::~GUIHighScoresWindow()
+{
+    helper->DestroyWindow(root);
+    helper->DestroyWindow(textLayer);
+    helper->DestroyWindow(highlightFrame);
+    helper->DestroyButton(button);
+}
+
+float GUIHighScoresWindow::RowY(int32_t row)
+{
+    return 310.0f - 25.0f * float(row);
+}
+
+bool GUIHighScoresWindow::IsShown() const
+{
+    return root->IsShown();
+}
+
+void GUIHighScoresWindow::Show(bool visible, const HighScoreEntry* entry)
+{
+    control->Start(visible);
+    if (visible)
+        root->flags |= GUIWindowFlags::Visible;
+    else
+        root->flags &= ~GUIWindowFlags::Visible;
+    root->UpdateVisibility();
+    result = 0;
+    highlighted = entry;
+}
+
+void GUIHighScoresWindow::Update()
+{
+    if (!IsShown())
+        return;
+    result = button->clicked ? ResultClosed : 0;
+}
+
+void GUIHighScoresWindow::Render()
+{
+    if (!IsShown())
+        return;
+    control->Update();
+    const VantorEngine::Color& colour = control->colour;
+    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 345.0f, colour,
+                             texts->GetText("HIGH_SCORES_TITLE"));
+    highlightFrame->flags &= ~GUIWindowFlags::Visible;
+    highlightFrame->UpdateVisibility();
+
+    const auto& entries = highScores->entries;
+    if (entries.empty())
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, RowY(0), colour,
+                                 texts->GetText("HIGH_SCORES_NO_RECORDS"));
+    const int32_t rows = std::min<int32_t>(RowsShown, int32_t(entries.size()));
+    for (int32_t i = 0; i < rows; ++i) {
+        const HighScoreEntry& entry = *entries[size_t(i)];
+        const float y = RowY(i);
+        const bool isHighlighted = highlighted && &entry == highlighted;
+        if (isHighlighted) {
+            highlightFrame->position = Vector2(0.0f, y - 1.0f);
+            highlightFrame->flags |= GUIWindowFlags::Visible;
+            highlightFrame->UpdateVisibility();
+        }
+        const int32_t font = isHighlighted ? GUIMenuText::FontHighlight : GUIMenuText::FontBody;
+        GUIMenuText::DrawAt(gui, fonts, font, textLayer, Vector2(placeColumn, y), colour,
+                            GUIMenuText::Number(uint64_t(i) + 1) + u".");
+        GUIMenuText::DrawAt(gui, fonts, font, textLayer, Vector2(nameColumn, y), colour, entry.name);
+        GUIMenuText::DrawAt(gui, fonts, font, textLayer, Vector2(scoreColumn, y), colour,
+                            GUIMenuText::Number(entry.score));
+    }
+    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, button, colour,
+                              texts->GetText(highlighted ? "OK" : "BACK"));
+}
+
+} // namespace Corvalid

@@ -1,0 +1,127 @@
+#include "game/menus/GUINameEntryWindow.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Controls_DI7.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUIFont.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowFlags.h"
+#include "game/menus/GUIAnimationControl.h"
+#include "game/menus/GUIMenuButton.h"
+#include "game/menus/GUIMenuText.h"
+#include "gametools/Fonts.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/GameTexts.h"
+
+namespace Corvalid {
+
+using VantorEngine::Color;
+using VantorEngine::GUIWindowFlags;
+using VantorEngine::Vector2;
+
+const Vector2 GUINameEntryWindow::Position(144.0f, 160.0f);
+const Vector2 GUINameEntryWindow::Size(512.0f, 256.0f);
+
+namespace {
+const char* const smallButton = "interface\\mainmenu\\button_small.jpg";
+const char* const smallButtonAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
+const Vector2 smallButtonSize(152.0f, 51.0f);
+} // namespace
+
+GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
+                                       GameTools::Fonts* fonts, GameTools::GameTexts* texts,
+                                       VantorEngine::GUIWindow* parent, bool leftFirst)
+    : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed)), leftFirst(leftFirst)
+{
+    root = helper->CreateWindow(0, Position, Size, "interface\\mainmenu\\window_small_background.jpg",
+                                "interface\\mainmenu\\window_small_background_alpha.jpg", parent);
+    VantorEngine::GUIFont* editFont = GUIMenuText::Font(fonts, GUIMenuText::FontNotice);
+    editBox = helper->CreateEditBox(
+        Vector2(0.0f, 90.0f), Vector2(512.0f, 64.0f), editFont, Vector2(115.0f, 7.0f), Color(1.0f, 1.0f, 1.0f, 1.0f),
+        editFont->height, 285.0f, "interface\\mainmenu\\edit_box.jpg", "interface\\mainmenu\\edit_box_alpha.jpg", root);
+    auto makeLeft = [&] {
+        leftButton = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(97.0f, 23.0f), smallButtonSize,
+                                          smallButton, smallButtonAlpha, root);
+    };
+    auto makeOk = [&] {
+        okButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(263.0f, 23.0f), smallButtonSize,
+                                        smallButton, smallButtonAlpha, root);
+    };
+    if (leftFirst) {
+        makeLeft();
+        makeOk();
+    } else {
+        makeOk();
+        makeLeft();
+    }
+    control->AddWindow(root);
+    control->AddWindow(editBox);
+    control->AddWindow(leftFirst ? leftButton : okButton);
+    control->AddWindow(leftFirst ? okButton : leftButton);
+}
+
+GUINameEntryWindow::~GUINameEntryWindow()
+{
+    helper->DestroyWindow(root);
+    helper->DestroyEditBox(editBox);
+    helper->DestroyButton(leftFirst ? leftButton : okButton);
+    helper->DestroyButton(leftFirst ? okButton : leftButton);
+}
+
+void GUINameEntryWindow::Show(bool visible, const std::u16string& shownName)
+{
+    control->Start(visible);
+    if (visible)
+        root->flags |= GUIWindowFlags::Visible;
+    else
+        root->flags &= ~GUIWindowFlags::Visible;
+    root->UpdateVisibility();
+    result = 0;
+    name = shownName;
+    editBox->focused = visible;
+    editBox->SetText(shownName);
+}
+
+bool GUINameEntryWindow::IsShown() const
+{
+    return root->IsShown();
+}
+
+std::u16string GUINameEntryWindow::EnteredName() const
+{
+    return GUIMenuText::Trimmed(editBox->text);
+}
+
+bool GUINameEntryWindow::EnableOk(const std::u16string& name)
+{
+    GUIMenuButton::SetEnabled(okButton, !name.empty());
+    return okButton->enabled;
+}
+
+bool GUINameEntryWindow::Confirmed() const
+{
+    return okButton->enabled && (okButton->clicked || controls->WasKeyPressed("ENTER"));
+}
+
+bool GUINameEntryWindow::Cancelled() const
+{
+    return leftButton->clicked || controls->WasKeyPressed("ESCAPE");
+}
+
+void GUINameEntryWindow::RenderTexts(const std::string& titleKey, const std::u16string& prompt, int32_t promptFont,
+                                     const std::string& leftKey)
+{
+    control->Update();
+    const Color& colour = control->colour;
+    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 172.0f, colour, texts->GetText(titleKey));
+    // The prompt's line overlaps the edit box, which lies in front of the
+    // window: it is placed on the edit box so that the box cannot hide it.
+    GUIMenuText::DrawCentred(gui, fonts, promptFont, editBox, 140.0f - editBox->position.y, colour, prompt);
+    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, leftButton, colour, texts->GetText(leftKey));
+    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, okButton, colour, texts->GetText("OK"));
+}
+
+} // namespace Corvalid

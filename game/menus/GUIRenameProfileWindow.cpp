@@ -1,0 +1,58 @@
+#include "game/menus/GUIRenameProfileWindow.h"
+
+#include "game/app/ProfileManager.h"
+#include "game/menus/GUIMenuText.h"
+#include "gametools/GameTexts.h"
+
+namespace Corvalid {
+
+GUIRenameProfileWindow::GUIRenameProfileWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
+                                               GameTools::Fonts* fonts, GameTools::GameTexts* texts,
+                                               ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
+    : GUINameEntryWindow(engine, helper, fonts, texts, parent, false), profileManager(profileManager)
+{}
+
+GUIRenameProfileWindow::~GUIRenameProfileWindow() = default;
+
+void GUIRenameProfileWindow::Show(bool visible, const std::u16string& shownName)
+{
+    GUINameEntryWindow::Show(visible, shownName);
+    takenName.clear();
+}
+
+bool GUIRenameProfileWindow::ShowsNameTaken() const
+{
+    return !takenName.empty() && EnteredName() == takenName;
+}
+
+void GUIRenameProfileWindow::Update()
+{
+    if (!IsShown())
+        return;
+    result = 0;
+    const std::u16string entered = EnteredName();
+    if (EnableOk(entered) && Confirmed()) {
+        const Profile* holder = profileManager->FindByName(entered);
+        if (holder && holder != profileManager->FindByName(name)) {
+            takenName = entered;
+        } else {
+            result = ResultClosed;
+            profileManager->Rename(entered, name);
+            name = entered;
+        }
+    }
+    if (Cancelled())
+        result = ResultClosed;
+}
+
+void GUIRenameProfileWindow::Render()
+{
+    if (!IsShown())
+        return;
+    if (ShowsNameTaken())
+        RenderTexts("RENAME_PROFILE_TITLE", texts->GetText("PROFILE_NAME_TAKEN"), GUIMenuText::FontHighlight, "CANCEL");
+    else
+        RenderTexts("RENAME_PROFILE_TITLE", texts->GetText("ENTER_YOUR_NAME"), GUIMenuText::FontBody, "CANCEL");
+}
+
+} // namespace Corvalid
