@@ -1,6 +1,9 @@
 #include "game/app/Game.h"
 
+#include "game/menus/GUIChangeVideoModeWindow.h"
+#include "game/menus/GUIFirstScreenWindow.h"
 #include "game/menus/GUIGameCursor.h"
+#include "game/menus/MainMenu.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/SoundManager.h"
@@ -16,6 +19,7 @@
 #include "engine/core/Timer.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
@@ -24,9 +28,11 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
+#include "game/app/HighScores.h"
 #include "game/app/LevelManager.h"
 #include "game/app/Profile.h"
 #include "game/app/ProfileManager.h"
+#include "game/app/TaskPlanner.h"
 #include "game/app/VolumeControl.h"
 #include "game/scenery/FishManager.h"
 #include "gametools/Fonts.h"
@@ -250,8 +256,9 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
             gameTexts = new GameTools::GameTexts(engine->log, engine->fileManager, language);
         }
         gameCursor = new GUIGameCursor(ui_custom_cursor, engine, guiHelper);
-        // The first screen (logos and the loading screen) is made here, before
-        // the loader, once it exists.
+        // The logos and the loading screen run before the loader starts.
+        if (gameMode == GameModeGame || gameMode == GameModeSaverRun)
+            firstScreen = new GUIFirstScreenWindow(gameTexts, engine, guiHelper, fonts, gameMode == GameModeGame);
 
         RunThread(&Game::LoadGameObjects, "LoadGameObjects");
     } catch (...) {
@@ -305,18 +312,19 @@ void Game::RunThread(void (Game::*body)(), const std::string& name)
 
 void Game::LoadGameObjects()
 {
-    // The notice of a video-mode change is made here once it exists (when
-    // there are fonts and texts).
+    if (fonts && gameTexts)
+        changeVideoModeWindow = new GUIChangeVideoModeWindow(engine, guiHelper, fonts, gameTexts);
     if (gameMode == GameModeGame) {
-        // The task planner is made here once it exists.
+        taskPlanner = new TaskPlanner;
         levelManager = new LevelManager(engine->log, engine->fileManager);
     }
     profileVolumes = new GameSoundsVolume(gameSounds);
     profileManager = new ProfileManager(userDataFolder, engine->log, engine->fileManager, engine->config,
                                         profileVolumes, levelManager);
     if (gameMode == GameModeGame) {
-        // The high-score table and the game session (lives 4, score 0, time
-        // 0) are made here once they exist.
+        highScores = new HighScores(userDataFolder, engine->log, engine->fileManager);
+        // The game session (lives 4, score 0, time 0) is made here once it
+        // exists.
     }
     if (gameMode != GameModeSaverSettings) {
         FishContext context;
@@ -329,7 +337,9 @@ void Game::LoadGameObjects()
         fishManager = new FishManager(engine, context);
     }
     if (gameMode == GameModeGame) {
-        // The main menu and then the in-game menu are made here once they exist.
+        mainMenu = new MainMenu(fonts, gameTexts, engine, guiHelper, taskPlanner, levelManager, profileManager,
+                                highScores, gameSounds, gameCursor, fishManager);
+        // The in-game menu is made here once it exists.
         for (int32_t track = 0; track < 6; ++track)
             gameSounds->AddMusicTrack(track, gameMusic[track].first, gameMusic[track].second);
         for (int32_t id = 0; id <= 50; ++id)
@@ -410,16 +420,26 @@ void Game::RegisterVariables()
 
 void Game::Release()
 {
+    delete mainMenu;
+    mainMenu = nullptr;
     delete fishManager;
     fishManager = nullptr;
+    delete highScores;
+    highScores = nullptr;
     delete profileManager;
     profileManager = nullptr;
     delete profileVolumes;
     profileVolumes = nullptr;
     delete levelManager;
     levelManager = nullptr;
+    delete taskPlanner;
+    taskPlanner = nullptr;
     delete gameCursor;
     gameCursor = nullptr;
+    delete changeVideoModeWindow;
+    changeVideoModeWindow = nullptr;
+    delete firstScreen;
+    firstScreen = nullptr;
     delete gameTexts;
     gameTexts = nullptr;
     delete fonts;
@@ -463,7 +483,16 @@ void Game::ShutDown()
 
 void Game::ProcessTasks()
 {
-    // The task planner's queue is drained here once it exists.
+    if (!taskPlanner)
+        return;
+    // Tasks queued while one runs are carried out in the same drain. The
+    // other tasks are carried out here with the level's work.
+    while (!taskPlanner->tasks.empty()) {
+        const Task task = *taskPlanner->tasks.front();
+        if (task.type == TaskShowMainMenu && mainMenu)
+            mainMenu->Show(task.visible != 0);
+        taskPlanner->PopTask();
+    }
 }
 
 void Game::DropPendingTasks()
@@ -512,11 +541,18 @@ void Game::ResetRenderSystem()
             model->flags &= ~VantorEngine::ModelFlags::Visible;
         });
         renderSystem->Reset(1);
-        // The notice of the video-mode change is shown here once it exists.
+        // On the first screen the device is rebuilt without the notice.
+        const bool notice = changeVideoModeWindow && !firstScreen;
+        if (notice)
+            changeVideoModeWindow->Show();
         RunThread(&Game::ChangeVideoMode, "ChangeVideoMode");
         for (const auto& [model, visible] : hidden)
             if (visible)
                 model->flags |= VantorEngine::ModelFlags::Visible;
+        if (notice) {
+            changeVideoModeWindow->elapsed = 0.0f;
+            changeVideoModeWindow->fading = true;
+        }
     } else {
         renderSystem->Reset(3);
     }
@@ -592,12 +628,27 @@ void Game::Frame()
     ProcessDebugCommands();
     gameSounds->UpdateMusic();
     guiHelper->Update();
-    // The first screen runs here once it exists; when it is done, in game
-    // mode, the main menu is shown through the task queue.
+    if (firstScreen) {
+        firstScreen->Update();
+        firstScreen->Render();
+        if (firstScreen->done) {
+            // Cleared by the first screen's next update: this happens once.
+            firstScreen->fadeTime = 0.0001f;
+            if (gameMode == GameModeGame && taskPlanner)
+                taskPlanner->ShowMainMenu(true);
+        }
+        if (!firstScreen->loadingWindow->IsShown()) {
+            delete firstScreen;
+            firstScreen = nullptr;
+        }
+    }
+    if (changeVideoModeWindow)
+        changeVideoModeWindow->Update();
     if (fishManager)
         fishManager->Update();
-    // The main menu, the in-game menu and the level in play update here once
-    // they exist.
+    if (mainMenu)
+        mainMenu->Update();
+    // The in-game menu and the level in play update here once they exist.
     engine->Update();
 }
 

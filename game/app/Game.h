@@ -27,7 +27,12 @@ class LanguageManager;
 namespace Corvalid {
 
 class FishManager;
+class GUIChangeVideoModeWindow;
+class GUIFirstScreenWindow;
 class GUIGameCursor;
+class HighScores;
+class MainMenu;
+class TaskPlanner;
 class LevelManager;
 class ProfileManager;
 class VolumeControl;
@@ -82,14 +87,21 @@ public:
     GameTools::Fonts* fonts = nullptr;
     GameTools::GameTexts* gameTexts = nullptr;
     GUIGameCursor* gameCursor = nullptr;
+    // The logos and the loading screen (game and screensaver run), deleted
+    // once the loading screen has faded out.
+    GUIFirstScreenWindow* firstScreen = nullptr;
 
     // Game objects, built by the worker "LoadGameObjects" and read by the main
     // thread only once it has ended.
+    GUIChangeVideoModeWindow* changeVideoModeWindow = nullptr;
+    TaskPlanner* taskPlanner = nullptr;
     LevelManager* levelManager = nullptr;
     // The sound desk's volumes as the profiles read and set them.
     VolumeControl* profileVolumes = nullptr;
     ProfileManager* profileManager = nullptr;
+    HighScores* highScores = nullptr;
     FishManager* fishManager = nullptr;
+    MainMenu* mainMenu = nullptr;
 
     // Focus handling: frames without the focus pause the music once.
     bool pausedByFocus = false;

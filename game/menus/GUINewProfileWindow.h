@@ -1,0 +1,43 @@
+#pragma once
+// The name entry of a new profile. Least version, completed with the menus2 work.
+#include <cstdint>
+#include <string>
+
+namespace VantorEngine {
+class Engine;
+class GUIButton;
+class GUIWindow;
+} // namespace VantorEngine
+
+namespace GameTools {
+class Fonts;
+class GameTexts;
+class GUIHelper;
+} // namespace GameTools
+
+namespace Corvalid {
+
+class GUIAnimationControl;
+class ProfileManager;
+
+class GUINewProfileWindow {
+public:
+    GUINewProfileWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
+                        GameTools::GameTexts* texts, ProfileManager* profileManager, VantorEngine::GUIWindow* parent);
+    virtual ~GUINewProfileWindow();
+    GUINewProfileWindow(const GUINewProfileWindow&) = delete;
+    GUINewProfileWindow& operator=(const GUINewProfileWindow&) = delete;
+
+    void Show(bool visible, const std::u16string& name);
+    void Update();
+    void Render();
+
+    VantorEngine::Engine* engine;
+    GameTools::GUIHelper* helper;
+    GUIAnimationControl* control = nullptr;
+    VantorEngine::GUIWindow* root = nullptr;
+    int32_t result = 0;
+    std::u16string name;
+};
+
+} // namespace Corvalid

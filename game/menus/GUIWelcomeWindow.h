@@ -1,0 +1,42 @@
+#pragma once
+// The first-start window that asks for the player's name. Least version, completed with the menus2 work.
+#include <cstdint>
+#include <string>
+
+namespace VantorEngine {
+class Engine;
+class GUIButton;
+class GUIWindow;
+} // namespace VantorEngine
+
+namespace GameTools {
+class Fonts;
+class GameTexts;
+class GUIHelper;
+} // namespace GameTools
+
+namespace Corvalid {
+
+class GUIAnimationControl;
+
+class GUIWelcomeWindow {
+public:
+    GUIWelcomeWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
+                     GameTools::GameTexts* texts, VantorEngine::GUIWindow* parent);
+    virtual ~GUIWelcomeWindow();
+    GUIWelcomeWindow(const GUIWelcomeWindow&) = delete;
+    GUIWelcomeWindow& operator=(const GUIWelcomeWindow&) = delete;
+
+    void Show(bool visible, const std::u16string& name);
+    void Update();
+    void Render();
+
+    VantorEngine::Engine* engine;
+    GameTools::GUIHelper* helper;
+    GUIAnimationControl* control = nullptr;
+    VantorEngine::GUIWindow* root = nullptr;
+    int32_t result = 0;
+    std::u16string name;
+};
+
+} // namespace Corvalid
