@@ -497,7 +497,9 @@ void Game::ProcessTasks()
 
 void Game::DropPendingTasks()
 {
-    // The task planner's pending tasks are dropped here once it exists.
+    if (taskPlanner)
+        while (!taskPlanner->tasks.empty())
+            taskPlanner->PopTask();
 }
 
 bool Game::IsLevelPlayedOrPaused() const
