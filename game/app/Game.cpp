@@ -534,10 +534,14 @@ void Game::ResetRenderSystem()
     if (engine->soundManager)
         engine->soundManager->Update(true);
     if (renderSystem->texturesLost) {
-        // Everything but the text is hidden while the notice shows.
+        // Everything but the text is hidden while the notice shows. The notice
+        // of an earlier switch that still fades is replaced by the new one,
+        // so it is not remembered here.
+        const VantorEngine::Model* oldNotice =
+            changeVideoModeWindow && changeVideoModeWindow->notice ? changeVideoModeWindow->notice->model : nullptr;
         std::vector<std::pair<VantorEngine::Model*, bool>> hidden;
         engine->modelManager->models.ForEach([&](VantorEngine::Model* model) {
-            if (model->name == "font_model")
+            if (model->name == "font_model" || model == oldNotice)
                 return;
             hidden.emplace_back(model, (model->flags & VantorEngine::ModelFlags::Visible) != 0);
             model->flags &= ~VantorEngine::ModelFlags::Visible;

@@ -70,6 +70,13 @@ TEST_F(FirstScreenTest, TheLogosComeOneAfterAnotherThenTheLoadingScreenStandsWit
         {"game_with_portal", true, true, {"portal", "studio", "game", "loading"}, 10.5f + 1.5f},
         {"screensaver", false, true, {"loading"}, 1.5f},
     };
+    // The pictures read once beforehand: the windows share them, so the
+    // sequence's own time is what the clock measures.
+    std::vector<VantorEngine::GUIWindow*> preloaded;
+    for (const std::string& picture :
+         {GUIFirstScreenWindow::LoadingScreenPicture, GUIFirstScreenWindow::PublisherLogoPicture,
+          GUIFirstScreenWindow::MakerLogoPicture})
+        preloaded.push_back(helper->CreateWindow(0, {0.0f, 0.0f}, {8.0f, 8.0f}, picture, "32bit", nullptr));
     int movie = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,10 +112,9 @@ TEST_F(FirstScreenTest, TheLogosComeOneAfterAnotherThenTheLoadingScreenStandsWit
             engine->config->SetCommandIdle("sc_stop_movie_record", false);
             GameFrame();
         }
-        // Reading the pictures before the sequence starts and each frame
-        // take clock time of their own, the first ones most.
+        // Each frame takes clock time of its own.
         EXPECT_GE(took, c.seconds);
-        EXPECT_LT(took, c.seconds + 3.0f);
+        EXPECT_LT(took, c.seconds + 2.0f);
 
         // What the movie saw, in order, leaving out the dark frames between.
         char name[64];
@@ -148,6 +154,8 @@ TEST_F(FirstScreenTest, TheLogosComeOneAfterAnotherThenTheLoadingScreenStandsWit
         screen.reset();
         EXPECT_EQ(helper->windowHandles.size(), windowsBefore);
     }
+    for (VantorEngine::GUIWindow* window : preloaded)
+        helper->DestroyWindow(window);
 }
 
 TEST_F(FirstScreenTest, OnceStartedTheFadeOutTakesTwoSecondsTheFirstThirdOpaque)

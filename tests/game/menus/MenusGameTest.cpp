@@ -13,6 +13,7 @@
 #include "game/app/Profile.h"
 #include "game/app/ProfileManager.h"
 #include "game/menus/GUIAnimationControl.h"
+#include "game/menus/GUIChangeVideoModeWindow.h"
 #include "game/menus/GUIExitGameWindow.h"
 #include "game/menus/GUIFirstScreenWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
@@ -88,7 +89,6 @@ protected:
         game.Frame();
         ASSERT_EQ(platform::GraphicsResult::Ok,
                   platform::FrameReadBack::Read(*game.engine->renderSystem->device, frame, width, height));
-        ASSERT_EQ(width, 800u);
     }
     // Frames until the condition holds (at most the count).
     bool FramesUntil(Game& game, int count, const std::function<bool()>& condition)
@@ -155,6 +155,7 @@ TEST_F(MenusGameTest, AFirstStartLeadsThroughTheLoadingScreenToTheMenuAndTheNext
         ASSERT_NE(game.mainMenu, nullptr);
         EXPECT_NE(game.firstScreen->detector, nullptr);
         Frame(game);
+        ASSERT_EQ(width, 800u);
         Save("detecting");
         EXPECT_GT(CountBright(200, 247, 600, 323), 40) << "the detection's four lines";
         EXPECT_EQ(CountDark(0, 545, 800, 600), 0) << "the loading screen covers the screen";
@@ -227,6 +228,47 @@ TEST_F(MenusGameTest, AFirstStartLeadsThroughTheLoadingScreenToTheMenuAndTheNext
     game.engine->RequestExit();
     Frame(game);
     EXPECT_TRUE(game.engine->IsExitRequested());
+}
+
+// Two video-mode switches in a row: the second notice replaces the first,
+// which was still fading, and the menu comes back whole in the last mode.
+TEST_F(MenusGameTest, ASecondVideoModeSwitchWhileTheNoticeFadesReplacesTheNotice)
+{
+    temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\nr_graphics_auto_detected 1\r\n");
+    FastClock clock(4);
+    Game game(GameModeGame);
+    Focus(game);
+    ASSERT_TRUE(FramesUntil(game, 3000, [&] { return game.firstScreen == nullptr; }));
+    GUIChangeVideoModeWindow* notice = game.changeVideoModeWindow;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->notice, nullptr);
+    const size_t windows = game.guiHelper->windowHandles.size();
+
+    VantorEngine::Config& config = *game.engine->config;
+    auto switchTo = [&](const char* mode) {
+        config.SetValue("v_mode", mode);
+        config.SetCommandIdle("g_update_video_mode", false);
+        Frame(game);
+    };
+    switchTo("640x480x32");
+    ASSERT_NE(notice->notice, nullptr);
+    EXPECT_TRUE(notice->fading);
+    EXPECT_EQ(game.guiHelper->windowHandles.size(), windows + 1);
+
+    switchTo("800x600x32");
+    ASSERT_NE(notice->notice, nullptr);
+    EXPECT_TRUE(notice->fading);
+    EXPECT_EQ(game.guiHelper->windowHandles.size(), windows + 1) << "one notice, not two";
+    EXPECT_TRUE(notice->notice->IsShown());
+
+    ASSERT_TRUE(FramesUntil(game, 3000, [&] { return notice->notice == nullptr; }));
+    EXPECT_EQ(game.guiHelper->windowHandles.size(), windows);
+    // The menu is back in the 800 x 600 mode, as it was.
+    ASSERT_TRUE(FramesUntil(game, 20, [&] { return width == 800u; }));
+    Save("after_video_modes");
+    EXPECT_TRUE(game.mainMenu->welcomeWindow->root->IsShown());
+    EXPECT_LT(CountDark(0, 100, 800, 600), 2000) << "the aquarium behind the window";
+    game.engine->RequestExit();
 }
 
 } // namespace MenusTest
