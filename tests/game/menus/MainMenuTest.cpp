@@ -6,12 +6,14 @@
 #include "game/menus/MainMenu.h"
 
 #include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/app/HighScores.h"
 #include "game/app/LevelManager.h"
 #include "game/app/Profile.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/TaskPlanner.h"
+#include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIContinueGameWindow.h"
 #include "game/menus/GUIExitGameWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"
@@ -286,6 +288,40 @@ TEST_F(MainMenuTest, ThreeSweepsOverTheLargeButtonsSetTheHiddenEffectOnce)
     effectSeen = false;
     GameFrame();
     EXPECT_FALSE(window->hiddenEffect) << "for one frame only";
+}
+
+TEST_F(MainMenuTest, AWindowHiddenInTheFrameOfAClickReportsNothing)
+{
+    AddProfile(u"Marina");
+    menu->Show(true);
+    GameFrame();
+    GUIMainMenuWindow* window = menu->mainMenuWindow;
+    // The change-profile line's hot spot: its text in font 4 and 3 % more,
+    // centred.
+    const float text =
+        fonts->GetFont(GUIMainMenuWindow::ChangeProfileFont)->GetTextWidth(texts->GetText("MAIN_MENU_CHANGE_PROFILE"));
+    EXPECT_FLOAT_EQ(window->changeProfileButton->size.x, 1.03f * text);
+    EXPECT_FLOAT_EQ(window->changeProfileButton->position.x + window->changeProfileButton->size.x * 0.5f, 400.0f);
+
+    // Pressed and released over Exit; the window is hidden before the menu
+    // reads the click.
+    const VantorEngine::Vector2 exit = Centre(window->exitButton);
+    PointAt(exit.x, exit.y);
+    GameFrame();
+    GameFrame();
+    Button(true);
+    GameFrame();
+    Button(false);
+    GameFrame();
+    window->Show(false);
+    GameFrame();
+    EXPECT_EQ(window->result, 0);
+    EXPECT_EQ(Shown(), "");
+    // Shown again, it starts a new fade from nothing.
+    window->Show(true);
+    EXPECT_EQ(window->control->alpha, 0.0f);
+    GameFrame();
+    EXPECT_EQ(Shown(), "main");
 }
 
 // What the player sees: the aquarium behind, the title above, the greeting
