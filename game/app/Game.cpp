@@ -1,6 +1,9 @@
 #include "game/app/Game.h"
 
+#include "game/menus/GUIChangeVideoModeWindow.h"
+#include "game/menus/GUIFirstScreenWindow.h"
 #include "game/menus/GUIGameCursor.h"
+#include "game/menus/MainMenu.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/SoundManager.h"
@@ -16,6 +19,7 @@
 #include "engine/core/Timer.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
@@ -256,8 +260,9 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
             gameTexts = new GameTools::GameTexts(engine->log, engine->fileManager, language);
         }
         gameCursor = new GUIGameCursor(ui_custom_cursor, engine, guiHelper);
-        // The first screen (logos and the loading screen) is made here, before
-        // the loader, once it exists.
+        // The logos and the loading screen run before the loader starts.
+        if (gameMode == GameModeGame || gameMode == GameModeSaverRun)
+            firstScreen = new GUIFirstScreenWindow(gameTexts, engine, guiHelper, fonts, gameMode == GameModeGame);
 
         RunThread(&Game::LoadGameObjects, "LoadGameObjects");
     } catch (...) {
@@ -311,8 +316,8 @@ void Game::RunThread(void (Game::*body)(), const std::string& name)
 
 void Game::LoadGameObjects()
 {
-    // The notice of a video-mode change is made here once it exists (when
-    // there are fonts and texts).
+    if (fonts && gameTexts)
+        changeVideoModeWindow = new GUIChangeVideoModeWindow(engine, guiHelper, fonts, gameTexts);
     if (gameMode == GameModeGame) {
         taskPlanner = new TaskPlanner;
         levelManager = new LevelManager(engine->log, engine->fileManager);
@@ -335,7 +340,9 @@ void Game::LoadGameObjects()
         fishManager = new FishManager(engine, context);
     }
     if (gameMode == GameModeGame) {
-        // The main menu and then the in-game menu are made here once they exist.
+        mainMenu = new MainMenu(fonts, gameTexts, engine, guiHelper, taskPlanner, levelManager, profileManager,
+                                highScores, gameSounds, gameCursor, fishManager);
+        // The in-game menu is made here once it exists.
         for (int32_t track = 0; track < 6; ++track)
             gameSounds->AddMusicTrack(track, gameMusic[track].first, gameMusic[track].second);
         for (int32_t id = 0; id <= 50; ++id)
@@ -421,6 +428,8 @@ void Game::Release()
 {
     delete gameLogic;
     gameLogic = nullptr;
+    delete mainMenu;
+    mainMenu = nullptr;
     delete fishManager;
     fishManager = nullptr;
     delete gameSession;
@@ -437,6 +446,10 @@ void Game::Release()
     taskPlanner = nullptr;
     delete gameCursor;
     gameCursor = nullptr;
+    delete changeVideoModeWindow;
+    changeVideoModeWindow = nullptr;
+    delete firstScreen;
+    firstScreen = nullptr;
     delete gameTexts;
     gameTexts = nullptr;
     delete fonts;
@@ -595,26 +608,29 @@ void Game::CloseLevel()
     gameLogic = nullptr;
 }
 
-void Game::ShowMainMenu(bool)
+void Game::ShowMainMenu(bool visible)
 {
-    // The main menu is shown here once it exists.
+    if (mainMenu)
+        mainMenu->Show(visible);
 }
 
 void Game::ShowLevelError()
 {
-    // The main menu's level-error window is shown here once it exists; until
-    // then the log says it, and no level is open.
     engine->log->Error("The level could not be loaded");
+    if (mainMenu)
+        mainMenu->ShowLevelError();
 }
 
-void Game::ShowHighScores(const HighScoreEntry*)
+void Game::ShowHighScores(const HighScoreEntry* entry)
 {
-    // The main menu's high-score window is shown here once it exists.
+    if (mainMenu)
+        mainMenu->ShowHighScores(entry);
 }
 
 void Game::ShowLevelMap()
 {
-    // The main menu's level map is shown here once it exists.
+    if (mainMenu)
+        mainMenu->ShowLevelMap();
 }
 
 void Game::ShowInGameMenu(GameLogic*, bool)
@@ -670,20 +686,31 @@ void Game::ResetRenderSystem()
     if (engine->soundManager)
         engine->soundManager->Update(true);
     if (renderSystem->texturesLost) {
-        // Everything but the text is hidden while the notice shows.
+        // Everything but the text is hidden while the notice shows. The notice
+        // of an earlier switch that still fades is replaced by the new one,
+        // so it is not remembered here.
+        const VantorEngine::Model* oldNotice =
+            changeVideoModeWindow && changeVideoModeWindow->notice ? changeVideoModeWindow->notice->model : nullptr;
         std::vector<std::pair<VantorEngine::Model*, bool>> hidden;
         engine->modelManager->models.ForEach([&](VantorEngine::Model* model) {
-            if (model->name == "font_model")
+            if (model->name == "font_model" || model == oldNotice)
                 return;
             hidden.emplace_back(model, (model->flags & VantorEngine::ModelFlags::Visible) != 0);
             model->flags &= ~VantorEngine::ModelFlags::Visible;
         });
         renderSystem->Reset(1);
-        // The notice of the video-mode change is shown here once it exists.
+        // On the first screen the device is rebuilt without the notice.
+        const bool notice = changeVideoModeWindow && !firstScreen;
+        if (notice)
+            changeVideoModeWindow->Show();
         RunThread(&Game::ChangeVideoMode, "ChangeVideoMode");
         for (const auto& [model, visible] : hidden)
             if (visible)
                 model->flags |= VantorEngine::ModelFlags::Visible;
+        if (notice) {
+            changeVideoModeWindow->elapsed = 0.0f;
+            changeVideoModeWindow->fading = true;
+        }
     } else {
         renderSystem->Reset(3);
     }
@@ -785,11 +812,27 @@ void Game::Frame()
     ProcessDebugCommands();
     gameSounds->UpdateMusic();
     guiHelper->Update();
-    // The first screen runs here once it exists; when it is done, in game
-    // mode, the main menu is shown through the task queue.
+    if (firstScreen) {
+        firstScreen->Update();
+        firstScreen->Render();
+        if (firstScreen->done) {
+            // Cleared by the first screen's next update: this happens once.
+            firstScreen->fadeTime = 0.0001f;
+            if (gameMode == GameModeGame && taskPlanner)
+                taskPlanner->ShowMainMenu(true);
+        }
+        if (!firstScreen->loadingWindow->IsShown()) {
+            delete firstScreen;
+            firstScreen = nullptr;
+        }
+    }
+    if (changeVideoModeWindow)
+        changeVideoModeWindow->Update();
     if (fishManager)
         fishManager->Update();
-    // The main menu and the in-game menu update here once they exist.
+    if (mainMenu)
+        mainMenu->Update();
+    // The in-game menu updates here once it exists.
     if (gameLogic)
         gameLogic->Update();
     engine->Update();

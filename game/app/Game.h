@@ -29,8 +29,11 @@ namespace Corvalid {
 class FishManager;
 class GameLogic;
 class GameSession;
+class GUIChangeVideoModeWindow;
+class GUIFirstScreenWindow;
 class GUIGameCursor;
 class HighScores;
+class MainMenu;
 class LevelManager;
 class ProfileManager;
 class TaskPlanner;
@@ -89,9 +92,13 @@ public:
     GameTools::Fonts* fonts = nullptr;
     GameTools::GameTexts* gameTexts = nullptr;
     GUIGameCursor* gameCursor = nullptr;
+    // The logos and the loading screen (game and screensaver run), deleted
+    // once the loading screen has faded out.
+    GUIFirstScreenWindow* firstScreen = nullptr;
 
     // Game objects, built by the worker "LoadGameObjects" and read by the main
     // thread only once it has ended.
+    GUIChangeVideoModeWindow* changeVideoModeWindow = nullptr;
     TaskPlanner* taskPlanner = nullptr;
     LevelManager* levelManager = nullptr;
     // The sound desk's volumes as the profiles read and set them.
@@ -104,6 +111,7 @@ public:
     GameLogic* gameLogic = nullptr;
     // The level the worker "LoadGameLogic" builds next (the level list's record).
     const LevelInfo* levelToLoad = nullptr;
+    MainMenu* mainMenu = nullptr;
 
     // Focus handling: frames without the focus pause the music once.
     bool pausedByFocus = false;

@@ -233,7 +233,9 @@ TEST_F(GameTest, AUserDataFolderThatCannotBeWrittenIsReportedOnceOnStandardError
     const std::string folder = temp.File("blocked/Brindlecraft/Saltmere");
     ::testing::internal::CaptureStderr();
     {
-        Game game(GameModeGame);
+        // The screensaver's preview shows no first screen, whose frames would
+        // empty the log's list of this frame's messages before it is read.
+        Game game(GameModeSaverPreview);
         bool logged = false;
         for (const VantorEngine::LogMessage& message : game.engine->log->FrameMessagesCopy())
             logged = logged || (message.type == VantorEngine::LogMessageType::Error &&

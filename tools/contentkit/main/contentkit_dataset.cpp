@@ -9,6 +9,7 @@
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/PickupsData.h"
 #include "tools/contentkit/dataset/ProfileWindowsData.h"
+#include "tools/contentkit/dataset/MenuData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/dataset/SoundsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
@@ -38,6 +39,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"aquarium", ContentKit::WriteAquariumData, "data", false},
         {"pickups", ContentKit::WritePickupsData, "data", false},
         {"profile windows", ContentKit::WriteProfileWindowsData, "data/textures/interface/mainmenu", false},
+        {"menus", ContentKit::WriteMenuData, "data", false},
     };
 }
 // ---- End of the areas. ----

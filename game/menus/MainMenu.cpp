@@ -1,0 +1,329 @@
+#include "game/menus/MainMenu.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Controls_DI7.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowFlags.h"
+#include "game/app/HighScores.h"
+#include "game/app/LevelManager.h"
+#include "game/app/Profile.h"
+#include "game/app/ProfileManager.h"
+#include "game/app/TaskPlanner.h"
+#include "game/menus/GUIAnimationControl.h"
+#include "game/menus/GUIContinueGameWindow.h"
+#include "game/menus/GUIDeleteProfileWindow.h"
+#include "game/menus/GUIExitGameWindow.h"
+#include "game/menus/GUIGameCursor.h"
+#include "game/menus/GUIHighScoresWindow.h"
+#include "game/menus/GUILevelErrorWindow.h"
+#include "game/menus/GUIMainMenuBackgroundWindow.h"
+#include "game/menus/GUIMainMenuWindow.h"
+#include "game/menus/GUINewProfileWindow.h"
+#include "game/menus/GUIProfilesOverflowWindow.h"
+#include "game/menus/GUIProfilesWindow.h"
+#include "game/menus/GUIRenameProfileWindow.h"
+#include "game/menus/GUIWelcomeWindow.h"
+#include "game/scenery/FishManager.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/GameSounds.h"
+
+namespace Corvalid {
+
+using VantorEngine::GUIWindow;
+using VantorEngine::Vector2;
+
+namespace {
+
+void SetShown(GUIWindow* window, bool shown)
+{
+    if (shown)
+        window->flags |= VantorEngine::GUIWindowFlags::Visible;
+    else
+        window->flags &= ~VantorEngine::GUIWindowFlags::Visible;
+    window->UpdateVisibility();
+}
+
+} // namespace
+
+MainMenu::MainMenu(GameTools::Fonts* fonts, GameTools::GameTexts* texts, VantorEngine::Engine* engine,
+                   GameTools::GUIHelper* helper, TaskPlanner* taskPlanner, LevelManager* levelManager,
+                   ProfileManager* profileManager, HighScores* highScores, GameTools::GameSounds* gameSounds,
+                   GUIGameCursor* gameCursor, FishManager* fishManager)
+    : engine(engine), controls(engine->controls), helper(helper), fonts(fonts), texts(texts), taskPlanner(taskPlanner),
+      levelManager(levelManager), profileManager(profileManager), gameSounds(gameSounds), gameCursor(gameCursor),
+      fishManager(fishManager)
+{
+    root = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), "", "", nullptr);
+    backgroundWindow = new GUIMainMenuBackgroundWindow(helper, fonts, engine, texts, root);
+    GUIWindow* container = backgroundWindow->container;
+    welcomeWindow = new GUIWelcomeWindow(engine, helper, fonts, texts, container);
+    mainMenuWindow = new GUIMainMenuWindow(fonts, texts, engine, helper, profileManager, container);
+    profilesWindow = new GUIProfilesWindow(engine, helper, fonts, texts, profileManager, container);
+    newProfileWindow = new GUINewProfileWindow(engine, helper, fonts, texts, profileManager, container);
+    overflowWindow = new GUIProfilesOverflowWindow(engine, helper, fonts, texts, container);
+    renameProfileWindow = new GUIRenameProfileWindow(engine, helper, fonts, texts, profileManager, container);
+    deleteProfileWindow = new GUIDeleteProfileWindow(engine, helper, fonts, texts, profileManager, container);
+    continueGameWindow = new GUIContinueGameWindow(engine, helper, fonts, texts, profileManager, container);
+    highScoresWindow = new GUIHighScoresWindow(engine, helper, highScores, container, fonts, texts);
+    exitGameWindow = new GUIExitGameWindow(engine, helper, fonts, texts, container);
+    levelErrorWindow = new GUILevelErrorWindow(engine, helper, fonts, container, texts);
+}
+
+MainMenu::~MainMenu()
+{
+    delete levelErrorWindow;
+    delete exitGameWindow;
+    delete highScoresWindow;
+    delete continueGameWindow;
+    delete deleteProfileWindow;
+    delete renameProfileWindow;
+    delete overflowWindow;
+    delete newProfileWindow;
+    delete profilesWindow;
+    delete mainMenuWindow;
+    delete welcomeWindow;
+    delete backgroundWindow;
+    helper->DestroyWindow(root);
+}
+
+void MainMenu::ShowOverflow(bool visible)
+{
+    overflowWindow->control->Start(visible);
+    SetShown(overflowWindow->root, visible);
+    overflowWindow->result = 0;
+}
+
+void MainMenu::ShowFirstWindow()
+{
+    if (profileManager->profiles.empty())
+        welcomeWindow->Show(true, u"");
+    else
+        mainMenuWindow->Show(true);
+}
+
+void MainMenu::Show(bool visible)
+{
+    gameCursor->Show(visible);
+    SetShown(root, visible);
+    backgroundWindow->Show(visible);
+
+    welcomeWindow->Show(false, u"");
+    mainMenuWindow->Show(false);
+    profilesWindow->Show(false);
+    newProfileWindow->Show(false, u"");
+    ShowOverflow(false);
+    renameProfileWindow->Show(false, u"");
+    deleteProfileWindow->Show(false, u"");
+    continueGameWindow->Show(false);
+    highScoresWindow->Show(false, nullptr);
+    exitGameWindow->Show(false);
+    levelErrorWindow->Show(false);
+
+    if (visible) {
+        gameSounds->PlayMusic(MenuMusic, MusicChannel, 1.0f);
+        ShowFirstWindow();
+        fishManager->Activate(true, backgroundWindow->aquarium);
+    } else {
+        fishManager->Activate(false, nullptr);
+    }
+}
+
+void MainMenu::ShowHighScores(const HighScoreEntry* entry)
+{
+    Show(true);
+    mainMenuWindow->Show(false);
+    highScoresWindow->Show(true, entry);
+}
+
+void MainMenu::ShowLevelMap()
+{
+    // The level map opens here, revealing the newly reached stage, with its
+    // own work; until then the menu opens on its main window.
+    Show(true);
+}
+
+void MainMenu::ShowLevelError()
+{
+    Show(true);
+    mainMenuWindow->Show(false);
+    levelErrorWindow->Show(true);
+}
+
+void MainMenu::Update()
+{
+    if (!root->IsShown())
+        return;
+    welcomeWindow->Update();
+    mainMenuWindow->Update();
+    profilesWindow->Update();
+    newProfileWindow->Update();
+    overflowWindow->Update();
+    renameProfileWindow->Update();
+    deleteProfileWindow->Update();
+    continueGameWindow->Update();
+    highScoresWindow->result =
+        highScoresWindow->root->IsShown() && highScoresWindow->button && highScoresWindow->button->clicked ? 1 : 0;
+    exitGameWindow->Update();
+    levelErrorWindow->Update();
+
+    if (mainMenuWindow->root->IsShown() && mainMenuWindow->hiddenEffect)
+        fishManager->Scatter();
+
+    HandleResults();
+
+    welcomeWindow->Render();
+    mainMenuWindow->Render();
+    profilesWindow->Render();
+    newProfileWindow->Render();
+    overflowWindow->Render();
+    renameProfileWindow->Render();
+    deleteProfileWindow->Render();
+    continueGameWindow->Render();
+    highScoresWindow->Render();
+    exitGameWindow->Render();
+    levelErrorWindow->Render();
+}
+
+void MainMenu::HandleResults()
+{
+    switch (welcomeWindow->result) {
+    case 1: {
+        const std::u16string name = welcomeWindow->name;
+        profileManager->SelectOrCreate(name);
+        profileManager->activeProfile = profileManager->FindByName(name);
+        profileManager->Save();
+        welcomeWindow->Show(false, u"");
+        mainMenuWindow->Show(true);
+        break;
+    }
+    case 2:
+        exitGameWindow->Show(true);
+        welcomeWindow->Show(false, u"");
+        break;
+    default:
+        break;
+    }
+
+    switch (mainMenuWindow->result) {
+    case MainMenuChangeProfile:
+        profilesWindow->Show(true);
+        mainMenuWindow->Show(false);
+        break;
+    case MainMenuStartGame: {
+        const Profile* profile = profileManager->activeProfile;
+        if (profile && profile->hasSavedGame) {
+            continueGameWindow->Show(true);
+            mainMenuWindow->Show(false);
+        }
+        // Without a saved game the level map opens here with its own work;
+        // until then the main menu stays.
+        break;
+    }
+    case MainMenuHighScores:
+        highScoresWindow->Show(true, nullptr);
+        mainMenuWindow->Show(false);
+        break;
+    case MainMenuExit:
+        exitGameWindow->Show(true);
+        mainMenuWindow->Show(false);
+        break;
+    case MainMenuOptions:
+    case MainMenuHelp:
+    case MainMenuScreensaver:
+        // The options, help and screensaver windows open here with their own
+        // work; until then the main menu stays.
+        break;
+    default:
+        break;
+    }
+
+    switch (profilesWindow->result) {
+    case 1:
+        if (profileManager->profiles.size() < MaxProfiles)
+            newProfileWindow->Show(true, u"");
+        else
+            ShowOverflow(true);
+        profilesWindow->Show(false);
+        break;
+    case 2:
+        renameProfileWindow->Show(true, profileManager->activeProfile ? profileManager->activeProfile->name : u"");
+        profilesWindow->Show(false);
+        break;
+    case 3:
+        deleteProfileWindow->Show(true, profileManager->activeProfile ? profileManager->activeProfile->name : u"");
+        profilesWindow->Show(false);
+        break;
+    case 4:
+        profilesWindow->Show(false);
+        mainMenuWindow->Show(true);
+        break;
+    default:
+        break;
+    }
+
+    if (newProfileWindow->result == 1) {
+        newProfileWindow->Show(false, u"");
+        profilesWindow->Show(true);
+    }
+    if (overflowWindow->result == 1) {
+        ShowOverflow(false);
+        profilesWindow->Show(true);
+    }
+    if (renameProfileWindow->result == 1) {
+        renameProfileWindow->Show(false, u"");
+        profilesWindow->Show(true);
+    }
+    if (deleteProfileWindow->result == 1) {
+        deleteProfileWindow->Show(false, u"");
+        profilesWindow->Show(true);
+    }
+
+    switch (continueGameWindow->result) {
+    case 1:
+        taskPlanner->ShowMainMenu(false);
+        taskPlanner->NewGame();
+        taskPlanner->ContinueGame();
+        break;
+    case 2:
+        if (Profile* profile = profileManager->activeProfile) {
+            profile->hasSavedGame = 0;
+            profile->Save();
+        }
+        continueGameWindow->Show(false);
+        // The level map opens here with its own work; until then the main
+        // menu comes back.
+        mainMenuWindow->Show(true);
+        break;
+    case 3:
+        continueGameWindow->Show(false);
+        mainMenuWindow->Show(true);
+        break;
+    default:
+        break;
+    }
+
+    if (highScoresWindow->result == 1) {
+        highScoresWindow->Show(false, nullptr);
+        mainMenuWindow->Show(true);
+    }
+
+    switch (exitGameWindow->result) {
+    case 1:
+        exitGameWindow->Show(false);
+        ShowFirstWindow();
+        break;
+    case 2:
+        engine->RequestExit();
+        break;
+    default:
+        break;
+    }
+
+    if (levelErrorWindow->result == 1) {
+        levelErrorWindow->Show(false);
+        mainMenuWindow->Show(true);
+    }
+}
+
+} // namespace Corvalid

@@ -1,0 +1,349 @@
+// The main menu over its backdrop, driven through the input seam: which
+// window opens first, what each of the main menu's buttons leads to, the
+// aquarium, chest and logos loaded while the menu shows and released when it
+// hides, the hidden effect of three sweeps over the large buttons, and what
+// the player sees.
+#include "game/menus/MainMenu.h"
+
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIFont.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/app/HighScores.h"
+#include "game/app/LevelManager.h"
+#include "game/app/Profile.h"
+#include "game/app/ProfileManager.h"
+#include "game/app/TaskPlanner.h"
+#include "game/menus/GUIAnimationControl.h"
+#include "game/menus/GUIContinueGameWindow.h"
+#include "game/menus/GUIExitGameWindow.h"
+#include "game/menus/GUIHighScoresWindow.h"
+#include "game/menus/GUILevelErrorWindow.h"
+#include "game/menus/GUIMainMenuBackgroundWindow.h"
+#include "game/menus/GUIMainMenuWindow.h"
+#include "game/menus/GUIProfilesWindow.h"
+#include "game/menus/GUIWelcomeWindow.h"
+#include "game/scenery/Fish.h"
+#include "game/scenery/FishManager.h"
+#include "game/scenery/GUIAquariumWindow.h"
+#include "tests/game/menus/MenusFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace MenusTest {
+
+using namespace Corvalid;
+
+class MainMenuTest : public MenusFixture {
+protected:
+    void SetUp() override
+    {
+        MenusFixture::SetUp();
+        if (!engine)
+            return;
+        userData = temp.Path() + "/user\\Maker\\Product";
+        levels = std::make_unique<LevelManager>(engine->log, engine->fileManager);
+        profiles = std::make_unique<ProfileManager>(userData, engine->log, engine->fileManager, engine->config, nullptr,
+                                                    levels.get());
+        highScores = std::make_unique<HighScores>(userData, engine->log, engine->fileManager);
+        FishContext context;
+        context.playSound = [](int32_t) {};
+        fish = std::make_unique<FishManager>(engine.get(), context);
+        tasks = std::make_unique<TaskPlanner>();
+        menu =
+            std::make_unique<MainMenu>(fonts.get(), texts.get(), engine.get(), helper.get(), tasks.get(), levels.get(),
+                                       profiles.get(), highScores.get(), sounds.get(), cursor.get(), fish.get());
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        tasks.reset();
+        fish.reset();
+        highScores.reset();
+        profiles.reset();
+        levels.reset();
+        MenusFixture::TearDown();
+    }
+    void BeforeEngine() override
+    {
+        fish->Update();
+        menu->Update();
+        effectSeen = effectSeen || menu->mainMenuWindow->hiddenEffect;
+    }
+
+    Profile* AddProfile(const std::u16string& name)
+    {
+        Profile* profile = profiles->SelectOrCreate(name);
+        profiles->activeProfile = profiles->FindByName(name);
+        profiles->Save();
+        return profile;
+    }
+    // The centre of a widget in GUI space.
+    static VantorEngine::Vector2 Centre(const VantorEngine::GUIWindow* widget)
+    {
+        const VantorEngine::Vector2 at = widget->GetAbsolutePosition();
+        return VantorEngine::Vector2(at.x + widget->size.x * 0.5f, at.y + widget->size.y * 0.5f);
+    }
+    void Click(const VantorEngine::GUIWindow* widget)
+    {
+        const VantorEngine::Vector2 at = Centre(widget);
+        ClickAt(at.x, at.y);
+        GameFrame();
+    }
+    void Hover(const VantorEngine::GUIWindow* widget, int frames = 2)
+    {
+        const VantorEngine::Vector2 at = Centre(widget);
+        PointAt(at.x, at.y);
+        for (int i = 0; i < frames; ++i)
+            GameFrame();
+    }
+    // The one window of the menu that shows.
+    std::string Shown() const
+    {
+        std::string shown;
+        const std::pair<const char*, const VantorEngine::GUIWindow*> windows[] = {
+            {"welcome", menu->welcomeWindow->root},        {"main", menu->mainMenuWindow->root},
+            {"profiles", menu->profilesWindow->root},      {"continue", menu->continueGameWindow->root},
+            {"high scores", menu->highScoresWindow->root}, {"exit", menu->exitGameWindow->root},
+            {"level error", menu->levelErrorWindow->root},
+        };
+        for (const auto& [name, root] : windows)
+            if (root->IsShown())
+                shown += shown.empty() ? name : std::string("+") + name;
+        return shown;
+    }
+
+    std::string userData;
+    std::unique_ptr<LevelManager> levels;
+    std::unique_ptr<ProfileManager> profiles;
+    std::unique_ptr<HighScores> highScores;
+    std::unique_ptr<FishManager> fish;
+    std::unique_ptr<TaskPlanner> tasks;
+    std::unique_ptr<MainMenu> menu;
+    bool effectSeen = false;
+};
+
+TEST_F(MainMenuTest, ShownTheMenuOpensOverTheAquariumWithItsFishAndHiddenReleasesIt)
+{
+    GUIMainMenuBackgroundWindow* backdrop = menu->backgroundWindow;
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(backdrop->aquarium->GetObstacleCount(), 0);
+
+    for (bool withProfile : {false, true}) {
+        SCOPED_TRACE(withProfile);
+        if (withProfile)
+            AddProfile(u"Marina");
+        menu->Show(true);
+        // No profile yet: the welcome window asks for a name.
+        EXPECT_EQ(Shown(), withProfile ? "main" : "welcome");
+        EXPECT_TRUE(engine->controls->cursorVisible);
+        EXPECT_EQ(backdrop->aquarium->GetObstacleCount(), 8);
+        EXPECT_EQ(backdrop->aquarium->GetTank(), 0);
+        ASSERT_NE(backdrop->chest, nullptr);
+        EXPECT_TRUE(backdrop->chest->IsShown());
+        for (VantorEngine::GUIWindow* logo : backdrop->logos) {
+            ASSERT_NE(logo, nullptr);
+            EXPECT_TRUE(logo->IsShown());
+        }
+        // Chest and logos in front of the tank, the menu windows in front of them.
+        const int32_t front = backdrop->aquarium->GetFrontWindow()->layer;
+        EXPECT_EQ(backdrop->chest->layer, front + 1);
+        EXPECT_EQ(backdrop->logos[2]->layer, front + 4);
+        EXPECT_EQ(backdrop->container->layer, front + 5);
+        EXPECT_FALSE(fish->GetActive().empty());
+
+        const size_t windows = helper->windowHandles.size();
+        const size_t tankWindows = backdrop->aquarium->GetTankWindows().size();
+        menu->Show(false);
+        EXPECT_EQ(Shown(), "");
+        EXPECT_FALSE(engine->controls->cursorVisible);
+        EXPECT_EQ(backdrop->aquarium->GetObstacleCount(), 0);
+        EXPECT_EQ(backdrop->chest, nullptr);
+        EXPECT_TRUE(fish->GetActive().empty());
+        // The tank's windows and the four models are gone.
+        EXPECT_EQ(helper->windowHandles.size(), windows - tankWindows - 4);
+        GameFrame();
+        EXPECT_LT(CountDifferent(0, 0, 800, 600, GUITest::black, 20), 50) << "nothing drawn while hidden";
+    }
+    // Shown twice in a row, one backdrop remains.
+    menu->Show(true);
+    const size_t windows = helper->windowHandles.size();
+    menu->ShowLevelError();
+    EXPECT_EQ(helper->windowHandles.size(), windows);
+    EXPECT_EQ(Shown(), "level error");
+    menu->ShowHighScores(nullptr);
+    EXPECT_EQ(Shown(), "high scores");
+    // The level map opens with its own work: until then the main menu.
+    menu->ShowLevelMap();
+    EXPECT_EQ(Shown(), "main");
+}
+
+TEST_F(MainMenuTest, EachButtonOfTheMainMenuLeadsToItsWindow)
+{
+    Profile* profile = AddProfile(u"Marina");
+    GUIMainMenuWindow* window = menu->mainMenuWindow;
+    struct Case {
+        const char* name;
+        VantorEngine::GUIWindow* button;
+        bool savedGame;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"change profile", window->changeProfileButton, false, "profiles"},
+        {"start game with a saved game", window->startGameButton, true, "continue"},
+        // The level map, options and help windows come with their own work.
+        {"start game", window->startGameButton, false, "main"},
+        {"high scores", window->highScoresButton, false, "high scores"},
+        {"options", window->optionsButton, false, "main"},
+        {"help", window->helpButton, false, "main"},
+        {"exit", window->exitButton, false, "exit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->hasSavedGame = c.savedGame;
+        menu->Show(true);
+        GameFrame();
+        ASSERT_EQ(Shown(), "main");
+        Click(c.button);
+        EXPECT_EQ(Shown(), c.next);
+        // A click counts once.
+        GameFrame();
+        EXPECT_EQ(window->result, 0);
+        EXPECT_EQ(Shown(), c.next);
+        EXPECT_TRUE(tasks->tasks.empty());
+    }
+    // The high scores close on their button and the main menu is back.
+    menu->Show(true);
+    GameFrame();
+    Click(window->highScoresButton);
+    ASSERT_EQ(Shown(), "high scores");
+    Click(menu->highScoresWindow->button);
+    EXPECT_EQ(Shown(), "main");
+}
+
+TEST_F(MainMenuTest, TheScreensaverButtonShowsOnlyOnceSomeProfileHasCompletedTheGame)
+{
+    Profile* profile = AddProfile(u"Marina");
+    menu->Show(true);
+    GameFrame();
+    VantorEngine::GUIButton* saver = menu->mainMenuWindow->screensaverButton;
+    EXPECT_FALSE(saver->IsShown());
+    Click(saver);
+    EXPECT_EQ(Shown(), "main");
+    EXPECT_EQ(CountBright(560, 20, 780, 85), 0) << "no screensaver lines drawn";
+
+    profile->gameCompleted = 1;
+    menu->Show(true);
+    for (int i = 0; i < 12; ++i)
+        GameFrame();
+    EXPECT_TRUE(saver->IsShown());
+    EXPECT_GT(CountBright(560, 20, 780, 85), 30) << "its two lines";
+    // The screensaver page comes with its own work: until then the menu stays.
+    Click(saver);
+    EXPECT_EQ(Shown(), "main");
+}
+
+TEST_F(MainMenuTest, ThreeSweepsOverTheLargeButtonsSetTheHiddenEffectOnce)
+{
+    AddProfile(u"Marina");
+    menu->Show(true);
+    GameFrame();
+    GUIMainMenuWindow* window = menu->mainMenuWindow;
+    VantorEngine::GUIButton* const large[5] = {window->startGameButton, window->highScoresButton, window->optionsButton,
+                                               window->helpButton, window->exitButton};
+    auto sweep = [&](std::initializer_list<int> order) {
+        for (int b : order)
+            Hover(large[b]);
+    };
+
+    // Hovering a button for many frames is one entry; the gaps are none.
+    Hover(large[0], 10);
+    PointAt(400, 380);
+    GameFrame();
+    GameFrame();
+    EXPECT_EQ(window->hoverHistory.size(), 1u);
+
+    // Moving back up over help on the way restarts the count at the next
+    // start game: three sweeps, of which only the last two count.
+    effectSeen = false;
+    sweep({0, 1, 2, 3, 4, 3, 0, 1, 2, 3, 4, 0, 1, 2, 3, 4});
+    EXPECT_FALSE(effectSeen);
+    EXPECT_EQ(window->hoverHistory.size(), 10u);
+
+    // The third clean sweep, coming back to start game straight from exit.
+    sweep({0, 1, 2, 3});
+    EXPECT_FALSE(effectSeen);
+    EXPECT_EQ(window->hoverHistory.size(), 14u);
+    Hover(large[4], 1);
+    GameFrame();
+    EXPECT_TRUE(effectSeen) << "set in the frame the fifteenth entry came";
+    EXPECT_TRUE(window->hoverHistory.empty());
+    // The fish were sent off.
+    int leaving = 0;
+    for (const Fish* one : fish->GetActive())
+        leaving += one->escapeTimer >= 0.0f;
+    EXPECT_GT(leaving, 0);
+    effectSeen = false;
+    GameFrame();
+    EXPECT_FALSE(window->hiddenEffect) << "for one frame only";
+}
+
+TEST_F(MainMenuTest, AWindowHiddenInTheFrameOfAClickReportsNothing)
+{
+    AddProfile(u"Marina");
+    menu->Show(true);
+    GameFrame();
+    GUIMainMenuWindow* window = menu->mainMenuWindow;
+    // The change-profile line's hot spot: its text in font 4 and 3 % more,
+    // centred.
+    const float text =
+        fonts->GetFont(GUIMainMenuWindow::ChangeProfileFont)->GetTextWidth(texts->GetText("MAIN_MENU_CHANGE_PROFILE"));
+    EXPECT_FLOAT_EQ(window->changeProfileButton->size.x, 1.03f * text);
+    EXPECT_FLOAT_EQ(window->changeProfileButton->position.x + window->changeProfileButton->size.x * 0.5f, 400.0f);
+
+    // Pressed and released over Exit; the window is hidden before the menu
+    // reads the click.
+    const VantorEngine::Vector2 exit = Centre(window->exitButton);
+    PointAt(exit.x, exit.y);
+    GameFrame();
+    GameFrame();
+    Button(true);
+    GameFrame();
+    Button(false);
+    GameFrame();
+    window->Show(false);
+    GameFrame();
+    EXPECT_EQ(window->result, 0);
+    EXPECT_EQ(Shown(), "");
+    // Shown again, it starts a new fade from nothing.
+    window->Show(true);
+    EXPECT_EQ(window->control->alpha, 0.0f);
+    GameFrame();
+    EXPECT_EQ(Shown(), "main");
+}
+
+// What the player sees: the aquarium behind, the title above, the greeting
+// at 400 and the five labels on their buttons.
+TEST_F(MainMenuTest, TheMainMenuShowsItsTextsOverTheAquarium)
+{
+    AddProfile(u"Marina");
+    menu->Show(true);
+    // The fade takes a third of a second.
+    for (int i = 0; i < 40; ++i)
+        GameFrame();
+    SaveScreen("main_menu");
+    // Water and plants behind everything, also beside the menu.
+    EXPECT_GT(CountDifferent(0, 100, 250, 600, GUITest::black, 25), 40000);
+    EXPECT_GT(CountDifferent(560, 100, 800, 600, GUITest::black, 25), 40000);
+    // The greeting line: "Welcome, Marina!".
+    EXPECT_GT(CountBright(250, 398, 550, 424), 60);
+    // The labels of the large buttons are drawn on them.
+    for (float top : GUIMainMenuWindow::ButtonTops) {
+        const int y = int(top);
+        EXPECT_GT(CountDifferent(300, y + 16, 500, y + 48, At(280, y + 32), 60), 150) << top;
+    }
+}
+
+} // namespace MenusTest
