@@ -5,6 +5,7 @@
 #include "engine/core/TimeManager.h"
 #include "engine/core/Vector2.h"
 #include "engine/gui/GUIFont.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/ShaderDescriptor.h"
@@ -91,12 +92,13 @@ void GUIScreensaverWindow::Render()
     noticeLayer->SetColor(Color(0.0f, 0.0f, 0.0f, alpha));
     if (!fonts || !gameTexts)
         return;
+    // The lines are drawn in front of the layer, by a copy of the font at its depth.
     VantorEngine::GUIFont* font = fonts->GetFont(NoticeFont);
     const Color textColour(1.0f, 1.0f, 1.0f, alpha / NoticeOpacity);
     for (int32_t line = 0; line < 2; ++line) {
         const std::u16string text = gameTexts->GetTextNumbered("SCREENSAVER_PROTECT_TEXT_", line);
         const float x = (ScreenWidth - font->GetTextWidth(text)) / 2.0f;
-        font->DrawText(Vector2(x, noticeLayer->position.y + NoticeLineHeights[line]), textColour, text);
+        guiManager->DrawText(noticeLayer, font, Vector2(x, NoticeLineHeights[line]), textColour, text);
     }
 }
 

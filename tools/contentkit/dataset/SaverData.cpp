@@ -15,9 +15,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t ThumbnailSize = 256;
-constexpr float CornerRadius = 28.0f;
-constexpr float FrameWidth = 6.0f;
+// The texture is 256 x 256, but the options window shows the tank between
+// its two arrows: the picture fills a 4:3 rectangle at the lower left, and
+// the rest of the texture is transparent.
+constexpr uint32_t TextureSize = 256;
+constexpr uint32_t PictureLeft = 4;
+constexpr uint32_t PictureBottom = 8;
+constexpr uint32_t PictureWidth = 176;
+constexpr uint32_t PictureHeight = 132;
+constexpr float CornerRadius = 12.0f;
+constexpr float FrameWidth = 3.0f;
 const Rgba FrameColour{225, 240, 235, 255};
 
 std::string ThumbnailName(int index)
@@ -25,31 +32,29 @@ std::string ThumbnailName(int index)
     return "thumbnail_" + (index > 3 ? std::string("random") : std::to_string(index));
 }
 
-// Distance from the inside edge of the rounded square (negative inside).
+// Distance from the edge of the rounded picture rectangle (negative inside).
 float RoundedDistance(float x, float y)
 {
-    const float half = ThumbnailSize / 2.0f;
-    const float inner = half - CornerRadius - 1.0f;
-    const float dx = std::max(std::fabs(x + 0.5f - half) - inner, 0.0f);
-    const float dy = std::max(std::fabs(y + 0.5f - half) - inner, 0.0f);
+    const float halfWidth = PictureWidth / 2.0f, halfHeight = PictureHeight / 2.0f;
+    const float dx = std::max(std::fabs(x + 0.5f - PictureLeft - halfWidth) - (halfWidth - CornerRadius), 0.0f);
+    const float dy = std::max(std::fabs(y + 0.5f - PictureBottom - halfHeight) - (halfHeight - CornerRadius), 0.0f);
     return std::sqrt(dx * dx + dy * dy) - CornerRadius;
 }
 
-// A light frame around the picture, and the opacity of the rounded square
-// with a soft edge one pixel wide.
-void Frame(Picture& picture, Picture& opacity)
+// The picture placed in the texture in a light rounded frame, and the
+// opacity of the rounded rectangle with a soft edge one pixel wide.
+void Place(const Picture& picture, Picture& texture, Picture& opacity)
 {
-    for (uint32_t y = 0; y < ThumbnailSize; ++y)
-        for (uint32_t x = 0; x < ThumbnailSize; ++x) {
+    for (uint32_t y = 0; y < TextureSize; ++y)
+        for (uint32_t x = 0; x < TextureSize; ++x) {
             const float d = RoundedDistance(float(x), float(y));
-            const float edge = std::clamp(-d, 0.0f, 1.0f);
-            opacity.Set(x, y, Rgba{uint8_t(edge * 255.0f), 0, 0, 255});
+            opacity.Set(x, y, Rgba{uint8_t(std::clamp(-d, 0.0f, 1.0f) * 255.0f), 0, 0, 255});
+            const bool inside = x >= PictureLeft && x < PictureLeft + PictureWidth && y >= PictureBottom &&
+                                y < PictureBottom + PictureHeight;
+            const Rgba under = inside ? picture.Get(x - PictureLeft, y - PictureBottom) : FrameColour;
             const float ring = std::clamp(d + FrameWidth + 1.0f, 0.0f, 1.0f);
-            if (ring <= 0.0f)
-                continue;
-            const Rgba under = picture.Get(x, y);
             const auto mix = [ring](uint8_t a, uint8_t b) { return uint8_t(a + (b - a) * ring); };
-            picture.Set(
+            texture.Set(
                 x, y, Rgba{mix(under.r, FrameColour.r), mix(under.g, FrameColour.g), mix(under.b, FrameColour.b), 255});
         }
 }
@@ -79,21 +84,24 @@ void WriteSaverData(const fs::path& installRoot)
     fs::create_directories(folder);
     Picture tanks[4];
     for (int t = 0; t < 4; ++t)
-        tanks[t] = AquariumBackPicture(ThumbnailSize, ThumbnailSize, AquariumTankLook(t));
-    // Random: each quarter shows its own tank, split by light lines.
-    Picture random(ThumbnailSize, ThumbnailSize, 3);
-    const uint32_t half = ThumbnailSize / 2;
-    for (uint32_t y = 0; y < ThumbnailSize; ++y)
-        for (uint32_t x = 0; x < ThumbnailSize; ++x) {
-            const int quarter = (y >= half ? 0 : 2) + (x >= half ? 1 : 0);
-            const bool line = x + 2 >= half && x <= half + 1 ? true : (y + 2 >= half && y <= half + 1);
-            random.Set(x, y, line ? FrameColour : tanks[quarter].Get(x, y));
+        tanks[t] = AquariumBackPicture(PictureWidth, PictureHeight, AquariumTankLook(t));
+    // Random: each quarter shows a small picture of its own tank, split by light lines.
+    Picture random(PictureWidth, PictureHeight, 3);
+    const uint32_t middleX = PictureWidth / 2, middleY = PictureHeight / 2;
+    Picture quarters[4];
+    for (int t = 0; t < 4; ++t)
+        quarters[t] = AquariumBackPicture(middleX, middleY, AquariumTankLook(t));
+    for (uint32_t y = 0; y < PictureHeight; ++y)
+        for (uint32_t x = 0; x < PictureWidth; ++x) {
+            const int quarter = (y >= middleY ? 0 : 2) + (x >= middleX ? 1 : 0);
+            const bool line = (x + 1 >= middleX && x <= middleX) || (y + 1 >= middleY && y <= middleY);
+            random.Set(x, y, line ? FrameColour : quarters[quarter].Get(x % middleX, y % middleY));
         }
     for (int index = 0; index <= 4; ++index) {
-        Picture picture = index < 4 ? tanks[index] : random;
-        Picture opacity(ThumbnailSize, ThumbnailSize, 1);
-        Frame(picture, opacity);
-        Save(folder, ThumbnailName(index) + ".jpg", WriteJpeg(picture, 90));
+        Picture texture(TextureSize, TextureSize, 3);
+        Picture opacity(TextureSize, TextureSize, 1);
+        Place(index < 4 ? tanks[index] : random, texture, opacity);
+        Save(folder, ThumbnailName(index) + ".jpg", WriteJpeg(texture, 90));
         Save(folder, ThumbnailName(index) + "_alpha.jpg", WriteJpeg(opacity, 95));
     }
 }

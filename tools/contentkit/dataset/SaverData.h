@@ -2,8 +2,9 @@
 // The screensaver's own pictures: the thumbnails of the four aquarium tanks
 // and of the random choice that its options window shows, each with its
 // opacity, as "data/textures/interface/aquarium/thumbnail_<0..3|random>.jpg"
-// and "..._alpha.jpg" (256 x 256: the tank's painted back in a rounded frame;
-// random shows a quarter of each tank).
+// and "..._alpha.jpg" (256 x 256 textures; the tank's painted back in a
+// rounded frame at their lower left, where the window shows it between its
+// arrows; random shows a quarter of each tank).
 #include <filesystem>
 #include <string>
 #include <vector>
