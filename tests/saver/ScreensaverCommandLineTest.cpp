@@ -1,12 +1,17 @@
 #include "saver/ScreensaverCommandLine.h"
 
 #include "game/app/Game.h"
+#include "gametools/RegistryAccess.h"
+#include "tests/support/TempFolder.h"
 
+#include "platform/folders/Folders.h"
 #include "platform/seam/ForeignWindow.h"
 #include "platform/window/ForeignWindowProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,3 +112,34 @@ TEST(ScreensaverCommandLineTest, OnlyARealWindowIsKept)
 }
 
 } // namespace
+
+// The program as a host starts it: "-root" under the host's window variable,
+// ended with SIGTERM; it ends with 0 and writes its log. "--help" only prints.
+TEST(ScreensaverProgram, RunsUnderAHostAndEndsOnItsTerminationSignal)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere_saver";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    platform::ForeignWindow hostWindow(400, 300);
+    ASSERT_NE(hostWindow.Id(), 0u);
+    const std::string userData = home.File("data/") + GameTools::MakerName + "/Saltmere/";
+    const std::string log = userData + "Saltmere Screensaver.html";
+    const std::string environment = "HOME='" + home.Path() + "' XDG_DATA_HOME='" + home.File("data") +
+                                    "' XDG_CONFIG_HOME='" + home.File("config") + "' SDL_AUDIODRIVER=dummy ";
+    const std::string script = "cd '" + home.Path() + "' && " + environment +
+                               "XSCREENSAVER_WINDOW=" + std::to_string(hostWindow.Id()) + " '" + program +
+                               "' -root & p=$!; i=0; while ! grep -q 'primary buffer format' '" + log +
+                               "' 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 1.5; kill "
+                               "-TERM $p; wait $p; echo $? > '" +
+                               home.File("rc.txt") + "'\n" + environment + "'" + program + "' --help > '" +
+                               home.File("help.txt") + "'; echo $? >> '" + home.File("rc.txt") + "'\n";
+    home.Write("run.sh", script);
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
+    EXPECT_EQ(home.Read("rc.txt"), "0\n0\n");
+    const std::string text = home.Read(log.substr(home.Path().size() + 1));
+    EXPECT_NE(text.find("Saltmere Log end"), std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
+    // Run mode saves no settings.
+    EXPECT_FALSE(std::filesystem::exists(userData + "Saltmere.ini"));
+    EXPECT_NE(home.Read("help.txt").find("-window-id"), std::string::npos);
+}
