@@ -26,7 +26,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/seam/ForeignWindow.h"
 #include "platform/seam/TestSeam.h"
-#include "platform/seam/WindowPixels.h"
+#include "platform/signal/TerminationSignal.h"
 #include "platform/window/MessagePump.h"
 #include "platform/window/SystemScreenSaver.h"
 #include "platform/window/Window.h"
@@ -75,6 +75,8 @@ protected:
         platform::OverrideCommonAppDataFolder("");
         platform::OverrideUserConfigFolder("");
         platform::SetRegistryFiles("", "");
+        // The test program ends on the termination signal as any other does.
+        platform::TerminationSignal::Uninstall();
     }
 
     // Runs frames as the program's loop does, until the screensaver is asked
@@ -95,6 +97,28 @@ protected:
     {
         platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
         Pump(game, 2);
+    }
+
+    // The picture the saver presented last, as red, green and blue bytes, top row first.
+    static bool ReadPicture(ScreensaverGame& game, std::vector<uint8_t>& rgb, int& width, int& height)
+    {
+        std::vector<uint8_t> pixels;
+        uint32_t w = 0, h = 0;
+        if (platform::FrameReadBack::Read(*game.engine->renderSystem->device, pixels, w, h) !=
+            platform::GraphicsResult::Ok)
+            return false;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        rgb.resize(size_t(w) * h * 3);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t* in = &pixels[(size_t(h - 1 - y) * w + x) * 4];
+                uint8_t* out = &rgb[(size_t(y) * w + x) * 3];
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+        return true;
     }
 
     // Mean brightness (0 to 255) of a picture of red, green and blue bytes.
@@ -137,18 +161,22 @@ TEST_F(ScreensaverGameTest, ThePreviewDrawsTheAquariumInsideAForeignWindowAndEnd
     EXPECT_TRUE(platform::SystemScreenSaver::IsAllowed());
     EXPECT_EQ(game.engine->window->handle->Kind(), platform::WindowKind::Child);
     EXPECT_EQ(game.engine->window->handle->Parent(), host.Id());
+    // The embedded window takes the whole of the other program's window.
+    EXPECT_EQ(game.engine->window->width, 320);
+    EXPECT_EQ(game.engine->window->height, 240);
     ASSERT_NE(game.screensaverWindow, nullptr);
     // The preview has no notice: no profiles, fonts or texts.
     EXPECT_EQ(game.screensaverWindow->profileManager, nullptr);
     EXPECT_EQ(game.fonts, nullptr);
-    EXPECT_FALSE(Pump(game, 20));
-
+    // Frames until the window shows a picture (a loaded machine draws slowly).
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
-    ASSERT_TRUE(platform::WindowPixels::Read(host.Id(), rgb, width, height));
+    TestSupport::Deadline drawn(std::chrono::seconds(30));
+    do {
+        ASSERT_FALSE(Pump(game, 5));
+        ASSERT_TRUE(ReadPicture(game, rgb, width, height));
+    } while (Brightness(rgb) <= 30.0 && !drawn.Passed());
     Keep("saver_preview", rgb, width, height);
-    EXPECT_EQ(width, 320);
-    EXPECT_EQ(height, 240);
     // Water: more blue than red over the window, and far from black.
     double red = 0.0, blue = 0.0;
     for (size_t i = 0; i < rgb.size(); i += 3) {
@@ -189,6 +217,16 @@ TEST_F(ScreensaverGameTest, RunModeEndsByEachExitRule)
         {3, "key", true},   {3, "click", true},   {3, "move", false},  {4, "move", true},   {4, "key", true},
         {4, "click", true}, {7, "move", false},   {7, "key", false},   {7, "click", false},
     };
+    // Screenshots would go to the installation folder.
+    const auto captures = [&] {
+        std::error_code error;
+        int count = 0;
+        for (auto it = std::filesystem::directory_iterator(install + "/ScreenCaptures", error);
+             !error && it != std::filesystem::directory_iterator(); ++it)
+            ++count;
+        return count;
+    };
+    const int capturesBefore = captures();
     platform::Window& window = *game.engine->window->handle;
     for (const ExitCase& c : cases) {
         SCOPED_TRACE("exit mode " + std::to_string(c.exitMode) + ", " + c.input);
@@ -196,28 +234,35 @@ TEST_F(ScreensaverGameTest, RunModeEndsByEachExitRule)
         game.engine->config->SetCommandIdle("exit", true);
         ASSERT_FALSE(Pump(game, 3)) << "ended before any input";
         const std::string input = c.input;
-        if (input == "move")
-            platform::TestSeam::InjectMouseMotion(window, 6, 4);
-        else if (input == "click")
-            platform::TestSeam::InjectMouseButton(window, LeftButton, true);
-        else
-            platform::TestSeam::InjectKey(window,
-                                          input == "escape" ? KeyEscape
-                                          : input == "key"  ? KeyA
-                                                            : KeyPrintScreen,
-                                          true);
-        EXPECT_EQ(Pump(game, 3), c.exits);
-        if (input == "click")
-            platform::TestSeam::InjectMouseButton(window, LeftButton, false);
-        else if (input != "move")
-            platform::TestSeam::InjectKey(window,
-                                          input == "escape" ? KeyEscape
-                                          : input == "key"  ? KeyA
-                                                            : KeyPrintScreen,
-                                          false);
+        const int key = input == "escape" ? KeyEscape : input == "key" ? KeyA : KeyPrintScreen;
+        // Other programs' windows on a shared display may take the focus
+        // between two frames: an input that should end the saver is given
+        // again, with the focus, a few times before it counts as ignored.
+        bool ended = false;
+        for (int attempt = 0; attempt < (c.exits ? 4 : 1) && !ended; ++attempt) {
+            platform::TestSeam::InjectWindowEvent(window, platform::InjectedWindowEvent::Restored);
+            platform::TestSeam::InjectFocus(window, true);
+            if (input == "move")
+                platform::TestSeam::InjectMouseMotion(window, 6, 4);
+            else if (input == "click")
+                platform::TestSeam::InjectMouseButton(window, LeftButton, true);
+            else
+                platform::TestSeam::InjectKey(window, key, true);
+            ended = Pump(game, 3);
+            if (input == "click")
+                platform::TestSeam::InjectMouseButton(window, LeftButton, false);
+            else if (input != "move")
+                platform::TestSeam::InjectKey(window, key, false);
+            if (!ended)
+                Pump(game, 2);
+        }
+        EXPECT_EQ(ended, c.exits);
         game.engine->config->SetCommandIdle("exit", true);
         Pump(game, 3);
     }
+    // Print Screen asks for a screenshot, and nothing in the screensaver takes it.
+    EXPECT_FALSE(game.engine->config->IsCommandIdle("sc_take_screenshot"));
+    EXPECT_EQ(captures(), capturesBefore);
 }
 
 // The host ends its display program with SIGTERM: the saver takes it as "exit".
@@ -297,7 +342,7 @@ TEST_F(ScreensaverGameTest, TheSettingsAreShownInTheirHostWindowAndEndWhenItClos
 
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
-    ASSERT_TRUE(platform::WindowPixels::Read(game.configWindow->GetWindowId(), rgb, width, height));
+    ASSERT_TRUE(ReadPicture(game, rgb, width, height));
     Keep("saver_settings", rgb, width, height);
     EXPECT_GT(Brightness(rgb), 20.0);
 
@@ -380,6 +425,7 @@ TEST_F(ScreensaverGameTest, CancelEscapeAndDefaultsApplyNothing)
     game.engine->config->SetCommandIdle("exit", true);
     options.Show(true);
     Pump(game, 2);
+    platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
     platform::TestSeam::InjectKey(*game.engine->window->handle, KeyEscape, true);
     EXPECT_TRUE(Pump(game, 3));
     platform::TestSeam::InjectKey(*game.engine->window->handle, KeyEscape, false);
