@@ -69,8 +69,11 @@ Engine::Engine(const EngineParams& startUp) : params(startUp)
         spriteManager = new SpriteManager(log, memoryManager, cameraManager, shaderManager, modelManager);
         particleSystemManager =
             new ParticleSystemManager(log, memoryManager, fileManager, timeManager, shaderManager, spriteManager);
+#ifndef SALTMERE_SCREENSAVER_BUILD
         // Screenshots and movies copy the frame the render device presented last.
+        // The screensaver program is built without them.
         screenCapture = new ScreenCapture(log, memoryManager, fileManager, config, window, &renderSystem->device);
+#endif
         controls = new Controls_DI7(config, timeManager, log, window);
         CreateSoundServices();
         // The interface comes last, with the sound manager, null or not.
@@ -114,7 +117,9 @@ void Engine::DeleteServices()
     soundSystem = nullptr;
     delete controls;
     controls = nullptr;
+#ifndef SALTMERE_SCREENSAVER_BUILD
     delete screenCapture;
+#endif
     screenCapture = nullptr;
     delete particleSystemManager;
     particleSystemManager = nullptr;
@@ -173,7 +178,10 @@ void Engine::Update()
     if (controls->WasKeyPressed("PRINTSCRN"))
         config->SetCommandIdle("sc_take_screenshot", false);
     controls->EndFrame();
+#ifndef SALTMERE_SCREENSAVER_BUILD
     screenCapture->Update();
+#endif
+    // In the screensaver build nothing answers "sc_take_screenshot".
     config->Update();
     if (IsExitRequested())
         log->Message("\nExiting...\n");

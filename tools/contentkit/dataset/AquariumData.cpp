@@ -292,4 +292,9 @@ void WriteAquariumData(const fs::path& installRoot)
         std::rethrow_exception(failure);
 }
 
+const AquariumLook& AquariumTankLook(int tank)
+{
+    return tanks[tank].look;
+}
+
 } // namespace ContentKit

@@ -8,11 +8,16 @@
 // laid out in the 800 x 600 interface space (y up, z towards the viewer),
 // with its shader library beside it and its textures below
 // data\textures\interface\aquarium.
+#include "tools/contentkit/pictures/AquariumPictures.h"
+
 #include <filesystem>
 
 namespace ContentKit {
 
 // Throws std::runtime_error naming the first file that could not be written.
 void WriteAquariumData(const std::filesystem::path& installRoot);
+
+// The colours and layout of tank 0 to 3, as its back is painted.
+const AquariumLook& AquariumTankLook(int tank);
 
 } // namespace ContentKit

@@ -10,6 +10,7 @@
 #include "tools/contentkit/dataset/PickupsData.h"
 #include "tools/contentkit/dataset/ProfileWindowsData.h"
 #include "tools/contentkit/dataset/MenuData.h"
+#include "tools/contentkit/dataset/SaverData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/dataset/SoundsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
@@ -40,6 +41,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"pickups", ContentKit::WritePickupsData, "data", false},
         {"profile windows", ContentKit::WriteProfileWindowsData, "data/textures/interface/mainmenu", false},
         {"menus", ContentKit::WriteMenuData, "data", false},
+        {"saver", ContentKit::WriteSaverData, "data/textures/interface/aquarium", false},
     };
 }
 // ---- End of the areas. ----

@@ -1,0 +1,342 @@
+#include "game/menus/GUIScreensaverOptionsWindow.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Color.h"
+#include "engine/core/Config.h"
+#include "engine/core/Controls_DI7.h"
+#include "engine/core/Error.h"
+#include "engine/core/Vector2.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUIFont.h"
+#include "engine/gui/GUISlider.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowFlags.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "game/app/Profile.h"
+#include "game/app/ProfileManager.h"
+#include "game/app/ProfileSettings.h"
+#include "game/app/UserDataLock.h"
+#include "game/menus/GUIAnimationControl.h"
+#include "game/scenery/GUIAquariumWindow.h"
+#include "gametools/Fonts.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/GameTexts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Corvalid {
+
+namespace {
+
+using VantorEngine::Color;
+using VantorEngine::GUIWindowFlags;
+using VantorEngine::Vector2;
+
+constexpr float RootSize = 512.0f;
+const char* const MenuFolder = "interface\\mainmenu\\";
+const char* const ExitModeNames[] = {"MOUSE_MOVE", "MOUSE_CLICK", "ESCAPE_KEY_PRESSED", "ANY_KEY_PRESSED",
+                                     "ANY_ACTION"};
+const char16_t* const ProfileNameMark = u"|profile_name|";
+
+// Font roles.
+constexpr int32_t BodyFont = 2;
+constexpr int32_t NoteFont = 4;
+constexpr int32_t NoteNameFont = 5;
+constexpr int32_t TitleFont = 7;
+constexpr int32_t ButtonFont = 8;
+
+std::string Picture(const std::string& name)
+{
+    return MenuFolder + name + ".jpg";
+}
+std::string Opacity(const std::string& name)
+{
+    return MenuFolder + name + "_alpha.jpg";
+}
+
+int32_t Clamped(int32_t value, int32_t low, int32_t high)
+{
+    return std::max(low, std::min(high, value));
+}
+
+} // namespace
+
+std::string GUIScreensaverOptionsWindow::ExitModeKey(int32_t mode)
+{
+    return std::string("SCREENSAVER_OPTIONS_EXIT_ON_") + ExitModeNames[Clamped(mode, 0, ExitModeCount - 1)];
+}
+
+std::string GUIScreensaverOptionsWindow::ThumbnailPicture(int32_t index)
+{
+    const std::string name = index > 3 ? std::string("random") : std::to_string(index);
+    return "interface\\aquarium\\thumbnail_" + name + ".jpg";
+}
+
+std::string GUIScreensaverOptionsWindow::ThumbnailOpacityPicture(int32_t index)
+{
+    const std::string name = index > 3 ? std::string("random") : std::to_string(index);
+    return "interface\\aquarium\\thumbnail_" + name + "_alpha.jpg";
+}
+
+std::u16string GUIScreensaverOptionsWindow::NoteWithName(const std::u16string& note, const std::u16string& name)
+{
+    const std::u16string mark(ProfileNameMark);
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    std::u16string out;
+    for (size_t i = 0; i < note.size();) {
+        bool match = i + mark.size() <= note.size();
+        for (size_t k = 0; match && k < mark.size(); ++k)
+            match = lower(note[i + k]) == mark[k];
+        if (match) {
+            out += name;
+            i += mark.size();
+        } else {
+            out += note[i++];
+        }
+    }
+    return out;
+}
+
+GUIScreensaverOptionsWindow::GUIScreensaverOptionsWindow(VantorEngine::GUIWindow* parent,
+                                                         GameTools::GameTexts* gameTexts, VantorEngine::Engine* engine,
+                                                         GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
+                                                         ProfileManager* profileManager,
+                                                         GUIAquariumWindow* aquariumWindow)
+    : engine(engine), config(engine->config), controls(engine->controls), guiManager(engine->guiManager),
+      guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), profileManager(profileManager),
+      aquariumWindow(aquariumWindow)
+{
+    animation = new GUIAnimationControl(engine, GUIAnimationControl::windowSpeed);
+    const Vector2 rootPosition = parent ? Vector2(144.0f, 90.0f) : Vector2(-12.0f, 10.0f);
+    rootWindow = guiHelper->CreateWindow(0, rootPosition, Vector2(RootSize, RootSize), Picture("window_background"),
+                                         Opacity("window_background"), parent);
+    const uint32_t shown = GUIWindowFlags::Visible;
+    pictureWindow =
+        guiHelper->CreateWindow(shown, Vector2(280.0f, 180.0f), Vector2(256.0f, 256.0f), "", "", rootWindow);
+    const Vector2 arrow(32.0f, 32.0f);
+    aquariumLeft = guiHelper->CreateButton(false, shown, Vector2(252.0f, 237.5f), arrow, Picture("options_arrow_left"),
+                                           Opacity("options_arrow_left"), rootWindow);
+    aquariumRight = guiHelper->CreateButton(false, shown, Vector2(468.0f, 237.5f), arrow,
+                                            Picture("options_arrow_right"), Opacity("options_arrow_right"), rootWindow);
+    exitModeLeft = guiHelper->CreateButton(false, shown, Vector2(97.0f, 75.0f), arrow, Picture("options_arrow_left"),
+                                           Opacity("options_arrow_left"), rootWindow);
+    exitModeRight = guiHelper->CreateButton(false, shown, Vector2(381.0f, 75.0f), arrow, Picture("options_arrow_right"),
+                                            Opacity("options_arrow_right"), rootWindow);
+    exitModeValue = guiHelper->CreateWindow(shown, Vector2(137.0f, 75.0f), Vector2(236.0f, 0.0f), "", "", rootWindow);
+    // The box stands right of its label, whose width depends on the language.
+    float labelWidth = 0.0f;
+    if (fonts && gameTexts)
+        labelWidth =
+            fonts->GetFont(BodyFont)->GetTextWidth(gameTexts->GetText("SCREENSAVER_OPTIONS_SHOW_CURSOR") + u":");
+    showCursorBox = guiHelper->CreateCheckBox(shown, Vector2(23.0f + labelWidth + 16.0f, 172.0f), arrow,
+                                              Picture("options_check_box"), Opacity("options_check_box"), rootWindow);
+    musicSlider =
+        guiHelper->CreateSlider(Vector2(230.0f, 140.0f), Vector2(256.0f, 32.0f), Picture("options_slider"),
+                                Opacity("options_slider"), Vector2(0.0f, 0.0f), Vector2(226.0f, 0.0f), arrow,
+                                Picture("options_slider_toddler"), Opacity("options_slider_toddler"), rootWindow);
+    const Vector2 button(152.0f, 51.0f);
+    doneButton = guiHelper->CreateButton(false, shown, Vector2(340.0f, 23.0f), button, Picture("button_small"),
+                                         Opacity("button_small"), rootWindow);
+    defaultsButton = guiHelper->CreateButton(false, shown, Vector2(180.0f, 23.0f), button, Picture("button_small"),
+                                             Opacity("button_small"), rootWindow);
+    cancelButton = guiHelper->CreateButton(false, shown, Vector2(20.0f, 23.0f), button, Picture("button_small"),
+                                           Opacity("button_small"), rootWindow);
+    for (VantorEngine::GUIWindow* window :
+         {rootWindow, pictureWindow, static_cast<VantorEngine::GUIWindow*>(aquariumLeft),
+          static_cast<VantorEngine::GUIWindow*>(aquariumRight), static_cast<VantorEngine::GUIWindow*>(exitModeLeft),
+          static_cast<VantorEngine::GUIWindow*>(exitModeRight), exitModeValue,
+          static_cast<VantorEngine::GUIWindow*>(showCursorBox), static_cast<VantorEngine::GUIWindow*>(musicSlider),
+          static_cast<VantorEngine::GUIWindow*>(doneButton), static_cast<VantorEngine::GUIWindow*>(defaultsButton),
+          static_cast<VantorEngine::GUIWindow*>(cancelButton)})
+        animation->AddWindow(window);
+}
+
+GUIScreensaverOptionsWindow::~GUIScreensaverOptionsWindow()
+{
+    guiHelper->DestroyWindow(pictureWindow);
+    guiHelper->DestroyButton(aquariumLeft);
+    guiHelper->DestroyButton(aquariumRight);
+    guiHelper->DestroyButton(exitModeLeft);
+    guiHelper->DestroyButton(exitModeRight);
+    guiHelper->DestroyWindow(exitModeValue);
+    guiHelper->DestroyCheckBox(showCursorBox);
+    guiHelper->DestroySlider(musicSlider);
+    guiHelper->DestroyButton(doneButton);
+    guiHelper->DestroyButton(defaultsButton);
+    guiHelper->DestroyButton(cancelButton);
+    guiHelper->DestroyWindow(rootWindow);
+    delete animation;
+}
+
+void GUIScreensaverOptionsWindow::Show(bool visible)
+{
+    animation->Start(visible);
+    if (visible)
+        rootWindow->flags |= GUIWindowFlags::Visible;
+    else
+        rootWindow->flags &= ~GUIWindowFlags::Visible;
+    rootWindow->UpdateVisibility();
+    if (visible) {
+        shownAquariumIndex = aquariumIndex = Clamped(config->GetInt("ss_aquarium_index"), 0, RandomAquarium);
+        exitMode = Clamped(config->GetInt("ss_exit_mode"), 0, ExitModeCount - 1);
+        showCursorBox->checked = config->GetInt("ss_show_cursor") != 0;
+        showCursorBox->SetFrame(showCursorBox->checked ? 2.0f : 0.0f);
+        musicSlider->SetValue(static_cast<float>(std::atof(config->GetValueString("ss_music_volume").c_str())));
+        profile = profileManager ? profileManager->activeProfile : nullptr;
+    }
+    ShowThumbnail();
+    result = 0;
+}
+
+void GUIScreensaverOptionsWindow::ShowThumbnail()
+{
+    VantorEngine::ShaderDescriptor picture;
+    if (pictureWindow->IsShown())
+        guiHelper->SetupShader(1, picture, ThumbnailPicture(aquariumIndex), ThumbnailOpacityPicture(aquariumIndex));
+    else
+        guiHelper->SetupShader(1, picture, "", "");
+    pictureWindow->SetShader(picture);
+}
+
+void GUIScreensaverOptionsWindow::Apply()
+{
+    config->SetValue("ss_aquarium_index", std::to_string(aquariumIndex));
+    // The aquarium behind the window shows a chosen tank at once; random waits.
+    if (aquariumWindow && aquariumIndex != shownAquariumIndex && aquariumIndex < RandomAquarium)
+        aquariumWindow->Reload(false);
+    config->SetValue("ss_exit_mode", std::to_string(exitMode));
+    config->SetValue("ss_show_cursor", showCursorBox->checked ? "1" : "0");
+    char volume[32];
+    std::snprintf(volume, sizeof volume, "%.6f", musicSlider->value);
+    config->SetValue("ss_music_volume", volume);
+    if (!profile)
+        return;
+    const auto setSaverFields = [&](ProfileSettings& settings) {
+        settings.aquariumIndex = aquariumIndex;
+        settings.exitMode = exitMode;
+        settings.showCursor = showCursorBox->checked ? 1 : 0;
+        settings.saverMusicVolume = musicSlider->value;
+    };
+    setSaverFields(profile->settings);
+    // The game may have written this profile since it was read here (the
+    // screensaver's settings run beside it): only the four screensaver fields
+    // change, on the file as it is now, under the lock both programs take.
+    UserDataLock lock(profile->UserDataFolder);
+    try {
+        Profile current(profile->log, profile->fileManager, profile->fileName, profile->UserDataFolder);
+        setSaverFields(current.settings);
+        current.Save();
+        return;
+    } catch (const VantorEngine::Error&) {
+        // No readable file to bring up to date: this copy is written whole.
+    }
+    profile->Save();
+}
+
+void GUIScreensaverOptionsWindow::Update()
+{
+    if (!rootWindow->IsShown())
+        return;
+    result = 0;
+    if (aquariumLeft->clicked) {
+        aquariumIndex = aquariumIndex == 0 ? RandomAquarium : aquariumIndex - 1;
+        ShowThumbnail();
+    }
+    if (aquariumRight->clicked) {
+        aquariumIndex = aquariumIndex >= RandomAquarium ? 0 : aquariumIndex + 1;
+        ShowThumbnail();
+    }
+    if (exitModeLeft->clicked && exitMode > 0)
+        --exitMode;
+    if (exitModeRight->clicked && exitMode < ExitModeCount - 1)
+        ++exitMode;
+    if (doneButton->clicked) {
+        Apply();
+        result = 1;
+    }
+    if (defaultsButton->clicked) {
+        // Shown only: nothing is applied until Done.
+        aquariumIndex = std::atoi(config->GetDefaultString("ss_aquarium_index").c_str());
+        exitMode = std::atoi(config->GetDefaultString("ss_exit_mode").c_str());
+        showCursorBox->checked = std::atoi(config->GetDefaultString("ss_show_cursor").c_str()) != 0;
+        showCursorBox->SetFrame(showCursorBox->checked ? 2.0f : 0.0f);
+        musicSlider->SetValue(static_cast<float>(std::atof(config->GetDefaultString("ss_music_volume").c_str())));
+        ShowThumbnail();
+    }
+    if (cancelButton->clicked || controls->WasKeyPressed("ESCAPE")) {
+        result = 1;
+        controls->keysBlocked = true;
+    }
+}
+
+void GUIScreensaverOptionsWindow::DrawCentred(int32_t font, const std::u16string& text, float centreX, float y)
+{
+    VantorEngine::GUIFont* drawn = fonts->GetFont(font);
+    drawn->DrawText(Vector2(centreX - drawn->GetTextWidth(text) / 2.0f, y), animation->colour, text);
+}
+
+void GUIScreensaverOptionsWindow::DrawProfileNote()
+{
+    const std::u16string note = gameTexts->GetText("SCREENSAVER_OPTIONS_PROFILE_NOTE");
+    VantorEngine::GUIFont* noteFont = fonts->GetFont(NoteFont);
+    VantorEngine::GUIFont* nameFont = fonts->GetFont(NoteNameFont);
+    const Vector2 origin = rootWindow->GetAbsolutePosition();
+    float x = origin.x + (RootSize - noteFont->GetTextWidth(NoteWithName(note, profile->name))) / 2.0f;
+    const float y = origin.y + 332.0f;
+    bool inName = false;
+    bool nameDrawn = false;
+    for (char16_t c : note) {
+        if (c == u'|') {
+            // A stretch between two bars stands for the name, drawn once.
+            if (!inName && !nameDrawn) {
+                nameFont->DrawText(Vector2(x, y), animation->colour, profile->name);
+                x += noteFont->GetTextWidth(profile->name);
+                nameDrawn = true;
+            }
+            inName = !inName;
+            continue;
+        }
+        if (inName)
+            continue;
+        const std::u16string piece(1, c);
+        noteFont->DrawText(Vector2(x, y), animation->colour, piece);
+        x += noteFont->GetTextWidth(piece);
+    }
+}
+
+void GUIScreensaverOptionsWindow::Render()
+{
+    if (!rootWindow->IsShown())
+        return;
+    animation->Update();
+    if (!fonts || !gameTexts)
+        return;
+    const Vector2 origin = rootWindow->GetAbsolutePosition();
+    const float middle = origin.x + RootSize / 2.0f;
+    DrawCentred(TitleFont, gameTexts->GetText("OPTIONS_TITLE"), middle, origin.y + 345.0f);
+    if (!rootWindow->parent && profile)
+        DrawProfileNote();
+    VantorEngine::GUIFont* body = fonts->GetFont(BodyFont);
+    const auto label = [&](const char* key) { return gameTexts->GetText(key) + u":"; };
+    body->DrawText(Vector2(origin.x + 21.0f, origin.y + 300.0f), animation->colour,
+                   label("SCREENSAVER_OPTIONS_SELECT_BACKGROUND"));
+    body->DrawText(Vector2(origin.x + 23.0f, origin.y + 176.0f), animation->colour,
+                   label("SCREENSAVER_OPTIONS_SHOW_CURSOR"));
+    body->DrawText(Vector2(origin.x + 23.0f, origin.y + 145.0f), animation->colour, label("OPTIONS_MUSIC_VOLUME"));
+    DrawCentred(BodyFont, label("SCREENSAVER_OPTIONS_EXIT_ON"), middle, origin.y + 104.0f);
+    const Vector2 value = exitModeValue->GetAbsolutePosition();
+    DrawCentred(BodyFont, gameTexts->GetText(ExitModeKey(exitMode)), value.x + exitModeValue->size.x / 2.0f,
+                value.y + 5.0f);
+    for (const auto& [button, key] : {std::pair<VantorEngine::GUIButton*, const char*>{doneButton, "OPTIONS_DONE"},
+                                      {defaultsButton, "OPTIONS_DEFAULTS"},
+                                      {cancelButton, "OPTIONS_CANCEL"}}) {
+        const Vector2 at = button->GetAbsolutePosition();
+        DrawCentred(ButtonFont, gameTexts->GetText(key), at.x + button->size.x / 2.0f,
+                    at.y + (button->size.y - fonts->GetFont(ButtonFont)->height) / 2.0f);
+    }
+}
+
+} // namespace Corvalid

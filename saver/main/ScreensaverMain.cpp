@@ -1,0 +1,74 @@
+// Entry point of the screensaver program: decides the mode from the command
+// line (and the host's window variable), checks any window it was given,
+// then runs the message loop, which dispatches every pending window message
+// and otherwise runs one frame, until the screensaver has been asked to end.
+// A normal end returns 0; a fatal error ends the program with a message box
+// and returns 1.
+#include "engine/Engine.h"
+#include "engine/core/FatalError.h"
+#include "saver/ScreensaverCommandLine.h"
+#include "saver/ScreensaverGame.h"
+
+#include "platform/window/ForeignWindowProbe.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/MessagePump.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void DeleteGame(Corvalid::ScreensaverGame*& game)
+{
+    try {
+        delete game;
+    } catch (...) {
+        // The program is ending with its own message already.
+    }
+    game = nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    Corvalid::ScreensaverCommandLine commandLine =
+        Corvalid::ScreensaverCommandLine::Parse(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+    if (commandLine.help) {
+        std::fputs(Corvalid::ScreensaverCommandLine::HelpText(argc > 0 ? argv[0] : "saltmere_saver").c_str(), stdout);
+        return 0;
+    }
+    // A number that names no window must not become our parent.
+    commandLine.DropMissingWindow(platform::ForeignWindowProbe::Exists);
+
+    Corvalid::ScreensaverGame* game = nullptr;
+    try {
+        game = new Corvalid::ScreensaverGame(commandLine.mode, commandLine.window);
+        for (;;) {
+            platform::Message message;
+            if (platform::MessagePump::Peek(message))
+                platform::MessagePump::Dispatch(message);
+            else
+                game->Frame();
+            if (game->engine->IsExitRequested())
+                break;
+        }
+        game->ShutDown();
+        Corvalid::ScreensaverGame* ending = game;
+        // Deletion has begun: a failure from here on must not delete it again.
+        game = nullptr;
+        delete ending;
+    } catch (const VantorEngine::FatalError& error) {
+        DeleteGame(game);
+        platform::MessageBox::Show("Fatal Error", error.message);
+        return 1;
+    } catch (...) {
+        DeleteGame(game);
+        platform::MessageBox::Show("Fatal Error", "Unhandled exception!");
+        return 1;
+    }
+    return 0;
+}

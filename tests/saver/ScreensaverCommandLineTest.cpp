@@ -1,0 +1,145 @@
+#include "saver/ScreensaverCommandLine.h"
+
+#include "game/app/Game.h"
+#include "gametools/RegistryAccess.h"
+#include "tests/support/TempFolder.h"
+
+#include "platform/folders/Folders.h"
+#include "platform/seam/ForeignWindow.h"
+#include "platform/window/ForeignWindowProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using Corvalid::ScreensaverCommandLine;
+
+namespace {
+
+constexpr int RunMode = Corvalid::GameModeSaverRun;
+constexpr int Preview = Corvalid::GameModeSaverPreview;
+constexpr int Settings = Corvalid::GameModeSaverSettings;
+
+struct Case {
+    std::vector<std::string> arguments;
+    const char* hostWindow; // XSCREENSAVER_WINDOW, null when unset
+    int mode;
+    platform::NativeWindowId window;
+    bool help;
+};
+
+TEST(ScreensaverCommandLineTest, EachFormGivesItsMode)
+{
+    const Case cases[] = {
+        // The system's switches.
+        {{"/s"}, nullptr, RunMode, 0, false},
+        {{"/S"}, nullptr, RunMode, 0, false},
+        {{"/x"}, nullptr, RunMode, 0, false},
+        {{"/p", "1234"}, nullptr, Preview, 1234, false},
+        {{"/P", "77"}, nullptr, Preview, 77, false},
+        {{"/p"}, nullptr, Preview, 0, false},
+        {{"/p", "abc"}, nullptr, Preview, 0, false},
+        {{"/p", "12ab"}, nullptr, Preview, 12, false},
+        {{"/p", "-5"}, nullptr, Preview, 0, false},
+        {{"/c"}, nullptr, Settings, 0, false},
+        {{"/C:4321"}, nullptr, Settings, 4321, false},
+        {{"/c", "99"}, nullptr, Settings, 99, false},
+        {{"/r"}, nullptr, Settings, 0, false},
+        {{}, nullptr, Settings, 0, false},
+        {{"s"}, nullptr, Settings, 0, false},
+        {{"-s"}, nullptr, Settings, 0, false},
+        {{"/"}, nullptr, Settings, 0, false},
+        // The X11 screensaver hosts' switches.
+        {{"-root"}, nullptr, RunMode, 0, false},
+        {{"-root"}, "0x1a00005", RunMode, 0x1a00005, false},
+        {{"-root"}, "2097157", RunMode, 2097157, false},
+        {{"-root"}, "window", RunMode, 0, false},
+        {{"-root"}, "", RunMode, 0, false},
+        {{"/s"}, "0x1a00005", RunMode, 0, false},
+        {{"-window-id", "0x2c0000a"}, nullptr, Preview, 0x2c0000a, false},
+        {{"-window-id", "46137354"}, nullptr, Preview, 46137354, false},
+        {{"-window-id", "0x"}, nullptr, Preview, 0, false},
+        {{"-window-id", "12x"}, nullptr, Preview, 0, false},
+        {{"-window-id", "0"}, nullptr, Preview, 0, false},
+        {{"-window-id", "0x123456789abcdef0"}, nullptr, Preview, 0, false},
+        {{"-window-id"}, nullptr, Preview, 0, false},
+        {{"--help"}, nullptr, Settings, 0, true},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += "[" + argument + "]";
+        SCOPED_TRACE(shown + " XSCREENSAVER_WINDOW=" + (c.hostWindow ? c.hostWindow : "(unset)"));
+        const ScreensaverCommandLine line = ScreensaverCommandLine::Parse(c.arguments, c.hostWindow);
+        EXPECT_EQ(line.mode, c.mode);
+        EXPECT_EQ(line.window, c.window);
+        EXPECT_EQ(line.help, c.help);
+    }
+}
+
+TEST(ScreensaverCommandLineTest, TheHelpNamesEverySwitch)
+{
+    const std::string help = ScreensaverCommandLine::HelpText("saltmere_saver");
+    for (const char* word : {"-root", "XSCREENSAVER_WINDOW", "-window-id", "/s", "/p", "/c", "--help"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+// A number that names no window opens the program's own window; a real
+// window of another program is kept.
+TEST(ScreensaverCommandLineTest, OnlyARealWindowIsKept)
+{
+    platform::ForeignWindow other(160, 120);
+    ASSERT_NE(other.Id(), 0u) << "no X server";
+    ScreensaverCommandLine real = ScreensaverCommandLine::Parse({"-window-id", std::to_string(other.Id())}, nullptr);
+    real.DropMissingWindow(platform::ForeignWindowProbe::Exists);
+    EXPECT_EQ(real.window, other.Id());
+
+    const platform::NativeWindowId gone = other.Id();
+    other.Destroy();
+    EXPECT_FALSE(platform::ForeignWindowProbe::Exists(gone));
+    ScreensaverCommandLine destroyed = ScreensaverCommandLine::Parse({"/p", std::to_string(gone)}, nullptr);
+    destroyed.DropMissingWindow(platform::ForeignWindowProbe::Exists);
+    EXPECT_EQ(destroyed.window, 0u);
+    EXPECT_EQ(destroyed.mode, Preview);
+
+    ScreensaverCommandLine bogus = ScreensaverCommandLine::Parse({"-root"}, "0x7ffffff0");
+    bogus.DropMissingWindow(platform::ForeignWindowProbe::Exists);
+    EXPECT_EQ(bogus.window, 0u);
+    EXPECT_EQ(bogus.mode, RunMode);
+}
+
+} // namespace
+
+// The program as a host starts it: "-root" under the host's window variable,
+// ended with SIGTERM; it ends with 0 and writes its log. "--help" only prints.
+TEST(ScreensaverProgram, RunsUnderAHostAndEndsOnItsTerminationSignal)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere_saver";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    platform::ForeignWindow hostWindow(400, 300);
+    ASSERT_NE(hostWindow.Id(), 0u);
+    const std::string userData = home.File("data/") + GameTools::MakerName + "/Saltmere/";
+    const std::string log = userData + "Saltmere Screensaver.html";
+    const std::string environment = "HOME='" + home.Path() + "' XDG_DATA_HOME='" + home.File("data") +
+                                    "' XDG_CONFIG_HOME='" + home.File("config") + "' SDL_AUDIODRIVER=dummy ";
+    const std::string script = "cd '" + home.Path() + "' && " + environment +
+                               "XSCREENSAVER_WINDOW=" + std::to_string(hostWindow.Id()) + " '" + program +
+                               "' -root & p=$!; i=0; while ! grep -q 'primary buffer format' '" + log +
+                               "' 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 1.5; kill "
+                               "-TERM $p; wait $p; echo $? > '" +
+                               home.File("rc.txt") + "'\n" + environment + "'" + program + "' --help > '" +
+                               home.File("help.txt") + "'; echo $? >> '" + home.File("rc.txt") + "'\n";
+    home.Write("run.sh", script);
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
+    EXPECT_EQ(home.Read("rc.txt"), "0\n0\n");
+    const std::string text = home.Read(log.substr(home.Path().size() + 1));
+    EXPECT_NE(text.find("Saltmere Log end"), std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
+    // Run mode saves no settings.
+    EXPECT_FALSE(std::filesystem::exists(userData + "Saltmere.ini"));
+    EXPECT_NE(home.Read("help.txt").find("-window-id"), std::string::npos);
+}

@@ -1,0 +1,457 @@
+#include "saver/ScreensaverGame.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Config.h"
+#include "engine/core/Controls_DI7.h"
+#include "engine/core/Window.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem_D3D7.h"
+#include "game/app/Profile.h"
+#include "game/app/ProfileManager.h"
+#include "game/menus/GUIScreensaverOptionsWindow.h"
+#include "game/menus/GUIScreensaverWindow.h"
+#include "game/menus/ScreensaverConfigWindow.h"
+#include "gametools/GameSounds.h"
+#include "gametools/RegistryAccess.h"
+#include "tests/game/scenery/ScenePicture.h"
+#include "tests/support/Deadline.h"
+#include "tests/support/TempFolder.h"
+
+#include "platform/capture/FrameReadBack.h"
+#include "platform/folders/Folders.h"
+#include "platform/registry/Registry.h"
+#include "platform/seam/ForeignWindow.h"
+#include "platform/seam/TestSeam.h"
+#include "platform/signal/TerminationSignal.h"
+#include "platform/window/MessagePump.h"
+#include "platform/window/SystemScreenSaver.h"
+#include "platform/window/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Corvalid;
+
+namespace {
+
+// Device codes of the keys and buttons the tests press.
+constexpr int KeyEscape = 1;
+constexpr int KeyA = 30;
+constexpr int KeyPrintScreen = 183;
+constexpr int LeftButton = 0;
+
+// The screensaver over the default data set, with the shared data and the
+// user's configuration in the test's own folder.
+class ScreensaverGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        buildFolder = platform::ProgramFolder();
+        install = buildFolder + "/../dist";
+        ASSERT_TRUE(std::filesystem::exists(install + "/data")) << install;
+        platform::OverrideProgramFolder(install);
+        platform::OverrideCommonAppDataFolder(temp.File("data"));
+        platform::OverrideUserConfigFolder(temp.File("config"));
+        platform::SetRegistryFiles(temp.File("registry.txt"), temp.File("config/saltmere/registry.txt"));
+        // The test's picture stays small and windowed where the mode allows.
+        const std::string folder = temp.File(std::string("data/") + GameTools::MakerName + "/Saltmere");
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/Saltmere.ini") << "v_fullscreen 0\r\nv_mode 640x480x32\r\n";
+    }
+    void TearDown() override
+    {
+        platform::OverrideProgramFolder("");
+        platform::OverrideCommonAppDataFolder("");
+        platform::OverrideUserConfigFolder("");
+        platform::SetRegistryFiles("", "");
+        // The test program ends on the termination signal as any other does.
+        platform::TerminationSignal::Uninstall();
+    }
+
+    // Runs frames as the program's loop does, until the screensaver is asked
+    // to end or the frames are done; true when it was asked to end.
+    static bool Pump(ScreensaverGame& game, int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            platform::Message message;
+            while (platform::MessagePump::Peek(message))
+                platform::MessagePump::Dispatch(message);
+            game.Frame();
+            if (game.engine->IsExitRequested())
+                return true;
+        }
+        return false;
+    }
+    static void Focus(ScreensaverGame& game)
+    {
+        platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
+        Pump(game, 2);
+    }
+
+    // The picture the saver presented last, as red, green and blue bytes, top row first.
+    static bool ReadPicture(ScreensaverGame& game, std::vector<uint8_t>& rgb, int& width, int& height)
+    {
+        std::vector<uint8_t> pixels;
+        uint32_t w = 0, h = 0;
+        if (platform::FrameReadBack::Read(*game.engine->renderSystem->device, pixels, w, h) !=
+            platform::GraphicsResult::Ok)
+            return false;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        rgb.resize(size_t(w) * h * 3);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t* in = &pixels[(size_t(h - 1 - y) * w + x) * 4];
+                uint8_t* out = &rgb[(size_t(y) * w + x) * 3];
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+        return true;
+    }
+
+    // Mean brightness (0 to 255) of a picture of red, green and blue bytes.
+    static double Brightness(const std::vector<uint8_t>& rgb)
+    {
+        double sum = 0.0;
+        for (uint8_t value : rgb)
+            sum += value;
+        return rgb.empty() ? 0.0 : sum / static_cast<double>(rgb.size());
+    }
+
+    // Leaves the picture in the build folder for a person to look at.
+    void Keep(const std::string& name, const std::vector<uint8_t>& rgb, int width, int height)
+    {
+        // As the device reads back: bottom row first, blue, green, red, alpha.
+        std::vector<uint8_t> frame(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* in = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                uint8_t* out = &frame[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+                out[3] = 255;
+            }
+        SceneryTest::SavePng(buildFolder + "/" + name + ".png", frame, static_cast<uint32_t>(width),
+                             static_cast<uint32_t>(height));
+    }
+
+    TestSupport::TempFolder temp;
+    std::string install;
+    std::string buildFolder;
+};
+
+TEST_F(ScreensaverGameTest, ThePreviewDrawsTheAquariumInsideAForeignWindowAndEndsWhenItIsDestroyed)
+{
+    platform::ForeignWindow host(320, 240);
+    ASSERT_NE(host.Id(), 0u);
+    ScreensaverGame game(GameModeSaverPreview, host.Id());
+    EXPECT_TRUE(platform::SystemScreenSaver::IsAllowed());
+    EXPECT_EQ(game.engine->window->handle->Kind(), platform::WindowKind::Child);
+    EXPECT_EQ(game.engine->window->handle->Parent(), host.Id());
+    // The embedded window takes the whole of the other program's window.
+    EXPECT_EQ(game.engine->window->width, 320);
+    EXPECT_EQ(game.engine->window->height, 240);
+    ASSERT_NE(game.screensaverWindow, nullptr);
+    // The preview has no notice: no profiles, fonts or texts.
+    EXPECT_EQ(game.screensaverWindow->profileManager, nullptr);
+    EXPECT_EQ(game.fonts, nullptr);
+    // Frames until the window shows a picture (a loaded machine draws slowly).
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    TestSupport::Deadline drawn(std::chrono::seconds(30));
+    do {
+        ASSERT_FALSE(Pump(game, 5));
+        ASSERT_TRUE(ReadPicture(game, rgb, width, height));
+    } while (Brightness(rgb) <= 30.0 && !drawn.Passed());
+    Keep("saver_preview", rgb, width, height);
+    // Water: more blue than red over the window, and far from black.
+    double red = 0.0, blue = 0.0;
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        red += rgb[i];
+        blue += rgb[i + 2];
+    }
+    EXPECT_GT(blue, red);
+    EXPECT_GT(Brightness(rgb), 30.0);
+
+    host.Destroy();
+    TestSupport::Deadline deadline(std::chrono::seconds(10));
+    bool ended = false;
+    while (!ended && !deadline.Passed())
+        ended = Pump(game, 1);
+    EXPECT_TRUE(ended);
+}
+
+struct ExitCase {
+    int exitMode;
+    const char* input;
+    bool exits;
+};
+
+// Run mode ends by the exit rule of "ss_exit_mode" and by nothing else.
+TEST_F(ScreensaverGameTest, RunModeEndsByEachExitRule)
+{
+    ScreensaverGame game(GameModeSaverRun, 0);
+    EXPECT_TRUE(platform::SystemScreenSaver::IsAllowed());
+    ASSERT_NE(game.screensaverWindow, nullptr);
+    EXPECT_NE(game.screensaverWindow->profileManager, nullptr);
+    EXPECT_NE(game.gameSounds->FindMusicTrack(0), nullptr);
+    EXPECT_EQ(game.engine->screenCapture, nullptr);
+    Focus(game);
+
+    const ExitCase cases[] = {
+        {0, "move", true},  {0, "escape", false}, {0, "click", false}, {1, "click", true},  {1, "move", false},
+        {1, "key", false},  {2, "escape", true},  {2, "move", false},  {2, "key", false},   {2, "print", false},
+        {3, "key", true},   {3, "click", true},   {3, "move", false},  {4, "move", true},   {4, "key", true},
+        {4, "click", true}, {7, "move", false},   {7, "key", false},   {7, "click", false},
+    };
+    // Screenshots would go to the installation folder.
+    const auto captures = [&] {
+        std::error_code error;
+        int count = 0;
+        for (auto it = std::filesystem::directory_iterator(install + "/ScreenCaptures", error);
+             !error && it != std::filesystem::directory_iterator(); ++it)
+            ++count;
+        return count;
+    };
+    const int capturesBefore = captures();
+    platform::Window& window = *game.engine->window->handle;
+    for (const ExitCase& c : cases) {
+        SCOPED_TRACE("exit mode " + std::to_string(c.exitMode) + ", " + c.input);
+        game.engine->config->SetValue("ss_exit_mode", std::to_string(c.exitMode));
+        game.engine->config->SetCommandIdle("exit", true);
+        ASSERT_FALSE(Pump(game, 3)) << "ended before any input";
+        const std::string input = c.input;
+        const int key = input == "escape" ? KeyEscape : input == "key" ? KeyA : KeyPrintScreen;
+        // Other programs' windows on a shared display may take the focus
+        // between two frames: an input that should end the saver is given
+        // again, with the focus, a few times before it counts as ignored.
+        bool ended = false;
+        for (int attempt = 0; attempt < (c.exits ? 4 : 1) && !ended; ++attempt) {
+            platform::TestSeam::InjectWindowEvent(window, platform::InjectedWindowEvent::Restored);
+            platform::TestSeam::InjectFocus(window, true);
+            if (input == "move")
+                platform::TestSeam::InjectMouseMotion(window, 6, 4);
+            else if (input == "click")
+                platform::TestSeam::InjectMouseButton(window, LeftButton, true);
+            else
+                platform::TestSeam::InjectKey(window, key, true);
+            ended = Pump(game, 3);
+            if (input == "click")
+                platform::TestSeam::InjectMouseButton(window, LeftButton, false);
+            else if (input != "move")
+                platform::TestSeam::InjectKey(window, key, false);
+            if (!ended)
+                Pump(game, 2);
+        }
+        EXPECT_EQ(ended, c.exits);
+        game.engine->config->SetCommandIdle("exit", true);
+        Pump(game, 3);
+    }
+    // Print Screen asks for a screenshot, and nothing in the screensaver takes it.
+    EXPECT_FALSE(game.engine->config->IsCommandIdle("sc_take_screenshot"));
+    EXPECT_EQ(captures(), capturesBefore);
+}
+
+// The host ends its display program with SIGTERM: the saver takes it as "exit".
+TEST_F(ScreensaverGameTest, TheTerminationSignalEndsEveryModeAsExitDoes)
+{
+    for (int mode : {GameModeSaverRun, GameModeSaverPreview, GameModeSaverSettings}) {
+        SCOPED_TRACE(mode);
+        ScreensaverGame game(mode, 0);
+        game.engine->config->SetValue("ss_exit_mode", "7");
+        ASSERT_FALSE(Pump(game, 2));
+        std::raise(SIGTERM);
+        EXPECT_TRUE(Pump(game, 1));
+    }
+}
+
+// After 7 s of display the run mode darkens the aquarium and shows its two
+// lines while no profile has completed the game.
+TEST_F(ScreensaverGameTest, TheRunModesNoticeDarkensTheAquarium)
+{
+    ScreensaverGame game(GameModeSaverRun, 0);
+    game.engine->config->SetValue("ss_exit_mode", "7");
+    Pump(game, 5);
+    // The presented picture, 640 x 480, bottom row first, blue, green, red, alpha.
+    const auto picture = [&] {
+        std::vector<uint8_t> pixels;
+        uint32_t width = 0, height = 0;
+        EXPECT_EQ(platform::FrameReadBack::Read(*game.engine->renderSystem->device, pixels, width, height),
+                  platform::GraphicsResult::Ok);
+        EXPECT_EQ(width, 640u);
+        EXPECT_EQ(height, 480u);
+        return pixels;
+    };
+    const auto brightness = [](const std::vector<uint8_t>& pixels, uint32_t firstRow, uint32_t endRow, bool white) {
+        double sum = 0.0;
+        int count = 0;
+        for (uint32_t row = firstRow; row < endRow; ++row)
+            for (uint32_t x = 0; x < 640; ++x) {
+                const uint8_t* p = &pixels[(size_t(row) * 640 + x) * 4];
+                if (white)
+                    count += p[0] > 170 && p[1] > 170 && p[2] > 170;
+                else
+                    sum += (p[0] + p[1] + p[2]) / 3.0;
+            }
+        return white ? double(count) : sum / ((endRow - firstRow) * 640.0);
+    };
+    const std::vector<uint8_t> before = picture();
+    ASSERT_FALSE(game.screensaverWindow->noticeLayer->IsShown());
+    game.screensaverWindow->noticeTimer = 20.0f;
+    Pump(game, 3);
+    EXPECT_TRUE(game.screensaverWindow->noticeLayer->IsShown());
+    const std::vector<uint8_t> after = picture();
+    SceneryTest::SavePng(buildFolder + "/saver_run_notice.png", after, 640, 480);
+    // The sand below the lines is darkened to 40 %.
+    EXPECT_LT(brightness(after, 0, 200, false), brightness(before, 0, 200, false) * 0.6);
+    // The lines' white letters stand at 291 and 314 of the 600 high interface.
+    EXPECT_GT(brightness(after, 225, 270, true), 40.0);
+    EXPECT_LT(brightness(before, 225, 270, true), 20.0);
+}
+
+// The settings mode's window: a top-level window of 495 x 392 that hosts
+// the engine's window; closing it ends the program.
+TEST_F(ScreensaverGameTest, TheSettingsAreShownInTheirHostWindowAndEndWhenItCloses)
+{
+    ScreensaverGame game(GameModeSaverSettings, 12345);
+    EXPECT_TRUE(platform::SystemScreenSaver::IsAllowed());
+    ASSERT_NE(game.configWindow, nullptr);
+    const platform::Window* host = game.configWindow->GetWindow();
+    EXPECT_EQ(host->Kind(), platform::WindowKind::Windowed);
+    EXPECT_EQ(host->ClientWidth(), 495);
+    EXPECT_EQ(host->ClientHeight(), 392);
+    EXPECT_EQ(game.engine->window->handle->Kind(), platform::WindowKind::Child);
+    EXPECT_EQ(game.engine->window->handle->Parent(), game.configWindow->GetWindowId());
+    EXPECT_EQ(game.engine->guiManager->camera->width, 495.0f);
+    ASSERT_NE(game.optionsWindow, nullptr);
+    EXPECT_TRUE(game.optionsWindow->rootWindow->IsShown());
+    EXPECT_FALSE(Pump(game, 10));
+
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadPicture(game, rgb, width, height));
+    Keep("saver_settings", rgb, width, height);
+    EXPECT_GT(Brightness(rgb), 20.0);
+
+    // Maximising is refused; closing only asks the program to end.
+    platform::TestSeam::InjectWindowEvent(*host, platform::InjectedWindowEvent::Maximized);
+    EXPECT_FALSE(Pump(game, 2));
+    platform::TestSeam::InjectWindowEvent(*host, platform::InjectedWindowEvent::Close);
+    EXPECT_TRUE(Pump(game, 3));
+}
+
+// Done writes the four settings to the console variables and to the active
+// profile, on the profile's file as the game left it meanwhile.
+TEST_F(ScreensaverGameTest, DoneSavesTheSettingsInTheActiveProfileBesideTheGamesProgress)
+{
+    ScreensaverGame game(GameModeSaverSettings, 0);
+    Profile* active = game.profileManager->SelectOrCreate(u"Marina");
+    ASSERT_NE(active, nullptr);
+    game.profileManager->activeProfile = active;
+    game.engine->config->SetValue("ss_aquarium_index", "0");
+    game.engine->config->SetValue("ss_exit_mode", "2");
+    GUIScreensaverOptionsWindow& options = *game.optionsWindow;
+    options.Show(true);
+    ASSERT_EQ(options.profile, active);
+    Pump(game, 2);
+
+    // The game, running beside the settings, records progress in the same profile.
+    {
+        Profile gameCopy(active->log, active->fileManager, active->fileName, active->UserDataFolder);
+        gameCopy.reachedStage = 3;
+        ASSERT_TRUE(gameCopy.Save());
+    }
+
+    // Left from tank 0 is random; exit mode one step right; the cursor off.
+    const auto click = [&](VantorEngine::GUIButton* button) {
+        button->clicked = true;
+        return Pump(game, 1);
+    };
+    EXPECT_FALSE(click(options.aquariumLeft));
+    EXPECT_EQ(options.aquariumIndex, GUIScreensaverOptionsWindow::RandomAquarium);
+    EXPECT_FALSE(click(options.aquariumRight));
+    EXPECT_FALSE(click(options.aquariumRight));
+    EXPECT_EQ(options.aquariumIndex, 1);
+    EXPECT_FALSE(click(options.exitModeRight));
+    EXPECT_EQ(options.exitMode, 3);
+    options.showCursorBox->checked = false;
+    // Nothing is applied before Done.
+    EXPECT_EQ(game.engine->config->GetInt("ss_aquarium_index"), 0);
+    EXPECT_TRUE(click(options.doneButton));
+
+    EXPECT_EQ(game.engine->config->GetInt("ss_aquarium_index"), 1);
+    EXPECT_EQ(game.engine->config->GetInt("ss_exit_mode"), 3);
+    EXPECT_EQ(game.engine->config->GetInt("ss_show_cursor"), 0);
+    Profile saved(active->log, active->fileManager, active->fileName, active->UserDataFolder);
+    EXPECT_EQ(saved.settings.aquariumIndex, 1);
+    EXPECT_EQ(saved.settings.exitMode, 3);
+    EXPECT_EQ(saved.settings.showCursor, 0);
+    EXPECT_EQ(saved.reachedStage, 3);
+}
+
+// Cancel and Escape close the window without applying anything; Defaults
+// only shows the default values.
+TEST_F(ScreensaverGameTest, CancelEscapeAndDefaultsApplyNothing)
+{
+    ScreensaverGame game(GameModeSaverSettings, 0);
+    game.engine->config->SetValue("ss_aquarium_index", "2");
+    game.engine->config->SetValue("ss_exit_mode", "0");
+    GUIScreensaverOptionsWindow& options = *game.optionsWindow;
+    options.Show(true);
+    Focus(game);
+    options.defaultsButton->clicked = true;
+    EXPECT_FALSE(Pump(game, 1));
+    EXPECT_EQ(options.aquariumIndex, 4);
+    EXPECT_EQ(options.exitMode, 2);
+    EXPECT_EQ(game.engine->config->GetInt("ss_aquarium_index"), 2);
+
+    options.cancelButton->clicked = true;
+    EXPECT_TRUE(Pump(game, 1));
+    EXPECT_EQ(game.engine->config->GetInt("ss_aquarium_index"), 2);
+
+    game.engine->config->SetCommandIdle("exit", true);
+    options.Show(true);
+    Pump(game, 2);
+    platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
+    platform::TestSeam::InjectKey(*game.engine->window->handle, KeyEscape, true);
+    EXPECT_TRUE(Pump(game, 3));
+    platform::TestSeam::InjectKey(*game.engine->window->handle, KeyEscape, false);
+    EXPECT_EQ(game.engine->config->GetInt("ss_exit_mode"), 0);
+}
+
+// Run mode saves no settings; the settings mode does, and the screensaver's
+// music plays at its own volume.
+TEST_F(ScreensaverGameTest, RunModeSavesNoSettingsAndTheSettingsModeDoes)
+{
+    const std::string settings = temp.File(std::string("data/") + GameTools::MakerName + "/Saltmere/Saltmere.ini");
+    for (int mode : {GameModeSaverRun, GameModeSaverSettings}) {
+        SCOPED_TRACE(mode);
+        std::ofstream(settings) << "v_fullscreen 0\r\nv_mode 640x480x32\r\n";
+        {
+            ScreensaverGame game(mode, 0);
+            game.engine->config->SetValue("ss_exit_mode", "7");
+            EXPECT_FLOAT_EQ(game.gameSounds->musicVolume, game.ss_music_volume);
+            Pump(game, 2);
+            game.engine->RequestExit();
+            game.ShutDown();
+        }
+        std::ifstream file(settings);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("ss_exit_mode") != std::string::npos, mode != GameModeSaverRun) << text;
+    }
+}
+
+} // namespace
