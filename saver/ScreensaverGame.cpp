@@ -102,6 +102,8 @@ void ScreensaverGame::Frame()
     ProcessDebugCommands();
     gameSounds->UpdateMusic();
     guiHelper->Update();
+    // The logos and the loading screen fade out over the aquarium.
+    UpdateFirstScreen();
     if (fishManager)
         fishManager->Update();
     if (screensaverWindow) {

@@ -765,6 +765,24 @@ bool Game::PauseLevelForFocus()
     return true;
 }
 
+void Game::UpdateFirstScreen()
+{
+    if (!firstScreen)
+        return;
+    firstScreen->Update();
+    firstScreen->Render();
+    if (firstScreen->done) {
+        // Cleared by the first screen's next update: this happens once.
+        firstScreen->fadeTime = 0.0001f;
+        if (gameMode == GameModeGame && taskPlanner)
+            taskPlanner->ShowMainMenu(true);
+    }
+    if (!firstScreen->loadingWindow->IsShown()) {
+        delete firstScreen;
+        firstScreen = nullptr;
+    }
+}
+
 void Game::Frame()
 {
     if (gameMode == GameModeGame && !engine->window->HasFocus()) {
@@ -812,20 +830,7 @@ void Game::Frame()
     ProcessDebugCommands();
     gameSounds->UpdateMusic();
     guiHelper->Update();
-    if (firstScreen) {
-        firstScreen->Update();
-        firstScreen->Render();
-        if (firstScreen->done) {
-            // Cleared by the first screen's next update: this happens once.
-            firstScreen->fadeTime = 0.0001f;
-            if (gameMode == GameModeGame && taskPlanner)
-                taskPlanner->ShowMainMenu(true);
-        }
-        if (!firstScreen->loadingWindow->IsShown()) {
-            delete firstScreen;
-            firstScreen = nullptr;
-        }
-    }
+    UpdateFirstScreen();
     if (changeVideoModeWindow)
         changeVideoModeWindow->Update();
     if (fishManager)

@@ -153,6 +153,10 @@ protected:
     void LoadGameLogic();
     void ChangeVideoMode();
 
+    // Runs the logos and the loading screen while they last; once they are
+    // done, the game asks for its main menu.
+    void UpdateFirstScreen();
+
     // Drains the task queue once per frame in game mode: each task is carried
     // out and popped; tasks queued meanwhile run in the same drain.
     virtual void ProcessTasks();

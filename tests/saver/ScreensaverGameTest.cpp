@@ -8,6 +8,7 @@
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "game/app/Profile.h"
@@ -92,6 +93,17 @@ protected:
                 return true;
         }
         return false;
+    }
+    // Runs frames until the logos and the loading screen are gone; the notice
+    // that counted meanwhile starts again, hidden.
+    static void PastFirstScreen(ScreensaverGame& game)
+    {
+        for (int i = 0; i < 3000 && game.firstScreen; ++i)
+            Pump(game, 1);
+        ASSERT_EQ(game.firstScreen, nullptr);
+        game.screensaverWindow->noticeTimer = 0.0f;
+        game.screensaverWindow->noticeLayer->flags &= ~VantorEngine::GUIWindowFlags::Visible;
+        game.screensaverWindow->noticeLayer->UpdateVisibility();
     }
     static void Focus(ScreensaverGame& game)
     {
@@ -209,6 +221,7 @@ TEST_F(ScreensaverGameTest, RunModeEndsByEachExitRule)
     EXPECT_NE(game.screensaverWindow->profileManager, nullptr);
     EXPECT_NE(game.gameSounds->FindMusicTrack(0), nullptr);
     EXPECT_EQ(game.engine->screenCapture, nullptr);
+    PastFirstScreen(game);
     Focus(game);
 
     const ExitCase cases[] = {
@@ -284,6 +297,7 @@ TEST_F(ScreensaverGameTest, TheRunModesNoticeDarkensTheAquarium)
 {
     ScreensaverGame game(GameModeSaverRun, 0);
     game.engine->config->SetValue("ss_exit_mode", "7");
+    PastFirstScreen(game);
     Pump(game, 5);
     // The presented picture, 640 x 480, bottom row first, blue, green, red, alpha.
     const auto picture = [&] {
