@@ -7,6 +7,7 @@
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
+#include "tools/contentkit/dataset/ResultsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/dataset/SoundsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
@@ -34,6 +35,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"widgets", ContentKit::WriteWidgetsData, "data/textures/interface", false},
         {"levels", ContentKit::WriteLevelsData, "data", false},
         {"aquarium", ContentKit::WriteAquariumData, "data", false},
+        {"results", ContentKit::WriteResultsData, "data", false},
     };
 }
 // ---- End of the areas. ----
