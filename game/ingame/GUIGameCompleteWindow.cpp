@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace Corvalid {
 
@@ -224,14 +223,8 @@ bool GUIGameCompleteWindow::RenderTally(float t)
     }
 
     // 6: the total play time.
-    const float total = profile ? profile->totalTime : 0.0f;
-    const int64_t seconds = total > 0.0f ? static_cast<int64_t>(total) : 0;
-    const int64_t hours = seconds / 3600, minutes = (seconds / 60) % 60, rest = seconds - 3600 * hours - 60 * minutes;
-    char clock[48];
-    std::snprintf(clock, sizeof clock, " %lld:%02lld:%02lld", static_cast<long long>(hours),
-                  static_cast<long long>(minutes), static_cast<long long>(rest));
     const std::u16string timeLabel = painter.Text("GAME_COMPLETE_TOTAL_GAME_TIME");
-    const std::u16string timeValue = TallyPainter::Widen(clock);
+    const std::u16string timeValue = TallyPainter::FormatHours(profile ? profile->totalTime : 0.0f);
     const float timeX = (800.0f - painter.Width(label, timeLabel + timeValue)) * 0.5f;
     painter.Draw(lowerPanel, label, Vector2(timeX, 271.0f), timeLabel);
     painter.Draw(lowerPanel, value, Vector2(timeX + painter.Width(label, timeLabel), 271.0f), timeValue);

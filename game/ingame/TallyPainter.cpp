@@ -73,6 +73,16 @@ std::u16string TallyPainter::FormatTime(float seconds)
     return Widen(text);
 }
 
+std::u16string TallyPainter::FormatHours(float seconds)
+{
+    const int64_t whole = seconds > 0.0f ? static_cast<int64_t>(seconds) : 0;
+    const int64_t hours = whole / 3600, minutes = (whole / 60) % 60, rest = whole - 3600 * hours - 60 * minutes;
+    char text[48];
+    std::snprintf(text, sizeof text, " %lld:%02lld:%02lld", static_cast<long long>(hours),
+                  static_cast<long long>(minutes), static_cast<long long>(rest));
+    return Widen(text);
+}
+
 std::u16string TallyPainter::Number(int64_t value)
 {
     return Widen(std::to_string(value));

@@ -52,6 +52,9 @@ public:
 
     // The truncated whole seconds as minutes, ':' and two-digit seconds (65.9 s: "1:05").
     static std::u16string FormatTime(float seconds);
+    // A space, then hours, ':' and two-digit minutes and seconds of the
+    // truncated whole seconds (3725.9 s: " 1:02:05").
+    static std::u16string FormatHours(float seconds);
     static std::u16string Number(int64_t value);
     static std::u16string Widen(const std::string& text);
 
