@@ -64,7 +64,8 @@ struct Tone {
 };
 
 // A shading strip: u runs from the shadowed side (0) to the lit side and a
-// bright highlight (1); v picks one of the bands, one per material.
+// bright highlight (1); v picks one of the bands, one per material, from
+// the first row of the file.
 Picture ShadingStrip(const std::vector<Tone>& bands)
 {
     const uint32_t width = 128, height = 64;
@@ -75,7 +76,7 @@ Picture ShadingStrip(const std::vector<Tone>& bands)
             const float u = static_cast<float>(x) / (width - 1);
             const float light = 0.28f + 0.9f * u;
             const float highlight = std::pow(std::max(u - 0.78f, 0.0f) / 0.22f, 2.0f) * 150.0f;
-            picture.Set(x, height - 1 - y,
+            picture.Set(x, y,
                         Rgba{Byte(tone.r * light + highlight), Byte(tone.g * light + highlight),
                              Byte(tone.b * light + highlight), 255});
         }
@@ -84,7 +85,7 @@ Picture ShadingStrip(const std::vector<Tone>& bands)
 }
 
 // Rays of light from the centre: colour picture and its opacity.
-void RaysPicture(uint32_t size, int rays, Tone tone, Picture& colour, Picture& opacity)
+void RaysPicture(uint32_t size, int rays, Tone tone, Picture& colour, Picture& opacity, float strength = 1.0f)
 {
     colour = Picture(size, size, 3);
     opacity = Picture(size, size, 3);
@@ -96,7 +97,7 @@ void RaysPicture(uint32_t size, int rays, Tone tone, Picture& colour, Picture& o
             const float ray = std::pow(0.5f + 0.5f * std::cos(angle * rays), 6.0f);
             const float fall = std::max(1.0f - r, 0.0f);
             const float glow = std::pow(fall, 2.2f) * 0.9f + ray * std::pow(fall, 1.3f) * 0.8f;
-            const float a = std::clamp(glow, 0.0f, 1.0f);
+            const float a = std::clamp(glow * strength, 0.0f, 1.0f);
             colour.Set(x, y, Rgba{Byte(tone.r + 60 * a), Byte(tone.g + 60 * a), Byte(tone.b + 60 * a), 255});
             opacity.Set(x, y, Rgba{Byte(255 * a), Byte(255 * a), Byte(255 * a), 255});
         }
@@ -124,8 +125,14 @@ Mesh TurnAndShade(const Mesh& solid, float angle, float tilt)
     return mesh;
 }
 
-std::vector<Mesh> TurningFrames(const Mesh& solid, float tilt)
+std::vector<Mesh> TurningFrames(const Mesh& source, float tilt)
 {
+    // The interface's camera looks down -z with y up, which mirrors the
+    // winding the solids are built with: each triangle is turned round so
+    // that culling keeps the outside.
+    Mesh solid = source;
+    for (size_t i = 0; i + 2 < solid.indices.size(); i += 3)
+        std::swap(solid.indices[i + 1], solid.indices[i + 2]);
     std::vector<Mesh> frames;
     for (uint32_t f = 0; f < turnFrames; ++f)
         frames.push_back(TurnAndShade(solid, 2.0f * pi * f / turnFrames, tilt));
@@ -191,16 +198,11 @@ Mesh Gem(float radius)
     return Faceted(points, triangles);
 }
 
-// A coin: a disc facing +z with a raised rim on both faces.
+// A coin: a thick disc facing +z, convex, so that culling alone draws it
+// right (the interface draws its models without a depth test).
 Mesh Coin(float radius, float thickness)
 {
-    Mesh coin = MakeCylinder(radius, thickness, 32);
-    for (float side : {1.0f, -1.0f}) {
-        Mesh rim = MakeTorus(radius - 2.2f, 1.6f, 10, 32);
-        rim.Translate(Vector3(0.0f, 0.0f, side * thickness * 0.5f));
-        coin.Append(rim);
-    }
-    return coin;
+    return MakeCylinder(radius, thickness, 40);
 }
 
 // A heart outline extruded to a rounded slab, facing +z, y up.
@@ -335,8 +337,8 @@ Picture GameCompleteBackground()
     const uint32_t size = 1024;
     Picture picture(size, size, 3);
     for (uint32_t row = 0; row < size; ++row) {
-        // Row 0 of the file is the picture's top: GUI y = 1023 - row.
-        const float y = static_cast<float>(size - 1 - row);
+        // The interface draws the picture's first row at the bottom of its window.
+        const float y = static_cast<float>(row);
         for (uint32_t x = 0; x < size; ++x) {
             const float up = std::clamp(y / 600.0f, 0.0f, 1.2f);
             float r = 8 + 30 * up, g = 40 + 90 * up, b = 70 + 120 * up;
@@ -373,7 +375,7 @@ void WriteGameComplete(const Out& out)
 {
     out.Jpeg("gamecomplete/background.jpg", GameCompleteBackground());
     Picture colour, opacity;
-    RaysPicture(256, 12, {120, 150, 170}, colour, opacity);
+    RaysPicture(256, 12, {50, 70, 80}, colour, opacity, 0.45f);
     out.Jpeg("gamecomplete/shine.jpg", colour);
     out.Jpeg("gamecomplete/shine_alpha.jpg", opacity);
     out.Model("gamecomplete/shine.mlf",
