@@ -11,6 +11,7 @@
 #include "tools/contentkit/dataset/ProfileWindowsData.h"
 #include "tools/contentkit/dataset/MenuData.h"
 #include "tools/contentkit/dataset/SaverData.h"
+#include "tools/contentkit/dataset/ResultsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/dataset/SoundsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
@@ -42,6 +43,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"profile windows", ContentKit::WriteProfileWindowsData, "data/textures/interface/mainmenu", false},
         {"menus", ContentKit::WriteMenuData, "data", false},
         {"saver", ContentKit::WriteSaverData, "data/textures/interface/aquarium", false},
+        {"results", ContentKit::WriteResultsData, "data", false},
     };
 }
 // ---- End of the areas. ----
