@@ -25,8 +25,8 @@ struct OwnMove {
 std::deque<OwnMove> ownMoves;
 // A move whose motion never came (the pointer was over no window of ours) is
 // forgotten after this long.
-constexpr Uint32 ownMoveLifeMs = 1000;
-constexpr std::size_t maxOwnMoves = 16;
+constexpr Uint32 OwnMoveLifeMs = 1000;
+constexpr std::size_t MaxOwnMoves = 16;
 
 } // namespace
 
@@ -66,7 +66,7 @@ void Cursor::SetScreenPosition(int x, int y)
         SDL_GetGlobalMouseState(&fromX, &fromY);
         if (fromX == x && fromY == y)
             return;
-        if (ownMoves.size() >= maxOwnMoves)
+        if (ownMoves.size() >= MaxOwnMoves)
             ownMoves.pop_front();
         ownMoves.push_back({x, y, x - fromX, y - fromY, SDL_GetTicks()});
         SDL_WarpMouseGlobal(x, y);
@@ -76,7 +76,7 @@ void Cursor::SetScreenPosition(int x, int y)
 bool Cursor::TakeOwnMove(int screenX, int screenY, int& dx, int& dy)
 {
     const Uint32 now = SDL_GetTicks();
-    while (!ownMoves.empty() && now - ownMoves.front().timeMs > ownMoveLifeMs)
+    while (!ownMoves.empty() && now - ownMoves.front().timeMs > OwnMoveLifeMs)
         ownMoves.pop_front();
     auto move = std::find_if(ownMoves.begin(), ownMoves.end(),
                              [&](const OwnMove& m) { return m.x == screenX && m.y == screenY; });
