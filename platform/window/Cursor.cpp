@@ -44,14 +44,14 @@ int Cursor::DisplayCounter()
 
 bool Cursor::IsShown()
 {
-    if (!VideoSystem::IsUp())
+    if (!VideoSystem::IsUp() || !VideoSystem::RequireMainThread("Cursor::IsShown"))
         return counter >= 0;
     return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
 }
 
 bool Cursor::GetScreenPosition(int& x, int& y)
 {
-    if (!VideoSystem::IsUp())
+    if (!VideoSystem::IsUp() || !VideoSystem::RequireMainThread("Cursor::GetScreenPosition"))
         return false;
     SDL_GetGlobalMouseState(&x, &y);
     return true;
@@ -94,7 +94,7 @@ bool Cursor::TakeOwnMove(int screenX, int screenY, int& dx, int& dy)
 
 void Cursor::ApplyVisibility()
 {
-    if (VideoSystem::IsUp())
+    if (VideoSystem::IsUp() && VideoSystem::RequireMainThread("Cursor::ApplyVisibility"))
         SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
