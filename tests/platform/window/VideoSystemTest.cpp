@@ -80,7 +80,7 @@ TEST_F(VideoSystemTest, ALoadersDrawingWindowAndCursorCallsAreCaughtAndLeftUndon
         return std::find(faults.begin(), faults.end(), operation) != faults.end();
     };
     EXPECT_TRUE(reported("GraphicsContext::MakeCurrent"));
-    EXPECT_TRUE(reported("GraphicsContext::Swap"));
+    EXPECT_TRUE(reported("GraphicsDevice::Present"));
     EXPECT_TRUE(reported("Window::Create"));
     EXPECT_TRUE(reported("Cursor::GetScreenPosition"));
     EXPECT_FALSE(windowMade);
