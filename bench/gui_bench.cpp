@@ -42,9 +42,9 @@ using namespace VantorEngine;
 
 namespace {
 
-constexpr int fontCount = 6;
-constexpr int lineCount = 40;
-constexpr int lineLength = 50;
+constexpr int FontCount = 6;
+constexpr int LineCount = 40;
+constexpr int LineLength = 50;
 
 // The characters of the fonts: printable ASCII and the Cyrillic capitals and
 // small letters, in 16-pixel cells of a 256 x 256 sheet.
@@ -64,7 +64,7 @@ struct Screen {
                      .string())
     {
         const std::u16string characters = Characters();
-        for (int f = 0; f < fontCount; ++f) {
+        for (int f = 0; f < FontCount; ++f) {
             ContentKit::Picture sheet(256, 256, 4);
             std::vector<ContentKit::GuiFontGlyphRecord> glyphs;
             for (size_t i = 0; i < characters.size(); ++i) {
@@ -116,7 +116,7 @@ struct Screen {
         gui->camera->width = 800.0f;
         gui->camera->height = 600.0f;
 
-        for (int f = 0; f < fontCount; ++f) {
+        for (int f = 0; f < FontCount; ++f) {
             ShaderDescriptor descriptor;
             const std::string texture = "font" + std::to_string(f) + ".tga";
             engine->shaderManager->MakeDescriptor(descriptor, 0, 1, 1, 1, 0.0f, texture, "32bit", true);
@@ -155,16 +155,16 @@ struct Screen {
                 ->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
         for (int i = 0; i < 10; ++i) {
             GUIEditBox* box = gui->editBoxes.at(
-                gui->CreateEditBox(Vector2(10, 170), Vector2(140, 20), plain, fonts[size_t(i % fontCount)],
+                gui->CreateEditBox(Vector2(10, 170), Vector2(140, 20), plain, fonts[size_t(i % FontCount)],
                                    Vector2(2, 4), Color(1, 1, 1, 1), 12.0f, 120.0f, panels[size_t(i)], ""));
             box->SetText(u"Profile" + std::u16string(1, char16_t(u'0' + i)));
             box->focused = i == 0;
         }
 
         // 40 lines of 50 characters: 2,000 in all.
-        for (int l = 0; l < lineCount; ++l) {
+        for (int l = 0; l < LineCount; ++l) {
             std::u16string line;
-            for (int c = 0; c < lineLength; ++c)
+            for (int c = 0; c < LineLength; ++c)
                 line.push_back(c % 7 == 6 ? u' ' : characters[size_t((l * 31 + c * 7) % characters.size())]);
             lines.push_back(line);
         }
@@ -179,8 +179,8 @@ struct Screen {
     // The text of one frame, drawn into the panels with the six fonts.
     void QueueText()
     {
-        for (int l = 0; l < lineCount; ++l)
-            gui->DrawText(panels[size_t(l % 10)], fonts[size_t(l % fontCount)], Vector2(4, 200 + float(l / 10) * 14),
+        for (int l = 0; l < LineCount; ++l)
+            gui->DrawText(panels[size_t(l % 10)], fonts[size_t(l % FontCount)], Vector2(4, 200 + float(l / 10) * 14),
                           Color(1, 1, 1, 1), lines[size_t(l)]);
     }
 
@@ -212,7 +212,7 @@ void BM_GuiUpdateAndFlush(benchmark::State& state)
         screen.gui->Update();
         screen.engine->controls->EndFrame();
     }
-    state.counters["characters"] = double(lineCount * lineLength);
+    state.counters["characters"] = double(LineCount * LineLength);
     state.counters["widgets"] = double(screen.gui->widgets.size());
 }
 BENCHMARK(BM_GuiUpdateAndFlush)->Unit(benchmark::kMicrosecond);

@@ -123,7 +123,7 @@ void GUIHelper::SetupShader(int32_t kind, ShaderDescriptor& descriptor, const st
     const uint32_t type = kind > 1 ? VantorEngine::ShaderStage::TypeSpriteSheet : VantorEngine::ShaderStage::TypeStatic;
     // "32bit": the picture carries its own alpha channel.
     const std::string opacity = opacityPicture.find("32bit") != std::string::npos ? std::string() : opacityPicture;
-    descriptor.AddStage(type, VantorEngine::ShaderStage::mipMaps, columns, rows, uint32_t(std::max(kind, 0)), 0.0f,
+    descriptor.AddStage(type, VantorEngine::ShaderStage::MipMaps, columns, rows, uint32_t(std::max(kind, 0)), 0.0f,
                         picture, opacity, 0);
 }
 

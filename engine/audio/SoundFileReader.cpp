@@ -6,11 +6,11 @@
 
 namespace VantorEngine {
 
-const char* const SoundFileReader::soundsFolder = "data\\sounds\\";
+const char* const SoundFileReader::SoundsFolder = "data\\sounds\\";
 
 SoundFileReader::SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager,
                                  const std::string& name, FileBinary* file)
-    : log(log), memoryManager(memoryManager), fileManager(fileManager), name(name), path(soundsFolder + name),
+    : log(log), memoryManager(memoryManager), fileManager(fileManager), name(name), path(SoundsFolder + name),
       file(file)
 {
     if (!this->file)

@@ -16,9 +16,9 @@ class MemoryManager;
 class SoundFileReader {
 public:
     // Every sound file lies below this folder.
-    static const char* const soundsFolder;
+    static const char* const SoundsFolder;
 
-    // Takes an already open file (owned from here on), else opens soundsFolder
+    // Takes an already open file (owned from here on), else opens SoundsFolder
     // + name through the file manager for reading; the file manager's
     // FileError passes to the caller.
     SoundFileReader(Log* log, MemoryManager* memoryManager, FileManager* fileManager, const std::string& name,

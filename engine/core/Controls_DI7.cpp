@@ -27,7 +27,7 @@ struct KeyCode {
 namespace Key = platform::DeviceKey;
 
 // The device code of every keyboard name: the key carrying it on a US keyboard.
-const KeyCode keyCodeTable[] = {
+const KeyCode KeyCodeTable[] = {
     {Key::Escape, "ESCAPE"},
     {Key::Digit1, "1"},
     {Key::Digit2, "2"},
@@ -175,7 +175,7 @@ Controls_DI7::Controls_DI7(Config* config, TimeManager* timeManager, Log* log, W
         OpenDevice<platform::KeyboardDevice>(*log, "Keyboard", "keyboard", KeyboardBufferEvents, keyboardBuffered);
     mouse = OpenDevice<platform::MouseDevice>(*log, "Mouse", "mouse", MouseBufferEvents, mouseBuffered);
 
-    for (const KeyCode& entry : keyCodeTable) {
+    for (const KeyCode& entry : KeyCodeTable) {
         keyCodes[entry.name] = entry.code;
         keyNames[entry.code] = entry.name;
     }

@@ -15,11 +15,11 @@ struct Colour {
     float r, g, b;
 };
 
-const Colour white{1.0f, 1.0f, 1.0f};
-const Colour black{0.0f, 0.0f, 0.0f};
-const Colour green{0.0f, 1.0f, 0.0f};
-const Colour grey{0.5f, 0.5f, 0.5f};
-const Colour red{1.0f, 0.0f, 0.0f};
+const Colour White{1.0f, 1.0f, 1.0f};
+const Colour Black{0.0f, 0.0f, 0.0f};
+const Colour Green{0.0f, 1.0f, 0.0f};
+const Colour Grey{0.5f, 0.5f, 0.5f};
+const Colour Red{1.0f, 0.0f, 0.0f};
 
 // "#RRGGBB", each pair the integer part of the channel times 255.
 std::string ColourCode(const Colour& colour)
@@ -34,12 +34,12 @@ Colour ColourOf(LogMessageType type)
 {
     switch (type) {
     case LogMessageType::Warning:
-        return grey;
+        return Grey;
     case LogMessageType::Error:
     case LogMessageType::Fatal:
-        return red;
+        return Red;
     default:
-        return white;
+        return White;
     }
 }
 
@@ -106,10 +106,10 @@ Log::Log(const std::string& folder, const std::string& baseName, const std::stri
     if (!file)
         return;
     WriteHtml("<HTML><HEAD><TITLE>" + ToHtml(name) + " Log</TITLE></HEAD>");
-    WriteHtml("<BODY bgcolor=\"" + ColourCode(black) + "\"><FONT color=\"" + ColourCode(white) + "\">");
-    WriteColoured(ColourCode(white), ToHtml("======== "));
-    WriteColoured(ColourCode(green), ToHtml(name + " Log: " + Now()));
-    WriteColoured(ColourCode(white), ToHtml(" ========\n\n"));
+    WriteHtml("<BODY bgcolor=\"" + ColourCode(Black) + "\"><FONT color=\"" + ColourCode(White) + "\">");
+    WriteColoured(ColourCode(White), ToHtml("======== "));
+    WriteColoured(ColourCode(Green), ToHtml(name + " Log: " + Now()));
+    WriteColoured(ColourCode(White), ToHtml(" ========\n\n"));
     if (closeAfterEachWrite) {
         std::fclose(file);
         file = nullptr;
@@ -124,9 +124,9 @@ Log::~Log()
     OpenForAppending();
     if (!file)
         return;
-    WriteColoured(ColourCode(white), ToHtml("\n======== "));
-    WriteColoured(ColourCode(green), ToHtml(name + " Log end: " + Now()));
-    WriteColoured(ColourCode(white), ToHtml(" ========\n"));
+    WriteColoured(ColourCode(White), ToHtml("\n======== "));
+    WriteColoured(ColourCode(Green), ToHtml(name + " Log end: " + Now()));
+    WriteColoured(ColourCode(White), ToHtml(" ========\n"));
     WriteHtml("</FONT></BODY></HTML>");
     std::fclose(file);
     file = nullptr;
@@ -160,7 +160,7 @@ void Log::Write(LogMessageType type, const std::string& text)
         OpenForAppending();
         if (file) {
             const Colour colour = ColourOf(type);
-            if (colour.r == white.r && colour.g == white.g && colour.b == white.b)
+            if (colour.r == White.r && colour.g == White.g && colour.b == White.b)
                 WriteHtml(ToHtml(text));
             else
                 WriteColoured(ColourCode(colour), ToHtml(text));

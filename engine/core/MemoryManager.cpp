@@ -11,7 +11,7 @@ namespace {
 
 // Big blocks first: with equal sizes the lowest slot wins, and the best-fit
 // rule keeps the big blocks for big requests.
-const uint32_t poolSizes[] = {
+const uint32_t PoolSizes[] = {
     4194304, 4194304, 2097152, 1048576, 524288, 131072, 32768,
 };
 
@@ -20,7 +20,7 @@ const uint32_t poolSizes[] = {
 MemoryManager::MemoryManager(Log* log) : log(log), slots(new MemoryBlock[SlotCount])
 {
     try {
-        for (uint32_t size : poolSizes)
+        for (uint32_t size : PoolSizes)
             AddPoolBlock(size);
     } catch (...) {
         // The destructor does not run for a failed constructor: release here.

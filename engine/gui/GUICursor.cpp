@@ -63,7 +63,7 @@ void GUICursor::Init(float size, const ShaderDescriptor& descriptor)
     }
     vertices->Unlock();
     model->surfaces[0]->UpdateTriangleCount();
-    model->sortKey = depth;
+    model->sortKey = Depth;
     model->base = model->world;
 }
 

@@ -21,7 +21,7 @@ class Window;
 
 class GUICursor {
 public:
-    static constexpr float depth = -10.0f;
+    static constexpr float Depth = -10.0f;
 
     GUICursor(Log* log, MemoryManager* memoryManager, Window* window, CameraManager* cameraManager,
               ShaderManager* shaderManager, ModelManager* modelManager, Controls* controls, Camera* camera);

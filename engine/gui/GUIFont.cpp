@@ -124,8 +124,8 @@ void GUIFont::ReadFile(const std::string& fileName)
     uint32_t glyphCount = 0;
     file->Read(4, &glyphCount);
     for (uint32_t i = 0; i < glyphCount; ++i) {
-        uint8_t record[recordSize];
-        file->Read(recordSize, record);
+        uint8_t record[RecordSize];
+        file->Read(RecordSize, record);
         Glyph glyph;
         std::memcpy(&glyph.code, record, 2);
         std::memcpy(&glyph.u, record + 2, 4);

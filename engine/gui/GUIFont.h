@@ -35,7 +35,7 @@ class GUIFont {
 public:
     static constexpr int32_t FileVersion = 201;
     static constexpr int32_t MaxCharacters = 1024;
-    static constexpr uint32_t recordSize = 22;
+    static constexpr uint32_t RecordSize = 22;
     // Depth of a loaded font's text.
     static constexpr float DirectDepth = -9.0f;
 

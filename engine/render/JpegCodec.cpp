@@ -57,7 +57,7 @@ bool JpegCodec::Write(const Image& image, std::vector<uint8_t>& bytes, std::stri
         picture = &converted;
     }
     return JpegEncoder::Encode(
-        picture->width, picture->height, picture->BytesPerPixel(), quality,
+        picture->width, picture->height, picture->BytesPerPixel(), Quality,
         [picture](uint32_t row) { return picture->Pixel(0, picture->height - 1 - row); }, bytes, message);
 }
 

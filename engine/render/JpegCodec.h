@@ -13,7 +13,7 @@ class Image;
 
 class JpegCodec {
 public:
-    static constexpr int quality = 85;
+    static constexpr int Quality = 85;
 
     // Decodes the file into the image, whose log and memory manager are set.
     // False when the file is damaged, with libjpeg's reason in message when

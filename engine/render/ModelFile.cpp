@@ -84,8 +84,8 @@ bool ModelFile::Read(FileBinary& file, const std::string& name, uint32_t extraFl
             log->Error("Incorrect \"" + name + "\" file format");
             return false;
         }
-        if (header.version != version) {
-            log->Error("Incorrect \"" + name + "\" format version, current is " + std::to_string(version));
+        if (header.version != Version) {
+            log->Error("Incorrect \"" + name + "\" format version, current is " + std::to_string(Version));
             return false;
         }
         flags = extraFlags;

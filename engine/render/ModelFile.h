@@ -35,7 +35,7 @@ class Log;
 
 class ModelFile {
 public:
-    static constexpr int32_t version = 200;
+    static constexpr int32_t Version = 200;
 
     // Opens path and reads it (Read). Missing files and short reads are
     // logged as errors with the file error's message; the result is false.

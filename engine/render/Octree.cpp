@@ -63,8 +63,8 @@ Octree Octree::Load(const std::string& path, MemoryManager* memoryManager, Log* 
         file->Read(static_cast<int32_t>(sizeof header), &header);
         if (std::memcmp(header.magic, "VTOTF", 5) != 0 || header.totalSize != static_cast<uint32_t>(file->size)) {
             badFormat = true;
-        } else if (header.version != version) {
-            log->Error("Incorrect \"" + path + "\" format version, current is " + std::to_string(version));
+        } else if (header.version != Version) {
+            log->Error("Incorrect \"" + path + "\" format version, current is " + std::to_string(Version));
             throw Error("");
         } else {
             const uint32_t count = ReadValue<uint32_t>(*file);

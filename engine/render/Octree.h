@@ -22,7 +22,7 @@ class MemoryManager;
 
 class Octree {
 public:
-    static constexpr int32_t version = 100;
+    static constexpr int32_t Version = 100;
     static constexpr uint32_t HeaderSize = 17;
     static constexpr uint32_t NodeSize = 37;
 

@@ -44,7 +44,7 @@ T Blend(const T& a, const T& b, float f)
 
 } // namespace
 
-const char* const ParticleSystem::folder = "data\\particle systems\\";
+const char* const ParticleSystem::Folder = "data\\particle systems\\";
 
 ParticleSystem::ParticleSystem()
 {
@@ -80,7 +80,7 @@ bool ParticleSystem::Load(const std::string& name, Log* newLog, MemoryManager* n
     Clear();
     StoreServices(newLog, newMemoryManager, newFileManager, newTimeManager, newShaderManager, newSpriteManager);
     released = false;
-    std::string path = name.find(':') == std::string::npos ? folder + name : name;
+    std::string path = name.find(':') == std::string::npos ? Folder + name : name;
     try {
         ParticleFile file;
         {

@@ -34,7 +34,7 @@ class TimeManager;
 class ParticleSystem {
 public:
     // Folder of the particle files, below the installation folder.
-    static const char* const folder;
+    static const char* const Folder;
 
     // Released: holds nothing until Load, Create, CreateDefault or Copy.
     ParticleSystem();

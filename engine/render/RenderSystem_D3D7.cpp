@@ -21,7 +21,7 @@
 
 namespace VantorEngine {
 
-const char* const RenderSystem_D3D7::separator = "........................................................";
+const char* const RenderSystem_D3D7::Separator = "........................................................";
 
 namespace {
 
@@ -189,7 +189,7 @@ bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities)
         maxTextureHeight = device->MaxTextureHeight();
         maxAnisotropy = int32_t(device->MaxAnisotropy());
         if (logCapabilities) {
-            log->Message(separator);
+            log->Message(Separator);
             log->Message("......Capabilities:");
             log->Message(".........Maximal texture units: " + std::to_string(textureUnits));
             log->Message(".........Maximal texture size: " + std::to_string(maxTextureWidth) + "x" +
@@ -304,11 +304,11 @@ void RenderSystem_D3D7::Reset(uint32_t flags)
         if (texturesLost)
             for (Texture2D_D3D7* texture : textureList)
                 texture->ReleaseSurface();
-        log->Message(separator);
+        log->Message(Separator);
         ReleaseDevice();
-        log->Message(separator);
+        log->Message(Separator);
         CreateDevice(false);
-        log->Message(separator);
+        log->Message(Separator);
         SetDefaultStates();
     }
     if ((flags & ResetTextures) && texturesLost)

@@ -93,7 +93,7 @@ public:
     std::list<Texture2D_D3D7*> textureList;
 
     // A line of 56 dots between the steps of a reset and before the capabilities.
-    static const char* const separator;
+    static const char* const Separator;
 };
 
 } // namespace VantorEngine

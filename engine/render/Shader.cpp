@@ -45,8 +45,8 @@ void Shader::LoadStage(const ShaderStage& stage)
         const bool numberedOpacity =
             stage.type == ShaderStage::TypeNumberedOpacity || stage.type == ShaderStage::TypeNumberedBoth;
         uint32_t flags = stage.opacityName.empty() ? 0 : TextureManager::MergeOpacity;
-        if (stage.flags & ShaderStage::mipMaps)
-            flags |= TextureManager::mipMaps;
+        if (stage.flags & ShaderStage::MipMaps)
+            flags |= TextureManager::MipMaps;
         for (uint32_t frame = 0; frame < item.frameCount; ++frame) {
             const std::string texture =
                 numberedTexture ? NumberedName(stage.textureName, frame, item.frameCount) : stage.textureName;
@@ -91,7 +91,7 @@ void Shader::Apply(const ShaderDescriptor& descriptor)
         Texture2D* texture = frame < item.handles.size() ? textureManager->GetTexture(item.handles[frame]) : nullptr;
         renderSystem->SetTexture(texture, unit);
         renderSystem->SetTextureFilter(
-            (stage.flags & ShaderStage::mipMaps) ? RenderSystem::FilterMipMapped : RenderSystem::FilterLinear, unit);
+            (stage.flags & ShaderStage::MipMaps) ? RenderSystem::FilterMipMapped : RenderSystem::FilterLinear, unit);
         renderSystem->SetTextureAdressU(static_cast<int32_t>(stage.addressU), unit);
         renderSystem->SetTextureAdressV(static_cast<int32_t>(stage.addressV), unit);
         renderSystem->SetTextureMatrix(unit, stage.scaleU, stage.scaleV, stage.offsetU, stage.offsetV);

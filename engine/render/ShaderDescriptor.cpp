@@ -249,7 +249,7 @@ bool ShaderDescriptor::operator==(const ShaderDescriptor& other) const
     for (uint32_t i = 0; i < stageCount; ++i) {
         const ShaderStage& a = stages[i];
         const ShaderStage& b = other.stages[i];
-        const uint32_t compared = ~(ShaderStage::mipMaps | ShaderStage::RandomStart);
+        const uint32_t compared = ~(ShaderStage::MipMaps | ShaderStage::RandomStart);
         if ((a.flags & compared) != (b.flags & compared))
             return false;
         const bool bothSingleTexture = a.type <= ShaderStage::TypeSpriteSheet && b.type <= ShaderStage::TypeSpriteSheet;

@@ -11,7 +11,7 @@ namespace VantorEngine {
 
 struct ShaderStage {
     // Stage flags.
-    static constexpr uint32_t mipMaps = 1;     // textures with mip maps, linear mip filter
+    static constexpr uint32_t MipMaps = 1;     // textures with mip maps, linear mip filter
     static constexpr uint32_t RandomStart = 2; // the animation starts at a random frame
     static constexpr uint32_t NoTextures = 4;  // no textures are loaded for the stage
 

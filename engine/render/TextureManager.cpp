@@ -46,7 +46,7 @@ std::string TextureManager::MakeKey(const std::string& diffuseName, const std::s
     std::string key = "diffuse_" + TexturePath(diffuseName);
     if (flags & MergeOpacity)
         key += "_plus_opacity_" + TexturePath(opacityName);
-    if (flags & mipMaps)
+    if (flags & MipMaps)
         key += "_with_mip_mapping";
     return key;
 }
@@ -89,7 +89,7 @@ uint32_t TextureManager::Load(const std::string& diffuseName, const std::string&
         }
     }
 
-    Texture2D* texture = renderSystem->CreateTexture(key, &diffuse, (flags & mipMaps) != 0);
+    Texture2D* texture = renderSystem->CreateTexture(key, &diffuse, (flags & MipMaps) != 0);
     handle = AddTexture(texture);
     diffuse.Free();
     return handle;

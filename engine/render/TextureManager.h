@@ -22,7 +22,7 @@ class TextureManager {
 public:
     // Load flags.
     static constexpr uint32_t MergeOpacity = 1;
-    static constexpr uint32_t mipMaps = 2;
+    static constexpr uint32_t MipMaps = 2;
 
     TextureManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager, Config* config,
                    RenderSystem* renderSystem);

@@ -79,8 +79,8 @@ GraphicsQualityDetector::GraphicsQualityDetector(VantorEngine::Engine* engine, c
     for (size_t i = 0; i < textures.size(); ++i)
         shaderManager->MakeStaticDescriptor(textures[i], "", descriptors[i], false);
 
-    for (int32_t column = 0; column < columns; ++column) {
-        for (int32_t row = 0; row < rows; ++row) {
+    for (int32_t column = 0; column < Columns; ++column) {
+        for (int32_t row = 0; row < Rows; ++row) {
             Model* copy = modelManager->CloneModel(&torus, 0);
             copy->SetShader(descriptors[testModels.size() % TextureCount]);
             copy->Transform(Matrix4::Translation(

@@ -22,8 +22,8 @@ namespace Corvalid {
 class GraphicsQualityDetector {
 public:
     static constexpr int32_t TextureCount = 42;
-    static constexpr int32_t columns = 14;
-    static constexpr int32_t rows = 10;
+    static constexpr int32_t Columns = 14;
+    static constexpr int32_t Rows = 10;
     static constexpr float WarmUpSeconds = 5.0f;
     static constexpr size_t SampleCount = 11;
 

@@ -178,7 +178,7 @@ void Profile::WriteResults(FileBinary& file, const std::vector<LevelResult>& res
 
 void Profile::Load()
 {
-    GameTools::CheckedFile checked(fileManager, magic, version);
+    GameTools::CheckedFile checked(fileManager, Magic, Version);
     try {
         checked.Open(0, GetFilePath(""));
         FileBinary& file = *checked.File();
@@ -220,7 +220,7 @@ void Profile::Load()
 bool Profile::Save()
 {
     UserDataLock lock(UserDataFolder);
-    GameTools::CheckedFile checked(fileManager, magic, version);
+    GameTools::CheckedFile checked(fileManager, Magic, Version);
     try {
         checked.Open(1, GetFilePath(""));
         FileBinary& file = *checked.File();

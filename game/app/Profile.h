@@ -28,8 +28,8 @@ class LevelManager;
 
 class Profile {
 public:
-    static constexpr const char* magic = "CVPRF";
-    static constexpr int32_t version = 118;
+    static constexpr const char* Magic = "CVPRF";
+    static constexpr int32_t Version = 118;
     // New file names: tries with fresh random digits before a longer name.
     static constexpr int32_t FileNameTries = 1024;
 

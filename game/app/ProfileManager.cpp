@@ -120,7 +120,7 @@ void ProfileManager::LoadProfiles()
 ProfileManager::ReadResult ProfileManager::ReadListFile(StoredList& stored, std::string& problem) const
 {
     return SharedUserFile::Read(
-        log, fileManager, ListFilePath(), magic, version, [&](FileBinary& file) { ReadRecords(file, stored); },
+        log, fileManager, ListFilePath(), Magic, Version, [&](FileBinary& file) { ReadRecords(file, stored); },
         problem);
 }
 
@@ -198,7 +198,7 @@ bool ProfileManager::WriteListFile()
         return false;
     }
     return SharedUserFile::Write(
-        log, fileManager, path, magic, version,
+        log, fileManager, path, Magic, Version,
         [&](FileBinary& file) {
             file.WriteWString(activeProfile ? activeProfile->name : std::u16string());
             WriteValue(file, static_cast<int32_t>(levelTimes.size()));

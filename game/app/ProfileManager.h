@@ -36,8 +36,8 @@ class VolumeControl;
 
 class ProfileManager {
 public:
-    static constexpr const char* magic = "CVPMF";
-    static constexpr int32_t version = 106;
+    static constexpr const char* Magic = "CVPMF";
+    static constexpr int32_t Version = 106;
 
     // Loads every profile and the list file. volumes may be null (no sound
     // desk); levels, when given, keeps each profile's positions within the

@@ -99,7 +99,7 @@ void Effects::MakeBubbleDescriptor()
     // Bubbles add their light to the water behind them.
     bubbleDescriptor = std::make_unique<ShaderDescriptor>();
     bubbleDescriptor->SetDefault(engine->log, engine->memoryManager, engine->fileManager, timeManager, 0);
-    bubbleDescriptor->AddStage(ShaderStage::TypeStatic, ShaderStage::mipMaps, 1, 1, 1, 0.0f, "bubbles\\simple.jpg", "",
+    bubbleDescriptor->AddStage(ShaderStage::TypeStatic, ShaderStage::MipMaps, 1, 1, 1, 0.0f, "bubbles\\simple.jpg", "",
                                0);
     bubbleDescriptor->flags |= ShaderDescriptor::AlphaBlending;
     bubbleDescriptor->sourceBlend = BlendOne;
@@ -200,7 +200,7 @@ void Effects::ApplyCaustic(Model* model, float scale)
         changed.Assign(*surface->descriptor);
         if (changed.stageCount >= renderSystem->textureUnits || changed.stageCount >= ShaderDescriptor::MaxStages)
             continue;
-        const uint32_t stage = changed.AddStage(ShaderStage::TypeNumberedTextures, ShaderStage::mipMaps, 1, 1,
+        const uint32_t stage = changed.AddStage(ShaderStage::TypeNumberedTextures, ShaderStage::MipMaps, 1, 1,
                                                 CausticFrames, CausticSpeed, "Caustic\\noise_000.jpg", "", 1);
         changed.stages[stage].scaleU = scale;
         changed.stages[stage].scaleV = scale;

@@ -47,6 +47,10 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateHidden(uint32_t width, u
     if (!StartVideo(error))
         return nullptr;
     context->videoStarted = true;
+    if (!VideoSystem::RequireMainThread("GraphicsContext::CreateHidden")) {
+        error = "not on the main thread";
+        return nullptr;
+    }
     SetAttributes();
     // The window is never shown, so it carries no title.
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, static_cast<int>(width),
@@ -70,6 +74,10 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateOn(SDL_Window* window, s
     if (!StartVideo(error))
         return nullptr;
     context->videoStarted = true;
+    if (!VideoSystem::RequireMainThread("GraphicsContext::CreateOn")) {
+        error = "not on the main thread";
+        return nullptr;
+    }
     SetAttributes();
     if (!context->Open(window, false, error))
         return nullptr;
@@ -97,19 +105,25 @@ bool GraphicsContext::Open(SDL_Window* target, bool ownWindow, std::string& erro
 
 GraphicsContext::~GraphicsContext()
 {
-    if (glContext) {
-        if (SDL_GL_GetCurrentContext() == glContext)
-            SDL_GL_MakeCurrent(window, nullptr);
-        SDL_GL_DeleteContext(glContext);
+    // Taken apart on another thread (a fault, reported), the context and its
+    // window are left as they are rather than pulled from under the main thread.
+    if ((glContext || (window && ownsWindow)) && VideoSystem::RequireMainThread("GraphicsContext::~GraphicsContext")) {
+        if (glContext) {
+            if (SDL_GL_GetCurrentContext() == glContext)
+                SDL_GL_MakeCurrent(window, nullptr);
+            SDL_GL_DeleteContext(glContext);
+        }
+        if (window && ownsWindow)
+            SDL_DestroyWindow(window);
     }
-    if (window && ownsWindow)
-        SDL_DestroyWindow(window);
     if (videoStarted)
         VideoSystem::Release();
 }
 
 void GraphicsContext::MakeCurrent()
 {
+    if (!VideoSystem::RequireMainThread("GraphicsContext::MakeCurrent"))
+        return;
     if (SDL_GL_GetCurrentContext() != glContext || SDL_GL_GetCurrentWindow() != window)
         SDL_GL_MakeCurrent(window, glContext);
 }
@@ -144,6 +158,8 @@ bool GraphicsContext::HasExtension(const char* name)
 
 void GraphicsContext::Swap()
 {
+    if (!VideoSystem::RequireMainThread("GraphicsContext::Swap"))
+        return;
     SDL_GL_SwapWindow(window);
 }
 

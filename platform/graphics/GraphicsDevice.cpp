@@ -2,6 +2,7 @@
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextureLedger.h"
+#include "platform/window/VideoSystem.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowNative.h"
 
@@ -429,6 +430,10 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
 {
     if (frameLost)
         return GraphicsResult::SurfaceLost;
+    // Presenting reaches the window system beyond the context: nothing of it
+    // runs on another thread.
+    if (!VideoSystem::RequireMainThread("GraphicsDevice::Present"))
+        return GraphicsResult::Generic;
     context->MakeCurrent();
     const int interval = waitForVerticalBlank ? 1 : 0;
     if (interval != swapInterval) {

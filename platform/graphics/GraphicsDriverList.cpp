@@ -20,7 +20,7 @@ std::atomic<uint32_t> desktopHeightSeam{0};
 std::atomic<bool> listHardwareSeam{false};
 
 // The standard PC display sizes.
-const DisplayMode standardSizes[] = {
+const DisplayMode StandardSizes[] = {
     {640, 480, 0},   {800, 600, 0},   {1024, 768, 0},  {1152, 864, 0},  {1280, 720, 0},  {1280, 768, 0},
     {1280, 800, 0},  {1280, 960, 0},  {1280, 1024, 0}, {1360, 768, 0},  {1366, 768, 0},  {1400, 1050, 0},
     {1440, 900, 0},  {1600, 900, 0},  {1600, 1200, 0}, {1680, 1050, 0}, {1920, 1080, 0}, {1920, 1200, 0},
@@ -47,7 +47,7 @@ std::vector<DisplayMode> GraphicsDriverList::ModesForDesktop(uint32_t width, uin
                 modes.push_back(mode);
         }
     };
-    for (const DisplayMode& size : standardSizes)
+    for (const DisplayMode& size : StandardSizes)
         if (size.width <= width && size.height <= height)
             add(size.width, size.height);
     if (width > 0 && height > 0)

@@ -18,7 +18,7 @@ struct KeyEntry {
 
 // Every key of a PC keyboard with its scan code (extended keys at 0x80 and up)
 // and its virtual-key code.
-const KeyEntry keyTable[] = {
+const KeyEntry KeyTable[] = {
     {SDL_SCANCODE_ESCAPE, DeviceKey::Escape, VirtualKey::Escape},
     {SDL_SCANCODE_1, DeviceKey::Digit1, 0x31},
     {SDL_SCANCODE_2, DeviceKey::Digit2, 0x32},
@@ -139,7 +139,7 @@ struct Tables {
     std::array<int, 256> scancode{};
     Tables()
     {
-        for (const KeyEntry& entry : keyTable) {
+        for (const KeyEntry& entry : KeyTable) {
             device[entry.scancode] = entry.deviceCode;
             virtualKey[entry.scancode] = entry.virtualKey;
             scancode[entry.deviceCode] = entry.scancode;

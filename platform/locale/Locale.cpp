@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
-const char16_t western1252From80[32] = {
+const char16_t Western1252From80[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
@@ -17,7 +17,7 @@ const char16_t western1252From80[32] = {
 };
 
 // Windows-1251 from 0x80 to 0xBF; 0xC0..0xFF are U+0410..U+044F in order.
-const char16_t cyrillic1251From80[64] = {
+const char16_t Cyrillic1251From80[64] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
@@ -33,8 +33,8 @@ char16_t Decode(CodePage codePage, unsigned char byte)
     if (byte < 0x80)
         return byte;
     if (codePage == CodePage::Western1252)
-        return byte < 0xA0 ? western1252From80[byte - 0x80] : static_cast<char16_t>(byte);
-    return byte < 0xC0 ? cyrillic1251From80[byte - 0x80] : static_cast<char16_t>(0x0410 + (byte - 0xC0));
+        return byte < 0xA0 ? Western1252From80[byte - 0x80] : static_cast<char16_t>(byte);
+    return byte < 0xC0 ? Cyrillic1251From80[byte - 0x80] : static_cast<char16_t>(0x0410 + (byte - 0xC0));
 }
 
 std::string Lower(std::string text)
@@ -49,7 +49,7 @@ struct HostLocale {
     const char* host;
 };
 
-const HostLocale hostLocales[] = {
+const HostLocale HostLocales[] = {
     {"english", "en_US.UTF-8"}, {"russian", "ru_RU.UTF-8"}, {"german", "de_DE.UTF-8"},
     {"french", "fr_FR.UTF-8"},  {"italian", "it_IT.UTF-8"}, {"spanish", "es_ES.UTF-8"},
 };
@@ -60,7 +60,7 @@ struct UserLanguage {
     const char* language;
 };
 
-const UserLanguage userLanguages[] = {
+const UserLanguage UserLanguages[] = {
     {"en", "english"}, {"ru", "russian"}, {"de", "german"}, {"fr", "french"}, {"it", "italian"}, {"es", "spanish"},
 };
 
@@ -117,7 +117,7 @@ std::string WideToCodePage(CodePage codePage, const std::u16string& text, char r
 std::string HostLocaleName(const std::string& localeName)
 {
     const std::string lowered = Lower(localeName);
-    for (const HostLocale& entry : hostLocales) {
+    for (const HostLocale& entry : HostLocales) {
         if (lowered == entry.language)
             return entry.host;
     }
@@ -152,7 +152,7 @@ std::string UserLocaleLanguage()
         }
     }
     const std::string prefix = Lower(locale.substr(0, locale.find_first_of("_.@")));
-    for (const UserLanguage& entry : userLanguages) {
+    for (const UserLanguage& entry : UserLanguages) {
         if (prefix == entry.prefix)
             return entry.language;
     }

@@ -53,6 +53,18 @@ void TestSeam::InjectFocus(const Window& window, bool focused)
     Push(event);
 }
 
+void TestSeam::HoldFocus(Window& window, bool focused)
+{
+    window.HoldFocus(focused);
+    window.NoteFocus(focused);
+    InjectFocus(window, focused);
+}
+
+void TestSeam::ReleaseFocus(Window& window)
+{
+    window.ReleaseFocus();
+}
+
 void TestSeam::InjectKey(const Window& window, int deviceCode, bool down, bool repeat)
 {
     int sdlScancode = KeyCodes::SdlScancode(deviceCode);

@@ -16,6 +16,13 @@ enum class InjectedWindowEvent { Close, Minimized, Maximized, Restored };
 class TestSeam {
 public:
     static void InjectFocus(const Window& window, bool focused);
+    // The window has the given focus at once (and its messages follow
+    // through the same road as InjectFocus's) and keeps it until
+    // ReleaseFocus, whatever the window system says in between: on a display
+    // shared with other programs' windows, the focus otherwise moves whenever
+    // one of them opens or closes.
+    static void HoldFocus(Window& window, bool focused);
+    static void ReleaseFocus(Window& window);
     // A key by device code (ESCAPE 1, A 30, PRINTSCRN 183...); a code of no
     // key injects nothing.
     static void InjectKey(const Window& window, int deviceCode, bool down, bool repeat = false);

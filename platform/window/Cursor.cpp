@@ -25,8 +25,8 @@ struct OwnMove {
 std::deque<OwnMove> ownMoves;
 // A move whose motion never came (the pointer was over no window of ours) is
 // forgotten after this long.
-constexpr Uint32 ownMoveLifeMs = 1000;
-constexpr std::size_t maxOwnMoves = 16;
+constexpr Uint32 OwnMoveLifeMs = 1000;
+constexpr std::size_t MaxOwnMoves = 16;
 
 } // namespace
 
@@ -44,14 +44,14 @@ int Cursor::DisplayCounter()
 
 bool Cursor::IsShown()
 {
-    if (!VideoSystem::IsUp())
+    if (!VideoSystem::IsUp() || !VideoSystem::RequireMainThread("Cursor::IsShown"))
         return counter >= 0;
     return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
 }
 
 bool Cursor::GetScreenPosition(int& x, int& y)
 {
-    if (!VideoSystem::IsUp())
+    if (!VideoSystem::IsUp() || !VideoSystem::RequireMainThread("Cursor::GetScreenPosition"))
         return false;
     SDL_GetGlobalMouseState(&x, &y);
     return true;
@@ -66,7 +66,7 @@ void Cursor::SetScreenPosition(int x, int y)
         SDL_GetGlobalMouseState(&fromX, &fromY);
         if (fromX == x && fromY == y)
             return;
-        if (ownMoves.size() >= maxOwnMoves)
+        if (ownMoves.size() >= MaxOwnMoves)
             ownMoves.pop_front();
         ownMoves.push_back({x, y, x - fromX, y - fromY, SDL_GetTicks()});
         SDL_WarpMouseGlobal(x, y);
@@ -76,7 +76,7 @@ void Cursor::SetScreenPosition(int x, int y)
 bool Cursor::TakeOwnMove(int screenX, int screenY, int& dx, int& dy)
 {
     const Uint32 now = SDL_GetTicks();
-    while (!ownMoves.empty() && now - ownMoves.front().timeMs > ownMoveLifeMs)
+    while (!ownMoves.empty() && now - ownMoves.front().timeMs > OwnMoveLifeMs)
         ownMoves.pop_front();
     auto move = std::find_if(ownMoves.begin(), ownMoves.end(),
                              [&](const OwnMove& m) { return m.x == screenX && m.y == screenY; });
@@ -94,7 +94,7 @@ bool Cursor::TakeOwnMove(int screenX, int screenY, int& dx, int& dy)
 
 void Cursor::ApplyVisibility()
 {
-    if (VideoSystem::IsUp())
+    if (VideoSystem::IsUp() && VideoSystem::RequireMainThread("Cursor::ApplyVisibility"))
         SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 

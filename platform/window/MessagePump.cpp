@@ -50,12 +50,16 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         Queue(For(event.windowID, MessageType::Close));
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (window && window->DropsFocusChange(true))
+            break;
         if (window)
             window->NoteFocus(true);
         InputHub::OnFocus(event.windowID, true);
         Queue(For(event.windowID, MessageType::FocusGained));
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (window && window->DropsFocusChange(false))
+            break;
         if (window)
             window->NoteFocus(false);
         InputHub::OnFocus(event.windowID, false);

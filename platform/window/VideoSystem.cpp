@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,6 +20,8 @@ std::atomic<int> users{0};
 std::thread::id mainThread;
 std::mutex queueMutex;
 std::vector<std::function<void()>> queued;
+std::mutex faultMutex;
+std::function<void(const char*)> faultHandler;
 
 } // namespace
 
@@ -70,6 +74,33 @@ bool VideoSystem::IsUp()
 bool VideoSystem::OnMainThread()
 {
     return users == 0 || std::this_thread::get_id() == mainThread;
+}
+
+bool VideoSystem::RequireMainThread(const char* operation)
+{
+    if (OnMainThread())
+        return true;
+    std::function<void(const char*)> handler;
+    {
+        std::lock_guard<std::mutex> lock(faultMutex);
+        handler = faultHandler;
+    }
+    if (handler) {
+        handler(operation);
+        return false;
+    }
+    std::fprintf(stderr,
+                 "%s was called on a thread other than the main thread: only the main thread may reach "
+                 "OpenGL, the windows and the cursor\n",
+                 operation);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void VideoSystem::SetThreadFaultHandlerForTests(std::function<void(const char* operation)> handler)
+{
+    std::lock_guard<std::mutex> lock(faultMutex);
+    faultHandler = std::move(handler);
 }
 
 void VideoSystem::RunOnMainThread(std::function<void()> work)

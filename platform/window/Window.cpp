@@ -65,6 +65,11 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         Fail(error, std::string("no display: ") + SDL_GetError());
         return nullptr;
     }
+    if (!VideoSystem::RequireMainThread("Window::Create")) {
+        VideoSystem::Release();
+        Fail(error, "not on the main thread");
+        return nullptr;
+    }
     std::unique_ptr<Window> window(new Window);
     window->kind = settings.kind;
     windows.push_back(window.get());
@@ -129,6 +134,10 @@ Window::~Window()
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     if (hasFocus)
         InputHub::OnFocus(id, false);
+    // Taken apart on another thread (a fault, reported), the system's window
+    // is left as it is rather than pulled from under the main thread.
+    if (sdl && !VideoSystem::RequireMainThread("Window::~Window"))
+        sdl = nullptr;
     if (sdl && kind == WindowKind::Child) {
         // Requests still queued for an embedded window fail once its parent is
         // gone: send them and take their errors now, while our error handler is

@@ -94,6 +94,15 @@ public:
     static Window* FromId(std::uint32_t id);
     static std::vector<Window*> All();
     void NoteFocus(bool focused) { hasFocus = focused; }
+    // While the focus is held, it stays as given: the window system's own
+    // focus changes for this window are dropped before they reach it.
+    void HoldFocus(bool focused)
+    {
+        focusHeld = true;
+        heldFocus = focused;
+    }
+    void ReleaseFocus() { focusHeld = false; }
+    bool DropsFocusChange(bool focused) const { return focusHeld && focused != heldFocus; }
     void NoteMinimized(bool value) { minimized = value; }
     void NoteParentGone() { parentGone = true; }
     bool ParentGoneNoted() const { return parentGone; }
@@ -116,6 +125,8 @@ private:
     WindowKind kind = WindowKind::Windowed;
     MessageHandler handler;
     bool hasFocus = false;
+    bool focusHeld = false;
+    bool heldFocus = false;
     bool minimized = false;
     bool visible = false;
     bool fullScreen = false;

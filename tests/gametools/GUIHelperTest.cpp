@@ -61,7 +61,7 @@ TEST_F(GUIHelperTest, ShaderKindsChooseTheSheetAndTheOpacityTheBlending)
         EXPECT_EQ(stage.rows, c.rows) << c.kind;
         EXPECT_EQ(stage.frameCount, c.frames) << c.kind;
         EXPECT_EQ(stage.speed, 0.0f) << c.kind;
-        EXPECT_EQ(stage.flags, ShaderStage::mipMaps) << c.kind;
+        EXPECT_EQ(stage.flags, ShaderStage::MipMaps) << c.kind;
         EXPECT_EQ(stage.textureName, "menus\\frame.jpg") << c.kind;
         EXPECT_EQ(stage.opacityName, "menus\\frame_alpha.jpg") << c.kind;
         EXPECT_EQ(descriptor.flags & ShaderDescriptor::AlphaBlending, ShaderDescriptor::AlphaBlending) << c.kind;

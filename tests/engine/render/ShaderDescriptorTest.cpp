@@ -176,7 +176,7 @@ TEST_F(ShaderDescriptorTest, EqualityComparesOnlyWhatDecidesTheTextures)
     make(base, 0, 0, 0, 1, "a.tga");
 
     ShaderDescriptor blended;
-    make(blended, 1, 0, ShaderStage::mipMaps, 1, "a.tga");
+    make(blended, 1, 0, ShaderStage::MipMaps, 1, "a.tga");
     blended.sourceBlend = 4;
     blended.stages[0].addressU = 0;
     EXPECT_TRUE(base == blended) << "blending, mip request, factors and addressing are the copy's own";

@@ -117,7 +117,7 @@ TEST_F(ShaderManagerTest, MadeDescriptorsFollowTheirRules)
     EXPECT_EQ(4u, made.sourceBlend);
     EXPECT_EQ(5u, made.destinationBlend);
     ASSERT_EQ(1u, made.stageCount);
-    EXPECT_EQ(ShaderStage::mipMaps, made.stages[0].flags);
+    EXPECT_EQ(ShaderStage::MipMaps, made.stages[0].flags);
     EXPECT_EQ("mask.tga", made.stages[0].opacityName);
     EXPECT_EQ(0u, made.stages[0].addressU);
     EXPECT_EQ(8u, made.stages[0].frameCount);

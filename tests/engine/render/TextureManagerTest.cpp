@@ -32,7 +32,7 @@ TEST_F(TextureManagerTest, KeysNameBothPicturesAndTheMipRequest)
 {
     EXPECT_EQ("diffuse_data\\textures\\rock.tga", TextureManager::MakeKey("Rock.TGA", "", 0));
     EXPECT_EQ("diffuse_data\\textures\\rock.tga_plus_opacity_data\\textures\\m.tga_with_mip_mapping",
-              TextureManager::MakeKey("rock.tga", "M.tga", TextureManager::MergeOpacity | TextureManager::mipMaps));
+              TextureManager::MakeKey("rock.tga", "M.tga", TextureManager::MergeOpacity | TextureManager::MipMaps));
     EXPECT_EQ("diffuse_levels\\data\\textures\\a.tga", TextureManager::MakeKey("Levels\\Data\\Textures\\A.tga", "x", 0))
         << "a path that names the folder anywhere keeps its own; the opacity is not part of the key unless merged";
 }
@@ -46,10 +46,10 @@ TEST_F(TextureManagerTest, SameNamesShareOneTextureUntilTheLastRelease)
     EXPECT_EQ(2, textures->GetTexture(a)->referenceCount);
     EXPECT_EQ(1u, Listed());
 
-    const uint32_t mipped = textures->Load("rock.tga", "", TextureManager::mipMaps);
+    const uint32_t mipped = textures->Load("rock.tga", "", TextureManager::MipMaps);
     EXPECT_NE(a, mipped) << "the mip request makes another texture";
     config->engineVariables.r_use_mip_mapping = false;
-    const uint32_t mippedOff = textures->Load("rock.tga", "", TextureManager::mipMaps);
+    const uint32_t mippedOff = textures->Load("rock.tga", "", TextureManager::MipMaps);
     EXPECT_EQ(mipped, mippedOff) << "the key records the request, not the variable";
 
     textures->Release(a);
@@ -89,7 +89,7 @@ TEST_F(TextureManagerTest, SizesAreRoundedToTheNearestPowerOfTwoWithAWarning)
 TEST_F(TextureManagerTest, MipChainsGoDownToOnePixelAndCountTheSourcesBytes)
 {
     InstallTexture("wide.tga", ContentKit::HorizontalGradient(256, 64, 3, {}, {255, 255, 255, 255}));
-    const uint32_t handle = textures->Load("wide.tga", "", TextureManager::mipMaps);
+    const uint32_t handle = textures->Load("wide.tga", "", TextureManager::MipMaps);
     Texture2D_D3D7* texture = Texture(handle);
     ASSERT_EQ(9u, texture->levels.size());
     const uint32_t sizes[9][2] = {{256, 64}, {128, 32}, {64, 16}, {32, 8}, {16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}};
@@ -112,7 +112,7 @@ TEST_F(TextureManagerTest, ShownMipLevelIsRedAndStaysRedAfterARebuild)
 {
     config->engineVariables.r_show_mip_maps = true;
     InstallTexture("square.tga", ContentKit::Checkerboard(256, 256, 3, 16, {}, {0, 0, 255, 255}));
-    Texture2D_D3D7* texture = Texture(textures->Load("square.tga", "", TextureManager::mipMaps));
+    Texture2D_D3D7* texture = Texture(textures->Load("square.tga", "", TextureManager::MipMaps));
     ASSERT_EQ(9u, texture->levels.size());
     EXPECT_EQ(V({255, 0, 0}), PixelOf(*texture->levels[1], 5, 70));
     EXPECT_NE(V({255, 0, 0}), PixelOf(*texture->levels[0], 5, 5));

@@ -30,6 +30,7 @@
 #include "gametools/MusicTrack.h"
 #include "gametools/RegistryAccess.h"
 #include "tests/game/scenery/ScenePicture.h"
+#include "tests/support/ScopedSeam.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
@@ -105,6 +106,21 @@ protected:
     }
 
     TestSupport::TempFolder temp;
+};
+
+// The game's window keeps the focus given (or its lack) while the hold lasts,
+// whatever the display's other windows do; the hold ends before the game does.
+class FocusHold {
+public:
+    FocusHold(Game& game, bool focused)
+        : window(*game.engine->window->handle),
+          seam([this, focused] { platform::TestSeam::HoldFocus(window, focused); },
+               [this] { platform::TestSeam::ReleaseFocus(window); })
+    {}
+
+private:
+    platform::Window& window;
+    TestSupport::ScopedSeam seam;
 };
 
 TEST_F(GameTest, VersionAndInstallPathComeFromTheMachineFirst)
@@ -208,11 +224,8 @@ TEST_F(GameTest, WithoutTheFocusAFrameStillRefreshesTheDeviceAndRunsQueuedSounds
 
     Game game(GameModeGame);
     ASSERT_NE(game.engine->soundManager, nullptr);
-    // Other tests' windows share the display and may hand the focus back in
-    // between: the loss is injected until it holds.
-    platform::TestSeam::InjectFocus(*game.engine->window->handle, false);
-    for (int tries = 0; tries < 50 && game.engine->window->HasFocus(); ++tries)
-        platform::TestSeam::InjectFocus(*game.engine->window->handle, false);
+    // Other tests' windows share the display and may hand the focus back.
+    const FocusHold focus(game, false);
     ASSERT_FALSE(game.engine->window->HasFocus());
 
     // The device refresh keeps the anisotropy within what the device offers.
@@ -390,18 +403,16 @@ namespace {
 // then draws them. A loader that had taken the OpenGL context or made a GL
 // call for the main thread would leave the main thread unable to draw and
 // read back its frame.
-// Disabled: on a display shared with other tests' windows the real focus
-// changes reach the game between the injected ones, and the frames it reads
-// back are then black. It passes run alone (--gtest_also_run_disabled_tests).
-TEST_F(GameTest, DISABLED_TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem)
+TEST_F(GameTest, TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem)
 {
     ContentKit::WriteSceneryData(temp.File("program"));
     ContentKit::WriteLevelsData(temp.File("program"));
     temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
 
     Game game(GameModeGame);
-    // Other windows on a shared display may hold the focus.
-    platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
+    // Other tests' windows come and go on the shared display and move its
+    // focus; the game draws only with the focus.
+    const FocusHold focus(game, true);
     EXPECT_EQ(game.workerThread.Name(), "LoadGameObjects");
     EXPECT_TRUE(game.workerThread.HasEnded());
     EXPECT_TRUE(game.workerDone);
@@ -423,7 +434,6 @@ TEST_F(GameTest, DISABLED_TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem
         uint32_t width = 0, height = 0;
         for (int i = 0; i < count; ++i) {
             game.engine->renderSystem->backgroundColor = VantorEngine::Color(0.05f, 0.25f, 0.4f, 1.0f);
-            platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
             game.Frame();
         }
         EXPECT_EQ(platform::GraphicsResult::Ok,
@@ -448,13 +458,11 @@ TEST_F(GameTest, DISABLED_TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem
 // "g_update_video_mode" applies a new v_mode: the textures are rebuilt on the
 // worker "ChangeVideoMode", which keeps the notice up for three seconds, and
 // every model hidden meanwhile is visible again afterwards.
-// Disabled for the same reason as the loader test above: it needs the
-// display's focus for every frame; it passes run alone.
-TEST_F(GameTest, DISABLED_UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDrawing)
+TEST_F(GameTest, UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDrawing)
 {
     temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
     Game game(GameModeGame);
-    platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
+    const FocusHold focus(game, true);
     game.Frame();
     VantorEngine::Model* model = game.engine->modelManager->CreateModel(0, 3, nullptr);
     ASSERT_NE(model, nullptr);
@@ -465,7 +473,6 @@ TEST_F(GameTest, DISABLED_UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDra
     config.SetCommandIdle("g_update_video_mode", false);
     VantorEngine::Timer* timer = game.engine->timeManager->defaultTimer;
     const float start = timer->GetTime();
-    platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
     game.Frame();
     EXPECT_GE(timer->GetTime() - start, 3.0f);
     EXPECT_EQ(game.workerThread.Name(), "ChangeVideoMode");
@@ -474,7 +481,6 @@ TEST_F(GameTest, DISABLED_UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDra
     EXPECT_FALSE(game.engine->renderSystem->texturesLost);
     EXPECT_NE(model->flags & VantorEngine::ModelFlags::Visible, 0u);
 
-    platform::TestSeam::InjectFocus(*game.engine->window->handle, true);
     game.Frame();
     std::vector<uint8_t> pixels;
     uint32_t width = 0, height = 0;

@@ -113,6 +113,37 @@ TEST(WindowTest, FocusFollowsTheSystemsFocusEvents)
     EXPECT_FALSE(window->HasFocus());
 }
 
+// A held focus outlasts what the window system says about it, and what it
+// says afterwards counts again. Injected focus events take the road real
+// ones take, so they stand for the window system here.
+TEST(WindowTest, AHeldFocusIgnoresTheSystemsFocusEventsUntilReleased)
+{
+    auto window = platform::Window::Create(WindowSettings());
+    ASSERT_TRUE(window);
+    auto focusMessages = [] {
+        int count = 0;
+        for (const Message& message : DrainMessages())
+            count += message.type == MessageType::FocusGained || message.type == MessageType::FocusLost;
+        return count;
+    };
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held);
+        TestSeam::HoldFocus(*window, held);
+        EXPECT_EQ(focusMessages(), 1);
+        EXPECT_EQ(window->HasFocus(), held);
+        TestSeam::InjectFocus(*window, !held);
+        TestSeam::InjectFocus(*window, held);
+        TestSeam::InjectFocus(*window, !held);
+        // Only the event that agrees with the held focus arrives.
+        EXPECT_EQ(focusMessages(), 1);
+        EXPECT_EQ(window->HasFocus(), held);
+        TestSeam::ReleaseFocus(*window);
+        TestSeam::InjectFocus(*window, !held);
+        EXPECT_EQ(focusMessages(), 1);
+        EXPECT_EQ(window->HasFocus(), !held);
+    }
+}
+
 TEST(WindowTest, ChildOfAForeignWindowTakesItsSizeAndDraws)
 {
     ForeignWindow parent(300, 200);

@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-constexpr uint32_t plantFrames = 16;
-constexpr uint32_t rayFrames = 24;
+constexpr float Pi = 3.14159265f;
+constexpr uint32_t PlantFrameCount = 16;
+constexpr uint32_t RayFrameCount = 24;
 // Visible, lists, Z test, class A: unlit and seen from both sides, writing no
 // depth (the interface draws its windows in layer order).
-constexpr uint32_t unlitTwoSided = ModelWriter::DefaultDrawFlags & ~(0x40u | 0x2000u);
-constexpr uint32_t noZWrite = 0x80000;
-constexpr uint32_t aquariumFlags = unlitTwoSided | noZWrite;
+constexpr uint32_t UnlitTwoSided = ModelWriter::DefaultDrawFlags & ~(0x40u | 0x2000u);
+constexpr uint32_t NoZWrite = 0x80000;
+constexpr uint32_t AquariumFlags = UnlitTwoSided | NoZWrite;
 
 struct Out {
     fs::path data;
@@ -48,7 +48,7 @@ struct Out {
     void Model(const std::string& relative, const std::vector<ModelPackageSurface>& surfaces, float speed) const
     {
         const fs::path path = data / "models/interface/aquarium" / relative;
-        Check(ModelPackageWriter::Write(path.string(), surfaces, aquariumFlags, speed), path);
+        Check(ModelPackageWriter::Write(path.string(), surfaces, AquariumFlags, speed), path);
     }
 };
 
@@ -93,7 +93,7 @@ struct Tank {
 
 // Four tanks: a green kelp lagoon, a warm red reef, a golden shallow bay and
 // a deep violet grotto.
-const Tank tanks[] = {
+const Tank Tanks[] = {
     {{{70, 175, 200, 255},
       {10, 55, 95, 255},
       {70, 95, 100, 255},
@@ -178,16 +178,16 @@ void WriteTankModels(const Out& out, const Tank& tank, int t)
         const PlantKind& kind = tank.kinds[(p + t) % 2];
         const float scale = 0.8f + next(45) / 100.0f;
         const std::vector<Mesh> frond =
-            FrondFrames(kind.width * scale, kind.height * scale, kind.segments, plantFrames, kind.sway * scale);
-        std::vector<Mesh> frames(plantFrames);
+            FrondFrames(kind.width * scale, kind.height * scale, kind.segments, PlantFrameCount, kind.sway * scale);
+        std::vector<Mesh> frames(PlantFrameCount);
         const float rootY = sandTop * (0.95f - 0.11f * p) - next(15);
         for (uint32_t f = 0; f < kind.fronds; ++f) {
             const float x = tank.plantX[p] + (f - (kind.fronds - 1) * 0.5f) * kind.width * 0.8f + next(11) - 5;
             const float lean = 0.85f + next(30) / 100.0f;
             // Each frond of a clump sways a little out of step.
-            const uint32_t offset = static_cast<uint32_t>(next(static_cast<int>(plantFrames)));
-            for (uint32_t i = 0; i < plantFrames; ++i) {
-                Mesh shaped = frond[(i + offset) % plantFrames];
+            const uint32_t offset = static_cast<uint32_t>(next(static_cast<int>(PlantFrameCount)));
+            for (uint32_t i = 0; i < PlantFrameCount; ++i) {
+                Mesh shaped = frond[(i + offset) % PlantFrameCount];
                 for (MeshVertex& vertex : shaped.vertices)
                     vertex.position.z *= lean;
                 frames[i].Append(StandUp(shaped, x, rootY - 4.0f, -400.0f + 50.0f * p + f));
@@ -219,9 +219,9 @@ std::vector<Mesh> RayFrames(uint32_t count, uint32_t seed)
         shafts.push_back({60.0f + 740.0f * (i + 0.5f) / count + next(60) - 30, 30.0f + next(40), -150.0f - next(80),
                           next(628) / 100.0f, 12.0f + next(18)});
     std::vector<Mesh> frames;
-    for (uint32_t f = 0; f < rayFrames; ++f) {
+    for (uint32_t f = 0; f < RayFrameCount; ++f) {
         Mesh frame;
-        const float phase = 2.0f * pi * f / rayFrames;
+        const float phase = 2.0f * Pi * f / RayFrameCount;
         for (const Shaft& shaft : shafts) {
             const float sway = shaft.swing * std::sin(phase + shaft.phase);
             const float breathe = 1.0f + 0.25f * std::sin(phase * 2.0f + shaft.phase);
@@ -272,8 +272,8 @@ void WriteAquariumData(const fs::path& installRoot)
     std::vector<std::function<void()>> jobs = {[&] { WriteCommon(out); }};
     for (int t = 0; t < 4; ++t)
         jobs.push_back([&out, t] {
-            WriteTankPictures(out, tanks[t], t);
-            WriteTankModels(out, tanks[t], t);
+            WriteTankPictures(out, Tanks[t], t);
+            WriteTankModels(out, Tanks[t], t);
         });
     std::vector<std::future<void>> running;
     for (auto& job : jobs)

@@ -28,11 +28,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-constexpr uint32_t fishCount = 29;
+constexpr float Pi = 3.14159265f;
+constexpr uint32_t FishCount = 29;
 // Visible, lists, Z test, class A: unlit and seen from both sides.
-constexpr uint32_t unlitTwoSided = ModelWriter::DefaultDrawFlags & ~(0x40u | 0x2000u);
-constexpr uint32_t noZWrite = 0x80000;
+constexpr uint32_t UnlitTwoSided = ModelWriter::DefaultDrawFlags & ~(0x40u | 0x2000u);
+constexpr uint32_t NoZWrite = 0x80000;
 
 struct Writer {
     fs::path data;
@@ -92,7 +92,7 @@ void WriteSmallPictures(const Writer& out)
 
 void WriteFishAtlas(const Writer& out)
 {
-    const FishAtlas atlas = MakeFishAtlas(64, 8, 4, fishCount);
+    const FishAtlas atlas = MakeFishAtlas(64, 8, 4, FishCount);
     out.Jpeg("fish/fish.jpg", atlas.colour);
     out.Jpeg("fish/fish_alpha.jpg", atlas.opacity);
 }
@@ -122,7 +122,7 @@ void WriteFishModels(const Writer& out)
     cell.type = 1;
     cell.columns = 8;
     cell.rows = 4;
-    cell.frameCount = fishCount;
+    cell.frameCount = FishCount;
     cell.texture = "fish\\fish.jpg";
     cell.opacity = "fish\\fish_alpha.jpg";
     cell.addressU = cell.addressV = 0;
@@ -134,10 +134,10 @@ void WriteFishModels(const Writer& out)
     } bodies[] = {{"long.mlf", 12.0f, 6.0f}, {"round.mlf", 10.0f, 8.0f}, {"slim.mlf", 13.0f, 5.0f}};
     for (const auto& body : bodies)
         out.Model("fish/" + std::string(body.name), {{FishBodyFrames(body.length, body.height, 8), atlas}},
-                  unlitTwoSided | noZWrite, 8.0f);
+                  UnlitTwoSided | NoZWrite, 8.0f);
     out.Model("fish/submarine.mlf",
-              {{{SubmarineMesh(14.0f, 2.2f)}, ModelPackageWriter::Textured("fish\\submarine.jpg")}}, unlitTwoSided);
-    for (uint32_t fish = 0; fish < fishCount; ++fish) {
+              {{{SubmarineMesh(14.0f, 2.2f)}, ModelPackageWriter::Textured("fish\\submarine.jpg")}}, UnlitTwoSided);
+    for (uint32_t fish = 0; fish < FishCount; ++fish) {
         char name[32];
         std::snprintf(name, sizeof name, "fish/fish_%02u.ini", fish);
         out.Text(name, SceneryTextWriter::BuildFish({bodies[fish % 3].name, static_cast<int>(fish)}));
@@ -149,7 +149,7 @@ void WriteEffectModels(const Writer& out)
     out.Model("effects/shadow.mlf",
               {{{MakePlane(1.0f, 1.0f, 1)},
                 ModelPackageWriter::Textured("effects\\shadow.jpg", "effects\\shadow_alpha.jpg", false)}},
-              unlitTwoSided);
+              UnlitTwoSided);
 }
 
 void WriteEnvironmentModels(const Writer& out)
@@ -158,7 +158,7 @@ void WriteEnvironmentModels(const Writer& out)
     out.Model(
         "environment/backdrop.mlf",
         {{{BackdropMesh(800.0f, 600.0f, -900.0f)}, ModelPackageWriter::Textured("environment\\water.jpg", "", false)}},
-        unlitTwoSided | noZWrite);
+        UnlitTwoSided | NoZWrite);
     out.Model("environment/sandfloor.mlf", {{{MakePlane(760.0f, 560.0f, 8)}, Tiled("environment\\sand.jpg", 8.0f)}},
               lit);
     out.Model("environment/caustic_sand.mlf",
@@ -170,7 +170,7 @@ void WriteEnvironmentModels(const Writer& out)
                     return floor;
                 }()},
                 Tiled("caustic\\noise_000.jpg", 6.0f)}},
-              unlitTwoSided);
+              UnlitTwoSided);
     for (uint32_t set = 0; set < 3; ++set) {
         // Rocks around the field's edges, never on it.
         Mesh rocks;
@@ -189,14 +189,14 @@ void WriteEnvironmentModels(const Writer& out)
                   {{{rocks}, Tiled("environment\\rock.jpg", 2.0f)}}, lit);
     }
     ShaderEntryRecord ray = ModelPackageWriter::Textured("environment\\ray.jpg", "environment\\ray_alpha.jpg", false);
-    out.Model("environment/lightrays.mlf", {{{LightRayMesh(6, 420.0f, 220.0f, 9)}, ray}}, unlitTwoSided | noZWrite);
+    out.Model("environment/lightrays.mlf", {{{LightRayMesh(6, 420.0f, 220.0f, 9)}, ray}}, UnlitTwoSided | NoZWrite);
 
     ShaderEntryRecord kelp =
         ModelPackageWriter::Textured("environment\\kelp.jpg", "environment\\frond_alpha.jpg", false);
-    out.Model("environment/plants/kelp.mlf", {{FrondFrames(16.0f, 70.0f, 8, 16, 9.0f), kelp}}, unlitTwoSided, 6.0f);
+    out.Model("environment/plants/kelp.mlf", {{FrondFrames(16.0f, 70.0f, 8, 16, 9.0f), kelp}}, UnlitTwoSided, 6.0f);
     ShaderEntryRecord grass =
         ModelPackageWriter::Textured("environment\\seagrass.jpg", "environment\\frond_alpha.jpg", false);
-    out.Model("environment/plants/seagrass.mlf", {{FrondFrames(10.0f, 28.0f, 4, 12, 4.0f), grass}}, unlitTwoSided,
+    out.Model("environment/plants/seagrass.mlf", {{FrondFrames(10.0f, 28.0f, 4, 12, 4.0f), grass}}, UnlitTwoSided,
               5.0f);
 }
 
@@ -211,7 +211,7 @@ struct Level {
     int plantSeed;
 };
 
-const Level levels[] = {
+const Level Levels[] = {
     {"lagoon", {30, 110, 140}, {70, 95, 120}, {255, 236, 190}, 0, 3},
     {"reef", {20, 85, 125}, {60, 85, 120}, {255, 226, 175}, 1, 5},
     {"trench", {8, 40, 80}, {40, 55, 95}, {235, 205, 165}, 2, 8},
@@ -308,7 +308,7 @@ struct Effect {
     VantorEngine::Color colour;
 };
 
-const Effect effects[] = {
+const Effect Effects[] = {
     {"rocket_train.psf", Look::Sparks, false, 40, 0.5f, 3.0f, 0.6f, {1.0f, 0.7f, 0.35f, 1}},
     {"rocket_destruction.psf", Look::Sparks, true, 60, 0.8f, 14.0f, 1.0f, {1.0f, 0.6f, 0.3f, 1}},
     {"torpedo_train.psf", Look::Bubbles, false, 35, 1.2f, 2.0f, 0.5f, {0.8f, 0.9f, 1.0f, 1}},
@@ -385,9 +385,9 @@ void WriteSceneryData(const fs::path& installRoot)
         [&] { WriteEffectModels(out); },
         [&] { WriteEnvironmentModels(out); },
         [&] {
-            for (const Level& level : levels)
+            for (const Level& level : Levels)
                 WriteLevel(out, level);
-            for (const Effect& effect : effects)
+            for (const Effect& effect : Effects)
                 WriteEffect(out, effect);
         },
     };

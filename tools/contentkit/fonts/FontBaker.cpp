@@ -15,7 +15,7 @@ struct FontBaker::Library {
 
 namespace {
 
-constexpr uint32_t largestSheetSide = 4096;
+constexpr uint32_t LargestSheetSide = 4096;
 
 class Face {
 public:
@@ -69,7 +69,7 @@ struct Layout {
 Layout Pack(const std::vector<RenderedGlyph>& glyphs, uint32_t cellHeight, uint32_t gutter)
 {
     Layout best;
-    for (uint32_t width = 16; width <= largestSheetSide; width *= 2) {
+    for (uint32_t width = 16; width <= LargestSheetSide; width *= 2) {
         std::vector<std::pair<uint32_t, uint32_t>> rowAndX;
         uint32_t x = gutter, row = 0;
         bool fits = true;
@@ -88,7 +88,7 @@ Layout Pack(const std::vector<RenderedGlyph>& glyphs, uint32_t cellHeight, uint3
         if (!fits)
             continue;
         const uint64_t needed = gutter + uint64_t(row + 1) * (cellHeight + gutter);
-        if (needed > largestSheetSide)
+        if (needed > LargestSheetSide)
             continue;
         const uint32_t height = NextPowerOfTwo(static_cast<uint32_t>(needed));
         const uint64_t area = uint64_t(width) * height, bestArea = uint64_t(best.width) * best.height;

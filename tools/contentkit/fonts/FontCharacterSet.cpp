@@ -7,7 +7,7 @@ namespace ContentKit {
 namespace {
 
 // The characters that the Western code page places at 0x80..0x9F.
-const char16_t westernExtras[] = {
+const char16_t WesternExtras[] = {
     u'\u20AC', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021', u'\u02C6', u'\u2030',
     u'\u0160', u'\u2039', u'\u0152', u'\u017D', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022',
     u'\u2013', u'\u2014', u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u017E', u'\u0178',
@@ -36,7 +36,7 @@ std::vector<char16_t> WesternCharacters()
         set.push_back(c);
     for (char16_t c = 0xA0; c <= 0xFF; ++c)
         set.push_back(c);
-    set.insert(set.end(), std::begin(westernExtras), std::end(westernExtras));
+    set.insert(set.end(), std::begin(WesternExtras), std::end(WesternExtras));
     Sort(set);
     return set;
 }

@@ -10,7 +10,7 @@ using VantorEngine::Vector3;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
+constexpr float Pi = 3.14159265f;
 
 // A grid in the x-z plane facing -y: columns along x from x0 to x1, rows along
 // z from z0 to z1, u along x and v along z.
@@ -62,7 +62,7 @@ std::vector<Mesh> FishBodyFrames(float length, float height, uint32_t frameCount
     const Mesh still = UprightGrid(-length / 2, length / 2, -height / 2, height / 2, 12, 2);
     for (uint32_t f = 0; f < frameCount; ++f) {
         Mesh frame = still;
-        const float swing = std::sin(2.0f * pi * f / frameCount);
+        const float swing = std::sin(2.0f * Pi * f / frameCount);
         for (MeshVertex& vertex : frame.vertices) {
             const float t = vertex.position.x / (length / 2);
             // The head stays still, the tail swings most.
@@ -104,7 +104,7 @@ std::vector<Mesh> FrondFrames(float width, float height, uint32_t segments, uint
     std::vector<Mesh> frames;
     for (uint32_t f = 0; f < frameCount; ++f) {
         Mesh frame = still;
-        const float phase = 2.0f * pi * f / frameCount;
+        const float phase = 2.0f * Pi * f / frameCount;
         for (MeshVertex& vertex : frame.vertices) {
             const float t = vertex.position.z / height;
             vertex.position.x += sway * t * t * std::sin(phase + t * 2.0f);

@@ -8,7 +8,7 @@ namespace ContentKit {
 
 namespace {
 
-constexpr float pi = 3.14159265f;
+constexpr float Pi = 3.14159265f;
 
 float Clamp01(float v)
 {
@@ -91,7 +91,7 @@ Picture AquariumBackPicture(uint32_t width, uint32_t height, const AquariumLook&
             const float u = (px + 0.5f) / width, v = (py + 0.5f) / height;
             // Water: light near the surface, deep towards the floor, with
             // slow bands of brighter water.
-            const float band = 0.05f * std::sin(2.0f * pi * (u * 1.5f + v * 0.7f)) * v;
+            const float band = 0.05f * std::sin(2.0f * Pi * (u * 1.5f + v * 0.7f)) * v;
             Rgba colour = Mix(look.waterDeep, look.waterTop, std::pow(v, 1.3f) + band);
             // The back wall: a ragged rocky ridge whose colour fades into the
             // water with height.
@@ -111,7 +111,7 @@ Picture AquariumBackPicture(uint32_t width, uint32_t height, const AquariumLook&
             if (v < edge) {
                 const float back = v / edge;
                 const float ripple =
-                    0.5f + 0.5f * std::sin(2.0f * pi * (v * 38.0f + 1.5f * Fractal(u * 5.0f, v * 5.0f, look.seed + 9)));
+                    0.5f + 0.5f * std::sin(2.0f * Pi * (v * 38.0f + 1.5f * Fractal(u * 5.0f, v * 5.0f, look.seed + 9)));
                 const float grain = Hash(static_cast<int>(px), static_cast<int>(py), look.seed) - 0.5f;
                 Rgba sand = Mix(look.sandDark, look.sandLight, 0.35f + 0.45f * ripple + 0.3f * grain);
                 const float caustic = std::pow(std::fabs(std::sin(u * 31.0f + std::sin(v * 47.0f) * 1.7f) *
@@ -156,7 +156,7 @@ Picture AquariumRayPicture(uint32_t size)
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
             const float u = (x + 0.5f) / size;
-            const float streak = 0.7f + 0.3f * std::sin(2.0f * pi * u * 3.0f) * std::sin(2.0f * pi * u * 5.0f);
+            const float streak = 0.7f + 0.3f * std::sin(2.0f * Pi * u * 3.0f) * std::sin(2.0f * Pi * u * 5.0f);
             picture.Set(x, y, Scale({200, 230, 220, 255}, streak));
         }
     return picture;
@@ -168,7 +168,7 @@ Picture AquariumRayOpacity(uint32_t size)
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
             const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            const float across = std::sin(pi * u);
+            const float across = std::sin(Pi * u);
             const float alpha = 0.55f * across * across * std::pow(v, 1.4f);
             const uint8_t a = static_cast<uint8_t>(std::lround(255.0f * Clamp01(alpha)));
             picture.Set(x, y, {a, a, a, 255});

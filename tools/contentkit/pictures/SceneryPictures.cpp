@@ -10,7 +10,7 @@ namespace ContentKit {
 
 namespace {
 
-constexpr float pi = 3.14159265f;
+constexpr float Pi = 3.14159265f;
 
 uint8_t Byte(float value)
 {
@@ -127,7 +127,7 @@ Picture ShadowOpacity(uint32_t size)
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
             const float r = Radius(x, y, size);
-            const float a = r >= 1.0f ? 0.0f : 0.75f * (0.5f + 0.5f * std::cos(pi * r));
+            const float a = r >= 1.0f ? 0.0f : 0.75f * (0.5f + 0.5f * std::cos(Pi * r));
             picture.Set(x, y, {Byte(255 * a), 0, 0, 255});
         }
     return picture;
@@ -199,7 +199,7 @@ FishAtlas MakeFishAtlas(uint32_t cellSize, uint32_t columns, uint32_t rows, uint
                     }
                     // Dorsal fin over the middle of the back.
                     if (!inside && v > 0 && bu > 0.3f && bu < 0.7f &&
-                        v < half + 0.12f * std::sin(pi * (bu - 0.3f) / 0.4f)) {
+                        v < half + 0.12f * std::sin(Pi * (bu - 0.3f) / 0.4f)) {
                         inside = 0.85f;
                         colour = fin;
                     }
@@ -248,7 +248,7 @@ Picture SandPicture(uint32_t size)
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
             const float ripple =
-                0.92f + 0.08f * std::sin(2.0f * pi * (3.0f * y / size + 0.15f * std::sin(2.0f * pi * x / size)));
+                0.92f + 0.08f * std::sin(2.0f * Pi * (3.0f * y / size + 0.15f * std::sin(2.0f * Pi * x / size)));
             noise.Set(x, y, Scale(noise.Get(x, y), ripple));
         }
     return noise;
@@ -272,7 +272,7 @@ Picture WaterBackdropPicture(uint32_t width, uint32_t height)
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             const float v = (y + 0.5f) / height;
-            const float shimmer = 0.04f * std::sin(2.0f * pi * (x * 3.0f / width + v * 2.0f));
+            const float shimmer = 0.04f * std::sin(2.0f * Pi * (x * 3.0f / width + v * 2.0f));
             picture.Set(x, y, Mix({8, 32, 70, 255}, {40, 130, 160, 255}, v * v + shimmer * v));
         }
     return picture;
@@ -284,7 +284,7 @@ Picture LightRayPicture(uint32_t size)
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
             const float u = (x + 0.5f) / size;
-            const float streak = 0.75f + 0.25f * std::sin(2.0f * pi * (u * 3.0f)) * std::sin(2.0f * pi * u * 7.0f);
+            const float streak = 0.75f + 0.25f * std::sin(2.0f * Pi * (u * 3.0f)) * std::sin(2.0f * Pi * u * 7.0f);
             picture.Set(x, y, Scale({255, 240, 200, 255}, streak));
         }
     return picture;
@@ -296,7 +296,7 @@ Picture LightRayOpacity(uint32_t size)
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
             const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            const float across = std::sin(pi * u);
+            const float across = std::sin(Pi * u);
             picture.Set(x, y, {Byte(110.0f * across * across * v), 0, 0, 255});
         }
     return picture;
@@ -309,7 +309,7 @@ Picture FrondPicture(uint32_t size, Rgba dark, Rgba light)
         for (uint32_t x = 0; x < size; ++x) {
             const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
             const float vein = std::exp(-std::pow((u - 0.5f) / 0.04f, 2.0f));
-            const float side = 0.85f + 0.15f * std::sin(2.0f * pi * (v * 10.0f + std::fabs(u - 0.5f) * 3.0f));
+            const float side = 0.85f + 0.15f * std::sin(2.0f * Pi * (v * 10.0f + std::fabs(u - 0.5f) * 3.0f));
             picture.Set(x, y, Mix(Scale(Mix(dark, light, v * 0.6f), side), light, vein * 0.7f));
         }
     return picture;
@@ -321,7 +321,7 @@ Picture FrondOpacity(uint32_t size)
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
             const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            const float half = 0.42f * (1.0f - v * v) * (0.85f + 0.15f * std::sin(2.0f * pi * v * 6.0f));
+            const float half = 0.42f * (1.0f - v * v) * (0.85f + 0.15f * std::sin(2.0f * Pi * v * 6.0f));
             const float edge = half - std::fabs(u - 0.5f);
             picture.Set(x, y, {Byte(255.0f * std::clamp(edge * 40.0f, 0.0f, 1.0f)), 0, 0, 255});
         }

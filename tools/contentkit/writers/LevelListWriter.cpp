@@ -7,7 +7,7 @@ namespace ContentKit {
 
 namespace {
 
-const char* const lineEnd = "\r\n";
+const char* const LineEnd = "\r\n";
 
 std::string Word(const std::string& word)
 {
@@ -26,7 +26,7 @@ std::string Number(float value)
 
 void Line(std::string& out, const std::string& value, const std::string& comment)
 {
-    out += value + "  // " + comment + lineEnd;
+    out += value + "  // " + comment + LineEnd;
 }
 
 } // namespace
@@ -48,7 +48,7 @@ std::string WriteStageLevels(const LevelListStage& stage)
         Line(out, Word(stage.environmentName), "environment");
     for (size_t i = 0; i < stage.levels.size(); ++i) {
         const LevelListLevel& level = stage.levels[i];
-        out += std::string("// level ") + std::to_string(i) + lineEnd;
+        out += std::string("// level ") + std::to_string(i) + LineEnd;
         if (stage.perLevelEnvironment)
             Line(out, Word(level.environmentName), "environment");
         Line(out, Word(level.plantsFile), "plants");

@@ -10,6 +10,11 @@
 namespace ContentKit {
 
 struct PlantPlacement {
+    // A plant stands at the origin, unturned and unscaled, until placed: the
+    // matrix type itself starts unset, and an unset matrix written to the
+    // file would give the plant's model a box of whatever the memory held.
+    PlantPlacement() { world.SetIdentity(); }
+
     // Model name below environment\plants\, without extension.
     std::string name;
     VantorEngine::Matrix4 world;
