@@ -294,7 +294,7 @@ void WriteAquariumData(const fs::path& installRoot)
 
 const AquariumLook& AquariumTankLook(int tank)
 {
-    return tanks[tank].look;
+    return Tanks[tank].look;
 }
 
 } // namespace ContentKit
