@@ -666,7 +666,13 @@ GraphicsResult GraphicsDevice::SetLight(uint32_t index, const DeviceLight& light
         return GraphicsResult::InvalidParams;
     lights[index].light = light;
     lights[index].set = true;
-    context->MakeCurrent();
+    lights[index].changed = true;
+    lightPositionsDirty = true;
+    return GraphicsResult::Ok;
+}
+
+void GraphicsDevice::SendLight(uint32_t index, const DeviceLight& light)
+{
     const GLenum id = GL_LIGHT0 + index;
     SendColors([id](GLenum parameter, const float* rgba) { glLightfv(id, parameter, rgba); }, light.ambient,
                light.diffuse, light.specular);
@@ -683,8 +689,6 @@ GraphicsResult GraphicsDevice::SetLight(uint32_t index, const DeviceLight& light
         glLightf(id, GL_SPOT_CUTOFF, 180.0f);
     }
     stateCalls += 7;
-    lightPositionsDirty = true;
-    return GraphicsResult::Ok;
 }
 
 GraphicsResult GraphicsDevice::EnableLight(uint32_t index, bool on)
@@ -692,9 +696,6 @@ GraphicsResult GraphicsDevice::EnableLight(uint32_t index, bool on)
     if (index >= lights.size())
         return GraphicsResult::LightSetFailed;
     lights[index].enabled = on;
-    context->MakeCurrent();
-    Switch(GL_LIGHT0 + index, on);
-    ++stateCalls;
     lightPositionsDirty = true;
     return GraphicsResult::Ok;
 }
@@ -707,7 +708,16 @@ void GraphicsDevice::SendLightPositions()
     glLoadMatrixf(view);
     ++stateCalls;
     for (uint32_t index = 0; index < lights.size(); ++index) {
-        const LightSlot& slot = lights[index];
+        LightSlot& slot = lights[index];
+        if (slot.set && slot.changed) {
+            SendLight(index, slot.light);
+            slot.changed = false;
+        }
+        if (slot.enabled != slot.enabledSent) {
+            Switch(GL_LIGHT0 + index, slot.enabled);
+            slot.enabledSent = slot.enabled;
+            ++stateCalls;
+        }
         if (!slot.set || !slot.enabled)
             continue;
         const DeviceLight& light = slot.light;

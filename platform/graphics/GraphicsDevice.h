@@ -211,11 +211,18 @@ private:
     bool modelViewDirty = true;
     bool lightPositionsDirty = true;
 
+    // Lights are recorded when set and sent to OpenGL with the next draw, on
+    // the thread that draws: a level may make or drop its lights on a loader.
     struct LightSlot {
         DeviceLight light;
         bool set = false;
         bool enabled = false;
+        // The parameters changed since they were last sent.
+        bool changed = false;
+        // The switch as OpenGL has it.
+        bool enabledSent = false;
     };
+    void SendLight(uint32_t index, const DeviceLight& light);
     std::vector<LightSlot> lights;
 
     TextureStages stages;

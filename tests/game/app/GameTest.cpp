@@ -1,4 +1,5 @@
 #include "game/app/Game.h"
+#include "game/menus/GUIFirstScreenWindow.h"
 
 #include "engine/Engine.h"
 #include "engine/EngineParams.h"
@@ -426,6 +427,10 @@ TEST_F(GameTest, TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem)
     // The menu music starts on channel 0 once loading is over.
     EXPECT_EQ(game.gameSounds->FindMusicChannel(0), game.gameSounds->FindMusicTrack(0));
 
+    // The logos and the loading screen would cover the frame: this test
+    // looks at the scene behind them, without a menu.
+    delete game.firstScreen;
+    game.firstScreen = nullptr;
     VantorEngine::Camera* camera = game.engine->cameraManager->defaultCamera;
     camera->position = VantorEngine::Vector3(0.0f, -60.0f, 70.0f);
     camera->angles = VantorEngine::Vector3(1.2f, 0.0f, 0.0f);
