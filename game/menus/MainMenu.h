@@ -30,6 +30,8 @@ class GUIHighScoresWindow;
 class GUILevelErrorWindow;
 class GUIMainMenuBackgroundWindow;
 class GUIMainMenuWindow;
+class GUIOptionsWindow;
+class GUIHelpWindow;
 class GUINewProfileWindow;
 class GUIProfilesOverflowWindow;
 class GUIProfilesWindow;
@@ -94,6 +96,8 @@ public:
     GUIHighScoresWindow* highScoresWindow = nullptr;
     GUIExitGameWindow* exitGameWindow = nullptr;
     GUILevelErrorWindow* levelErrorWindow = nullptr;
+    GUIOptionsWindow* optionsWindow = nullptr;
+    GUIHelpWindow* helpWindow = nullptr;
 
 private:
     void ShowOverflow(bool visible);
