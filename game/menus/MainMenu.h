@@ -82,8 +82,8 @@ public:
     GUIGameCursor* gameCursor;
     FishManager* fishManager;
     VantorEngine::GUIWindow* root = nullptr;
-    // The windows in creation order. The start-game (level map), options,
-    // help and screensaver windows join them with their own work.
+    // The windows in creation order. The start-game (level map) and
+    // screensaver windows join them with their own work.
     GUIMainMenuBackgroundWindow* backgroundWindow = nullptr;
     GUIWelcomeWindow* welcomeWindow = nullptr;
     GUIMainMenuWindow* mainMenuWindow = nullptr;
