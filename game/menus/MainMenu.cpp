@@ -15,11 +15,13 @@
 #include "game/menus/GUIDeleteProfileWindow.h"
 #include "game/menus/GUIExitGameWindow.h"
 #include "game/menus/GUIGameCursor.h"
+#include "game/menus/GUIHelpWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUILevelErrorWindow.h"
 #include "game/menus/GUIMainMenuBackgroundWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUINewProfileWindow.h"
+#include "game/menus/GUIOptionsWindow.h"
 #include "game/menus/GUIProfilesOverflowWindow.h"
 #include "game/menus/GUIProfilesWindow.h"
 #include "game/menus/GUIRenameProfileWindow.h"
@@ -68,10 +70,14 @@ MainMenu::MainMenu(GameTools::Fonts* fonts, GameTools::GameTexts* texts, VantorE
     highScoresWindow = new GUIHighScoresWindow(engine, helper, highScores, container, fonts, texts);
     exitGameWindow = new GUIExitGameWindow(engine, helper, fonts, texts, container);
     levelErrorWindow = new GUILevelErrorWindow(engine, helper, fonts, container, texts);
+    optionsWindow = new GUIOptionsWindow(engine, helper, fonts, texts, gameSounds, profileManager, container);
+    helpWindow = new GUIHelpWindow(texts, engine, helper, fonts, container);
 }
 
 MainMenu::~MainMenu()
 {
+    delete helpWindow;
+    delete optionsWindow;
     delete levelErrorWindow;
     delete exitGameWindow;
     delete highScoresWindow;
@@ -119,6 +125,8 @@ void MainMenu::Show(bool visible)
     highScoresWindow->Show(false, nullptr);
     exitGameWindow->Show(false);
     levelErrorWindow->Show(false);
+    optionsWindow->Show(false);
+    helpWindow->Show(false);
 
     if (visible) {
         gameSounds->PlayMusic(MenuMusic, MusicChannel, 1.0f);
@@ -166,6 +174,8 @@ void MainMenu::Update()
         highScoresWindow->root->IsShown() && highScoresWindow->button && highScoresWindow->button->clicked ? 1 : 0;
     exitGameWindow->Update();
     levelErrorWindow->Update();
+    optionsWindow->Update();
+    helpWindow->Update();
 
     if (mainMenuWindow->root->IsShown() && mainMenuWindow->hiddenEffect)
         fishManager->Scatter();
@@ -183,6 +193,8 @@ void MainMenu::Update()
     highScoresWindow->Render();
     exitGameWindow->Render();
     levelErrorWindow->Render();
+    optionsWindow->Render();
+    helpWindow->Render();
 }
 
 void MainMenu::HandleResults()
@@ -229,10 +241,16 @@ void MainMenu::HandleResults()
         mainMenuWindow->Show(false);
         break;
     case MainMenuOptions:
+        optionsWindow->Show(true);
+        mainMenuWindow->Show(false);
+        break;
     case MainMenuHelp:
+        helpWindow->Show(true);
+        mainMenuWindow->Show(false);
+        break;
     case MainMenuScreensaver:
-        // The options, help and screensaver windows open here with their own
-        // work; until then the main menu stays.
+        // The screensaver window opens here with its own work; until then the
+        // main menu stays.
         break;
     default:
         break;
@@ -322,6 +340,16 @@ void MainMenu::HandleResults()
 
     if (levelErrorWindow->result == 1) {
         levelErrorWindow->Show(false);
+        mainMenuWindow->Show(true);
+    }
+
+    if (optionsWindow->result == 1) {
+        optionsWindow->Show(false);
+        mainMenuWindow->Show(true);
+    }
+
+    if (helpWindow->result == 1) {
+        helpWindow->Show(false);
         mainMenuWindow->Show(true);
     }
 }

@@ -30,6 +30,8 @@ class GUIHighScoresWindow;
 class GUILevelErrorWindow;
 class GUIMainMenuBackgroundWindow;
 class GUIMainMenuWindow;
+class GUIOptionsWindow;
+class GUIHelpWindow;
 class GUINewProfileWindow;
 class GUIProfilesOverflowWindow;
 class GUIProfilesWindow;
@@ -80,8 +82,8 @@ public:
     GUIGameCursor* gameCursor;
     FishManager* fishManager;
     VantorEngine::GUIWindow* root = nullptr;
-    // The windows in creation order. The start-game (level map), options,
-    // help and screensaver windows join them with their own work.
+    // The windows in creation order. The start-game (level map) and
+    // screensaver windows join them with their own work.
     GUIMainMenuBackgroundWindow* backgroundWindow = nullptr;
     GUIWelcomeWindow* welcomeWindow = nullptr;
     GUIMainMenuWindow* mainMenuWindow = nullptr;
@@ -94,6 +96,8 @@ public:
     GUIHighScoresWindow* highScoresWindow = nullptr;
     GUIExitGameWindow* exitGameWindow = nullptr;
     GUILevelErrorWindow* levelErrorWindow = nullptr;
+    GUIOptionsWindow* optionsWindow = nullptr;
+    GUIHelpWindow* helpWindow = nullptr;
 
 private:
     void ShowOverflow(bool visible);

@@ -46,7 +46,9 @@ TEST_F(GameTextsDataSetTest, EveryLanguageIsWrittenInItsOwnWords)
 {
     const std::map<std::string, std::u16string> english = Source("en");
     // Names, and words that are the same in that language, may match English.
-    const std::set<std::u16string> sameEverywhere = {u"OK", u"No", u"Normal", u"Torpedo", u"Level", u"Level:"};
+    // The credits name the free software the game is built on as it names itself.
+    const std::set<std::u16string> sameEverywhere = {
+        u"OK", u"No", u"Normal", u"Torpedo", u"Level", u"Level:", u"libjpeg-turbo", u"libvorbis", u"FreeType"};
     for (const std::string& code : ContentKit::TextsLanguages()) {
         GameTools::GameTexts texts(&log, &files, code);
         for (const auto& entry : english) {

@@ -16,10 +16,12 @@
 #include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIContinueGameWindow.h"
 #include "game/menus/GUIExitGameWindow.h"
+#include "game/menus/GUIHelpWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUILevelErrorWindow.h"
 #include "game/menus/GUIMainMenuBackgroundWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
+#include "game/menus/GUIOptionsWindow.h"
 #include "game/menus/GUIProfilesWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "game/scenery/Fish.h"
@@ -104,10 +106,15 @@ protected:
     {
         std::string shown;
         const std::pair<const char*, const VantorEngine::GUIWindow*> windows[] = {
-            {"welcome", menu->welcomeWindow->root},        {"main", menu->mainMenuWindow->root},
-            {"profiles", menu->profilesWindow->root},      {"continue", menu->continueGameWindow->root},
-            {"high scores", menu->highScoresWindow->root}, {"exit", menu->exitGameWindow->root},
+            {"welcome", menu->welcomeWindow->root},
+            {"main", menu->mainMenuWindow->root},
+            {"profiles", menu->profilesWindow->root},
+            {"continue", menu->continueGameWindow->root},
+            {"high scores", menu->highScoresWindow->root},
+            {"exit", menu->exitGameWindow->root},
             {"level error", menu->levelErrorWindow->root},
+            {"options", menu->optionsWindow->root},
+            {"help", menu->helpWindow->root},
         };
         for (const auto& [name, root] : windows)
             if (root->IsShown())
@@ -193,11 +200,11 @@ TEST_F(MainMenuTest, EachButtonOfTheMainMenuLeadsToItsWindow)
     const Case cases[] = {
         {"change profile", window->changeProfileButton, false, "profiles"},
         {"start game with a saved game", window->startGameButton, true, "continue"},
-        // The level map, options and help windows come with their own work.
+        // The level map comes with its own work.
         {"start game", window->startGameButton, false, "main"},
         {"high scores", window->highScoresButton, false, "high scores"},
-        {"options", window->optionsButton, false, "main"},
-        {"help", window->helpButton, false, "main"},
+        {"options", window->optionsButton, false, "options"},
+        {"help", window->helpButton, false, "help"},
         {"exit", window->exitButton, false, "exit"},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "game/menus/GUIExitGameWindow.h"
 #include "game/menus/GUIFirstScreenWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
+#include "game/menus/GUIOptionsWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "game/menus/MainMenu.h"
 #include "game/scenery/FishManager.h"
@@ -268,6 +269,44 @@ TEST_F(MenusGameTest, ASecondVideoModeSwitchWhileTheNoticeFadesReplacesTheNotice
     Save("after_video_modes");
     EXPECT_TRUE(game.mainMenu->welcomeWindow->root->IsShown());
     EXPECT_LT(CountDark(0, 100, 800, 600), 2000) << "the aquarium behind the window";
+    game.engine->RequestExit();
+}
+
+} // namespace MenusTest
+
+namespace MenusTest {
+
+class MenusGamePointerTest : public MenusGameTest {};
+
+// A new resolution chosen in the options window is carried out by the game
+// behind the video-mode notice, and the menu comes back in the new mode.
+TEST_F(MenusGamePointerTest, TheOptionsWindowChangesTheVideoModeThroughTheNotice)
+{
+    temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini",
+               "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
+    FastClock clock(4);
+    Game game(GameModeGame);
+    Focus(game);
+    ASSERT_TRUE(FramesUntil(game, 3000, [&] { return game.firstScreen == nullptr; }));
+    GUIOptionsWindow* options = game.mainMenu->optionsWindow;
+    GUIChangeVideoModeWindow* notice = game.changeVideoModeWindow;
+    game.mainMenu->welcomeWindow->Show(false, u"");
+    options->Show(true);
+    ASSERT_TRUE(FramesUntil(game, 100, [&] { return options->control->done; }));
+    Frame(game);
+    Save("options");
+    EXPECT_GT(CountBright(144 + 27, 27 + 80, 144 + 225, 27 + 330), 300) << "the labels";
+
+    ClickAt(game, options->resolutionLeft);
+    EXPECT_EQ(options->resolutionIndex, 0u);
+    ClickAt(game, options->doneButton);
+    EXPECT_EQ(game.engine->config->GetValueString("v_mode"), "640x480x32");
+    ASSERT_TRUE(FramesUntil(game, 20, [&] { return notice->notice != nullptr; })) << "the notice shows";
+    ASSERT_TRUE(FramesUntil(game, 3000, [&] { return notice->notice == nullptr; }));
+    ASSERT_TRUE(FramesUntil(game, 20, [&] { return width == 640u; }));
+    EXPECT_FALSE(options->root->IsShown());
+    EXPECT_TRUE(game.mainMenu->mainMenuWindow->root->IsShown());
+    Save("after_options_video_mode");
     game.engine->RequestExit();
 }
 

@@ -6,6 +6,7 @@
 #include "tools/contentkit/dataset/AquariumData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
+#include "tools/contentkit/dataset/HelpData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/PickupsData.h"
 #include "tools/contentkit/dataset/ProfileWindowsData.h"
@@ -44,6 +45,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"menus", ContentKit::WriteMenuData, "data", false},
         {"saver", ContentKit::WriteSaverData, "data/textures/interface/aquarium", false},
         {"results", ContentKit::WriteResultsData, "data", false},
+        {"help", ContentKit::WriteHelpData, "data", false},
     };
 }
 // ---- End of the areas. ----

@@ -1,0 +1,340 @@
+#include "game/menus/GUIOptionsWindow.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Config.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUISlider.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowFlags.h"
+#include "game/app/ConfigApplier.h"
+#include "game/app/Profile.h"
+#include "game/app/ProfileManager.h"
+#include "game/menus/GUIAnimationControl.h"
+#include "game/menus/GUIMenuText.h"
+#include "game/menus/VideoModeItem.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/GameSounds.h"
+#include "gametools/GameTexts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Corvalid {
+
+using VantorEngine::GUIWindowFlags;
+using VantorEngine::Vector2;
+
+namespace {
+
+const char* const arrowLeft = "interface\\mainmenu\\options_arrow_left.jpg";
+const char* const arrowLeftAlpha = "interface\\mainmenu\\options_arrow_left_alpha.jpg";
+const char* const arrowRight = "interface\\mainmenu\\options_arrow_right.jpg";
+const char* const arrowRightAlpha = "interface\\mainmenu\\options_arrow_right_alpha.jpg";
+const char* const buttonSmall = "interface\\mainmenu\\button_small.jpg";
+const char* const buttonSmallAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+float FloatValue(const VantorEngine::Config* config, const std::string& name)
+{
+    return std::strtof(config->GetValueString(name).c_str(), nullptr);
+}
+
+} // namespace
+
+GUIOptionsWindow::GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
+                                   GameTools::GameTexts* texts, GameTools::GameSounds* gameSounds,
+                                   ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
+    : engine(engine), config(engine->config), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
+      gameSounds(gameSounds), profileManager(profileManager),
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+{
+    root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
+                                "interface\\mainmenu\\window_background.jpg",
+                                "interface\\mainmenu\\window_background_alpha.jpg", parent);
+    const uint32_t visible = GUIWindowFlags::Visible;
+    const Vector2 arrow(32.0f, 32.0f);
+    auto left = [&](float x, float y) {
+        return helper->CreateButton(false, visible, Vector2(x, y), arrow, arrowLeft, arrowLeftAlpha, root);
+    };
+    auto right = [&](float x, float y) {
+        return helper->CreateButton(false, visible, Vector2(x, y), arrow, arrowRight, arrowRightAlpha, root);
+    };
+    auto value = [&](float x, float y, float width) {
+        return helper->CreateWindow(visible, Vector2(x, y), Vector2(width, 0.0f), "", "", root);
+    };
+    auto slider = [&](float y) {
+        return helper->CreateSlider(
+            Vector2(230.0f, y), Vector2(256.0f, 32.0f), "interface\\mainmenu\\options_slider.jpg",
+            "interface\\mainmenu\\options_slider_alpha.jpg", Vector2(0.0f, 0.0f), Vector2(226.0f, 0.0f),
+            Vector2(32.0f, 32.0f), "interface\\mainmenu\\options_slider_toddler.jpg",
+            "interface\\mainmenu\\options_slider_toddler_alpha.jpg", root);
+    };
+    auto button = [&](float x) {
+        return helper->CreateButton(false, visible, Vector2(x, 23.0f), Vector2(152.0f, 51.0f), buttonSmall,
+                                    buttonSmallAlpha, root);
+    };
+    resolutionLeft = left(230.0f, 304.0f);
+    resolutionRight = right(400.0f, 304.0f);
+    resolutionValue = value(258.0f, 304.0f, 146.0f);
+    colourDepthLeft = left(230.0f, 267.0f);
+    colourDepthRight = right(310.0f, 267.0f);
+    colourDepthValue = value(258.0f, 267.0f, 56.0f);
+    qualityLeft = left(230.0f, 230.0f);
+    qualityRight = right(353.0f, 230.0f);
+    qualityValue = value(260.0f, 230.0f, 93.0f);
+    soundSlider = slider(191.0f);
+    musicSlider = slider(154.0f);
+    mouseSpeedSlider = slider(117.0f);
+    fullscreenBox = helper->CreateCheckBox(visible, Vector2(230.0f, 82.0f), Vector2(32.0f, 32.0f),
+                                           "interface\\mainmenu\\options_check_box.jpg",
+                                           "interface\\mainmenu\\options_check_box_alpha.jpg", root);
+    doneButton = button(340.0f);
+    defaultsButton = button(180.0f);
+    cancelButton = button(20.0f);
+
+    for (VantorEngine::GUIWindow* window :
+         {root, static_cast<VantorEngine::GUIWindow*>(resolutionLeft),
+          static_cast<VantorEngine::GUIWindow*>(resolutionRight), resolutionValue,
+          static_cast<VantorEngine::GUIWindow*>(colourDepthLeft),
+          static_cast<VantorEngine::GUIWindow*>(colourDepthRight), colourDepthValue,
+          static_cast<VantorEngine::GUIWindow*>(qualityLeft), static_cast<VantorEngine::GUIWindow*>(qualityRight),
+          qualityValue, static_cast<VantorEngine::GUIWindow*>(soundSlider),
+          static_cast<VantorEngine::GUIWindow*>(musicSlider), static_cast<VantorEngine::GUIWindow*>(mouseSpeedSlider),
+          static_cast<VantorEngine::GUIWindow*>(fullscreenBox), static_cast<VantorEngine::GUIWindow*>(doneButton),
+          static_cast<VantorEngine::GUIWindow*>(defaultsButton), static_cast<VantorEngine::GUIWindow*>(cancelButton)})
+        control->AddWindow(window);
+
+    const int32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}};
+    for (const auto& size : sizes) {
+        auto* item = new VideoModeItem;
+        item->width = size[0];
+        item->height = size[1];
+        item->text = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        videoModes.push_back(item);
+    }
+    SortVideoModes();
+}
+
+GUIOptionsWindow::~GUIOptionsWindow()
+{
+    helper->DestroyWindow(root);
+    helper->DestroyButton(resolutionLeft);
+    helper->DestroyButton(resolutionRight);
+    helper->DestroyWindow(resolutionValue);
+    helper->DestroyButton(colourDepthLeft);
+    helper->DestroyButton(colourDepthRight);
+    helper->DestroyWindow(colourDepthValue);
+    helper->DestroyButton(qualityLeft);
+    helper->DestroyButton(qualityRight);
+    helper->DestroyWindow(qualityValue);
+    helper->DestroySlider(soundSlider);
+    helper->DestroySlider(musicSlider);
+    helper->DestroySlider(mouseSpeedSlider);
+    helper->DestroyCheckBox(fullscreenBox);
+    helper->DestroyButton(doneButton);
+    helper->DestroyButton(defaultsButton);
+    helper->DestroyButton(cancelButton);
+    ClearVideoModes();
+}
+
+bool GUIOptionsWindow::FindVideoMode(int32_t width, int32_t height, uint32_t* index) const
+{
+    for (size_t i = 0; i < videoModes.size(); ++i) {
+        if (videoModes[i]->width == width && videoModes[i]->height == height) {
+            if (index)
+                *index = static_cast<uint32_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t GUIOptionsWindow::FindDefaultVideoMode() const
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    VantorEngine::ParseVideoMode(config->GetDefaultString("v_mode"), &width, &height, nullptr);
+    uint32_t index = 0;
+    return FindVideoMode(width, height, &index) ? index : 0;
+}
+
+void GUIOptionsWindow::SortVideoModes()
+{
+    std::stable_sort(videoModes.begin(), videoModes.end(), [](const VideoModeItem* a, const VideoModeItem* b) {
+        const auto aw = static_cast<uint32_t>(a->width);
+        const auto bw = static_cast<uint32_t>(b->width);
+        if (aw != bw)
+            return aw < bw;
+        return static_cast<uint32_t>(a->height) < static_cast<uint32_t>(b->height);
+    });
+}
+
+void GUIOptionsWindow::ClearVideoModes()
+{
+    for (VideoModeItem* item : videoModes)
+        delete item;
+    videoModes.clear();
+}
+
+void GUIOptionsWindow::Show(bool visible)
+{
+    control->Start(visible);
+    if (visible)
+        root->flags |= GUIWindowFlags::Visible;
+    else
+        root->flags &= ~GUIWindowFlags::Visible;
+    root->UpdateVisibility();
+    result = 0;
+
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bits = 0;
+    VantorEngine::ParseVideoMode(config->GetValueString("v_mode"), &width, &height, &bits);
+    if (!FindVideoMode(width, height, &resolutionIndex))
+        resolutionIndex = FindDefaultVideoMode();
+    colourDepth = bits;
+    fullscreenBox->checked = config->GetBool("v_fullscreen");
+    graphicsQuality = config->GetInt("r_graphics_quality");
+    savedSoundVolume = gameSounds->soundVolume;
+    savedMusicVolume = gameSounds->musicVolume;
+    soundSlider->SetValue(savedSoundVolume);
+    musicSlider->SetValue(savedMusicVolume);
+    mouseSpeedSlider->SetValue(FloatValue(config, "c_bat_speed"));
+}
+
+void GUIOptionsWindow::Update()
+{
+    if (!root->IsShown())
+        return;
+    result = 0;
+
+    if (resolutionLeft->clicked && resolutionIndex > 0)
+        --resolutionIndex;
+    if (resolutionRight->clicked && resolutionIndex + 1 < videoModes.size())
+        ++resolutionIndex;
+    if (colourDepthLeft->clicked && colourDepth == 32)
+        colourDepth = 16;
+    if (colourDepthRight->clicked && colourDepth == 16)
+        colourDepth = 32;
+    if (qualityLeft->clicked && graphicsQuality > 0)
+        --graphicsQuality;
+    if (qualityRight->clicked && graphicsQuality < 2)
+        ++graphicsQuality;
+
+    if (std::fabs(soundSlider->value - gameSounds->soundVolume) > 0.001f)
+        gameSounds->SetSoundVolume(soundSlider->value);
+    if (std::fabs(musicSlider->value - gameSounds->musicVolume) > 0.001f)
+        gameSounds->SetMusicVolume(musicSlider->value);
+
+    // State 0 is playing.
+    const bool testPlaying = gameSounds->GetSoundState(VolumeTestSound) == 0;
+    if (soundSlider->dragging && !testPlaying)
+        gameSounds->PlaySound(VolumeTestSound);
+    else if (!soundSlider->dragging && testPlaying)
+        gameSounds->StopSound(VolumeTestSound);
+
+    if (doneButton->clicked)
+        Apply();
+
+    if (defaultsButton->clicked) {
+        resolutionIndex = FindDefaultVideoMode();
+        int32_t bits = 0;
+        VantorEngine::ParseVideoMode(config->GetDefaultString("v_mode"), nullptr, nullptr, &bits);
+        colourDepth = bits;
+        graphicsQuality = 2;
+        fullscreenBox->checked = true;
+        soundSlider->SetValue(gameSounds->GetDefaultSoundVolume());
+        musicSlider->SetValue(gameSounds->GetDefaultMusicVolume());
+        mouseSpeedSlider->SetValue(std::strtof(config->GetDefaultString("c_bat_speed").c_str(), nullptr));
+    }
+
+    if (cancelButton->clicked) {
+        result = 1;
+        gameSounds->SetSoundVolume(savedSoundVolume);
+        gameSounds->SetMusicVolume(savedMusicVolume);
+    }
+}
+
+void GUIOptionsWindow::Apply()
+{
+    bool videoChanged = false;
+    if (resolutionIndex < videoModes.size()) {
+        const std::string mode = videoModes[resolutionIndex]->text + "x" + std::to_string(colourDepth);
+        if (mode != Lower(config->GetValueString("v_mode"))) {
+            config->SetValue("v_mode", mode);
+            videoChanged = true;
+        }
+    }
+    if (fullscreenBox->checked != config->GetBool("v_fullscreen")) {
+        config->SetValue("v_fullscreen", fullscreenBox->checked ? "1" : "0");
+        videoChanged = true;
+    }
+    if (videoChanged)
+        config->SetCommandIdle("g_update_video_mode", false);
+
+    config->SetValue("r_graphics_quality", std::to_string(graphicsQuality));
+    ConfigApplier(ConfigApplier::PresetFile(graphicsQuality), engine->log, engine->fileManager, config, false);
+
+    char speed[64];
+    std::snprintf(speed, sizeof speed, "%.6f", static_cast<double>(mouseSpeedSlider->value));
+    config->SetValue("c_bat_speed", speed);
+    config->Save();
+
+    if (Profile* profile = profileManager->activeProfile) {
+        profile->settings.fullscreen = config->GetBool("v_fullscreen") ? 1 : 0;
+        profile->settings.soundVolume = gameSounds->soundVolume;
+        profile->settings.musicVolume = gameSounds->musicVolume;
+        profile->settings.batSpeed = mouseSpeedSlider->value;
+        profile->Save();
+    }
+    result = 1;
+}
+
+void GUIOptionsWindow::Render()
+{
+    if (!root->IsShown())
+        return;
+    control->Update();
+    const VantorEngine::Color& colour = control->colour;
+    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 345.0f, colour, texts->GetText("OPTIONS_TITLE"));
+    const char* const labels[] = {"OPTIONS_RESOLUTION",   "OPTIONS_COLOR_DEPTH",  "OPTIONS_GRAPHICS_QUALITY",
+                                  "OPTIONS_SOUND_VOLUME", "OPTIONS_MUSIC_VOLUME", "OPTIONS_MOUSE_SPEED",
+                                  "OPTIONS_FULLSCREEN"};
+    const float heights[] = {307.0f, 270.0f, 233.0f, 196.0f, 159.0f, 122.0f, 85.0f};
+    for (int i = 0; i < 7; ++i)
+        GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontBody, root, Vector2(27.0f, heights[i]), colour,
+                            texts->GetText(labels[i]) + u":");
+
+    if (resolutionIndex < videoModes.size()) {
+        const VideoModeItem* mode = videoModes[resolutionIndex];
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, resolutionValue, 5.0f, colour,
+                                 GUIMenuText::Number(static_cast<uint32_t>(mode->width)) + u"X" +
+                                     GUIMenuText::Number(static_cast<uint32_t>(mode->height)));
+    }
+    std::u16string depth = colourDepth < 0 ? u"-" + GUIMenuText::Number(static_cast<uint64_t>(-int64_t(colourDepth)))
+                                           : GUIMenuText::Number(static_cast<uint64_t>(colourDepth));
+    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, colourDepthValue, 5.0f, colour, depth);
+    const char* const qualities[] = {"OPTIONS_GRAPHICS_QUALITY_LOW", "OPTIONS_GRAPHICS_QUALITY_MEDIUM",
+                                     "OPTIONS_GRAPHICS_QUALITY_HIGH"};
+    const std::u16string quality =
+        graphicsQuality >= 0 && graphicsQuality <= 2 ? texts->GetText(qualities[graphicsQuality]) : u"";
+    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, qualityValue, 5.0f, colour, quality);
+
+    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, doneButton, colour, texts->GetText("OPTIONS_DONE"));
+    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, defaultsButton, colour,
+                              texts->GetText("OPTIONS_DEFAULTS"));
+    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, cancelButton, colour,
+                              texts->GetText("OPTIONS_CANCEL"));
+}
+
+} // namespace Corvalid
