@@ -34,6 +34,7 @@ class GUINewProfileWindow;
 class GUIProfilesOverflowWindow;
 class GUIProfilesWindow;
 class GUIRenameProfileWindow;
+class GUIStartGameWindow;
 class GUIWelcomeWindow;
 class HighScores;
 class LevelManager;
@@ -80,8 +81,8 @@ public:
     GUIGameCursor* gameCursor;
     FishManager* fishManager;
     VantorEngine::GUIWindow* root = nullptr;
-    // The windows in creation order. The start-game (level map), options,
-    // help and screensaver windows join them with their own work.
+    // The windows in creation order. The options, help and screensaver
+    // windows join them with their own work.
     GUIMainMenuBackgroundWindow* backgroundWindow = nullptr;
     GUIWelcomeWindow* welcomeWindow = nullptr;
     GUIMainMenuWindow* mainMenuWindow = nullptr;
@@ -91,6 +92,7 @@ public:
     GUIRenameProfileWindow* renameProfileWindow = nullptr;
     GUIDeleteProfileWindow* deleteProfileWindow = nullptr;
     GUIContinueGameWindow* continueGameWindow = nullptr;
+    GUIStartGameWindow* startGameWindow = nullptr;
     GUIHighScoresWindow* highScoresWindow = nullptr;
     GUIExitGameWindow* exitGameWindow = nullptr;
     GUILevelErrorWindow* levelErrorWindow = nullptr;
@@ -100,6 +102,10 @@ private:
     // The welcome window when no profile exists, else the main menu window.
     void ShowFirstWindow();
     void HandleResults();
+    // The level map over the aquarium, without the chest and the logos.
+    void ShowStartGame(bool reveal);
+    // Tasks that leave the menu for the selected level or the saved game.
+    void StartFromLevelMap();
 };
 
 } // namespace Corvalid
