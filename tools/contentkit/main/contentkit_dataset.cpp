@@ -6,6 +6,7 @@
 #include "tools/contentkit/dataset/AquariumData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
+#include "tools/contentkit/dataset/LevelMapData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/PickupsData.h"
 #include "tools/contentkit/dataset/ProfileWindowsData.h"
@@ -40,6 +41,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"pickups", ContentKit::WritePickupsData, "data", false},
         {"profile windows", ContentKit::WriteProfileWindowsData, "data/textures/interface/mainmenu", false},
         {"menus", ContentKit::WriteMenuData, "data", false},
+        {"level map", ContentKit::WriteLevelMapData, "data", false},
     };
 }
 // ---- End of the areas. ----
