@@ -267,10 +267,10 @@ void DrawLevel(Picture& sheet, uint32_t cell, const LevelSource& level)
 {
     const uint32_t column = cell % SheetSide, row = cell / SheetSide;
     const uint32_t x0 = column * CellSize, y0 = (SheetSide - 1 - row) * CellSize;
-    // The field spans about x -110 .. 110 and y -90 .. 130.
+    // The fields span x -80 .. 80 (walls included) and y -95 .. 105.
     auto toCell = [](float fx, float fy, float& px, float& py) {
-        px = (fx + 110.0f) / 220.0f * float(CellSize);
-        py = (fy + 90.0f) / 220.0f * float(CellSize);
+        px = (fx + 80.0f) / 160.0f * float(CellSize);
+        py = (fy + 95.0f) / 200.0f * float(CellSize);
     };
     for (uint32_t y = 0; y < CellSize; ++y)
         for (uint32_t x = 0; x < CellSize; ++x) {
@@ -283,12 +283,12 @@ void DrawLevel(Picture& sheet, uint32_t cell, const LevelSource& level)
         toCell(block.position[0], block.position[1], px, py);
         const Colour c = Mix(BlockColour(block.type), foam, std::clamp(block.position[2] / 30.0f, 0.0f, 0.5f));
         for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
+            for (int dx = -4; dx <= 4; ++dx) {
                 const int x = int(px) + dx, y = int(py) + dy;
                 if (x < 4 || y < 4 || x >= int(CellSize) - 4 || y >= int(CellSize) - 4)
                     continue;
                 sheet.Set(x0 + uint32_t(x), y0 + uint32_t(y),
-                          ToRgba(std::abs(dx) == 3 || std::abs(dy) == 2 ? Mix(c, deepSea, 0.5f) : c));
+                          ToRgba(std::abs(dx) == 4 || std::abs(dy) == 2 ? Mix(c, deepSea, 0.5f) : c));
             }
     }
     // The bat.
