@@ -25,6 +25,7 @@
 #include "game/menus/GUIProfilesOverflowWindow.h"
 #include "game/menus/GUIProfilesWindow.h"
 #include "game/menus/GUIRenameProfileWindow.h"
+#include "game/menus/GUIStartGameWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "game/scenery/FishManager.h"
 #include "gametools/GUIHelper.h"
@@ -67,6 +68,7 @@ MainMenu::MainMenu(GameTools::Fonts* fonts, GameTools::GameTexts* texts, VantorE
     renameProfileWindow = new GUIRenameProfileWindow(engine, helper, fonts, texts, profileManager, container);
     deleteProfileWindow = new GUIDeleteProfileWindow(engine, helper, fonts, texts, profileManager, container);
     continueGameWindow = new GUIContinueGameWindow(engine, helper, fonts, texts, profileManager, container);
+    startGameWindow = new GUIStartGameWindow(engine, helper, fonts, texts, profileManager, container);
     highScoresWindow = new GUIHighScoresWindow(engine, helper, highScores, container, fonts, texts);
     exitGameWindow = new GUIExitGameWindow(engine, helper, fonts, texts, container);
     levelErrorWindow = new GUILevelErrorWindow(engine, helper, fonts, container, texts);
@@ -81,6 +83,7 @@ MainMenu::~MainMenu()
     delete levelErrorWindow;
     delete exitGameWindow;
     delete highScoresWindow;
+    delete startGameWindow;
     delete continueGameWindow;
     delete deleteProfileWindow;
     delete renameProfileWindow;
@@ -122,6 +125,7 @@ void MainMenu::Show(bool visible)
     renameProfileWindow->Show(false, u"");
     deleteProfileWindow->Show(false, u"");
     continueGameWindow->Show(false);
+    startGameWindow->Show(false, false);
     highScoresWindow->Show(false, nullptr);
     exitGameWindow->Show(false);
     levelErrorWindow->Show(false);
@@ -146,9 +150,15 @@ void MainMenu::ShowHighScores(const HighScoreEntry* entry)
 
 void MainMenu::ShowLevelMap()
 {
-    // The level map opens here, revealing the newly reached stage, with its
-    // own work; until then the menu opens on its main window.
     Show(true);
+    mainMenuWindow->Show(false);
+    ShowStartGame(true);
+}
+
+void MainMenu::ShowStartGame(bool reveal)
+{
+    backgroundWindow->ShowModels(false);
+    startGameWindow->Show(true, reveal);
 }
 
 void MainMenu::ShowLevelError()
@@ -170,6 +180,7 @@ void MainMenu::Update()
     renameProfileWindow->Update();
     deleteProfileWindow->Update();
     continueGameWindow->Update();
+    startGameWindow->Update();
     highScoresWindow->result =
         highScoresWindow->root->IsShown() && highScoresWindow->button && highScoresWindow->button->clicked ? 1 : 0;
     exitGameWindow->Update();
@@ -190,6 +201,7 @@ void MainMenu::Update()
     renameProfileWindow->Render();
     deleteProfileWindow->Render();
     continueGameWindow->Render();
+    startGameWindow->Render();
     highScoresWindow->Render();
     exitGameWindow->Render();
     levelErrorWindow->Render();
@@ -224,12 +236,11 @@ void MainMenu::HandleResults()
         break;
     case MainMenuStartGame: {
         const Profile* profile = profileManager->activeProfile;
-        if (profile && profile->hasSavedGame) {
+        if (profile && profile->hasSavedGame)
             continueGameWindow->Show(true);
-            mainMenuWindow->Show(false);
-        }
-        // Without a saved game the level map opens here with its own work;
-        // until then the main menu stays.
+        else
+            ShowStartGame(false);
+        mainMenuWindow->Show(false);
         break;
     }
     case MainMenuHighScores:
@@ -309,13 +320,24 @@ void MainMenu::HandleResults()
             profile->Save();
         }
         continueGameWindow->Show(false);
-        // The level map opens here with its own work; until then the main
-        // menu comes back.
-        mainMenuWindow->Show(true);
+        ShowStartGame(false);
         break;
     case 3:
         continueGameWindow->Show(false);
         mainMenuWindow->Show(true);
+        break;
+    default:
+        break;
+    }
+
+    switch (startGameWindow->reportedResult) {
+    case GUIStartGameWindow::ResultBack:
+        startGameWindow->Show(false, false);
+        mainMenuWindow->Show(true);
+        backgroundWindow->ShowModels(true);
+        break;
+    case GUIStartGameWindow::ResultStart:
+        StartFromLevelMap();
         break;
     default:
         break;
@@ -352,6 +374,27 @@ void MainMenu::HandleResults()
         helpWindow->Show(false);
         mainMenuWindow->Show(true);
     }
+}
+
+void MainMenu::StartFromLevelMap()
+{
+    const Profile* profile = profileManager->activeProfile;
+    if (!profile)
+        return;
+    taskPlanner->ShowMainMenu(false);
+    taskPlanner->NewGame();
+    if (profile->hasSavedGame) {
+        taskPlanner->ContinueGame();
+        return;
+    }
+    int32_t stage = profile->selectedStage;
+    int32_t level = profile->selectedLevel;
+    // The selection after the last level of the game: the last level again.
+    if (stage == levelManager->GetStageCount() && stage > 0) {
+        stage -= 1;
+        level = levelManager->GetLevelCount(stage) - 1;
+    }
+    taskPlanner->StartLevel(stage, level);
 }
 
 } // namespace Corvalid

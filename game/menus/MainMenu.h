@@ -36,6 +36,7 @@ class GUINewProfileWindow;
 class GUIProfilesOverflowWindow;
 class GUIProfilesWindow;
 class GUIRenameProfileWindow;
+class GUIStartGameWindow;
 class GUIWelcomeWindow;
 class HighScores;
 class LevelManager;
@@ -82,8 +83,8 @@ public:
     GUIGameCursor* gameCursor;
     FishManager* fishManager;
     VantorEngine::GUIWindow* root = nullptr;
-    // The windows in creation order. The start-game (level map) and
-    // screensaver windows join them with their own work.
+    // The windows in creation order. The screensaver page's windows join
+    // them with their own work.
     GUIMainMenuBackgroundWindow* backgroundWindow = nullptr;
     GUIWelcomeWindow* welcomeWindow = nullptr;
     GUIMainMenuWindow* mainMenuWindow = nullptr;
@@ -93,6 +94,7 @@ public:
     GUIRenameProfileWindow* renameProfileWindow = nullptr;
     GUIDeleteProfileWindow* deleteProfileWindow = nullptr;
     GUIContinueGameWindow* continueGameWindow = nullptr;
+    GUIStartGameWindow* startGameWindow = nullptr;
     GUIHighScoresWindow* highScoresWindow = nullptr;
     GUIExitGameWindow* exitGameWindow = nullptr;
     GUILevelErrorWindow* levelErrorWindow = nullptr;
@@ -104,6 +106,10 @@ private:
     // The welcome window when no profile exists, else the main menu window.
     void ShowFirstWindow();
     void HandleResults();
+    // The level map over the aquarium, without the chest and the logos.
+    void ShowStartGame(bool reveal);
+    // Tasks that leave the menu for the selected level or the saved game.
+    void StartFromLevelMap();
 };
 
 } // namespace Corvalid

@@ -12,6 +12,7 @@
 #include "game/app/LevelManager.h"
 #include "game/app/Profile.h"
 #include "game/app/ProfileManager.h"
+#include "game/app/Task.h"
 #include "game/app/TaskPlanner.h"
 #include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIContinueGameWindow.h"
@@ -23,6 +24,7 @@
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIOptionsWindow.h"
 #include "game/menus/GUIProfilesWindow.h"
+#include "game/menus/GUIStartGameWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "game/scenery/Fish.h"
 #include "game/scenery/FishManager.h"
@@ -115,6 +117,7 @@ protected:
             {"level error", menu->levelErrorWindow->root},
             {"options", menu->optionsWindow->root},
             {"help", menu->helpWindow->root},
+            {"level map", menu->startGameWindow->root},
         };
         for (const auto& [name, root] : windows)
             if (root->IsShown())
@@ -182,9 +185,11 @@ TEST_F(MainMenuTest, ShownTheMenuOpensOverTheAquariumWithItsFishAndHiddenRelease
     EXPECT_EQ(Shown(), "level error");
     menu->ShowHighScores(nullptr);
     EXPECT_EQ(Shown(), "high scores");
-    // The level map opens with its own work: until then the main menu.
+    // After a stage the level map reveals the new stage, without chest and logos.
     menu->ShowLevelMap();
-    EXPECT_EQ(Shown(), "main");
+    EXPECT_EQ(Shown(), "level map");
+    EXPECT_EQ(menu->startGameWindow->reveal, 1);
+    EXPECT_FALSE(backdrop->chest->IsShown());
 }
 
 TEST_F(MainMenuTest, EachButtonOfTheMainMenuLeadsToItsWindow)
@@ -200,8 +205,7 @@ TEST_F(MainMenuTest, EachButtonOfTheMainMenuLeadsToItsWindow)
     const Case cases[] = {
         {"change profile", window->changeProfileButton, false, "profiles"},
         {"start game with a saved game", window->startGameButton, true, "continue"},
-        // The level map comes with its own work.
-        {"start game", window->startGameButton, false, "main"},
+        {"start game", window->startGameButton, false, "level map"},
         {"high scores", window->highScoresButton, false, "high scores"},
         {"options", window->optionsButton, false, "options"},
         {"help", window->helpButton, false, "help"},
@@ -351,6 +355,91 @@ TEST_F(MainMenuTest, TheMainMenuShowsItsTextsOverTheAquarium)
         const int y = int(top);
         EXPECT_GT(CountDifferent(300, y + 16, 500, y + 48, At(280, y + 32), 60), 150) << top;
     }
+}
+
+} // namespace MenusTest
+
+namespace MenusTest {
+
+// What the menu makes of the level map's choices: back to the main menu with
+// the chest and logos, or the tasks that leave the menu for a level or the
+// saved game; the continue window's New Game leads to the map.
+TEST_F(MainMenuTest, TheLevelMapStartsTheSelectedLevelOrTheSavedGameOrGoesBack)
+{
+    Profile* profile = AddProfile(u"Marina");
+    GUIStartGameWindow* map = menu->startGameWindow;
+    auto openMap = [&] {
+        menu->Show(true);
+        GameFrame();
+        Click(menu->mainMenuWindow->startGameButton);
+        ASSERT_EQ(Shown(), "level map");
+        EXPECT_FALSE(menu->backgroundWindow->chest->IsShown());
+        for (int i = 0; i < 6; ++i)
+            GameFrame();
+    };
+    auto taskList = [&] {
+        std::string list;
+        for (const Task* task : tasks->tasks)
+            list += std::to_string(task->type) +
+                    (task->type == TaskStartLevel
+                         ? "(" + std::to_string(task->stage) + "," + std::to_string(task->level) + ")"
+                         : std::string()) +
+                    " ";
+        while (!tasks->tasks.empty())
+            tasks->PopTask();
+        return list;
+    };
+
+    openMap();
+    Click(map->backButton);
+    GameFrame();
+    EXPECT_EQ(Shown(), "main");
+    EXPECT_TRUE(menu->backgroundWindow->chest->IsShown());
+    EXPECT_TRUE(tasks->tasks.empty());
+
+    // The selected level; the selection after the last level of the game
+    // (the finish) starts the last level of the last stage.
+    const int32_t stages = levels->GetStageCount();
+    const int32_t lastLevel = levels->GetLevelCount(stages - 1) - 1;
+    struct Case {
+        int32_t reachedStage, reachedLevel, selectedStage, selectedLevel;
+        std::string tasks;
+    };
+    const Case cases[] = {
+        {0, 3, 0, 2, "0 1 3(0,2) "},
+        {stages - 1, lastLevel, stages - 1, lastLevel,
+         "0 1 3(" + std::to_string(stages - 1) + "," + std::to_string(lastLevel) + ") "},
+    };
+    for (const Case& c : cases) {
+        profile->reachedStage = c.reachedStage;
+        profile->reachedLevel = c.reachedLevel;
+        profile->selectedStage = c.selectedStage;
+        profile->selectedLevel = c.selectedLevel;
+        openMap();
+        Click(map->startButton);
+        GameFrame();
+        EXPECT_EQ(taskList(), c.tasks);
+    }
+    EXPECT_EQ(profile->selectedStage, stages);
+
+    // With a saved game: New Game in the continue window clears it and opens
+    // the map; a saved game made meanwhile is continued from the map.
+    ASSERT_TRUE(profile->SetSavedGame(0, 1, 3, 100, 5.0f));
+    menu->Show(true);
+    GameFrame();
+    Click(menu->mainMenuWindow->startGameButton);
+    ASSERT_EQ(Shown(), "continue");
+    Click(menu->continueGameWindow->newGameButton);
+    GameFrame();
+    EXPECT_EQ(Shown(), "level map");
+    EXPECT_FALSE(profile->hasSavedGame);
+    ASSERT_TRUE(profile->SetSavedGame(0, 1, 3, 100, 5.0f));
+    map->Show(true, false);
+    for (int i = 0; i < 6; ++i)
+        GameFrame();
+    Click(map->startButton);
+    GameFrame();
+    EXPECT_EQ(taskList(), "0 1 4 ");
 }
 
 } // namespace MenusTest

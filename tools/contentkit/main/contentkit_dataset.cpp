@@ -7,6 +7,7 @@
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/HelpData.h"
+#include "tools/contentkit/dataset/LevelMapData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/PickupsData.h"
 #include "tools/contentkit/dataset/ProfileWindowsData.h"
@@ -46,6 +47,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"saver", ContentKit::WriteSaverData, "data/textures/interface/aquarium", false},
         {"results", ContentKit::WriteResultsData, "data", false},
         {"help", ContentKit::WriteHelpData, "data", false},
+        {"level map", ContentKit::WriteLevelMapData, "data", false},
     };
 }
 // ---- End of the areas. ----

@@ -1,0 +1,704 @@
+#include "game/menus/GUIStartGameWindow.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileError.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/TimeManager.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUIFont.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowFlags.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/ModelSurface.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/ShaderStage.h"
+#include "game/app/LevelManager.h"
+#include "game/app/Profile.h"
+#include "game/app/ProfileManager.h"
+#include "game/menus/GUIAnimationControl.h"
+#include "game/menus/GUIChangeDifficultyWindow.h"
+#include "game/menus/GUIMenuText.h"
+#include "game/scenery/DeleteAll.h"
+#include "gametools/CheckedFile.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/GUITip.h"
+#include "gametools/GameTexts.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Corvalid {
+
+using VantorEngine::Color;
+using VantorEngine::GUIWindow;
+using VantorEngine::GUIWindowFlags;
+using VantorEngine::Vector2;
+
+namespace {
+
+void SetShown(GUIWindow* window, bool shown)
+{
+    if (shown)
+        window->flags |= GUIWindowFlags::Visible;
+    else
+        window->flags &= ~GUIWindowFlags::Visible;
+    window->UpdateVisibility();
+}
+
+bool OwnVisible(const GUIWindow* window)
+{
+    return (window->flags & GUIWindowFlags::Visible) != 0;
+}
+
+VantorEngine::ShaderStage* FirstStage(GUIWindow* window)
+{
+    VantorEngine::Model* model = window->model;
+    if (!model || model->surfaces.empty() || !model->surfaces[0] || !model->surfaces[0]->descriptor ||
+        model->surfaces[0]->descriptor->stageCount == 0)
+        return nullptr;
+    return &model->surfaces[0]->descriptor->stages[0];
+}
+
+float FrameOf(GUIWindow* window)
+{
+    const VantorEngine::ShaderStage* stage = FirstStage(window);
+    return stage ? stage->currentFrame : 0.0f;
+}
+
+void SetFrameOf(GUIWindow* window, uint32_t frame)
+{
+    if (VantorEngine::ShaderStage* stage = FirstStage(window))
+        stage->currentFrame = float(frame);
+}
+
+struct ModelFiles {
+    const char* model;
+    const char* shadow;
+    const char* shadowAlpha;
+};
+
+const ModelFiles modelFiles[5] = {
+    {"interface\\map\\start.mlf", "interface\\map\\start_shadow.jpg", "interface\\map\\start_shadow_alpha.jpg"},
+    {"interface\\map\\path.mlf", "interface\\map\\path_shadow.jpg", "interface\\map\\path_shadow_alpha.jpg"},
+    {"interface\\map\\path_checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
+     "interface\\map\\checkpoint_shadow_alpha.jpg"},
+    {"interface\\map\\checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
+     "interface\\map\\checkpoint_shadow_alpha.jpg"},
+    {"interface\\map\\finish.mlf", "interface\\map\\finish_shadow.jpg", "interface\\map\\finish_shadow_alpha.jpg"},
+};
+
+constexpr const char* tipKeys[3] = {"START_GAME_DIFFICULTY_EASY_TIP", "START_GAME_DIFFICULTY_NORMAL_TIP",
+                                    "START_GAME_DIFFICULTY_HARD_TIP"};
+constexpr const char* difficultyKeys[3] = {"DIFFICULTY_EASY", "DIFFICULTY_NORMAL", "DIFFICULTY_HARD"};
+
+} // namespace
+
+std::vector<GUIStartGameWindow::MapRecord> GUIStartGameWindow::ReadMapRecords(GameTools::CheckedFile& file)
+{
+    VantorEngine::FileBinary* binary = file.File();
+    uint32_t count = 0;
+    binary->Read(4, &count);
+    std::vector<MapRecord> records;
+    // Each record takes at least 66 bytes: never trust a count beyond the file.
+    const int32_t left = binary->size - binary->position;
+    if (left < 0 || uint64_t(count) * 66u > uint64_t(left))
+        throw VantorEngine::FileError("Damaged \"" + binary->path + "\" file: " + std::to_string(count) +
+                                      " map elements");
+    records.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        MapRecord record;
+        binary->ReadString(record.name);
+        binary->Read(64, record.matrix.m);
+        records.push_back(record);
+    }
+    return records;
+}
+
+GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
+                                       GameTools::Fonts* fonts, GameTools::GameTexts* texts,
+                                       ProfileManager* profileManager, GUIWindow* parent)
+    : engine(engine), log(engine->log), fileManager(engine->fileManager), gui(engine->guiManager),
+      shaderManager(engine->shaderManager), modelManager(engine->modelManager), timeManager(engine->timeManager),
+      helper(helper), fonts(fonts), texts(texts), profileManager(profileManager),
+      windowFade(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed)),
+      elementFade(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+{
+    const uint32_t visible = GUIWindowFlags::Visible;
+    root = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", parent);
+    root->LoadModel("interface\\map\\map.mlf");
+    container = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", root);
+    pictureArea = helper->CreateWindow(visible, Vector2(620.0f, 80.0f), Vector2(0.0f, 0.0f), "", "", container);
+    pictureFrame = helper->CreateWindow(visible, Vector2(0.0f, 0.0f), Vector2(256.0f, 256.0f),
+                                        "interface\\map\\thumbnails_window.jpg",
+                                        "interface\\map\\thumbnails_window_alpha.jpg", pictureArea);
+    pictureFrame->SetLayer(3);
+    for (int i = 0; i < 4; ++i) {
+        const int sheet = i / 2;
+        const bool front = i % 2 == 1;
+        GUIWindow* picture =
+            helper->CreateWindow(0, Vector2(18.0f, 14.0f), Vector2(128.0f, 128.0f), "", "", pictureArea);
+        VantorEngine::ShaderDescriptor descriptor;
+        shaderManager->MakeDescriptor(
+            descriptor, VantorEngine::ShaderStage::TypeSpriteSheet, 8, 8, SheetCells, 0.0f,
+            sheet == 0 ? "interface\\map\\thumbnails_0.jpg" : "interface\\map\\thumbnails_1.jpg", "32bit", true);
+        picture->SetShader(descriptor);
+        if (front) {
+            picture->SetLayer(2);
+            pictureFront[sheet] = picture;
+        } else {
+            pictureBack[sheet] = picture;
+        }
+    }
+    tipsStrip = helper->CreateWindow(visible, Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), "", "", root);
+    difficultyBackground = helper->CreateWindow(visible, Vector2(144.0f, 9.0f), Vector2(512.0f, 64.0f),
+                                                "interface\\map\\difficulty_background.jpg",
+                                                "interface\\map\\difficulty_background_alpha.jpg", root);
+    for (int i = 0; i < 3; ++i)
+        boxes[i] = helper->CreateCheckBox(visible | GUIWindowFlags::FlipU, Vector2(80.0f + 117.5f * float(i), 16.0f),
+                                          Vector2(117.0f, 32.0f), "interface\\map\\difficulty_check_box.jpg",
+                                          "interface\\map\\difficulty_check_box_alpha.jpg", difficultyBackground);
+    backButton = helper->CreateButton(false, visible, Vector2(23.0f, 16.0f), Vector2(152.0f, 51.0f),
+                                      "interface\\mainmenu\\button_small.jpg",
+                                      "interface\\mainmenu\\button_small_alpha.jpg", container);
+    startButton = helper->CreateButton(false, visible, Vector2(625.0f, 16.0f), Vector2(152.0f, 51.0f),
+                                       "interface\\mainmenu\\button_small.jpg",
+                                       "interface\\mainmenu\\button_small_alpha.jpg", container);
+    VantorEngine::GUIFont* tipFont = GUIMenuText::Font(fonts, 5);
+    for (int i = 0; i < 3; ++i)
+        tips[i] =
+            new GameTools::GUITip(engine, tipsStrip, tipFont, Vector2(0.0f, 72.0f), 100.0f, texts->GetText(tipKeys[i]));
+    changeDifficultyWindow = new GUIChangeDifficultyWindow(engine, helper, fonts, root, texts);
+    LoadModels();
+    LoadMap();
+}
+
+GUIStartGameWindow::~GUIStartGameWindow()
+{
+    helper->DestroyWindow(root);
+    helper->DestroyWindow(container);
+    helper->DestroyWindow(pictureArea);
+    helper->DestroyWindow(pictureFrame);
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        helper->DestroyWindow(pictureBack[sheet]);
+        helper->DestroyWindow(pictureFront[sheet]);
+    }
+    helper->DestroyWindow(tipsStrip);
+    helper->DestroyWindow(difficultyBackground);
+    for (VantorEngine::GUICheckBox* box : boxes)
+        helper->DestroyCheckBox(box);
+    helper->DestroyButton(startButton);
+    helper->DestroyButton(backButton);
+    for (GameTools::GUITip* tip : tips)
+        delete tip;
+    delete changeDifficultyWindow;
+    if (mapFile)
+        mapFile->Close();
+    mapFile.reset();
+    DeleteAll(elements);
+    VantorEngine::Model* owned[] = {models.start,       models.startShadow,      models.path,
+                                    models.pathShadow,  models.pathCheckpoint,   models.pathCheckpointShadow,
+                                    models.checkpoint,  models.checkpointShadow, models.finish,
+                                    models.finishShadow};
+    for (VantorEngine::Model* model : owned)
+        delete model;
+}
+
+void GUIStartGameWindow::LoadModels()
+{
+    VantorEngine::Model** slots[5][2] = {{&models.start, &models.startShadow},
+                                         {&models.path, &models.pathShadow},
+                                         {&models.pathCheckpoint, &models.pathCheckpointShadow},
+                                         {&models.checkpoint, &models.checkpointShadow},
+                                         {&models.finish, &models.finishShadow}};
+    for (int i = 0; i < 5; ++i) {
+        auto* model = new VantorEngine::Model;
+        modelManager->ReloadModel(0x20, model, modelFiles[i].model);
+        auto* shadow = new VantorEngine::Model;
+        shadow->Copy(*model, 0x20);
+        VantorEngine::ShaderDescriptor descriptor;
+        shaderManager->MakeStaticDescriptor(modelFiles[i].shadow, modelFiles[i].shadowAlpha, descriptor, false);
+        for (auto& surface : shadow->surfaces)
+            if (surface)
+                surface->SetShader(descriptor);
+        *slots[i][0] = model;
+        *slots[i][1] = shadow;
+    }
+}
+
+void GUIStartGameWindow::LoadMap()
+{
+    // The map is built only when the whole file is sound: a damaged map shows
+    // no elements rather than a part of them.
+    mapFile = std::make_unique<GameTools::CheckedFile>(fileManager, MapMagic, MapVersion);
+    std::vector<MapRecord> records;
+    try {
+        mapFile->Open(0, MapFile);
+        records = ReadMapRecords(*mapFile);
+        mapFile->Close();
+    } catch (const VantorEngine::Error& error) {
+        mapFile->Close();
+        log->Error(std::string("The level map shows no elements: ") + error.message);
+        records.clear();
+    }
+    if (records.size() > MaxElements) {
+        log->Error("The level map shows no elements: \"" + std::string(MapFile) + "\" holds " +
+                   std::to_string(records.size()) + " elements, the thumbnails picture at most " +
+                   std::to_string(MaxElements));
+        records.clear();
+    }
+    for (const MapRecord& record : records) {
+        if (GUIMapElement::KindOf(record.name) == MapElementUnknown) {
+            log->Error("The level map shows no elements: unknown \"" + record.name + "\" map element");
+            records.clear();
+            break;
+        }
+    }
+    uint32_t stage = 0, index = 0;
+    elements.reserve(records.size());
+    for (const MapRecord& record : records) {
+        auto* element = new GUIMapElement(engine, helper, record.name, record.matrix, models, container);
+        if (element->kind == MapElementCheckpoint || element->kind == MapElementFinish) {
+            ++stage;
+            index = 0;
+        }
+        element->stage = stage;
+        element->index = index++;
+        elements.push_back(element);
+    }
+    stageCount = stage;
+    animating = 0;
+}
+
+bool GUIStartGameWindow::IsShown() const
+{
+    return root->IsShown();
+}
+
+bool GUIStartGameWindow::HasSavedGame() const
+{
+    const Profile* profile = profileManager->activeProfile;
+    return profile && profile->hasSavedGame;
+}
+
+bool GUIStartGameWindow::IsLastLevel(uint32_t stage, uint32_t level) const
+{
+    const LevelManager* levels = profileManager->levels;
+    if (!levels || levels->GetStageCount() <= 0)
+        return false;
+    const int32_t last = levels->GetStageCount() - 1;
+    const int32_t count = levels->GetLevelCount(last);
+    return count > 0 && stage == uint32_t(last) && level == uint32_t(count - 1);
+}
+
+void GUIStartGameWindow::ReachedPosition(uint32_t& stage, uint32_t& level) const
+{
+    const Profile* profile = profileManager->activeProfile;
+    stage = profile ? uint32_t(profile->reachedStage) : 0;
+    level = profile ? uint32_t(profile->reachedLevel) : 0;
+    if (IsLastLevel(stage, level)) {
+        ++stage;
+        level = 0;
+    }
+}
+
+void GUIStartGameWindow::ShownPosition(uint32_t element, uint32_t& stage, uint32_t& level) const
+{
+    stage = 0;
+    level = 0;
+    if (element < elements.size()) {
+        stage = elements[element]->stage;
+        level = elements[element]->index;
+    }
+    const LevelManager* levels = profileManager->levels;
+    if (levels && levels->GetStageCount() > 0 && stage == uint32_t(levels->GetStageCount())) {
+        stage = uint32_t(levels->GetStageCount() - 1);
+        level = uint32_t(std::max(levels->GetLevelCount(int32_t(stage)) - 1, 0));
+    }
+}
+
+void GUIStartGameWindow::Select(uint32_t stage, uint32_t level)
+{
+    Profile* profile = profileManager->activeProfile;
+    if (!profile)
+        return;
+    const uint32_t reachedStage = uint32_t(profile->reachedStage);
+    const uint32_t reachedLevel = uint32_t(profile->reachedLevel);
+    if (stage > reachedStage || (stage == reachedStage && level > reachedLevel)) {
+        stage = reachedStage;
+        level = reachedLevel;
+    }
+    if (IsLastLevel(stage, level)) {
+        ++stage;
+        level = 0;
+    }
+    uint32_t endStage = 0, endLevel = 0;
+    ReachedPosition(endStage, endLevel);
+
+    for (GUIMapElement* element : elements) {
+        if (element->kind == MapElementPath)
+            element->SetPathModel(false);
+        element->SetVisible(false);
+    }
+    for (GUIMapElement* element : elements) {
+        element->SetVisible(true);
+        if (element->stage < stage || (element->stage == stage && element->index < level)) {
+            element->SetState(MapElementPassed);
+        } else if (element->stage == stage && element->index == level) {
+            if (element->kind == MapElementPath)
+                element->SetPathModel(true);
+            element->SetState(MapElementSelected);
+            // Written only when it changes: showing the map or clicking the
+            // selected level again leaves the file alone.
+            if (uint32_t(profile->selectedStage) != stage || uint32_t(profile->selectedLevel) != level) {
+                profile->selectedStage = int32_t(stage);
+                profile->selectedLevel = int32_t(level);
+                profile->Save();
+            }
+        } else {
+            element->SetState(MapElementUnreached);
+        }
+        if ((reveal && element->stage + 1 == reachedStage) ||
+            (element->stage == endStage && element->index == endLevel))
+            break;
+    }
+}
+
+void GUIStartGameWindow::ShowMapElements()
+{
+    const Profile* profile = profileManager->activeProfile;
+    if (profile) {
+        if (reveal) {
+            Select(uint32_t(profile->reachedStage), uint32_t(profile->reachedLevel));
+            for (GUIMapElement* element : elements)
+                element->Disable();
+        } else {
+            Select(uint32_t(profile->selectedStage), uint32_t(profile->selectedLevel));
+        }
+    }
+    for (GUIMapElement* element : elements)
+        element->SetColor(0.0f);
+    revealTimer = 0.0f;
+    animating = 1;
+}
+
+uint32_t GUIStartGameWindow::GetCurrentElement() const
+{
+    const Profile* profile = profileManager->activeProfile;
+    if (profile && profile->hasSavedGame) {
+        for (uint32_t i = 0; i < elements.size(); ++i)
+            if (elements[i]->stage == uint32_t(profile->savedStage))
+                return i;
+        return 0;
+    }
+    uint32_t candidate = 0;
+    for (uint32_t i = 0; i < elements.size() && elements[i]->IsShown(); ++i) {
+        if (elements[i]->state == MapElementSelected)
+            candidate = i;
+        if (elements[i]->hovered)
+            return i;
+    }
+    return candidate;
+}
+
+void GUIStartGameWindow::Show(bool visible, bool revealMode)
+{
+    SetShown(root, visible);
+    windowFade->Start(visible);
+    thumbnailFade = 0.0f;
+    reportedResult = 0;
+    currentResult = 0;
+    reveal = revealMode ? 1 : 0;
+    if (!visible) {
+        elementFade->Start(false);
+        changeDifficultyWindow->control->Start(false);
+        SetShown(changeDifficultyWindow->root, false);
+        changeDifficultyWindow->result = 0;
+        return;
+    }
+    SetShown(difficultyBackground, !reveal);
+    const bool saved = HasSavedGame();
+    SetShown(pictureArea, !saved);
+    backButton->position = Vector2(saved ? 53.0f : 23.0f, 16.0f);
+    startButton->position = Vector2(saved ? 595.0f : 625.0f, 16.0f);
+
+    Profile* profile = profileManager->activeProfile;
+    if (profile && profile->difficultyOfferPending && profile->gameOverSeen && profile->difficulty != 0) {
+        SetShown(container, false);
+        changeDifficultyWindow->control->Start(true);
+        SetShown(changeDifficultyWindow->root, true);
+        changeDifficultyWindow->result = 0;
+        profile->difficultyOfferPending = 0;
+        profile->Save();
+    } else {
+        SetShown(container, true);
+        elementFade->Start(true);
+        ShowMapElements();
+        changeDifficultyWindow->control->Start(false);
+        SetShown(changeDifficultyWindow->root, false);
+    }
+    blinkTimer = 0.0f;
+    const int32_t difficulty = profile ? profile->difficulty : 1;
+    const int32_t checked = difficulty == 0 ? 0 : difficulty == 1 ? 1 : 2;
+    for (int i = 0; i < 3; ++i)
+        boxes[i]->checked = i == checked;
+}
+
+void GUIStartGameWindow::UpdateElements()
+{
+    if (!container->IsShown())
+        return;
+    if (!elementFade->done) {
+        for (GUIMapElement* element : elements)
+            element->SetColor(elementFade->alpha);
+        return;
+    }
+    // Hover and click: of two overlapping hot spots only the first lights up.
+    for (size_t i = 0; i < elements.size(); ++i) {
+        GUIMapElement* element = elements[i];
+        if (!element->IsShown() || element->state == MapElementAhead || element->state == MapElementHovered)
+            break;
+        const bool allowed = i == 0 || !elements[i - 1]->hovered;
+        element->UpdateHover(allowed);
+        if (element->hotSpot->clicked) {
+            Select(element->stage, element->index);
+            break;
+        }
+    }
+    for (GUIMapElement* element : elements) {
+        if (!element->IsShown() || element->state == MapElementAhead)
+            continue;
+        if (element->disabled && element->state != MapElementSelected)
+            continue;
+        if (helper->doubleClicked && helper->clickTarget == element->hotSpot)
+            currentResult = ResultStart;
+    }
+}
+
+void GUIStartGameWindow::Animate()
+{
+    if (!animating || elements.empty())
+        return;
+    revealTimer += timeManager->frameTime;
+    const Profile* profile = profileManager->activeProfile;
+    uint32_t reachedStage = 0, reachedLevel = 0;
+    ReachedPosition(reachedStage, reachedLevel);
+    if (reveal && profile) {
+        reachedStage = uint32_t(profile->reachedStage);
+        reachedLevel = uint32_t(profile->reachedLevel);
+    }
+    size_t anchor = 0;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const bool match = reveal ? elements[i]->stage + 1 == reachedStage : elements[i]->stage == reachedStage;
+        if (match) {
+            anchor = i;
+            if (!reveal && i + reachedLevel < elements.size())
+                anchor = i + reachedLevel;
+            break;
+        }
+    }
+    const int passes = reveal ? 1 : 2;
+    for (int pass = 0; pass < passes; ++pass) {
+        float running = revealTimer - 0.6f * float(pass);
+        if (pass == 1 && running < 0.0f)
+            break;
+        for (size_t i = anchor + 1; i < elements.size(); ++i) {
+            GUIMapElement* element = elements[i];
+            if (!element->IsShown()) {
+                element->SetVisible(true);
+                if (element->kind == MapElementPath)
+                    element->SetState(reveal ? MapElementPassed : MapElementAhead);
+                else
+                    element->SetState(reveal ? MapElementSelected : MapElementAhead);
+            }
+            float alpha = 0.0f;
+            if (pass == 0)
+                alpha = running > 0.3f ? 1.0f : running * 3.3333333f;
+            else
+                alpha = running > 0.3f ? 0.0f : 1.0f - running * 3.3333333f;
+            element->SetColor(alpha);
+            running -= 0.15f;
+            if (running < 0.0001f)
+                break;
+            if (element->kind == MapElementPath)
+                continue;
+            if (reveal) {
+                reveal = 0;
+                Select(element->stage, 0);
+                for (GUIMapElement* other : elements)
+                    other->Disable();
+                revealTimer = 0.0f;
+                return;
+            }
+            if (pass == 1 && running > 1.0f)
+                revealTimer = 0.0f;
+            break;
+        }
+    }
+}
+
+void GUIStartGameWindow::ShowPicture(GUIWindow* const (&windows)[2], uint32_t picture)
+{
+    const int sheet = picture < SheetCells ? 0 : 1;
+    SetShown(windows[sheet], true);
+    SetShown(windows[1 - sheet], false);
+    SetFrameOf(windows[sheet], picture % SheetCells);
+}
+
+void GUIStartGameWindow::UpdatePicture()
+{
+    if (!container->IsShown() || !pictureArea->IsShown())
+        return;
+    const uint32_t shown = OwnVisible(pictureFront[0]) ? uint32_t(FrameOf(pictureFront[0]))
+                                                       : uint32_t(FrameOf(pictureFront[1])) + SheetCells;
+    const uint32_t wanted = GetCurrentElement();
+    if (shown != wanted || (!OwnVisible(pictureFront[0]) && !OwnVisible(pictureFront[1]))) {
+        thumbnailFade = 0.0f;
+        if (OwnVisible(pictureFront[0]) || OwnVisible(pictureFront[1]))
+            ShowPicture(pictureBack, shown);
+        ShowPicture(pictureFront, wanted);
+    }
+    if (!elementFade->done)
+        thumbnailFade = 1.0001f;
+    thumbnailFade += timeManager->frameTime * 8.0f;
+    const Color colour(1.0f, 1.0f, 1.0f, std::min(thumbnailFade, 1.0f));
+    for (GUIWindow* front : pictureFront)
+        if (OwnVisible(front))
+            front->SetColor(colour);
+}
+
+void GUIStartGameWindow::Update()
+{
+    if (!IsShown())
+        return;
+    reportedResult = currentResult;
+    currentResult = 0;
+
+    changeDifficultyWindow->Update();
+    if (changeDifficultyWindow->result == 1) {
+        changeDifficultyWindow->control->Start(false);
+        SetShown(changeDifficultyWindow->root, false);
+        changeDifficultyWindow->result = 0;
+        SetShown(container, true);
+        elementFade->Start(true);
+        ShowMapElements();
+    }
+
+    UpdateElements();
+    Animate();
+
+    Profile* profile = profileManager->activeProfile;
+    for (int i = 0; i < 3; ++i) {
+        if (!boxes[i]->clicked)
+            continue;
+        if (profile) {
+            profile->difficulty = i;
+            profile->Save();
+        }
+        for (int other = 0; other < 3; ++other)
+            if (other != i)
+                boxes[other]->checked = false;
+        blinkTimer = 10000.0f;
+    }
+
+    if (changeDifficultyWindow->root->IsShown() && windowFade->done) {
+        blinkTimer += timeManager->frameTime;
+        float alpha = std::fabs(std::sin(2.0f * blinkTimer));
+        if (2.0f * blinkTimer > 20.420353f)
+            alpha = 1.0f;
+        for (VantorEngine::GUICheckBox* box : boxes)
+            box->SetColor(Color(1.0f, 1.0f, 1.0f, box->checked ? alpha : 1.0f));
+    } else {
+        for (VantorEngine::GUICheckBox* box : boxes)
+            box->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+
+    if (startButton->clicked)
+        currentResult = ResultStart;
+    if (backButton->clicked)
+        currentResult = ResultBack;
+    const bool starting = reportedResult == ResultStart || currentResult == ResultStart;
+
+    for (int i = 0; i < 3; ++i) {
+        tips[i]->active = boxes[i]->IsShown() && boxes[i]->checked && !starting && windowFade->done;
+        tips[i]->Update();
+    }
+    UpdatePicture();
+}
+
+void GUIStartGameWindow::Render()
+{
+    if (!IsShown())
+        return;
+    windowFade->Update();
+    elementFade->Update();
+    const Color& colour = windowFade->colour;
+    const Color& elementColour = elementFade->colour;
+    const bool noticeShown = changeDifficultyWindow->root->IsShown();
+    root->SetColor(colour);
+    tipsStrip->SetColor(colour);
+    difficultyBackground->SetColor(colour);
+    for (GameTools::GUITip* tip : tips)
+        tip->color = colour;
+    if (!noticeShown)
+        for (VantorEngine::GUICheckBox* box : boxes)
+            box->SetColor(colour);
+    container->SetColor(elementColour);
+    backButton->SetColor(elementColour);
+    startButton->SetColor(elementColour);
+    pictureFrame->SetColor(elementColour);
+    for (GUIWindow* back : pictureBack)
+        back->SetColor(elementColour);
+    if (!elementFade->done)
+        for (GUIWindow* front : pictureFront)
+            front->SetColor(elementColour);
+
+    const Profile* profile = profileManager->activeProfile;
+    const bool saved = HasSavedGame();
+    uint32_t stage = 0, level = 0;
+    ShownPosition(GetCurrentElement(), stage, level);
+    const std::u16string stageText = texts->GetText("START_GAME_STAGE") + u" " + GUIMenuText::Number(stage + 1);
+
+    if (!noticeShown) {
+        std::u16string title;
+        const bool atStart = !profile || (profile->reachedStage == 0 && profile->reachedLevel == 0);
+        if (saved || atStart)
+            title = stageText;
+        else if (uint32_t(profile->selectedStage) < stageCount)
+            title = texts->GetText("START_GAME_TITLE");
+        else
+            title = texts->GetText("START_GAME_LAST_LEVEL_NAME");
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, tipsStrip, 557.0f, colour, title);
+    }
+    if (pictureFrame->IsShown()) {
+        const std::u16string caption = saved
+                                           ? stageText
+                                           : texts->GetText("GAME_PANEL_LEVEL") + u" " +
+                                                 GUIMenuText::Number(stage + 1) + u"-" + GUIMenuText::Number(level + 1);
+        const float width = GUIMenuText::Width(fonts, GUIMenuText::FontHighlight, caption);
+        GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontHighlight, pictureFrame,
+                            Vector2((159.0f - width) * 0.5f, 20.0f), colour, caption);
+    }
+    if (reportedResult == ResultStart || currentResult == ResultStart)
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontLoading, tipsStrip, 68.0f, Color(1.0f, 1.0f, 1.0f, 1.0f),
+                                 texts->GetText("LOADING_TEXT"));
+    for (int i = 0; i < 3; ++i)
+        GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontBody, boxes[i], colour,
+                                  texts->GetText(difficultyKeys[i]));
+    if (container->IsShown()) {
+        GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, startButton, colour,
+                                  texts->GetText(saved ? "START_GAME_CONTINUE" : "START_GAME_START"));
+        GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, backButton, colour,
+                                  texts->GetText(saved ? "START_GAME_SUSPEND" : "BACK"));
+    }
+    for (GameTools::GUITip* tip : tips)
+        tip->Render();
+    changeDifficultyWindow->Render();
+}
+
+} // namespace Corvalid

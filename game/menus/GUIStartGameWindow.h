@@ -1,0 +1,150 @@
+#pragma once
+// The level map of the menus: the map model with one element per level
+// (start, path pieces, a checkpoint opening every stage, the finish), a
+// framed picture of the level under the cursor or selected, a title, three
+// difficulty boxes with a typed-out line under the chosen one, Back and
+// Start. A click selects a reached level, a double click starts it. With a
+// saved game the buttons continue or suspend it. After a game over on a
+// difficulty above easy a one-time notice suggests an easier one while the
+// chosen box blinks. Shown in reveal mode after a completed stage, the path
+// to the newly reached stage is uncovered element by element.
+//
+// The map comes from "data\maps\base.mpf": "CVMPF" version 100, an element
+// count, then per element a name (one length byte, zero included) and its
+// world matrix (16 float32, row-major). A missing or damaged file, an
+// element of unknown kind, or more elements than the two thumbnail sheets
+// picture, is logged and the map shows without elements; the difficulty
+// boxes and Start still work.
+//
+// Results (reported one frame after the click, so that the loading text is
+// on screen first): 0 nothing, 1 back, 2 start.
+#include "engine/core/Matrix4.h"
+#include "game/menus/GUIMapElement.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VantorEngine {
+class Engine;
+class FileManager;
+class GUIButton;
+class GUICheckBox;
+class GUIManager;
+class GUIWindow;
+class Log;
+class Model;
+class ModelManager;
+class ShaderManager;
+class TimeManager;
+} // namespace VantorEngine
+
+namespace GameTools {
+class CheckedFile;
+class Fonts;
+class GameTexts;
+class GUIHelper;
+class GUITip;
+} // namespace GameTools
+
+namespace Corvalid {
+
+class GUIAnimationControl;
+class GUIChangeDifficultyWindow;
+class ProfileManager;
+
+class GUIStartGameWindow {
+public:
+    static constexpr int32_t ResultBack = 1;
+    static constexpr int32_t ResultStart = 2;
+    static constexpr const char* MapFile = "data\\maps\\base.mpf";
+    static constexpr const char* MapMagic = "CVMPF";
+    static constexpr int32_t MapVersion = 100;
+    // Cells of one thumbnail sheet (8 x 8); two sheets picture the map.
+    static constexpr uint32_t SheetCells = 64;
+    static constexpr uint32_t MaxElements = 2 * SheetCells;
+
+    struct MapRecord {
+        std::string name;
+        VantorEngine::Matrix4 matrix;
+    };
+    // Reads the records of an open map file; throws FileError when the file
+    // ends early.
+    static std::vector<MapRecord> ReadMapRecords(GameTools::CheckedFile& file);
+
+    GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
+                       GameTools::GameTexts* texts, ProfileManager* profileManager, VantorEngine::GUIWindow* parent);
+    virtual ~GUIStartGameWindow();
+    GUIStartGameWindow(const GUIStartGameWindow&) = delete;
+    GUIStartGameWindow& operator=(const GUIStartGameWindow&) = delete;
+
+    void Show(bool visible, bool revealMode);
+    void Update();
+    void Render();
+    bool IsShown() const;
+
+    // Selects (stage, level), clamped to the reached position; the last level
+    // of the game is chosen through the finish element. Saves the profile
+    // only when its selection changes.
+    void Select(uint32_t stage, uint32_t level);
+    void ShowMapElements();
+    // The element whose picture and caption are shown.
+    uint32_t GetCurrentElement() const;
+    // The last level of the installed level lists, and whether a position is it.
+    bool IsLastLevel(uint32_t stage, uint32_t level) const;
+
+    VantorEngine::Engine* engine;
+    VantorEngine::Log* log;
+    VantorEngine::FileManager* fileManager;
+    VantorEngine::GUIManager* gui;
+    VantorEngine::ShaderManager* shaderManager;
+    VantorEngine::ModelManager* modelManager;
+    VantorEngine::TimeManager* timeManager;
+    GameTools::GUIHelper* helper;
+    GameTools::Fonts* fonts;
+    GameTools::GameTexts* texts;
+    ProfileManager* profileManager;
+    std::unique_ptr<GUIAnimationControl> windowFade;
+    std::unique_ptr<GUIAnimationControl> elementFade;
+    GUIMapElement::Models models;
+    VantorEngine::GUIWindow* root = nullptr;
+    VantorEngine::GUIWindow* container = nullptr;
+    VantorEngine::GUIWindow* pictureArea = nullptr;
+    VantorEngine::GUIWindow* pictureFrame = nullptr;
+    // Per sheet: the picture fading out behind and the one fading in front.
+    VantorEngine::GUIWindow* pictureBack[2] = {nullptr, nullptr};
+    VantorEngine::GUIWindow* pictureFront[2] = {nullptr, nullptr};
+    VantorEngine::GUIWindow* tipsStrip = nullptr;
+    VantorEngine::GUIWindow* difficultyBackground = nullptr;
+    VantorEngine::GUICheckBox* boxes[3] = {nullptr, nullptr, nullptr};
+    VantorEngine::GUIButton* backButton = nullptr;
+    VantorEngine::GUIButton* startButton = nullptr;
+    GameTools::GUITip* tips[3] = {nullptr, nullptr, nullptr};
+    float thumbnailFade = 0.0f;
+    GUIChangeDifficultyWindow* changeDifficultyWindow = nullptr;
+    std::unique_ptr<GameTools::CheckedFile> mapFile;
+    uint32_t stageCount = 0;
+    std::vector<GUIMapElement*> elements;
+    uint8_t reveal = 0;
+    int32_t reportedResult = 0;
+    int32_t currentResult = 0;
+    uint8_t animating = 0;
+    float revealTimer = 0.0f;
+    float blinkTimer = 0.0f;
+
+private:
+    void LoadModels();
+    void LoadMap();
+    // The reached position, the last level replaced by the finish element.
+    void ReachedPosition(uint32_t& stage, uint32_t& level) const;
+    // The element shown as (stage, level) in texts: the finish as the last level.
+    void ShownPosition(uint32_t element, uint32_t& stage, uint32_t& level) const;
+    void UpdateElements();
+    void Animate();
+    void UpdatePicture();
+    void ShowPicture(VantorEngine::GUIWindow* const (&windows)[2], uint32_t picture);
+    bool HasSavedGame() const;
+};
+
+} // namespace Corvalid

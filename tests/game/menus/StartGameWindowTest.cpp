@@ -1,0 +1,444 @@
+// The level map and the start-game window: the map file read back as its
+// writer wrote it, the map of the shipped stages, a damaged map shown without
+// elements, the selection rule against the profile's progress, clicks and
+// double clicks on the map, the difficulty boxes and the change-difficulty
+// notice, driven through the input seam and checked on screen.
+#include "game/menus/GUIStartGameWindow.h"
+
+#include "engine/core/FileError.h"
+#include "engine/core/Log.h"
+#include "engine/gui/GUICheckBox.h"
+#include "game/app/LevelManager.h"
+#include "game/app/Profile.h"
+#include "game/menus/GUIChangeDifficultyWindow.h"
+#include "game/menus/GUIMapElement.h"
+#include "gametools/CheckedFile.h"
+#include "tests/game/menus/MenuWindowFixture.h"
+#include "tools/contentkit/dataset/LevelMapData.h"
+#include "tools/contentkit/writers/LevelListWriter.h"
+#include "tools/contentkit/writers/MapFileWriter.h"
+
+#include <cstring>
+
+namespace MenusTest {
+
+using Corvalid::GUIMapElement;
+using Corvalid::GUIStartGameWindow;
+using Corvalid::MapElementKind;
+using platform::DeviceKey::Enter;
+
+namespace {
+
+// The level map's part of the data set, written once for the test program.
+const std::string& LevelMapDataSet()
+{
+    static TestSupport::TempFolder folder;
+    static const bool written = [] {
+        ContentKit::WriteLevelMapData(folder.Path());
+        return true;
+    }();
+    (void)written;
+    return folder.Path();
+}
+
+std::string Names(const std::vector<ContentKit::MapElementRecord>& records)
+{
+    std::string names;
+    for (const auto& record : records)
+        names += (names.empty() ? "" : " ") + record.name;
+    return names;
+}
+
+} // namespace
+
+TEST(MapElementKindTest, TheNameDecidesTheKindInOrderOfPrecedence)
+{
+    const std::pair<const char*, MapElementKind> cases[] = {
+        {"start", Corvalid::MapElementStart},
+        {"path_0_1", Corvalid::MapElementPath},
+        {"checkpoint_3", Corvalid::MapElementCheckpoint},
+        {"finish", Corvalid::MapElementFinish},
+        // Both "checkpoint" and "path": a path element.
+        {"path_checkpoint", Corvalid::MapElementPath},
+        // "checkpoint" and "start" without "path": a checkpoint.
+        {"start_checkpoint", Corvalid::MapElementCheckpoint},
+        {"lighthouse", Corvalid::MapElementUnknown},
+        {"", Corvalid::MapElementUnknown},
+    };
+    for (const auto& [name, kind] : cases)
+        EXPECT_EQ(GUIMapElement::KindOf(name), kind) << name;
+}
+
+TEST(LevelMapElementsTest, OneElementPerLevelTheFinishStandingForTheLastLevel)
+{
+    EXPECT_EQ(Names(ContentKit::LevelMapElements({3, 2})), "start path_0_1 path_0_2 checkpoint_1 finish");
+    EXPECT_EQ(Names(ContentKit::LevelMapElements({})), "");
+    // Nine stages with eighteen levels in the last, or any other lists.
+    for (const std::vector<size_t>& counts :
+         {std::vector<size_t>{5, 5}, std::vector<size_t>{10, 10, 12, 12, 14, 14, 16, 16, 18}}) {
+        const auto elements = ContentKit::LevelMapElements(counts);
+        size_t total = 0;
+        for (size_t count : counts)
+            total += count;
+        ASSERT_EQ(elements.size(), total);
+        EXPECT_EQ(elements.back().name, "finish");
+        // Stages counted as the game counts them: checkpoints and the finish.
+        uint32_t stages = 0;
+        for (const auto& element : elements) {
+            const MapElementKind kind = GUIMapElement::KindOf(element.name);
+            ASSERT_NE(kind, Corvalid::MapElementUnknown) << element.name;
+            if (kind == Corvalid::MapElementCheckpoint || kind == Corvalid::MapElementFinish)
+                ++stages;
+            // Inside the map, left of the picture frame, above the buttons.
+            EXPECT_GT(element.matrix[3], 40.0f);
+            EXPECT_LT(element.matrix[3], 600.0f);
+            EXPECT_GT(element.matrix[7], 90.0f);
+            EXPECT_LT(element.matrix[7], 550.0f);
+        }
+        EXPECT_EQ(stages, counts.size());
+    }
+}
+
+class StartGameWindowFixture : public MenuWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MenuWindowFixture::SetUp();
+        if (!engine)
+            return;
+        std::filesystem::copy(LevelMapDataSet() + "/data", temp.File("data"),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        // The shipped lists: two stages of five levels.
+        ContentKit::LevelListStage stage;
+        stage.fieldFile = "basic.fld";
+        stage.environmentName = "lagoon";
+        stage.levels.resize(5, ContentKit::LevelListLevel{"", "lagoon.ptf", "lagoon.txt", 0, 0, 60.0f});
+        temp.Write("data/levels/stages.ini", ContentKit::WriteStageCount(2));
+        temp.Write("data/levels/stage0/levels.ini", ContentKit::WriteStageLevels(stage));
+        temp.Write("data/levels/stage1/levels.ini", ContentKit::WriteStageLevels(stage));
+        levels = std::make_unique<Corvalid::LevelManager>(engine->log, engine->fileManager);
+        MakeProfiles({u"Ann"});
+        profiles->levels = levels.get();
+    }
+    void TearDown() override
+    {
+        update = nullptr;
+        render = nullptr;
+        window.reset();
+        MenuWindowFixture::TearDown();
+        levels.reset();
+    }
+    void MakeWindow()
+    {
+        engine->log->ClearFrameMessages();
+        window = std::make_unique<GUIStartGameWindow>(engine.get(), helper.get(), fonts.get(), texts.get(),
+                                                      profiles.get(), nullptr);
+        update = [this] { window->Update(); };
+        render = [this] { window->Render(); };
+    }
+    Corvalid::Profile& Ann() { return *profiles->activeProfile; }
+    void SaveScreen(const std::string& name) const { GUITest::SavePng("menus_" + name + ".png", frame, width, height); }
+    void Reached(int32_t stage, int32_t level)
+    {
+        Ann().reachedStage = stage;
+        Ann().reachedLevel = level;
+    }
+    // Each shown element as stage-index and a letter for its state:
+    // u unreached, p passed, S selected, a ahead.
+    std::string Map() const
+    {
+        std::string map;
+        for (GUIMapElement* element : window->elements) {
+            if (!element->IsShown())
+                continue;
+            const char states[] = "upHSa";
+            map += (map.empty() ? "" : " ") + std::to_string(element->stage) + "-" + std::to_string(element->index) +
+                   states[element->state];
+        }
+        return map;
+    }
+    bool Logged(const std::string& part) const
+    {
+        for (const auto& message : engine->log->FrameMessagesCopy())
+            if (message.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    // A click, and the frame in which the window sees it.
+    void ClickSeen(const VantorEngine::GUIWindow* widget)
+    {
+        Click(widget);
+        MenuFrame();
+    }
+    // Reported results of the next frames.
+    std::vector<int32_t> Results(int frames)
+    {
+        std::vector<int32_t> results;
+        for (int i = 0; i < frames; ++i) {
+            MenuFrame();
+            results.push_back(window->reportedResult);
+        }
+        return results;
+    }
+
+    std::unique_ptr<Corvalid::LevelManager> levels;
+    std::unique_ptr<GUIStartGameWindow> window;
+};
+
+class StartGameWindowPointerTest : public StartGameWindowFixture {};
+
+TEST_F(StartGameWindowFixture, TheMapFileReadsBackAsItsWriterWroteIt)
+{
+    std::vector<ContentKit::MapElementRecord> records = ContentKit::LevelMapElements({5, 5});
+    records[3].matrix[1] = 0.25f;
+    temp.Write("data/maps/round.mpf", ContentKit::WriteMapFile(records));
+    GameTools::CheckedFile file(engine->fileManager, GUIStartGameWindow::MapMagic, GUIStartGameWindow::MapVersion);
+    file.Open(0, "data\\maps\\round.mpf");
+    const auto read = GUIStartGameWindow::ReadMapRecords(file);
+    file.Close();
+    ASSERT_EQ(read.size(), records.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].name, records[i].name);
+        for (int j = 0; j < 16; ++j)
+            EXPECT_EQ(read[i].matrix.m[j], records[i].matrix[size_t(j)]) << i << " " << j;
+    }
+
+    // The shipped map: ten elements in three map stages, numbered as the
+    // levels they stand for.
+    MakeWindow();
+    EXPECT_EQ(window->elements.size(), 10u);
+    EXPECT_EQ(window->stageCount, 2u);
+    std::string numbers;
+    for (GUIMapElement* element : window->elements)
+        numbers += std::to_string(element->stage) + "-" + std::to_string(element->index) + " ";
+    EXPECT_EQ(numbers, "0-0 0-1 0-2 0-3 0-4 1-0 1-1 1-2 1-3 2-0 ");
+}
+
+TEST_F(StartGameWindowPointerTest, ADamagedMapIsLoggedAndShownWithoutElementsWhileStartStillWorks)
+{
+    const std::string good = ContentKit::WriteMapFile(ContentKit::LevelMapElements({5, 5}));
+    std::vector<ContentKit::MapElementRecord> unknown = ContentKit::LevelMapElements({5, 5});
+    unknown[4].name = "lighthouse";
+    std::string manyCount = good;
+    const uint32_t huge = 100000;
+    std::memcpy(&manyCount[13], &huge, 4);
+    struct Case {
+        const char* name;
+        std::string bytes; // empty: no file
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing", "", "base.mpf"},
+        {"cut short", good.substr(0, good.size() - 30), "base.mpf"},
+        {"another version", ContentKit::WriteMapFile(ContentKit::LevelMapElements({5, 5}), 101), "format version"},
+        {"a count beyond the file", manyCount, "100000 map elements"},
+        {"an unknown element", ContentKit::WriteMapFile(unknown), "unknown \"lighthouse\" map element"},
+        {"more elements than the thumbnails hold", ContentKit::WriteMapFile(ContentKit::LevelMapElements({60, 69})),
+         "129 elements"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(temp.File("data/maps/base.mpf"));
+        if (!c.bytes.empty())
+            temp.Write("data/maps/base.mpf", c.bytes);
+        MakeWindow();
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_TRUE(window->elements.empty());
+        window->Show(true, false);
+        Frames(6);
+        EXPECT_EQ(Map(), "");
+        ClickSeen(window->startButton);
+        MenuFrame();
+        EXPECT_EQ(window->reportedResult, GUIStartGameWindow::ResultStart);
+    }
+}
+
+TEST_F(StartGameWindowFixture, TheSelectionIsClampedToTheReachedLevelAndTheMapEndsThere)
+{
+    MakeWindow();
+    // Only the start is playable at first; the rest of the stage shows ahead.
+    Reached(0, 0);
+    window->Show(true, false);
+    EXPECT_EQ(Map(), "0-0S");
+    Frames(8);
+    EXPECT_EQ(Map(), "0-0S 0-1a 0-2a 0-3a 0-4a 1-0a");
+
+    Reached(1, 2);
+    struct Case {
+        uint32_t stage, level;
+        const char* map;
+        int32_t selectedStage, selectedLevel;
+    };
+    const Case cases[] = {
+        {3, 7, "0-0p 0-1p 0-2p 0-3p 0-4p 1-0p 1-1p 1-2S", 1, 2},
+        {1, 4, "0-0p 0-1p 0-2p 0-3p 0-4p 1-0p 1-1p 1-2S", 1, 2},
+        {0, 3, "0-0p 0-1p 0-2p 0-3S 0-4u 1-0u 1-1u 1-2u", 0, 3},
+        {1, 0, "0-0p 0-1p 0-2p 0-3p 0-4p 1-0S 1-1u 1-2u", 1, 0},
+    };
+    for (const Case& c : cases) {
+        window->Select(c.stage, c.level);
+        EXPECT_EQ(Map(), c.map) << c.stage << "-" << c.level;
+        EXPECT_EQ(Ann().selectedStage, c.selectedStage);
+        EXPECT_EQ(Ann().selectedLevel, c.selectedLevel);
+    }
+    // The last level is chosen through the finish, the lists deciding which
+    // level is the last; the whole map shows.
+    Reached(1, 4);
+    window->Select(1, 4);
+    EXPECT_EQ(Map(), "0-0p 0-1p 0-2p 0-3p 0-4p 1-0p 1-1p 1-2p 1-3p 2-0S");
+    EXPECT_EQ(Ann().selectedStage, 2);
+    EXPECT_EQ(Ann().selectedLevel, 0);
+}
+
+TEST_F(StartGameWindowFixture, TheSelectionIsSavedOnlyWhenItChanges)
+{
+    MakeWindow();
+    Reached(1, 2);
+    Ann().selectedStage = 1;
+    Ann().selectedLevel = 1;
+    ASSERT_TRUE(Ann().Save());
+    const std::string file = UsersDataHost("profiles/" + Ann().fileName);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+    // Showing the map selects what the profile holds: nothing to write.
+    window->Show(true, false);
+    window->Select(1, 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    window->Select(0, 2);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(Reread()->activeProfile->selectedLevel, 2);
+}
+
+TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsIt)
+{
+    MakeWindow();
+    Reached(1, 1);
+    Ann().selectedStage = 0;
+    Ann().selectedLevel = 0;
+    window->Show(true, false);
+    Frames(6);
+    SaveScreen("start_game_map");
+    // The map model, the elements and the picture frame are drawn.
+    EXPECT_GT(Count(60, 120, 560, 520, [](const GUITest::Rgb& c) { return c.r + c.g + c.b > 60; }), 50000);
+    EXPECT_GT(Count(640, 100, 780, 240, [](const GUITest::Rgb& c) { return c.r + c.g + c.b > 60; }), 10000);
+
+    // An ahead element takes no click.
+    GUIMapElement* ahead = window->elements[7];
+    ASSERT_EQ(ahead->state, Corvalid::MapElementAhead);
+    ClickSeen(ahead->hotSpot);
+    EXPECT_EQ(Ann().selectedStage, 0);
+    EXPECT_EQ(Ann().selectedLevel, 0);
+
+    GUIMapElement* third = window->elements[2];
+    ClickSeen(third->hotSpot);
+    EXPECT_EQ(third->state, Corvalid::MapElementSelected);
+    EXPECT_EQ(Ann().selectedLevel, 2);
+    EXPECT_EQ(window->GetCurrentElement(), 2u);
+    EXPECT_EQ(window->reportedResult, 0);
+    // The second click completes the double click; the start is reported in
+    // the frame after it, the loading text already drawn.
+    const VantorEngine::Vector2 at = third->hotSpot->GetAbsolutePosition() + third->hotSpot->size * 0.5f;
+    PointAt(at.x, at.y);
+    Button(true);
+    MenuFrame();
+    Button(false);
+    MenuFrame();
+    EXPECT_EQ(window->currentResult, GUIStartGameWindow::ResultStart);
+    EXPECT_EQ(window->reportedResult, 0);
+    MenuFrame();
+    EXPECT_EQ(window->reportedResult, GUIStartGameWindow::ResultStart);
+    SaveScreen("start_game_loading");
+}
+
+TEST_F(StartGameWindowPointerTest, TheDifficultyBoxesSetTheProfilesDifficulty)
+{
+    MakeWindow();
+    Ann().difficulty = 1;
+    window->Show(true, false);
+    Frames(6);
+    EXPECT_TRUE(window->boxes[1]->checked);
+    for (int box : {2, 0, 0}) {
+        ClickSeen(window->boxes[box]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(window->boxes[i]->checked, i == box) << box;
+        EXPECT_EQ(Reread()->activeProfile->difficulty, box);
+    }
+    // Back is reported a frame late too.
+    ClickSeen(window->backButton);
+    MenuFrame();
+    EXPECT_EQ(window->reportedResult, GUIStartGameWindow::ResultBack);
+}
+
+TEST_F(StartGameWindowFixture, TheChangeDifficultyNoticeComesOnceAfterAGameOverAboveEasy)
+{
+    struct Case {
+        int32_t difficulty;
+        uint8_t gameOverSeen;
+        bool notice;
+    };
+    const Case cases[] = {{1, 1, true}, {2, 1, true}, {0, 1, false}, {1, 0, false}};
+    MakeWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        Ann().difficulty = c.difficulty;
+        Ann().gameOverSeen = c.gameOverSeen;
+        Ann().difficultyOfferPending = 1;
+        window->Show(true, false);
+        EXPECT_EQ(window->changeDifficultyWindow->root->IsShown(), c.notice);
+        EXPECT_EQ(window->container->IsShown(), !c.notice);
+        if (!c.notice) {
+            window->Show(false, false);
+            continue;
+        }
+        // Shown once: the flag is cleared and saved.
+        EXPECT_EQ(Reread()->activeProfile->difficultyOfferPending, 0);
+        Frames(8);
+        SaveScreen("change_difficulty");
+        // The notice's title and lines over its window.
+        EXPECT_GT(LightPixels(144, 280, 656, 420), 400);
+        Press(Enter);
+        MenuFrame();
+        EXPECT_FALSE(window->changeDifficultyWindow->root->IsShown());
+        EXPECT_TRUE(window->container->IsShown());
+        EXPECT_NE(Map(), "");
+        window->Show(false, false);
+        window->Show(true, false);
+        EXPECT_FALSE(window->changeDifficultyWindow->root->IsShown());
+        window->Show(false, false);
+    }
+}
+
+TEST_F(StartGameWindowFixture, WithASavedGameTheButtonsContinueOrSuspendAndThePictureIsHidden)
+{
+    MakeWindow();
+    Reached(1, 3);
+    ASSERT_TRUE(Ann().SetSavedGame(1, 2, 3, 500, 10.0f));
+    window->Show(true, false);
+    Frames(6);
+    SaveScreen("start_game_saved");
+    EXPECT_FALSE(window->pictureArea->IsShown());
+    EXPECT_EQ(window->backButton->position.x, 53.0f);
+    EXPECT_EQ(window->startButton->position.x, 595.0f);
+    // The picture stands for the saved game's stage: its checkpoint.
+    EXPECT_EQ(window->GetCurrentElement(), 5u);
+}
+
+TEST_F(StartGameWindowFixture, RevealModeUncoversTheNewStageUpToItsCheckpointAndDisablesTheMap)
+{
+    MakeWindow();
+    Reached(1, 0);
+    window->Show(true, true);
+    EXPECT_FALSE(window->difficultyBackground->IsShown());
+    // The map ends at the first checkpoint of the stage before the reached one.
+    EXPECT_EQ(Map(), "0-0p");
+    Frames(20);
+    EXPECT_EQ(window->reveal, 0);
+    // The stage is uncovered up to its checkpoint, which is selected; the
+    // path ahead of it follows as in the normal map.
+    EXPECT_EQ(Map().substr(0, 29), "0-0p 0-1p 0-2p 0-3p 0-4p 1-0S");
+    for (size_t i = 0; i <= 5; ++i)
+        EXPECT_TRUE(window->elements[i]->disabled) << i;
+}
+
+} // namespace MenusTest

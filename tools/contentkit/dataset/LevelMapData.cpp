@@ -1,0 +1,371 @@
+#include "tools/contentkit/dataset/LevelMapData.h"
+
+#include "tools/contentkit/dataset/LevelsData.h"
+#include "tools/contentkit/levels/LevelSource.h"
+#include "tools/contentkit/meshes/ProceduralMeshes.h"
+#include "tools/contentkit/pictures/Picture.h"
+#include "tools/contentkit/writers/AtomicFile.h"
+#include "tools/contentkit/writers/JpegWriter.h"
+#include "tools/contentkit/writers/ModelPackageWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+namespace ContentKit {
+
+using VantorEngine::Vector3;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The map's road: rows of elements from the top left, every other row
+// running back, above the buttons and left of the picture frame.
+constexpr float RoadLeft = 80.0f, RoadRight = 540.0f, RoadTop = 500.0f, RoadBottom = 120.0f;
+constexpr size_t PerRow = 6;
+// Elements stand in front of the map.
+constexpr float MapDepth = 120.0f, ElementDepth = 150.0f;
+// Cells of a thumbnail sheet (8 x 8) and their size.
+constexpr uint32_t SheetSide = 8, CellSize = 128;
+// Unlit, culling the inner faces, in front of the tank without writing depth.
+constexpr uint32_t MapFlags = (ModelWriter::DefaultDrawFlags & ~0x40u) | 0x80000u;
+
+struct Colour {
+    float r, g, b;
+};
+
+uint8_t Byte(float value)
+{
+    return uint8_t(std::clamp(value, 0.0f, 255.0f));
+}
+
+Rgba ToRgba(Colour c, float alpha = 255.0f)
+{
+    return Rgba{Byte(c.r), Byte(c.g), Byte(c.b), Byte(alpha)};
+}
+
+Colour Mix(Colour a, Colour b, float t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+const Colour deepSea{10.0f, 46.0f, 72.0f}, lagoon{28.0f, 112.0f, 138.0f}, foam{190.0f, 240.0f, 246.0f},
+    sand{236.0f, 204.0f, 140.0f}, brass{196.0f, 150.0f, 62.0f}, darkBrass{92.0f, 62.0f, 20.0f},
+    gold{250.0f, 206.0f, 80.0f}, stone{120.0f, 128.0f, 130.0f};
+
+class Out {
+public:
+    explicit Out(const fs::path& root) : data(root / "data") {}
+
+    void Jpeg(const std::string& relative, const Picture& picture) const
+    {
+        const fs::path path = data / "textures" / relative;
+        fs::create_directories(path.parent_path());
+        if (!SaveJpeg(path.string(), picture, 90))
+            throw std::runtime_error("could not write " + path.string());
+    }
+    // A picture and its opacity picture named with "_alpha".
+    void JpegPair(const std::string& stem, const Picture& colour, const Picture& opacity) const
+    {
+        Jpeg(stem + ".jpg", colour);
+        Jpeg(stem + "_alpha.jpg", opacity);
+    }
+    void Model(const std::string& relative, const std::vector<ModelPackageSurface>& surfaces) const
+    {
+        const fs::path path = data / "models" / relative;
+        fs::create_directories(path.parent_path());
+        if (!ModelPackageWriter::Write(path.string(), surfaces, MapFlags, 0.0f))
+            throw std::runtime_error("could not write " + path.string());
+    }
+    void File(const std::string& relative, const std::string& bytes) const
+    {
+        const fs::path path = data / relative;
+        fs::create_directories(path.parent_path());
+        if (!WriteFileAtomically(path.string(), bytes))
+            throw std::runtime_error("could not write " + path.string());
+    }
+
+private:
+    fs::path data;
+};
+
+// A picture filled by a function of the pixel centre and the picture's size.
+Picture Paint(uint32_t width, uint32_t height, uint32_t channels, const std::function<Rgba(float x, float y)>& paint)
+{
+    Picture picture(width, height, channels);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            picture.Set(x, y, paint(float(x) + 0.5f, float(y) + 0.5f));
+    return picture;
+}
+
+float RoundedBox(float x, float y, float cx, float cy, float halfW, float halfH, float radius)
+{
+    const float dx = std::max(std::fabs(x - cx) - halfW + radius, 0.0f);
+    const float dy = std::max(std::fabs(y - cy) - halfH + radius, 0.0f);
+    return std::sqrt(dx * dx + dy * dy) - radius;
+}
+
+// Opacity of a rounded box: 255 inside, a soft edge of two pixels.
+Rgba BoxOpacity(float distance)
+{
+    const float a = std::clamp(0.5f - distance * 0.5f, 0.0f, 1.0f) * 255.0f;
+    return Rgba{Byte(a), Byte(a), Byte(a), 255};
+}
+
+std::string TextureName(const std::string& relative)
+{
+    std::string name = relative;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+// The map: an old sea chart of sand and shallow water under the road.
+void WriteMapModel(const Out& out)
+{
+    const Picture chart = Paint(512, 512, 3, [](float x, float y) {
+        const float u = x / 512.0f, v = y / 512.0f;
+        const float island = 0.55f + 0.25f * std::sin(u * 9.0f + std::sin(v * 5.0f)) * std::cos(v * 7.0f - u * 3.0f);
+        const float shore = std::clamp((island - 0.55f) * 6.0f, 0.0f, 1.0f);
+        Colour c = Mix(Mix(deepSea, lagoon, 0.6f), sand, shore);
+        const float grid = std::min(std::fmod(x, 64.0f), std::fmod(y, 64.0f));
+        if (grid < 1.0f)
+            c = Mix(c, darkBrass, 0.35f);
+        const float edge = std::min(std::min(x, 512.0f - x), std::min(y, 512.0f - y));
+        if (edge < 10.0f)
+            c = Mix(brass, darkBrass, edge / 10.0f);
+        return ToRgba(c);
+    });
+    out.Jpeg("interface/map/map.jpg", chart);
+    Mesh quad;
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : corners) {
+        MeshVertex vertex;
+        vertex.position = Vector3(40.0f + c[0] * 560.0f, 90.0f + c[1] * 460.0f, MapDepth);
+        vertex.normal = Vector3(0.0f, 0.0f, 1.0f);
+        vertex.u = c[0];
+        vertex.v = c[1];
+        quad.vertices.push_back(vertex);
+    }
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    out.Model("interface/map/map.mlf", {{{quad}, ModelPackageWriter::Textured(TextureName("interface/map/map.jpg"))}});
+}
+
+// The element sheets: 4 x 2 cells, frames 0 unreached, 1 passed, 2 hovered,
+// 3 selected, 4 ahead; frame 0 is the top left cell.
+void WriteElementModels(const Out& out)
+{
+    const Colour frames[8] = {stone, sand, foam, gold, lagoon, stone, stone, stone};
+    const Picture sheet = Paint(128, 64, 3, [&](float x, float y) {
+        const uint32_t column = uint32_t(x) / 32, row = 1 - uint32_t(y) / 32;
+        const Colour c = frames[row * 4 + column];
+        const float shade = 0.8f + 0.2f * std::sin(x * 0.4f) * std::sin(y * 0.4f);
+        return ToRgba(Mix(Mix(c, deepSea, 0.25f), c, shade));
+    });
+    out.Jpeg("interface/map/elements.jpg", sheet);
+
+    auto sheetShader = [] {
+        ShaderEntryRecord entry = ModelPackageWriter::Textured(TextureName("interface/map/elements.jpg"));
+        entry.stages[0].type = 1;
+        entry.stages[0].columns = 4;
+        entry.stages[0].rows = 2;
+        entry.stages[0].frameCount = 5;
+        entry.stages[0].speed = 0.0f;
+        return entry;
+    };
+    struct Element {
+        const char* file;
+        Mesh mesh;
+    };
+    const Element elements[] = {
+        {"interface/map/start.mlf", MakeBox(Vector3(-14.0f, -14.0f, -6.0f), Vector3(14.0f, 14.0f, 6.0f))},
+        {"interface/map/path.mlf", MakeSphere(7.0f, 12, 6)},
+        {"interface/map/path_checkpoint.mlf", MakeSphere(11.0f, 12, 6)},
+        {"interface/map/checkpoint.mlf", MakeBox(Vector3(-12.0f, -12.0f, -6.0f), Vector3(12.0f, 12.0f, 6.0f))},
+        {"interface/map/finish.mlf", MakeBox(Vector3(-16.0f, -16.0f, -6.0f), Vector3(16.0f, 16.0f, 6.0f))},
+    };
+    for (const Element& element : elements)
+        out.Model(element.file, {{{element.mesh}, sheetShader()}});
+
+    // Soft round shadows: grey picture, opacity falling off from the middle.
+    for (const char* name : {"start", "path", "checkpoint", "finish"}) {
+        const Picture colour = Paint(64, 64, 3, [](float, float) { return Rgba{8, 20, 30, 255}; });
+        const Picture opacity = Paint(64, 64, 1, [](float x, float y) {
+            const float d = std::hypot(x - 32.0f, y - 32.0f) / 32.0f;
+            const float a = std::clamp(1.0f - d, 0.0f, 1.0f) * 170.0f;
+            return Rgba{Byte(a), Byte(a), Byte(a), 255};
+        });
+        out.JpegPair(std::string("interface/map/") + name + "_shadow", colour, opacity);
+    }
+}
+
+// The frame around the level's picture (256 x 256, the picture at (18, 14)
+// of 128 x 128, the caption under it) and the difficulty strip and boxes.
+void WriteFrames(const Out& out)
+{
+    {
+        auto distance = [](float x, float y) { return RoundedBox(x, y, 82.0f, 90.0f, 78.0f, 86.0f, 10.0f); };
+        const Picture colour = Paint(256, 256, 3, [&](float x, float y) {
+            const float d = distance(x, y);
+            return ToRgba(d > -5.0f ? Mix(brass, gold, 0.5f + 0.5f * std::sin(x * 0.2f)) : Mix(deepSea, lagoon, 0.3f));
+        });
+        const Picture opacity = Paint(256, 256, 1, [&](float x, float y) {
+            const Rgba a = BoxOpacity(distance(x, y));
+            const float inside = float(a.r) * 0.85f;
+            return Rgba{Byte(inside), Byte(inside), Byte(inside), 255};
+        });
+        out.JpegPair("interface/map/thumbnails_window", colour, opacity);
+    }
+    {
+        auto distance = [](float x, float y) { return RoundedBox(x, y, 256.0f, 32.0f, 250.0f, 28.0f, 14.0f); };
+        const Picture colour = Paint(512, 64, 3, [&](float x, float y) {
+            const float d = distance(x, y);
+            return ToRgba(d > -4.0f ? brass : Mix(deepSea, lagoon, 0.25f + 0.1f * std::sin(x * 0.05f)));
+        });
+        const Picture opacity = Paint(512, 64, 1, [&](float x, float y) {
+            const Rgba a = BoxOpacity(distance(x, y));
+            const float inside = float(a.r) * 0.8f;
+            return Rgba{Byte(inside), Byte(inside), Byte(inside), 255};
+        });
+        out.JpegPair("interface/map/difficulty_background", colour, opacity);
+    }
+    {
+        // A 2 x 2 sheet of 128 x 64 cells: unchecked, unchecked hovered,
+        // checked, checked hovered (frame 0 the top left cell).
+        const Colour fills[4] = {Mix(deepSea, lagoon, 0.4f), lagoon, Mix(brass, darkBrass, 0.3f), brass};
+        const Picture colour = Paint(256, 128, 3, [&](float x, float y) {
+            const uint32_t column = uint32_t(x) / 128, row = 1 - uint32_t(y) / 64;
+            const float lx = std::fmod(x, 128.0f), ly = std::fmod(y, 64.0f);
+            const float d = RoundedBox(lx, ly, 64.0f, 32.0f, 60.0f, 28.0f, 12.0f);
+            return ToRgba(d > -3.0f ? foam : fills[row * 2 + column]);
+        });
+        const Picture opacity = Paint(256, 128, 1, [&](float x, float y) {
+            const float lx = std::fmod(x, 128.0f), ly = std::fmod(y, 64.0f);
+            return BoxOpacity(RoundedBox(lx, ly, 64.0f, 32.0f, 60.0f, 28.0f, 12.0f));
+        });
+        out.JpegPair("interface/map/difficulty_check_box", colour, opacity);
+    }
+}
+
+// A colour per block type, stable across builds.
+Colour BlockColour(const std::string& type)
+{
+    uint32_t hash = 2166136261u;
+    for (char c : type)
+        hash = (hash ^ uint8_t(c)) * 16777619u;
+    const Colour palette[] = {{220, 80, 70},   {90, 170, 220}, {240, 200, 80},  {120, 200, 110},
+                              {200, 120, 210}, {230, 140, 60}, {180, 180, 190}, {90, 220, 200}};
+    if (type.find("unbreakable") != std::string::npos || type.find("teleport") != std::string::npos)
+        return stone;
+    return palette[hash % 8];
+}
+
+// One cell per level: the field's floor seen from above and every block a
+// small square at its place, the bat's end at the bottom.
+void DrawLevel(Picture& sheet, uint32_t cell, const LevelSource& level)
+{
+    const uint32_t column = cell % SheetSide, row = cell / SheetSide;
+    const uint32_t x0 = column * CellSize, y0 = (SheetSide - 1 - row) * CellSize;
+    // The fields span x -80 .. 80 (walls included) and y -95 .. 105.
+    auto toCell = [](float fx, float fy, float& px, float& py) {
+        px = (fx + 80.0f) / 160.0f * float(CellSize);
+        py = (fy + 95.0f) / 200.0f * float(CellSize);
+    };
+    for (uint32_t y = 0; y < CellSize; ++y)
+        for (uint32_t x = 0; x < CellSize; ++x) {
+            const float edge = float(std::min(std::min(x, CellSize - 1 - x), std::min(y, CellSize - 1 - y)));
+            const Colour c = edge < 4.0f ? brass : Mix(deepSea, lagoon, 0.35f + 0.25f * float(y) / CellSize);
+            sheet.Set(x0 + x, y0 + y, ToRgba(c));
+        }
+    for (const SourceBlock& block : level.blocks) {
+        float px = 0.0f, py = 0.0f;
+        toCell(block.position[0], block.position[1], px, py);
+        const Colour c = Mix(BlockColour(block.type), foam, std::clamp(block.position[2] / 30.0f, 0.0f, 0.5f));
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const int x = int(px) + dx, y = int(py) + dy;
+                if (x < 4 || y < 4 || x >= int(CellSize) - 4 || y >= int(CellSize) - 4)
+                    continue;
+                sheet.Set(x0 + uint32_t(x), y0 + uint32_t(y),
+                          ToRgba(std::abs(dx) == 4 || std::abs(dy) == 2 ? Mix(c, deepSea, 0.5f) : c));
+            }
+    }
+    // The bat.
+    for (uint32_t x = CellSize / 2 - 10; x < CellSize / 2 + 10; ++x)
+        for (uint32_t y = 8; y < 11; ++y)
+            sheet.Set(x0 + x, y0 + y, ToRgba(gold));
+}
+
+void WriteThumbnails(const Out& out, const std::vector<std::vector<fs::path>>& stages)
+{
+    Picture sheets[2] = {Picture(SheetSide * CellSize, SheetSide * CellSize, 3),
+                         Picture(SheetSide * CellSize, SheetSide * CellSize, 3)};
+    for (Picture& sheet : sheets)
+        for (uint32_t y = 0; y < sheet.height; ++y)
+            for (uint32_t x = 0; x < sheet.width; ++x)
+                sheet.Set(x, y, ToRgba(deepSea));
+    uint32_t element = 0;
+    for (const auto& stage : stages)
+        for (const fs::path& file : stage) {
+            if (element < 2 * SheetSide * SheetSide)
+                DrawLevel(sheets[element / (SheetSide * SheetSide)], element % (SheetSide * SheetSide),
+                          LevelSourceReader::ReadFile(file.string()));
+            ++element;
+        }
+    out.Jpeg("interface/map/thumbnails_0.jpg", sheets[0]);
+    out.Jpeg("interface/map/thumbnails_1.jpg", sheets[1]);
+}
+
+} // namespace
+
+std::vector<MapElementRecord> LevelMapElements(const std::vector<size_t>& levelsPerStage)
+{
+    size_t total = 0;
+    for (size_t count : levelsPerStage)
+        total += count;
+    std::vector<MapElementRecord> elements;
+    if (total == 0)
+        return elements;
+    const size_t rows = (total + PerRow - 1) / PerRow;
+    const float rowStep = rows > 1 ? std::min(95.0f, (RoadTop - RoadBottom) / float(rows - 1)) : 0.0f;
+    const float columnStep = (RoadRight - RoadLeft) / float(PerRow - 1);
+    size_t element = 0;
+    for (size_t stage = 0; stage < levelsPerStage.size(); ++stage) {
+        for (size_t level = 0; level < levelsPerStage[stage]; ++level, ++element) {
+            MapElementRecord record;
+            // The finish stands for the last level of the game.
+            if (element + 1 == total && total > 1)
+                record.name = "finish";
+            else if (element == 0)
+                record.name = "start";
+            else if (level == 0)
+                record.name = "checkpoint_" + std::to_string(stage);
+            else
+                record.name = "path_" + std::to_string(stage) + "_" + std::to_string(level);
+            const size_t row = element / PerRow, step = element % PerRow;
+            const size_t column = row % 2 == 0 ? step : PerRow - 1 - step;
+            const float wiggle = 10.0f * std::sin(float(element) * 1.3f);
+            record.matrix = MapTranslation(RoadLeft + columnStep * float(column),
+                                           RoadTop - rowStep * float(row) + wiggle, ElementDepth);
+            elements.push_back(record);
+        }
+    }
+    return elements;
+}
+
+void WriteLevelMapData(const fs::path& installRoot)
+{
+    const Out out(installRoot);
+    const auto stages = LevelSourceFiles();
+    std::vector<size_t> counts;
+    for (const auto& stage : stages)
+        counts.push_back(stage.size());
+    out.File("maps/base.mpf", WriteMapFile(LevelMapElements(counts)));
+    WriteMapModel(out);
+    WriteElementModels(out);
+    WriteFrames(out);
+    WriteThumbnails(out, stages);
+}
+
+} // namespace ContentKit
