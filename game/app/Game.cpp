@@ -31,6 +31,7 @@
 #include "game/app/ProfileManager.h"
 #include "game/app/TaskPlanner.h"
 #include "game/app/VolumeControl.h"
+#include "game/ingame/InGameMenu.h"
 #include "game/playfield/GameLogic.h"
 #include "game/scenery/FishManager.h"
 #include "gametools/Fonts.h"
@@ -42,6 +43,7 @@
 #include "gametools/RegistryAccess.h"
 #include "gametools/ScoreKeeper.h"
 #include "platform/window/MessagePump.h"
+#include "platform/window/Window.h"
 
 #include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
@@ -335,7 +337,10 @@ void Game::LoadGameObjects()
         fishManager = new FishManager(engine, context);
     }
     if (gameMode == GameModeGame) {
-        // The main menu and then the in-game menu are made here once they exist.
+        // The main menu is made here once it exists, before the in-game menu.
+        if (fonts && gameTexts)
+            inGameMenu = new InGameMenu(engine, guiHelper, fonts, gameTexts, taskPlanner, levelManager, profileManager,
+                                        gameSession, gameSounds, gameCursor);
         for (int32_t track = 0; track < 6; ++track)
             gameSounds->AddMusicTrack(track, gameMusic[track].first, gameMusic[track].second);
         for (int32_t id = 0; id <= 50; ++id)
@@ -421,6 +426,8 @@ void Game::Release()
 {
     delete gameLogic;
     gameLogic = nullptr;
+    delete inGameMenu;
+    inGameMenu = nullptr;
     delete fishManager;
     fishManager = nullptr;
     delete gameSession;
@@ -617,9 +624,21 @@ void Game::ShowLevelMap()
     // The main menu's level map is shown here once it exists.
 }
 
-void Game::ShowInGameMenu(GameLogic*, bool)
+void Game::ShowInGameMenu(GameLogic* level, bool show)
 {
-    // The in-game menu takes the level here once it exists.
+    if (inGameMenu)
+        inGameMenu->Show(level, show);
+}
+
+void Game::HoldPointer(bool hold)
+{
+    if (hold == pointerHeld)
+        return;
+    pointerHeld = hold;
+    // Held, the pointer goes back to the middle of the window every frame
+    // and cannot leave it: only its movement counts.
+    engine->controls->captureCursor = hold;
+    engine->window->handle->ConfineCursor(hold);
 }
 
 void Game::DropPendingTasks()
@@ -750,6 +769,7 @@ void Game::Frame()
             // but keeps its window, the device's state, its clock and its
             // sound going: queued sounds start and streams go on being
             // refilled. The level clock stops meanwhile.
+            HoldPointer(false);
             if (gameLogic && !pausedByFocus) {
                 savedTimerPaused = gameLogic->levelTimer->paused;
                 gameLogic->PauseTimer(true);
@@ -789,7 +809,10 @@ void Game::Frame()
     // mode, the main menu is shown through the task queue.
     if (fishManager)
         fishManager->Update();
-    // The main menu and the in-game menu update here once they exist.
+    // The main menu updates here once it exists.
+    if (inGameMenu)
+        inGameMenu->Update();
+    HoldPointer(inGameMenu && inGameMenu->IsLevelInPlay() && engine->window->HasFocus());
     if (gameLogic)
         gameLogic->Update();
     engine->Update();
