@@ -6,6 +6,7 @@
 #include "tools/contentkit/dataset/AquariumData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
+#include "tools/contentkit/dataset/InGameData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/PickupsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
@@ -36,6 +37,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"levels", ContentKit::WriteLevelsData, "data", false},
         {"aquarium", ContentKit::WriteAquariumData, "data", false},
         {"pickups", ContentKit::WritePickupsData, "data", false},
+        {"ingame", ContentKit::WriteInGameData, "data", false},
     };
 }
 // ---- End of the areas. ----
