@@ -217,10 +217,12 @@ TEST_F(InGameMenuTest, GameOverRunsOutUnpausedSavesItsFlagOnceAndEndsTheLevelAft
     Step(0.02f, 5);
     logic.SetState(LevelGameOver);
     ASSERT_TRUE(logic.transitionActive);
-    Press(Key::P);
-    Press(Key::Space);
-    EXPECT_NE(logic.state, LevelPaused);
-    EXPECT_FALSE(menu->pauseWindow->paused);
+    for (int key : {Key::P, Key::Space}) {
+        Press(key);
+        EXPECT_NE(logic.state, LevelPaused) << key;
+        EXPECT_FALSE(menu->pauseWindow->paused) << key;
+        EXPECT_TRUE(logic.transitionActive && logic.transitionTarget == LevelGameOver) << key;
+    }
     Press(Key::Escape);
     EXPECT_FALSE(menu->inGameWindow->window->IsShown());
     Step(0.1f, 12);
