@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -112,6 +113,57 @@ TEST_F(InGameMenuTest, ThePanelShowsTheLevelsLivesScoreAndNumberAndSlidesAGunsCo
     EXPECT_FALSE(panel.rocketCounter->IsShown());
     EXPECT_FALSE(panel.rocketHolder->IsShown());
     EXPECT_EQ(panel.counterSlide[0], 0.0f);
+}
+
+// After a bonus life seven faces come and go at random; a click lets those
+// that are up finish their visit and ends the show.
+TEST_F(InGameMenuTest, ABonusLifeStartsTheFacesShowAndAClickEndsIt)
+{
+    GameLogic& logic = Play(0, 0);
+    GUIGamePanelWindow& panel = *menu->gamePanelWindow;
+    Step(0.02f, 3);
+    EXPECT_TRUE(panel.faceDelays.empty());
+    logic.lifeGained = true;
+    Step();
+    ASSERT_EQ(panel.faceDelays.size(), 7u);
+    const auto facesUp = [&] {
+        int up = 0;
+        for (VantorEngine::GUIWindow* face : panel.faceWindows)
+            up += face->IsShown();
+        return up;
+    };
+    int mostUp = 0;
+    for (int frame = 0; frame < 160; ++frame) {
+        Step(0.1f);
+        mostUp = std::max(mostUp, facesUp());
+    }
+    EXPECT_GT(mostUp, 0) << "faces come within 15 s";
+    // Paused, the show waits.
+    logic.SetPaused(true);
+    Step();
+    const std::vector<float> delays = panel.faceDelays;
+    Step(0.1f, 5);
+    EXPECT_EQ(panel.faceDelays, delays);
+    logic.SetPaused(false);
+    Step(0.1f, 12);
+    for (int frame = 0; frame < 200 && facesUp() == 0; ++frame)
+        Step(0.05f);
+    ASSERT_GT(facesUp(), 0);
+    SavePicture("ingame_faces");
+
+    Focus();
+    platform::TestSeam::InjectMouseButton(*engine->window->handle, platform::DeviceButton::Left, true);
+    Pump();
+    Step();
+    platform::TestSeam::InjectMouseButton(*engine->window->handle, platform::DeviceButton::Left, false);
+    Pump();
+    EXPECT_TRUE(panel.facesStopped);
+    for (int frame = 0; frame < 100 && !panel.faceDelays.empty(); ++frame)
+        Step(0.1f);
+    EXPECT_TRUE(panel.faceDelays.empty()) << "the show is over";
+    EXPECT_EQ(facesUp(), 0);
+    Step(0.1f, 30);
+    EXPECT_EQ(facesUp(), 0) << "no face comes back";
 }
 
 TEST_F(InGameMenuTest, CaughtThingsFloatUpNewestOnTopAndFadeWithinEightTenthsOfASecond)
