@@ -5,13 +5,16 @@
 #include "tests/game/ingame/InGameFixture.h"
 
 #include "game/app/Task.h"
+#include "game/ingame/GUIGameCompleteWindow.h"
 #include "game/ingame/GUIGameInscription.h"
 #include "game/ingame/GUIGameOverWindow.h"
 #include "game/ingame/GUIGamePanelWindow.h"
 #include "game/ingame/GUIInGameTipsWindow.h"
 #include "game/ingame/GUIInGameWindow.h"
 #include "game/ingame/GUILeaveGameWindow.h"
+#include "game/ingame/GUILevelCompleteWindow.h"
 #include "game/ingame/GUIPauseWindow.h"
+#include "game/ingame/GUIStageCompleteWindow.h"
 #include "game/playfield/Gun.h"
 
 #include "engine/Engine.h"
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 using namespace Corvalid;
@@ -460,6 +464,75 @@ TEST_F(InGameMenuTest, EachTipShowsOncePerProfileWhileTipsAreOn)
     Step(0.1f, 8);
     ASSERT_TRUE(tips.window->IsShown());
     EXPECT_EQ(tips.tip, TipMines);
+}
+
+// A won level moves the profile on and leads, through the result windows,
+// to the next level, the level map of a new stage or the high scores.
+TEST_F(InGameMenuTest, AWonLevelRecordsTheProgressAndLeadsThroughTheResultWindows)
+{
+    const int32_t lastOfFirst = levels->GetLevelCount(0) - 1;
+    const auto win = [&](GameLogic& logic) {
+        logic.SetState(LevelComplete);
+        for (int frame = 0; frame < 40 && logic.state != LevelComplete; ++frame)
+            Step(0.1f);
+        ASSERT_EQ(logic.state, LevelComplete);
+        Step();
+    };
+
+    // The last level of the first stage, reached for the first time.
+    GameLogic& stageEnd = Play(0, lastOfFirst);
+    Step(0.02f, 3);
+    win(stageEnd);
+    ASSERT_TRUE(menu->levelCompleteWindow->root->IsShown());
+    EXPECT_FALSE(menu->levelCompleteWindow->nextLevelFollows);
+    EXPECT_EQ(std::make_tuple(player->reachedStage, player->reachedLevel), std::make_tuple(1, 0));
+    EXPECT_EQ(std::make_tuple(player->selectedStage, player->selectedLevel), std::make_tuple(1, 0));
+    EXPECT_EQ(OnDisk()->reachedStage, 1);
+    EXPECT_TRUE(menu->newStageReached);
+    Press(Key::P);
+    EXPECT_FALSE(menu->pauseWindow->paused) << "no pause over a result window";
+    menu->levelCompleteWindow->done = 1;
+    Step();
+    EXPECT_FALSE(menu->levelCompleteWindow->root->IsShown());
+    ASSERT_TRUE(menu->stageCompleteWindow->root->IsShown());
+    EXPECT_EQ(menu->stageCompleteWindow->stage, 0);
+    EXPECT_TRUE(TakeTasks().empty());
+    menu->stageCompleteWindow->done = 1;
+    Step();
+    EXPECT_EQ(TakeTasks(), (std::vector<std::vector<int>>{
+                               {TaskEndLevel, 1, 0, 0}, {TaskSaveGame, 0, 1, 0}, {TaskShowLevelMap, 0, 0, 0}}));
+
+    // Replaying the first level never lowers what was reached; the next level follows directly.
+    GameLogic& first = Play(0, 0);
+    Step(0.02f, 3);
+    win(first);
+    ASSERT_TRUE(menu->levelCompleteWindow->root->IsShown());
+    EXPECT_TRUE(menu->levelCompleteWindow->nextLevelFollows);
+    EXPECT_EQ(std::make_tuple(player->reachedStage, player->reachedLevel), std::make_tuple(1, 0));
+    EXPECT_EQ(std::make_tuple(player->selectedStage, player->selectedLevel), std::make_tuple(0, 1));
+    menu->levelCompleteWindow->done = 1;
+    Step();
+    EXPECT_EQ(TakeTasks(), (std::vector<std::vector<int>>{{TaskEndLevel, 1, 0, 0}, {TaskStartLevel, 0, 0, 1}}));
+
+    // The last level of the last stage: the game-complete window once, then the high scores.
+    const int32_t lastStage = levels->GetStageCount() - 1;
+    GameLogic& finale = Play(lastStage, levels->GetLevelCount(lastStage) - 1);
+    Step(0.02f, 3);
+    win(finale);
+    EXPECT_TRUE(menu->gameCompleted);
+    EXPECT_FALSE(menu->newStageReached);
+    EXPECT_EQ(player->reachedStage, levels->GetStageCount());
+    menu->levelCompleteWindow->done = 1;
+    Step();
+    menu->stageCompleteWindow->done = 1;
+    Step();
+    EXPECT_FALSE(menu->stageCompleteWindow->root->IsShown());
+    ASSERT_TRUE(menu->gameCompleteWindow->root->IsShown());
+    EXPECT_TRUE(TakeTasks().empty());
+    menu->gameCompleteWindow->done = 1;
+    Step();
+    EXPECT_EQ(TakeTasks(), (std::vector<std::vector<int>>{
+                               {TaskEndLevel, 1, 0, 0}, {TaskAddHighScore, 0, 0, 0}, {TaskNewGame, 0, 0, 0}}));
 }
 
 } // namespace
