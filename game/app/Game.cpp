@@ -35,6 +35,7 @@
 #include "game/app/ProfileManager.h"
 #include "game/app/TaskPlanner.h"
 #include "game/app/VolumeControl.h"
+#include "game/ingame/InGameMenu.h"
 #include "game/playfield/GameLogic.h"
 #include "game/scenery/FishManager.h"
 #include "gametools/Fonts.h"
@@ -46,6 +47,7 @@
 #include "gametools/RegistryAccess.h"
 #include "gametools/ScoreKeeper.h"
 #include "platform/window/MessagePump.h"
+#include "platform/window/Window.h"
 
 #include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
@@ -342,7 +344,9 @@ void Game::LoadGameObjects()
     if (gameMode == GameModeGame) {
         mainMenu = new MainMenu(fonts, gameTexts, engine, guiHelper, taskPlanner, levelManager, profileManager,
                                 highScores, gameSounds, gameCursor, fishManager);
-        // The in-game menu is made here once it exists.
+        if (fonts && gameTexts)
+            inGameMenu = new InGameMenu(engine, guiHelper, fonts, gameTexts, taskPlanner, levelManager, profileManager,
+                                        gameSession, gameSounds, gameCursor);
         for (int32_t track = 0; track < 6; ++track)
             gameSounds->AddMusicTrack(track, gameMusic[track].first, gameMusic[track].second);
         for (int32_t id = 0; id <= 50; ++id)
@@ -428,6 +432,8 @@ void Game::Release()
 {
     delete gameLogic;
     gameLogic = nullptr;
+    delete inGameMenu;
+    inGameMenu = nullptr;
     delete mainMenu;
     mainMenu = nullptr;
     delete fishManager;
@@ -633,9 +639,21 @@ void Game::ShowLevelMap()
         mainMenu->ShowLevelMap();
 }
 
-void Game::ShowInGameMenu(GameLogic*, bool)
+void Game::ShowInGameMenu(GameLogic* level, bool show)
 {
-    // The in-game menu takes the level here once it exists.
+    if (inGameMenu)
+        inGameMenu->Show(level, show);
+}
+
+void Game::HoldPointer(bool hold)
+{
+    if (hold == pointerHeld)
+        return;
+    pointerHeld = hold;
+    // Held, the pointer goes back to the middle of the window every frame
+    // and cannot leave it: only its movement counts.
+    engine->controls->captureCursor = hold;
+    engine->window->handle->ConfineCursor(hold);
 }
 
 void Game::DropPendingTasks()
@@ -795,6 +813,7 @@ void Game::Frame()
             // but keeps its window, the device's state, its clock and its
             // sound going: queued sounds start and streams go on being
             // refilled. The level clock stops meanwhile.
+            HoldPointer(false);
             if (gameLogic && !pausedByFocus) {
                 savedTimerPaused = gameLogic->levelTimer->paused;
                 gameLogic->PauseTimer(true);
@@ -837,7 +856,9 @@ void Game::Frame()
         fishManager->Update();
     if (mainMenu)
         mainMenu->Update();
-    // The in-game menu updates here once it exists.
+    if (inGameMenu)
+        inGameMenu->Update();
+    HoldPointer(inGameMenu && inGameMenu->IsLevelInPlay() && engine->window->HasFocus());
     if (gameLogic)
         gameLogic->Update();
     engine->Update();

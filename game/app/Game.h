@@ -33,6 +33,7 @@ class GUIChangeVideoModeWindow;
 class GUIFirstScreenWindow;
 class GUIGameCursor;
 class HighScores;
+class InGameMenu;
 class MainMenu;
 class LevelManager;
 class ProfileManager;
@@ -107,6 +108,8 @@ public:
     HighScores* highScores = nullptr;
     GameSession* gameSession = nullptr;
     FishManager* fishManager = nullptr;
+    // What the player sees over a level in play (game mode only).
+    InGameMenu* inGameMenu = nullptr;
     // The level in play, built by the worker "LoadGameLogic"; null between levels.
     GameLogic* gameLogic = nullptr;
     // The level the worker "LoadGameLogic" builds next (the level list's record).
@@ -115,6 +118,9 @@ public:
 
     // Focus handling: frames without the focus pause the music once.
     bool pausedByFocus = false;
+    // The pointer is held by the game (relative movement, kept inside the
+    // window) while a level is played with nothing over it.
+    bool pointerHeld = false;
     bool savedTimerPaused = false;
     float idleSeconds = 0.0f;
 
@@ -188,6 +194,8 @@ protected:
 
     // Answers the debug commands with log lines.
     void ProcessDebugCommands();
+    // Holds the pointer for the bat or gives it back to the desktop.
+    void HoldPointer(bool hold);
     // Handles a pending video-mode change or a lost device.
     void ResetRenderSystem();
 

@@ -26,6 +26,8 @@ Bat::~Bat()
 void Bat::Reset()
 {
     alive = true;
+    // This bat stands in place at once.
+    risen = true;
     headModel->flags |= ModelFlags::Visible;
 }
 

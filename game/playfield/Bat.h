@@ -41,6 +41,8 @@ public:
     uint32_t sizeStep = 1;
     float sizeBlendTime = 1.0f;
     bool alive = false;
+    // Set once a new bat has risen into place.
+    bool risen = false;
     bool paused = false;
     bool rainbow = false;
     // The body's world matrix, which the gun parts follow.

@@ -8,6 +8,7 @@
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/HelpData.h"
 #include "tools/contentkit/dataset/LevelMapData.h"
+#include "tools/contentkit/dataset/InGameData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/PickupsData.h"
 #include "tools/contentkit/dataset/ProfileWindowsData.h"
@@ -48,6 +49,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"results", ContentKit::WriteResultsData, "data", false},
         {"help", ContentKit::WriteHelpData, "data", false},
         {"level map", ContentKit::WriteLevelMapData, "data", false},
+        {"ingame", ContentKit::WriteInGameData, "data", false},
     };
 }
 // ---- End of the areas. ----

@@ -1,0 +1,200 @@
+#include "game/ingame/GUIInGameWindow.h"
+
+#include "game/app/Profile.h"
+#include "game/app/ProfileManager.h"
+#include "game/menus/GUIAnimationControl.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Config.h"
+#include "engine/core/Controls_DI7.h"
+#include "engine/core/Vector2.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUIFont.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUISlider.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowFlags.h"
+#include "gametools/Fonts.h"
+#include "gametools/GUIHelper.h"
+#include "gametools/GameSounds.h"
+#include "gametools/GameTexts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Corvalid {
+
+using VantorEngine::Vector2;
+
+namespace {
+const char* const slider = "interface\\mainmenu\\options_slider.jpg";
+const char* const sliderAlpha = "interface\\mainmenu\\options_slider_alpha.jpg";
+const char* const thumb = "interface\\mainmenu\\options_slider_toddler.jpg";
+const char* const thumbAlpha = "interface\\mainmenu\\options_slider_toddler_alpha.jpg";
+const char* const longButton = "interface\\mainmenu\\button_long.jpg";
+const char* const longButtonAlpha = "interface\\mainmenu\\button_long_alpha.jpg";
+constexpr float changeTolerance = 0.001f;
+} // namespace
+
+GUIInGameWindow::GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
+                                 GameTools::GameTexts* gameTexts, GameTools::GameSounds* gameSounds,
+                                 ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
+    : engine(engine), config(engine->config), controls(engine->controls), guiManager(engine->guiManager),
+      guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), gameSounds(gameSounds), profileManager(profileManager)
+{
+    animationControl = new GUIAnimationControl(engine, GUIAnimationControl::windowSpeed);
+    window = guiHelper->CreateWindow(0, Vector2(144.0f, 115.0f), Vector2(512.0f, 512.0f),
+                                     "interface\\mainmenu\\window_background.jpg",
+                                     "interface\\mainmenu\\window_background_alpha.jpg", parent);
+    const auto makeSlider = [&](float y) {
+        return guiHelper->CreateSlider(Vector2(230.0f, y), Vector2(256.0f, 32.0f), slider, sliderAlpha,
+                                       Vector2(0.0f, 0.0f), Vector2(226.0f, 0.0f), Vector2(32.0f, 32.0f), thumb,
+                                       thumbAlpha, window);
+    };
+    soundSlider = makeSlider(280.0f);
+    musicSlider = makeSlider(240.0f);
+    mouseSpeedSlider = makeSlider(200.0f);
+    fullScreenCheckBox = guiHelper->CreateCheckBox(1, Vector2(230.0f, 162.0f), Vector2(32.0f, 32.0f),
+                                                   "interface\\mainmenu\\options_check_box.jpg",
+                                                   "interface\\mainmenu\\options_check_box_alpha.jpg", window);
+    returnButton = guiHelper->CreateButton(false, 1, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f), longButton,
+                                           longButtonAlpha, window);
+    exitButton = guiHelper->CreateButton(false, 1, Vector2(21.0f, 78.0f), Vector2(470.0f, 51.0f), longButton,
+                                         longButtonAlpha, window);
+    for (VantorEngine::GUIWindow* faded : std::initializer_list<VantorEngine::GUIWindow*>{
+             window, soundSlider, musicSlider, mouseSpeedSlider, fullScreenCheckBox, exitButton, returnButton})
+        animationControl->AddWindow(faded);
+}
+
+GUIInGameWindow::~GUIInGameWindow()
+{
+    guiHelper->DestroyWindow(window);
+    guiHelper->DestroySlider(soundSlider);
+    guiHelper->DestroySlider(musicSlider);
+    guiHelper->DestroySlider(mouseSpeedSlider);
+    guiHelper->DestroyCheckBox(fullScreenCheckBox);
+    guiHelper->DestroyButton(returnButton);
+    guiHelper->DestroyButton(exitButton);
+    delete animationControl;
+}
+
+void GUIInGameWindow::Show(bool visible)
+{
+    // What was set while the window was open reaches the file as it closes.
+    if (!visible)
+        SaveChangedSettings();
+    animationControl->Start(visible);
+    if (visible)
+        window->flags |= VantorEngine::GUIWindowFlags::Visible;
+    else
+        window->flags &= ~VantorEngine::GUIWindowFlags::Visible;
+    window->UpdateVisibility();
+    result = 0;
+    fullScreenCheckBox->checked = config->GetBool("v_fullscreen");
+    soundSlider->SetValue(gameSounds->soundVolume);
+    musicSlider->SetValue(gameSounds->musicVolume);
+    mouseSpeedSlider->SetValue(static_cast<float>(std::atof(config->GetValueString("c_bat_speed").c_str())));
+    if (!visible && gameSounds->GetSoundState(sliderSound) == 0)
+        gameSounds->StopSound(sliderSound);
+}
+
+void GUIInGameWindow::SaveChangedSettings()
+{
+    if (!settingsChanged)
+        return;
+    settingsChanged = false;
+    if (Profile* profile = profileManager->activeProfile)
+        profile->Save();
+}
+
+void GUIInGameWindow::Update()
+{
+    if (!window->IsShown())
+        return;
+    result = 0;
+    Profile* profile = profileManager->activeProfile;
+    // Each change applies at once; the file is written once the slider is let go.
+    if (std::fabs(soundSlider->value - gameSounds->soundVolume) > changeTolerance) {
+        gameSounds->SetSoundVolume(soundSlider->value);
+        if (profile)
+            profile->settings.soundVolume = gameSounds->soundVolume;
+        settingsChanged = true;
+    }
+    if (std::fabs(musicSlider->value - gameSounds->musicVolume) > changeTolerance) {
+        gameSounds->SetMusicVolume(musicSlider->value);
+        if (profile)
+            profile->settings.musicVolume = gameSounds->musicVolume;
+        settingsChanged = true;
+    }
+    const float batSpeed = static_cast<float>(std::atof(config->GetValueString("c_bat_speed").c_str()));
+    if (std::fabs(mouseSpeedSlider->value - batSpeed) > changeTolerance) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.6f", mouseSpeedSlider->value);
+        config->SetValue("c_bat_speed", text);
+        if (profile)
+            profile->settings.batSpeed = mouseSpeedSlider->value;
+        settingsChanged = true;
+    }
+    // The player hears the sound volume while setting it.
+    if (soundSlider->dragging) {
+        if (gameSounds->GetSoundState(sliderSound) != 0)
+            gameSounds->PlaySound(sliderSound);
+    } else if (gameSounds->GetSoundState(sliderSound) == 0) {
+        gameSounds->StopSound(sliderSound);
+    }
+    if (fullScreenCheckBox->clicked && fullScreenCheckBox->checked != config->GetBool("v_fullscreen")) {
+        config->SetValue("v_fullscreen", fullScreenCheckBox->checked ? "1" : "0");
+        config->SetCommandIdle("g_update_video_mode", false);
+        if (profile)
+            profile->settings.fullscreen = config->GetBool("v_fullscreen") ? 1 : 0;
+        settingsChanged = true;
+    }
+    if (!soundSlider->dragging && !musicSlider->dragging && !mouseSpeedSlider->dragging)
+        SaveChangedSettings();
+    if (returnButton->clicked || controls->WasKeyPressed("ESCAPE")) {
+        controls->keysBlocked = true;
+        result = ResultReturn;
+    }
+    if (exitButton->clicked) {
+        controls->keysBlocked = true;
+        result = ResultExit;
+    }
+}
+
+void GUIInGameWindow::Render()
+{
+    if (!window->IsShown())
+        return;
+    animationControl->Update();
+    const VantorEngine::Color& colour = animationControl->colour;
+    fonts->CreateFont(7);
+    fonts->CreateFont(2);
+    fonts->CreateFont(8);
+    VantorEngine::GUIFont* title = fonts->GetFont(7);
+    VantorEngine::GUIFont* body = fonts->GetFont(2);
+    VantorEngine::GUIFont* label = fonts->GetFont(8);
+    const Vector2 origin = window->GetAbsolutePosition();
+    if (title) {
+        const std::u16string text = gameTexts->GetText("IN_GAME_TITLE");
+        guiManager->windowFonts[guiManager->GetWindowFont(title, window)]->DrawText(
+            Vector2(origin.x + (window->size.x - title->GetTextWidth(text)) * 0.5f, origin.y + 345.0f), colour, text);
+    }
+    if (body) {
+        const std::pair<const char*, float> rows[] = {{"OPTIONS_SOUND_VOLUME", 285.0f},
+                                                      {"OPTIONS_MUSIC_VOLUME", 245.0f},
+                                                      {"OPTIONS_MOUSE_SPEED", 205.0f},
+                                                      {"OPTIONS_FULLSCREEN", 165.0f}};
+        for (const auto& [key, y] : rows)
+            guiManager->DrawText(window, body, Vector2(27.0f, y), colour, gameTexts->GetText(key) + u":");
+    }
+    if (label) {
+        guiManager->DrawTextCentered(exitButton, label, true, true, Vector2(0.0f, 0.0f), colour,
+                                     gameTexts->GetText("IN_GAME_EXIT"));
+        guiManager->DrawTextCentered(returnButton, label, true, true, Vector2(0.0f, 0.0f), colour,
+                                     gameTexts->GetText("IN_GAME_RETURN"));
+    }
+}
+
+} // namespace Corvalid
