@@ -37,6 +37,8 @@ struct BlockSetup {
     VantorEngine::Vector3 mapPosition;
     std::vector<PathKeyframe> keyframes;
     bool fragments = false;
+    // The mine block's or chest's extra model (its mine, its glow), or none.
+    const VantorEngine::Model* extraModel = nullptr;
 };
 
 } // namespace Corvalid

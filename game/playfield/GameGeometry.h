@@ -22,23 +22,37 @@ class Model;
 class ParticleSystem;
 } // namespace VantorEngine
 
+namespace GameTools {
+class GameSounds;
+class ScoreKeeper;
+} // namespace GameTools
+
 namespace Corvalid {
 
+class BallManager;
 class Block;
+class BonusManager;
+class BulletManager;
 class Effects;
+class ExplosionManager;
+class MineManager;
 
 class GameGeometry {
 public:
-    GameGeometry(VantorEngine::Engine* engine, Effects* effects);
+    GameGeometry(GameTools::GameSounds* sounds, VantorEngine::Engine* engine, Effects* effects,
+                 GameTools::ScoreKeeper* scoreKeeper);
     virtual ~GameGeometry();
     GameGeometry(const GameGeometry&) = delete;
     GameGeometry& operator=(const GameGeometry&) = delete;
 
     // The jewels flag is false only for the very first level.
-    void Load(int32_t stage, int32_t level, const std::string& mapPath, int32_t texturePack, bool jewels);
+    void Load(BonusManager* bonusManager, MineManager* mineManager, BallManager* ballManager,
+              BulletManager* bulletManager, int32_t stage, int32_t level, const std::string& mapPath,
+              int32_t texturePack, bool jewels);
     // One frame; timeFactor scales the frame time of the path.
     void Update(float timeFactor);
     Block* CreateBlock(int32_t mapFlags, const BlockDescription& description, BlockSetup& setup);
+    // Takes a dead block out and bursts it into its fragments.
     void RemoveBlock(Block* block);
     // The kind whose list holds the block, KindCount when none does.
     int32_t GetBlockKind(const Block* block) const;
@@ -51,6 +65,19 @@ public:
     // Bricks that count (simple, hard or explosive) and rocket blocks.
     static bool MustBeDestroyed(const Block* block, int32_t kind);
 
+    // Every block model that breaks into fragments gets a fragment set of
+    // the explosion manager, shared by its blocks.
+    // Both lists hold one entry per block, in block order.
+    void LoadFragmentSets(const std::vector<const BlockDescription*>& descriptions,
+                          const std::vector<std::string>& modelPaths);
+
+    GameTools::ScoreKeeper* scoreKeeper;
+    BonusManager* bonusManager = nullptr;
+    MineManager* mineManager = nullptr;
+    BallManager* ballManager = nullptr;
+    BulletManager* bulletManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    GameTools::GameSounds* sounds;
     std::vector<Block*> blocks;
     std::vector<Block*> kindLists[KindCount];
     std::string mapPath;

@@ -160,8 +160,9 @@ TEST_F(DataSetLevelsTest, EveryLevelIsBuiltWithSomethingToDestroy)
             const std::string mapPath =
                 "data\\levels\\stage" + std::to_string(stage) + "\\level" + std::to_string(level) + ".map";
             SCOPED_TRACE(mapPath);
-            GameGeometry geometry(engine.get(), effects.get());
-            ASSERT_NO_THROW(geometry.Load(int32_t(stage), int32_t(level), mapPath, 0, stage + level > 0));
+            GameGeometry geometry(nullptr, engine.get(), effects.get(), nullptr);
+            ASSERT_NO_THROW(geometry.Load(nullptr, nullptr, nullptr, nullptr, int32_t(stage), int32_t(level), mapPath,
+                                          0, stage + level > 0));
             EXPECT_FALSE(geometry.blocks.empty());
             EXPECT_GT(geometry.mustDestroyCount, 0);
             int32_t counted = 0;
@@ -176,8 +177,9 @@ TEST_F(DataSetLevelsTest, EveryLevelIsBuiltWithSomethingToDestroy)
 
 TEST_F(DataSetLevelsTest, AMissingMapIsRefusedAndLeavesNothingBehind)
 {
-    GameGeometry geometry(engine.get(), effects.get());
-    EXPECT_THROW(geometry.Load(0, 0, "data\\levels\\stage0\\nothing.map", 0, false), Error);
+    GameGeometry geometry(nullptr, engine.get(), effects.get(), nullptr);
+    EXPECT_THROW(geometry.Load(nullptr, nullptr, nullptr, nullptr, 0, 0, "data\\levels\\stage0\\nothing.map", 0, false),
+                 Error);
     EXPECT_TRUE(geometry.blocks.empty());
     for (const auto& list : geometry.kindLists)
         EXPECT_TRUE(list.empty());

@@ -56,9 +56,9 @@ TEST_F(PlayfieldSceneTest, AMovingLevelSeenFromTheGameCamera)
     Environment environment("lagoon.txt", "lagoon.ptf", engine.get(), &effects);
     GameField field(engine.get(), "basic.fld");
     GameCamera camera(engine.get());
-    auto geometry = std::make_unique<GameGeometry>(engine.get(), &effects);
+    auto geometry = std::make_unique<GameGeometry>(nullptr, engine.get(), &effects, nullptr);
     // Blue and green rows, swaying red bricks, a turning stone.
-    geometry->Load(0, 4, "data\\levels\\stage0\\level4.map", 0, true);
+    geometry->Load(nullptr, nullptr, nullptr, nullptr, 0, 4, "data\\levels\\stage0\\level4.map", 0, true);
     ASSERT_GT(geometry->blocks.size(), 20u);
 
     auto run = [&](int frames) {
