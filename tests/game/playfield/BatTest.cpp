@@ -80,8 +80,9 @@ TEST_F(BatTest, SizesBlendInQuarterSecondsBetweenEightTenthsAndOneAndFourTenths)
         const float before = bat->widthScale;
         step.grow ? bat->Grow() : bat->Shrink();
         Play(0.125f);
-        if (step.scale != before)
+        if (step.scale != before) {
             EXPECT_NEAR(bat->widthScale, (before + step.scale) / 2.0f, 1e-4f) << "half way after an eighth";
+        }
         Play(0.125f);
         Play(0.02f);
         EXPECT_FLOAT_EQ(bat->widthScale, step.scale);
@@ -212,6 +213,31 @@ TEST_F(BatTest, TheBatRidesOnTheBarrierWhileThereIsOne)
     for (int i = 0; i < 50; ++i)
         Play(0.02f);
     EXPECT_FLOAT_EQ(bat->barrierLift, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The bat on a raised barrier, from the game camera: brass over sea glass at
+// the near end of the field.
+TEST_F(BatTest, TheBatOnItsBarrierSeenFromTheGameCamera)
+{
+    Handle().Show();
+    Rise();
+    barrier->Raise();
+    for (int i = 0; i < 60; ++i)
+        Play(0.02f);
+    Frame(0.02f);
+    SavePicture("bat_on_barrier");
+    // The head's centre, brass: red above blue, and brighter than the water.
+    const SceneryTest::Rgb head = Mean(385, 508, 415, 520);
+    SCOPED_TRACE(std::to_string(head.r) + " " + std::to_string(head.g) + " " + std::to_string(head.b));
+    EXPECT_GT(head.r, head.b + 20);
+    EXPECT_GT(head.r + head.g, 150);
+    // The barrier below it, across the field: glass, blue-green.
+    const SceneryTest::Rgb glass = Mean(100, 532, 300, 540);
+    EXPECT_GT(glass.g + glass.b, 2 * glass.r + 40);
 }
 
 } // namespace
