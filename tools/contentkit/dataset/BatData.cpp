@@ -260,6 +260,9 @@ void WriteBlockFragments(const Out& out)
         {"rail_blocks", "railblock", {-4, -2.5f, -2}, {4, 2.5f, 2}},
         {"mine_blocks", "mineblock", {-3.5f, -3.5f, -1.5f}, {3.5f, 3.5f, 1.5f}},
         {"chests", "chest", {-4.5f, -3, -2.5f}, {4.5f, 3, 2.5f}},
+        {"chests", "chest_0", {-4.5f, -3, 0}, {4.5f, 3, 5}},
+        {"chests", "chest_1", {-3.8f, -2.6f, 0}, {3.8f, 2.6f, 4.3f}},
+        {"chests", "chest_2", {-3.2f, -2.1f, 0}, {3.2f, 2.1f, 3.5f}},
     };
     constexpr int FragmentsPerModel = 6;
     for (const auto& model : models) {
@@ -297,6 +300,136 @@ void WriteAnchor(const Out& out)
         frames.push_back(posed);
     }
     out.Model("eastereggs/anchor.mlf", frames, ModelPackageWriter::Textured("eastereggs\\anchor.jpg"), 8.0f);
+}
+
+// Chests of three sizes (model 0 the largest), each in the look of its
+// treasure: a wooden box with brass bands whose lid swings open over
+// frames 0 .. 10 and rests open from 10 to 20, the treasure rising into view.
+// The picture's lower three quarters are wood, its top quarter the treasure.
+struct TreasureLook {
+    const char* name;
+    Rgba low, high;
+};
+const TreasureLook TreasureLooks[] = {
+    {"silver", {120, 130, 145, 255}, {235, 240, 250, 255}},
+    {"gold", {150, 100, 20, 255}, {255, 220, 90, 255}},
+    {"gems", {30, 90, 60, 255}, {120, 255, 200, 255}},
+};
+
+Picture ChestPicture(const TreasureLook& look, uint32_t seed)
+{
+    constexpr uint32_t Size = 64;
+    Picture wood = ValueNoise(Size, Size, 3, 4, 3, seed, {70, 40, 20, 255}, {150, 95, 50, 255});
+    Picture treasure = ValueNoise(Size, Size, 3, 3, 2, seed + 1, look.low, look.high);
+    Picture picture(Size, Size, 3);
+    for (uint32_t y = 0; y < Size; ++y)
+        for (uint32_t x = 0; x < Size; ++x) {
+            Rgba c = y >= Size * 3 / 4 ? treasure.Get(x, y) : wood.Get(x, (y * 7) % Size);
+            // Brass bands across the wood.
+            if (y < Size * 3 / 4 && (x % 21 < 3))
+                c = {200, 160, 70, 255};
+            picture.Set(x, y, c);
+        }
+    return picture;
+}
+
+// Maps a mesh onto a band of the picture's height (v from low to high).
+Mesh OnBand(Mesh mesh, float low, float high)
+{
+    for (MeshVertex& v : mesh.vertices)
+        v.v = low + (high - low) * std::clamp(v.v, 0.0f, 1.0f);
+    return mesh;
+}
+
+Mesh RotatedAboutHinge(Mesh mesh, float angle, float hingeY, float hingeZ)
+{
+    const float c = std::cos(angle), sn = std::sin(angle);
+    for (MeshVertex& v : mesh.vertices) {
+        const float y = v.position.y - hingeY, z = v.position.z - hingeZ;
+        v.position = Vector3(v.position.x, hingeY + y * c - z * sn, hingeZ + y * sn + z * c);
+        const Vector3 n = v.normal;
+        v.normal = Vector3(n.x, n.y * c - n.z * sn, n.y * sn + n.z * c);
+    }
+    return mesh;
+}
+
+void WriteChests(const Out& out)
+{
+    for (int kind = 0; kind < 3; ++kind)
+        for (const TreasureLook& look : TreasureLooks)
+            out.Jpeg("blocks/chests/chest_" + std::to_string(kind) + "_" + look.name + ".jpg",
+                     ChestPicture(look, 40 + kind));
+    for (const TreasureLook& look : TreasureLooks) {
+        Picture rays(64, 64, 3), opacity(64, 64, 1);
+        for (uint32_t y = 0; y < 64; ++y)
+            for (uint32_t x = 0; x < 64; ++x) {
+                rays.Set(x, y, look.high);
+                // Bright along the middle of each ray, fading towards its tip.
+                const float across = 1.0f - std::fabs(float(x) - 31.5f) / 32.0f;
+                const float along = 1.0f - float(y) / 64.0f;
+                const uint8_t a = uint8_t(255.0f * across * across * along);
+                opacity.Set(x, y, {a, a, a, 255});
+            }
+        out.Jpeg(std::string("blocks/chests/rays_") + look.name + ".jpg", rays);
+        out.Jpeg(std::string("blocks/chests/rays_") + look.name + "_alpha.jpg", opacity);
+    }
+    for (int kind = 0; kind < 3; ++kind) {
+        const float scale = 1.0f - 0.15f * float(kind);
+        const Vector3 size(9.0f * scale, 6.0f * scale, 3.5f * scale);
+        const float lidHeight = 1.5f * scale;
+        const Mesh body = OnBand(Moved(MakeBevelledBrick(size, 0.4f), Vector3(0, 0, size.z * 0.5f)), 0.0f, 0.7f);
+        const Mesh lid = OnBand(Moved(MakeBevelledBrick(Vector3(size.x, size.y, lidHeight), 0.4f),
+                                      Vector3(0, 0, size.z + lidHeight * 0.5f)),
+                                0.0f, 0.7f);
+        Mesh hoard = Moved(Scaled(MakeSphere(1.0f, 10, 6), Vector3(size.x * 0.4f, size.y * 0.35f, 0.8f)),
+                           Vector3(0, 0, size.z - 0.4f));
+        hoard = OnBand(hoard, 0.8f, 1.0f);
+        std::vector<Mesh> frames;
+        for (int frame = 0; frame <= 20; ++frame) {
+            const float open = frame <= 10 ? float(frame) / 10.0f : 1.0f;
+            const float settle = frame <= 10 ? 0.0f : 0.05f * std::sin(float(frame - 10) * 0.6283185f);
+            Mesh posed = body;
+            posed.Append(RotatedAboutHinge(lid, -1.8f * open + settle, size.y * 0.5f, size.z));
+            posed.Append(Moved(hoard, Vector3(0, 0, 0.8f * open)));
+            frames.push_back(posed);
+        }
+        const std::string name = "chest_" + std::to_string(kind);
+        out.Model("blocks/common/chests/" + name + ".mlf", frames,
+                  ModelPackageWriter::Textured("blocks\\chests\\" + name + "_" + TreasureLooks[kind].name + ".jpg"),
+                  10.0f);
+        // The glow: a fan of rays rising from the chest, turning slowly; its
+        // frames loop 0 .. 10 for a chest without a lid, 10 .. 20 for an open one.
+        std::vector<Mesh> glow;
+        for (int frame = 0; frame <= 20; ++frame) {
+            Mesh fan;
+            for (int ray = 0; ray < 8; ++ray) {
+                const float a = float(ray) * 0.785398f + float(frame % 10) * 0.0785398f;
+                const Vector3 out1(std::cos(a), std::sin(a), 0.0f);
+                const Vector3 side(-out1.y * 0.8f, out1.x * 0.8f, 0.0f);
+                const Vector3 root(0.0f, 0.0f, size.z);
+                const Vector3 tip = root + out1 * (6.0f * scale) + Vector3(0.0f, 0.0f, 9.0f * scale);
+                Mesh quad;
+                const Vector3 corners[4] = {root - side * 0.3f, root + side * 0.3f, tip + side, tip - side};
+                const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f}, vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+                for (int k = 0; k < 4; ++k) {
+                    MeshVertex v;
+                    v.position = corners[k];
+                    v.normal = Vector3(0.0f, 0.0f, 1.0f);
+                    v.u = us[k];
+                    v.v = vs[k];
+                    quad.vertices.push_back(v);
+                }
+                quad.indices = {0, 1, 2, 0, 2, 3};
+                fan.Append(quad);
+            }
+            glow.push_back(fan);
+        }
+        const std::string look = TreasureLooks[kind].name;
+        out.Model("blocks/common/chests/" + name + "_glow.mlf", glow,
+                  ModelPackageWriter::Textured("blocks\\chests\\rays_" + look + ".jpg",
+                                               "blocks\\chests\\rays_" + look + "_alpha.jpg"),
+                  10.0f);
+    }
 }
 
 void WriteEffect(const Out& out, const std::string& file, bool burst, float rate, float lifetime, float speed,
@@ -345,6 +478,7 @@ void WriteBatData(const fs::path& installRoot)
     WriteBarrier(out);
     WriteBlockFragments(out);
     WriteAnchor(out);
+    WriteChests(out);
     // The bat bursts in a cloud of bubbles; its rainbow sheds coloured ones.
     WriteEffect(out, "bat_destruction.psf", true, 90.0f, 1.4f, 10.0f, 0.9f, {0.9f, 0.95f, 1.0f, 1.0f});
     WriteEffect(out, "bat_easter.psf", false, 40.0f, 1.2f, 4.0f, 0.6f, {1.0f, 0.8f, 1.0f, 1.0f});
