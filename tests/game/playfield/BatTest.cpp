@@ -168,6 +168,32 @@ TEST_F(BatTest, BallsLeaveTheHeadUpToThirtyEightDegreesAsideAtItsEdges)
     }
 }
 
+// A ball's hit sets the dip speed to -9: the head sinks 0.9 in a tenth of a
+// second and comes back at 6 a second; a hit while it is down sinks it again
+// from where it is.
+TEST_F(BatTest, TheHeadDipsAtABallsHitAndComesBack)
+{
+    Rise();
+    const float rest = bat->headModel->octree->nodes[0].box.centre.y;
+    bat->dipSpeed = -9.0f;
+    Play(0.05f);
+    EXPECT_NEAR(bat->dipOffset, -0.45f, 1e-5f);
+    Play(0.1f);
+    EXPECT_FLOAT_EQ(bat->dipOffset, -0.9f);
+    EXPECT_FLOAT_EQ(bat->dipSpeed, 6.0f);
+    EXPECT_NEAR(bat->headModel->octree->nodes[0].box.centre.y, rest - 0.9f, 1e-3f);
+    Play(0.05f);
+    EXPECT_NEAR(bat->dipOffset, -0.6f, 1e-5f);
+    bat->dipSpeed = -9.0f;
+    Play(0.02f);
+    EXPECT_NEAR(bat->dipOffset, -0.78f, 1e-5f);
+    for (int i = 0; i < 20; ++i)
+        Play(0.02f);
+    EXPECT_FLOAT_EQ(bat->dipOffset, 0.0f);
+    EXPECT_FLOAT_EQ(bat->dipSpeed, 0.0f);
+    EXPECT_NEAR(bat->headModel->octree->nodes[0].box.centre.y, rest, 1e-3f);
+}
+
 TEST_F(BatTest, EightQuickEdgeHitsFromTheLeftMakeARainbow)
 {
     Rise();
