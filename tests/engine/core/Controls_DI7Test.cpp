@@ -512,4 +512,10 @@ TEST_F(ControlsTest, RelativeMouseMovesOnPastTheScreenEdgeAndYieldsToTheFocus)
     EndFrame();
     EXPECT_FALSE(platform::Cursor::IsRelativeMode());
     EXPECT_FALSE(controls->IsRelativeMouse());
+    // Leaving relative mode puts the pointer back over the window, in the
+    // middle of the shared display: park it in a corner, where it hands no
+    // other test's window the focus.
+    platform::Cursor::SetScreenPosition(0, 0);
+    Frame();
+    EndFrame();
 }

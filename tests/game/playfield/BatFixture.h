@@ -63,6 +63,11 @@ protected:
         engine->controls->SetRelativeMouse(false);
         platform::TestSeam::InjectFocus(Handle(), false);
         PumpMessages();
+        // Leaving relative mode puts the pointer back over the window, in
+        // the middle of the shared display: park it in a corner, where it
+        // hands no other test's window the focus.
+        platform::Cursor::SetScreenPosition(0, 0);
+        PumpMessages();
         bat.reset();
         barrier.reset();
         camera.reset();
