@@ -7,6 +7,7 @@
 #include "game/playfield/Brick.h"
 #include "game/playfield/BulletManager.h"
 #include "game/playfield/Chest.h"
+#include "game/playfield/ExplosionManager.h"
 #include "game/playfield/LevelFiles.h"
 #include "game/playfield/MineBlock.h"
 #include "game/playfield/MineManager.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StringUtils.h"
 #include "engine/core/TimeManager.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
@@ -39,11 +41,14 @@ using namespace VantorEngine;
 GameGeometry::GameGeometry(GameTools::GameSounds* sounds, Engine* engine, Effects* effects,
                            GameTools::ScoreKeeper* scoreKeeper)
     : scoreKeeper(scoreKeeper), sounds(sounds), engine(engine), effects(effects)
-{}
+{
+    explosionManager = new ExplosionManager(engine, engine->modelManager, effects);
+}
 
 GameGeometry::~GameGeometry()
 {
     Clear();
+    delete explosionManager;
 }
 
 void GameGeometry::Clear()
@@ -54,6 +59,10 @@ void GameGeometry::Clear()
     for (auto& list : kindLists)
         list.clear();
     mustDestroyCount = 0;
+    // The fragment sets belong to the blocks that were: a fresh manager for
+    // the next level.
+    delete explosionManager;
+    explosionManager = new ExplosionManager(engine, engine->modelManager, effects);
 }
 
 void GameGeometry::Load(int32_t stageIndex, int32_t levelIndex, const std::string& path, int32_t texturePack,
@@ -108,6 +117,8 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
     const BlockPaths paths(engine->fileManager, effects->GetGeometryDetail() != 0, texturePack);
     std::map<std::string, std::pair<Model*, Model*>> models;
     std::map<std::string, Model*> extraModels;
+    std::vector<std::string> modelPaths;
+    std::vector<const BlockDescription*> blockDescriptions;
     auto freeModels = [&]() {
         for (auto& [name, pair] : models) {
             engine->modelManager->DeleteModel(pair.first);
@@ -155,8 +166,12 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
             setup.mapPosition = instance.position;
             setup.keyframes = files.keyframes[i];
             setup.fragments = description.fragments;
+            setup.extraModel = extraModels.count(description.name) ? extraModels[description.name] : nullptr;
             CreateBlock(instance.flags, description, setup);
+            modelPaths.push_back(paths.ModelPath(description.modelFolder, description.model));
+            blockDescriptions.push_back(&description);
         }
+        LoadFragmentSets(blockDescriptions, modelPaths);
     } catch (...) {
         freeModels();
         throw;
@@ -186,8 +201,8 @@ Block* GameGeometry::CreateBlock(int32_t mapFlags, const BlockDescription& descr
             engine->log->Error("Game Geometry: Not specify bonus type for \"" + description.name + "\" brick");
             throw Error("");
         }
-        block = new Brick(setup, description.hitPoints, description.invisible, description.explosive,
-                          description.bonusRequired, LevelMap::BonusType(mapFlags));
+        block = new Brick(setup, scoreKeeper, bonusManager, sounds, description.hitPoints, description.invisible,
+                          description.explosive, description.bonusRequired, LevelMap::BonusType(mapFlags));
         break;
     case KindBallKeeper:
         block = new BallKeeper(setup, description.value);
@@ -205,7 +220,8 @@ Block* GameGeometry::CreateBlock(int32_t mapFlags, const BlockDescription& descr
         block = new MineBlock(setup, scoreKeeper, sounds, mineManager, setup.extraModel);
         break;
     case KindChest:
-        block = new Chest(setup, description.chestValues, (mapFlags & MapChestOpen) != 0);
+        block = new Chest(setup, scoreKeeper, bonusManager, sounds, setup.extraModel, description.chestValues,
+                          (mapFlags & MapChestOpen) != 0);
         break;
     default:
         engine->log->Error("Game Geometry: Unknown kind of block \"" + description.name + "\"");
@@ -321,6 +337,7 @@ void GameGeometry::Update(float timeFactor)
     }
     for (size_t i = 0; i < blocks.size(); ++i)
         blocks[i]->Update(keyframeA, keyframeB, keyframeT);
+    explosionManager->Update();
 }
 
 void GameGeometry::RemoveBlock(Block* block)
@@ -342,7 +359,42 @@ void GameGeometry::RemoveBlock(Block* block)
         Block::UnlinkBelow(block, other);
         Block::UnlinkAbove(block, other);
     }
+    explosionManager->Explode(block);
     delete block;
+}
+
+void GameGeometry::LoadFragmentSets(const std::vector<const BlockDescription*>& descriptions,
+                                    const std::vector<std::string>& modelPaths)
+{
+    struct FragmentSet {
+        std::string folder;
+        int32_t fragmentCount = 0;
+        int32_t uses = 0;
+    };
+    std::map<std::string, FragmentSet> sets;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (!blocks[i]->fragmentsFlag)
+            continue;
+        const std::string& path = modelPaths[i];
+        FragmentSet& set = sets[path];
+        if (set.uses == 0) {
+            // The fragments lie beside the model of the same detail.
+            const std::string detail = path.find("common") != std::string::npos      ? "common\\"
+                                       : path.find("high-poly") != std::string::npos ? "high-poly\\"
+                                       : path.find("low-poly") != std::string::npos  ? "low-poly\\"
+                                                                                     : "";
+            set.folder = detail + descriptions[i]->modelFolder;
+            set.fragmentCount = descriptions[i]->fragmentCount;
+        }
+        ++set.uses;
+    }
+    for (auto& [path, set] : sets) {
+        const std::string fileName = path.substr(path.find_last_of('\\') + 1);
+        const int32_t id = explosionManager->Load(fileName, set.folder, set.uses, set.fragmentCount);
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (blocks[i]->fragmentsFlag && modelPaths[i] == path)
+                blocks[i]->fragmentSet = id;
+    }
 }
 
 } // namespace Corvalid

@@ -68,10 +68,11 @@ protected:
             // A stand-in for the bat's head at its place on the near line.
             ShaderDescriptor descriptor;
             head = engine->modelManager->CreateBox(descriptor, Vector3(-10, -82, 0), Vector3(10, -78, 3));
+            realHead = bat->headModel;
             bat->headModel = head;
             bat->batBox = head->octree->nodes[0].box;
-            bat->bodyWorldMatrix = Matrix4::Translation(Vector3(0, -80, 0));
-            bat->gunMountMatrix = bat->bodyWorldMatrix;
+            bat->bodyWorld = Matrix4::Translation(Vector3(0, -80, 0));
+            bat->gunMount = bat->bodyWorld;
             geometry = std::make_unique<GameGeometry>(nullptr, engine, effects.get(), &scoreKeeper);
             mines = std::make_unique<MineManager>(engine, effects.get(), nullptr, &scoreKeeper, barrier.get());
             bullets = std::make_unique<BulletManager>(engine, nullptr, effects.get(), nullptr, field.get(),
@@ -87,6 +88,8 @@ protected:
             bonuses.reset();
             bullets.reset();
             mines.reset();
+            // The bat frees its own head.
+            bat->headModel = realHead;
             engine->modelManager->DeleteModel(head);
         }
         void Load(int stage, int level, bool armed)
@@ -121,6 +124,7 @@ protected:
         std::unique_ptr<Barrier> barrier;
         std::unique_ptr<Bat> bat;
         Model* head = nullptr;
+        Model* realHead = nullptr;
         std::unique_ptr<GameGeometry> geometry;
         std::unique_ptr<MineManager> mines;
         std::unique_ptr<BulletManager> bullets;

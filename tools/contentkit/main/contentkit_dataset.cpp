@@ -4,6 +4,7 @@
 // the game reads some of its data loose and some from packs.
 #include "tools/contentkit/dataset/AppData.h"
 #include "tools/contentkit/dataset/AquariumData.h"
+#include "tools/contentkit/dataset/BatData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
@@ -44,6 +45,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"menus", ContentKit::WriteMenuData, "data", false},
         {"saver", ContentKit::WriteSaverData, "data/textures/interface/aquarium", false},
         {"results", ContentKit::WriteResultsData, "data", false},
+        {"bat", ContentKit::WriteBatData, "data", false},
     };
 }
 // ---- End of the areas. ----
