@@ -141,23 +141,6 @@ protected:
                 ++count;
         return count;
     }
-
-    // Drops the bonuses the broken blocks carry, as bricks and chests do
-    // when they break.
-    static void DropBonuses(Level& level, std::vector<Block*>& dropped)
-    {
-        for (Block* block : level.geometry->blocks) {
-            if (block->alive || std::find(dropped.begin(), dropped.end(), block) != dropped.end())
-                continue;
-            dropped.push_back(block);
-            const int32_t kind = level.geometry->GetBlockKind(block);
-            const Vector3 at = block->Centre();
-            if (kind == KindBrick && static_cast<Brick*>(block)->hasBonus)
-                level.bonuses->CreateBonus(static_cast<Brick*>(block)->bonusType, at.x, at.y);
-            if (kind == KindChest && static_cast<Chest*>(block)->jewelCode != 0)
-                level.bonuses->CreateBonus(Bonus::JewelCodeToType(static_cast<Chest*>(block)->jewelCode), at.x, at.y);
-        }
-    }
 };
 
 TEST_F(PickupsSceneTest, GunsFiringAndAMineFallingSeenFromTheGameCamera)
@@ -261,7 +244,6 @@ TEST_F(PickupsSceneTest, NoPoolRunsDryInTheBusiestLevelWithEveryGunFiringAndEver
     level.bonuses->rocketCountdown = 1.0f;
     for (auto& gun : level.guns)
         gun->AddCharges(1000);
-    std::vector<Block*> dropped;
     engine->timeManager->frameTime = 0.05f;
     int caught = 0;
     for (int frameIndex = 0; frameIndex < 1200; ++frameIndex) {
@@ -270,10 +252,10 @@ TEST_F(PickupsSceneTest, NoPoolRunsDryInTheBusiestLevelWithEveryGunFiringAndEver
         if (frameIndex % 10 == 0)
             for (Block* block : level.geometry->blocks)
                 if (block->alive && level.geometry->GetBlockKind(block) != KindTeleport) {
-                    block->Hit(1, frameIndex % 20 == 0);
+                    // A brick or chest that breaks drops its own bonus.
+                    ASSERT_NO_THROW(block->Hit(1, frameIndex % 20 == 0)) << "frame " << frameIndex;
                     break;
                 }
-        ASSERT_NO_THROW(DropBonuses(level, dropped));
         for (Bonus* bonus : level.bonuses->activeBonuses)
             if (bonus->active && !bonus->caught) {
                 bonus->Catch();
