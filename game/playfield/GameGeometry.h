@@ -22,8 +22,14 @@ class Model;
 class ParticleSystem;
 } // namespace VantorEngine
 
+namespace GameTools {
+class GameSounds;
+class ScoreKeeper;
+} // namespace GameTools
+
 namespace Corvalid {
 
+class BallManager;
 class Block;
 class Effects;
 
@@ -63,6 +69,10 @@ public:
     int32_t mustDestroyCount = 0;
     int32_t treasureTotals[3] = {};
     bool paused = false;
+    // The level's collaborators the blocks are given; null until the level sets them.
+    GameTools::ScoreKeeper* scoreKeeper = nullptr;
+    GameTools::GameSounds* sounds = nullptr;
+    BallManager* ballManager = nullptr;
     // The keyframes the blocks were last put between.
     uint32_t keyframeA = 0;
     uint32_t keyframeB = 1;
