@@ -511,8 +511,17 @@ void BallManager::Update(int32_t currentLives, float factor)
     excluded.clear();
     excluded.push_back(BatBodyId);
     for (Ball* ball : activeBalls) {
-        for (int32_t pass = 0; pass < MaxSweepsPerFrame && MoveBall(ball, excluded); ++pass) {}
-        ball->Move(factor);
+        // A ball that touched something sweeps on along its new direction;
+        // it then moves only over a stretch a sweep has found free. When it
+        // still touches something after the last sweep it stays where that
+        // contact put it for this frame.
+        bool touching = false;
+        for (int32_t pass = 0; pass < MaxSweepsPerFrame; ++pass) {
+            touching = MoveBall(ball, excluded);
+            if (!touching)
+                break;
+        }
+        ball->Move(touching ? 0.0f : factor);
     }
     physics->ClearObjects();
 
