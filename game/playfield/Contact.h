@@ -19,6 +19,10 @@ struct Contact {
     // How far the centre travels along the normalised motion before the
     // touch; negative for an embedded contact.
     float distance = 0.0f;
+    // Set for a rim contact found by the swept test of an edge or corner
+    // that the face test cannot see: the sphere reports the plane it touches
+    // there rather than the triangle's.
+    bool ownPlane = false;
 };
 
 } // namespace Corvalid

@@ -277,8 +277,9 @@ Vector3 Physics::MoveToContact(const Vector3& centre, const Vector3& motion)
         return centre + motion;
     const Contact& contact = contacts[0];
     Vector3 newCentre;
-    if (contact.kind == ContactEmbedded) {
-        newCentre = centre - contact.normal * contact.distance;
+    if (contact.kind == ContactEmbedded || contact.ownPlane) {
+        newCentre = contact.kind == ContactEmbedded ? centre - contact.normal * contact.distance
+                                                    : centre + Unit(motion) * contact.distance;
         contactPlane.normal = contact.normal;
         contactPlane.d = contact.d * radius;
         contactPlane.Normalize();
@@ -309,14 +310,28 @@ bool Physics::TestTriangle(int32_t index, const Vector3& c, const Vector3& v, co
                            Contact& contact) const
 {
     const Vector3& n = planes[index].normal;
-    const float planeD = planes[index].d;
-    const float dist = Dot(n, c) + planeD;
+    const float dist = Dot(n, c) + planes[index].d;
     // Surfaces stop a sphere from their front side only.
     if (dist <= 0.0f)
         return false;
     contact.triangle = index;
+    contact.ownPlane = false;
     if (dist <= EmbeddedLimit && IsEmbedded(index, c, contact))
         return true;
+    if (TestFace(index, c, v, direction, contact))
+        return true;
+    // A sphere straddling the plane beside the triangle can still run into
+    // its rim.
+    if (dist < 1.0f && SweepRim(index, c, v, direction, contact))
+        return true;
+    return false;
+}
+
+bool Physics::TestFace(int32_t index, const Vector3& c, const Vector3& v, const Vector3& direction,
+                       Contact& contact) const
+{
+    const Vector3& n = planes[index].normal;
+    const float planeD = planes[index].d;
 
     const Vector3* tri = &vertices[3 * static_cast<size_t>(index)];
     const Vector3 s0 = c - n;
@@ -404,6 +419,68 @@ bool Physics::TestTriangle(int32_t index, const Vector3& c, const Vector3& v, co
         return false;
     if (!(Dot(direction, contact.normal) < 0.0f))
         return false;
+    return true;
+}
+
+bool Physics::SweepRim(int32_t index, const Vector3& c, const Vector3& v, const Vector3& direction,
+                       Contact& contact) const
+{
+    const float reach = Length(v);
+    if (reach < Epsilon)
+        return false;
+    const Vector3* tri = &vertices[3 * static_cast<size_t>(index)];
+    float best = reach + 1.0f;
+    Vector3 point;
+    int32_t kind = 0;
+    for (int i = 0; i < 3; ++i) {
+        // The edge: when the centre's distance from its line becomes 1.
+        const Vector3& a = tri[i];
+        const Vector3 e = tri[(i + 1) % 3] - a;
+        const float length2 = Dot(e, e);
+        if (length2 > 1e-12f) {
+            const Vector3 w = c - a;
+            const Vector3 wPerp = w - e * (Dot(w, e) / length2);
+            const Vector3 dPerp = direction - e * (Dot(direction, e) / length2);
+            const float qa = Dot(dPerp, dPerp);
+            const float qb = 2.0f * Dot(wPerp, dPerp);
+            const float qc = Dot(wPerp, wPerp) - 1.0f;
+            const float disc = qb * qb - 4.0f * qa * qc;
+            if (qa > 1e-8f && qc >= 0.0f && disc >= 0.0f) {
+                const float t = (-qb - std::sqrt(disc)) / (2.0f * qa);
+                const Vector3 at = c + direction * t;
+                const float s = Dot(at - a, e) / length2;
+                if (t >= 0.0f && t <= reach && t < best && s >= 0.0f && s <= 1.0f) {
+                    best = t;
+                    point = a + e * s;
+                    kind = ContactEdge;
+                }
+            }
+        }
+        // The corner: when the centre comes within 1 of it.
+        const Vector3 w = c - a;
+        const float qb = 2.0f * Dot(direction, w);
+        const float qc = Dot(w, w) - 1.0f;
+        const float disc = qb * qb - 4.0f * qc;
+        if (qc >= 0.0f && disc >= 0.0f) {
+            const float t = (-qb - std::sqrt(disc)) / 2.0f;
+            if (t >= 0.0f && t <= reach && t < best) {
+                best = t;
+                point = a;
+                kind = ContactVertex;
+            }
+        }
+    }
+    if (kind == 0)
+        return false;
+    const Vector3 normal = Unit(c + direction * best - point);
+    if (!(Dot(direction, normal) < 0.0f))
+        return false;
+    contact.kind = kind;
+    contact.point = point;
+    contact.normal = normal;
+    contact.d = -Dot(normal, point);
+    contact.distance = best < 0.0002f ? 0.0f : best;
+    contact.ownPlane = true;
     return true;
 }
 

@@ -72,8 +72,15 @@ private:
                      int32_t id);
     VantorEngine::Vector3 MoveToContact(const VantorEngine::Vector3& centre, const VantorEngine::Vector3& motion);
     void FindNearestContact(const VantorEngine::Vector3& centre, const VantorEngine::Vector3& motion);
+    bool TestFace(int32_t index, const VantorEngine::Vector3& centre, const VantorEngine::Vector3& motion,
+                  const VantorEngine::Vector3& direction, Contact& contact) const;
     bool TestTriangle(int32_t index, const VantorEngine::Vector3& centre, const VantorEngine::Vector3& motion,
                       const VantorEngine::Vector3& direction, Contact& contact) const;
+    // The sphere's path against the triangle's edges and corners, for
+    // spheres that already straddle the triangle's plane beside it, where
+    // the face test's ray starts behind the plane and sees nothing.
+    bool SweepRim(int32_t index, const VantorEngine::Vector3& centre, const VantorEngine::Vector3& motion,
+                  const VantorEngine::Vector3& direction, Contact& contact) const;
     // False when the search is full and must stop.
     bool RecordContact(const Contact& contact);
     bool IsEmbedded(int32_t index, const VantorEngine::Vector3& centre, Contact& contact) const;

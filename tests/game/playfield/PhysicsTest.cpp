@@ -94,11 +94,18 @@ TEST_F(PhysicsTest, SphereMeetsTheCornerOfABoxOnItsEdge)
     ASSERT_TRUE(Sweep({20, 5.5f}, {-20, 0}, 1.0f));
     EXPECT_NEAR(5.0f + std::sqrt(0.75f), end.x, 1e-3f);
     EXPECT_NEAR(5.5f, end.y, 1e-4f);
-    // What is reported is the plane of the triangle touched: the +x face.
-    EXPECT_NEAR(1.0f, plane.normal.x, 1e-4f);
+    // The plane touched there faces the centre at the touch.
+    EXPECT_NEAR(std::sqrt(0.75f), plane.normal.x, 1e-3f);
+    EXPECT_NEAR(0.5f, plane.normal.y, 1e-3f);
     EXPECT_EQ(ContactEdge, physics.GetContact(0).kind);
     // A path that clears the edge by more than the radius passes.
     EXPECT_FALSE(Sweep({20, 6.01f}, {-20, 0}, 1.0f));
+    // Moving down past the corner, already beside both faces' planes.
+    ASSERT_TRUE(Sweep({5.6f, 9}, {-0.5f, -5}, 1.0f));
+    const float dx = end.x - 5.0f;
+    const float dy = end.y - 5.0f;
+    EXPECT_NEAR(1.0f, std::sqrt(dx * dx + dy * dy), 1e-3f) << "stopped one radius from the corner's edge";
+    EXPECT_GT(dy, 0.0f);
 }
 
 TEST_F(PhysicsTest, EmbeddedSphereIsPushedOutUntilItJustTouches)
