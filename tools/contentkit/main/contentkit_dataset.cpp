@@ -4,6 +4,7 @@
 // the game reads some of its data loose and some from packs.
 #include "tools/contentkit/dataset/AppData.h"
 #include "tools/contentkit/dataset/AquariumData.h"
+#include "tools/contentkit/dataset/BallsData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
@@ -34,6 +35,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"widgets", ContentKit::WriteWidgetsData, "data/textures/interface", false},
         {"levels", ContentKit::WriteLevelsData, "data", false},
         {"aquarium", ContentKit::WriteAquariumData, "data", false},
+        {"balls", ContentKit::WriteBallsData, "data", false},
     };
 }
 // ---- End of the areas. ----
