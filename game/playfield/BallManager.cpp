@@ -510,7 +510,9 @@ void BallManager::Update(int32_t currentLives, float factor)
     BuildCollisionWorld();
     excluded.clear();
     excluded.push_back(BatBodyId);
-    for (Ball* ball : activeBalls) {
+    // By index: a keeper hit in this loop adds a ball to the list.
+    for (size_t i = 0; i < activeBalls.size(); ++i) {
+        Ball* ball = activeBalls[i];
         // A ball that touched something sweeps on along its new direction;
         // it then moves only over a stretch a sweep has found free. When it
         // still touches something after the last sweep it stays where that
