@@ -287,6 +287,13 @@ void BallManager::SplitBalls()
     const size_t count = activeBalls.size();
     for (size_t i = 0; i < count && i < activeBalls.size(); ++i) {
         Ball* source = activeBalls[i];
+        if (source->heldBat) {
+            // A resting source takes two values of the shared generator for
+            // an upward way; the new balls still turn from its stored
+            // direction.
+            (void)RandomNext();
+            (void)RandomNext();
+        }
         Ball* first = AddBall(source->kind);
         Ball* second = AddBall(source->kind);
         Ball* made[2] = {first, second == first ? nullptr : second};
