@@ -92,10 +92,8 @@ TEST_F(BallReliabilityTest, EveryBallStaysInTheFieldOrIsLostPastTheBat)
     int failures = 0;
     for (const Band& band : bands) {
         Start(band.difficulty, band.lives);
-        geometry->blocks.clear();
+        geometry->Clear();
         obstacles.clear();
-        for (auto& list : geometry->kindLists)
-            list.clear();
         BuildLevel();
         for (float speed = band.from; speed <= band.to; speed += 1.5f) {
             balls->RemoveAllBalls();

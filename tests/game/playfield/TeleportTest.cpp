@@ -107,8 +107,9 @@ TEST_F(TeleportTest, InletEffectRunsOnceShownAndTheOutletFlashesWhenABallArrives
             }
             EXPECT_NEAR(30.0f, ball->position.x, 4.0f);
             EXPECT_GT(ball->position.y, 55.0f);
-            if (on)
+            if (on) {
                 EXPECT_EQ(1, outlet->emitter->emitting);
+            }
             EXPECT_TRUE(inlet->alive) << "not even a super ball breaks a teleport";
         }
         engine->modelManager->DeleteModel(bat.headModel);
