@@ -1,6 +1,7 @@
 #include "game/playfield/GameGeometry.h"
 
 #include "game/playfield/BallKeeper.h"
+#include "game/playfield/BallManager.h"
 #include "game/playfield/Block.h"
 #include "game/playfield/BlockPaths.h"
 #include "game/playfield/BonusManager.h"
@@ -11,6 +12,7 @@
 #include "game/playfield/LevelFiles.h"
 #include "game/playfield/MineBlock.h"
 #include "game/playfield/MineManager.h"
+#include "game/playfield/Physics.h"
 #include "game/playfield/RailBlock.h"
 #include "game/playfield/RocketBlock.h"
 #include "game/playfield/Teleport.h"
@@ -184,6 +186,15 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
         for (uint16_t other : files.map.instances[i].above)
             Block::LinkAbove(blocks[i], blocks[other]);
     }
+    // A ball's sweep must never meet more triangles than the collision world
+    // holds: a level that could make it do so is refused here, not in play.
+    const int32_t load = BallManager::WorstCollisionLoad(*this);
+    if (load > Physics::MaxTriangles) {
+        engine->log->Error("Game Geometry: Level \"" + mapPath + "\" is too dense for the ball collisions (" +
+                           std::to_string(load) + " triangles within reach of one ball, at most " +
+                           std::to_string(Physics::MaxTriangles) + ")");
+        throw Error("");
+    }
     pathPhase = 0.0f;
     if (jewels)
         AssignJewels();
@@ -205,10 +216,10 @@ Block* GameGeometry::CreateBlock(int32_t mapFlags, const BlockDescription& descr
                           description.explosive, description.bonusRequired, LevelMap::BonusType(mapFlags));
         break;
     case KindBallKeeper:
-        block = new BallKeeper(setup, description.value);
+        block = new BallKeeper(setup, scoreKeeper, sounds, ballManager, description.value);
         break;
     case KindTeleport:
-        block = new Teleport(setup, description.value, LevelMap::Channel(mapFlags));
+        block = new Teleport(setup, sounds, description.value, LevelMap::Channel(mapFlags));
         break;
     case KindRocketBlock:
         block = new RocketBlock(setup, scoreKeeper, sounds, bulletManager);

@@ -4,6 +4,7 @@
 // the game reads some of its data loose and some from packs.
 #include "tools/contentkit/dataset/AppData.h"
 #include "tools/contentkit/dataset/AquariumData.h"
+#include "tools/contentkit/dataset/BallsData.h"
 #include "tools/contentkit/dataset/BatData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
@@ -46,6 +47,7 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"saver", ContentKit::WriteSaverData, "data/textures/interface/aquarium", false},
         {"results", ContentKit::WriteResultsData, "data", false},
         {"bat", ContentKit::WriteBatData, "data", false},
+        {"balls", ContentKit::WriteBallsData, "data", false},
     };
 }
 // ---- End of the areas. ----
