@@ -570,6 +570,8 @@ TEST_F(GameLogicTest, TheLevelClockStartsWithTheFirstLaunchNotWithTheFocus)
     Step(0.1f, 5);
     EXPECT_EQ(0.0f, l.levelTimer->GetTime()) << "focus back before any launch";
 
+    WaitForTheBat();
+    EXPECT_EQ(0.0f, l.levelTimer->GetTime());
     Click();
     EXPECT_FALSE(l.ballManager->HasBallOnBat()) << "the click launched the ball";
     Step(0.1f, 10);
@@ -579,6 +581,25 @@ TEST_F(GameLogicTest, TheLevelClockStartsWithTheFirstLaunchNotWithTheFocus)
     l.PauseTimer(false);
     Step(0.1f, 1);
     EXPECT_NEAR(1.1f, l.levelTimer->GetTime(), 0.005f) << "time without the focus is not counted";
+}
+
+TEST_F(GameLogicTest, AClickWhileTheFirstBatStillRisesKeepsTheBallOnIt)
+{
+    GameLogic& l = Build(0, 1);
+    // The first bat is alive once its wait is over, while it still rises
+    // from below the line.
+    ASSERT_TRUE(StepUntil([&] { return bool(l.bat->alive); }, 0.02f));
+    ASSERT_FALSE(l.bat->risen);
+    Click();
+    EXPECT_TRUE(l.ballManager->HasBallOnBat()) << "no ball leaves a bat below the line";
+    Step(0.02f, 10);
+    EXPECT_EQ(4, l.lives);
+    EXPECT_EQ(1, l.ballManager->GetBallCount());
+    WaitForTheBat();
+    Click();
+    EXPECT_FALSE(l.ballManager->HasBallOnBat()) << "the bat in place launches it";
+    Step(0.02f, 10);
+    EXPECT_EQ(4, l.lives);
 }
 
 TEST_F(GameLogicTest, FishSwimBehindTheFieldWhileTheLevelLasts)

@@ -119,7 +119,9 @@ Picture GlassOpacity(uint32_t size)
 
 // The bat in its own space: the head a brass capsule along x at the front
 // (y 2 .. 6), the body a bevelled hull behind it on the base line (y 0 .. 3),
-// the screws at both ends of the body.
+// the screws at both ends of the body. The body is narrow beside the head:
+// its half width keeps the bat three times that from either wall, and the
+// head must still reach a ball rolling along a wall.
 Mesh HeadMesh()
 {
     return Moved(AlongX(MakeCapsule(2.0f, 12.0f, 16, 8)), Vector3(0.0f, 4.0f, 2.0f));
@@ -127,7 +129,7 @@ Mesh HeadMesh()
 
 Mesh BodyMesh()
 {
-    return Moved(MakeBevelledBrick(Vector3(16.0f, 3.0f, 3.0f), 0.7f), Vector3(0.0f, 1.5f, 1.5f));
+    return Moved(MakeBevelledBrick(Vector3(6.0f, 3.0f, 3.0f), 0.7f), Vector3(0.0f, 1.5f, 1.5f));
 }
 
 Mesh Screw(float x)
@@ -148,8 +150,8 @@ Mesh Screw(float x)
 
 Mesh ScrewsMesh()
 {
-    Mesh screws = Screw(-8.8f);
-    screws.Append(Screw(8.8f));
+    Mesh screws = Screw(-3.8f);
+    screws.Append(Screw(3.8f));
     return screws;
 }
 
