@@ -5,6 +5,7 @@
 #include "game/app/LevelManager.h"
 #include "game/playfield/Ball.h"
 #include "game/playfield/BallManager.h"
+#include "game/playfield/Barrier.h"
 #include "game/playfield/Bat.h"
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/GameLogic.h"
@@ -100,7 +101,7 @@ protected:
 
     // One frame of the level: the mouse has moved dx pixels and its left
     // button is down or up; the clock moves on by the frame.
-    void Frame(int dx, bool button, float frameTime = 0.02f)
+    void Tick(int dx, bool button, float frameTime = 0.02f)
     {
         if (dx != 0)
             platform::TestSeam::MovePointer(Handle(), dx, 0);
@@ -138,7 +139,7 @@ protected:
         const bool inPlay = l.bat->alive && (l.bat->headModel->flags & ModelFlags::Visible);
         // A click is a press in one frame and a release in the next.
         const bool press = inPlay && l.ballManager->HasBallOnBat() && !buttonDown;
-        Frame(dx, press);
+        Tick(dx, press);
     }
 
     // With "c_bat_speed" at 0.4 the bat moves 0.26 units per pixel.
@@ -169,6 +170,65 @@ TEST_F(LevelPlayTest, TheFirstLevelPlayedWithABatThatFollowsTheBallEndsCompleted
     EXPECT_GT(l.levelTimer->GetTime(), 1.0f) << "the clock ran from the first launch";
     EXPECT_TRUE(l.levelTimer->paused) << "and stopped with the level";
     EXPECT_GT(l.scoreKeeper->runningScore, 0);
+}
+
+// Shows or hides models for one picture.
+void ShowModels(const std::vector<Model*>& models, bool shown)
+{
+    for (Model* model : models)
+        if (model) {
+            if (shown)
+                model->flags |= ModelFlags::Visible;
+            else
+                model->flags &= ~ModelFlags::Visible;
+        }
+}
+
+int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int count = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        count += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
+    return count;
+}
+
+TEST_F(LevelPlayTest, ALevelInPlaySeenFromTheGameCameraShowsTheBatTheBallAndTheBarrier)
+{
+    Set("r_particles", "0");
+    Set("r_caustic", "0");
+    logic = std::make_unique<GameLogic>(engine.get(), nullptr, nullptr, 1, levels->GetLevel(0, 0), 4, 0);
+    GameLogic& l = *logic;
+    // The bat rises, the ball is launched, and after a while the barrier
+    // rises under the bat.
+    int step = 0;
+    for (; step < 250; ++step)
+        PlayFrame(step);
+    l.barrier->Raise();
+    for (; step < 350; ++step)
+        PlayFrame(step);
+    ASSERT_EQ(1, l.ballManager->GetBallCount());
+    ASSERT_FALSE(l.ballManager->HasBallOnBat());
+    ASSERT_GT(l.barrier->stageCount, 0u);
+    Frame(0.0f);
+    Frame(0.0f);
+    SavePicture("level_play_bat_ball_barrier");
+    const std::vector<uint8_t> all = frame;
+    const struct {
+        const char* what;
+        std::vector<Model*> models;
+        int atLeast;
+    } parts[] = {
+        {"the bat", {l.bat->headModel, l.bat->bodyModel, l.bat->screwsModel}, 300},
+        {"the ball", {l.ballManager->GetActiveBalls()[0]->CurrentModel()}, 20},
+        {"the barrier", {l.barrier->stageModels[0]}, 1000},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.what);
+        ShowModels(part.models, false);
+        Frame(0.0f);
+        EXPECT_GT(Differing(all, frame), part.atLeast) << part.what << " shows";
+        ShowModels(part.models, true);
+    }
 }
 
 } // namespace
