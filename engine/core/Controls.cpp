@@ -66,6 +66,7 @@ Controls::Controls(Log* log, TimeManager* timeManager, Config* config, Window* w
 
 Controls::~Controls()
 {
+    SetRelativeMouse(false);
     cursorVisible = true;
     ApplyCursorVisibility();
 }
@@ -137,6 +138,16 @@ void Controls::ApplyCursorVisibility()
     }
 }
 
+void Controls::SetRelativeMouse(bool on)
+{
+    platform::Cursor::SetRelativeMode(on);
+}
+
+bool Controls::IsRelativeMouse() const
+{
+    return platform::Cursor::RelativeModeRequested();
+}
+
 void Controls::Update()
 {
     // Cursor movement since the previous update.
@@ -144,7 +155,11 @@ void Controls::Update()
     platform::Cursor::GetScreenPosition(now.x, now.y);
     cursorDelta = Vector2(static_cast<float>(now.x - cursorPosition.x), static_cast<float>(now.y - cursorPosition.y));
 
-    if (captureCursor) {
+    if (platform::Cursor::RelativeModeRequested()) {
+        // The window system holds the pointer still: the mouse's own movement
+        // stands in for the cursor's.
+        cursorDelta = mouseDelta;
+    } else if (captureCursor) {
         // Back to the middle of the client area, in the window's own coordinates.
         int x = window->handle->ClientWidth() / 2;
         int y = window->handle->ClientHeight() / 2;

@@ -48,6 +48,14 @@ public:
     Vector2 GetCursorPosition() const;
     // Brings the system's cursor display counter in line with cursorVisible.
     void ApplyCursorVisibility();
+    // Relative mouse: while on, the window holds the pointer (hidden) and the
+    // mouse movement goes on past the edges of the screen, where a cursor
+    // would stop. The game turns it on while a level is played and off in
+    // menus and on pause; losing the focus gives the pointer back until the
+    // focus returns. The cursor then stands still, so cursorDelta carries
+    // the mouse movement instead.
+    void SetRelativeMouse(bool on);
+    bool IsRelativeMouse() const;
 
     // The 108 key names in table order.
     static const std::vector<std::string>& KeyNames();

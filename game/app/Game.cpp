@@ -650,10 +650,10 @@ void Game::HoldPointer(bool hold)
     if (hold == pointerHeld)
         return;
     pointerHeld = hold;
-    // Held, the pointer goes back to the middle of the window every frame
-    // and cannot leave it: only its movement counts.
-    engine->controls->captureCursor = hold;
-    engine->window->handle->ConfineCursor(hold);
+    // Held, the pointer is in relative mode: only its movement counts, also
+    // where a cursor would stop at the screen's edge. The platform gives it
+    // back while the window has no focus.
+    engine->controls->SetRelativeMouse(hold);
 }
 
 void Game::DropPendingTasks()

@@ -1,20 +1,38 @@
 #pragma once
-// A ball keeper: holds a ball for a while. Its behaviour comes later; it
-// breaks at the first hit for now.
+// A ball keeper: a block that holds a ball of one kind, shown inside it.
+// Its first hit of any kind breaks it and lets a ball of that kind into
+// play from the keeper's centre, so the player gains a ball.
 #include "game/playfield/Block.h"
 
 #include <cstdint>
 
+namespace GameTools {
+class GameSounds;
+class ScoreKeeper;
+} // namespace GameTools
+
 namespace Corvalid {
+
+class Ball;
+class BallManager;
 
 class BallKeeper : public Block {
 public:
-    BallKeeper(const BlockSetup& setup, int32_t value);
+    BallKeeper(const BlockSetup& setup, GameTools::ScoreKeeper* scoreKeeper, GameTools::GameSounds* sounds,
+               BallManager* ballManager, int32_t value);
     ~BallKeeper() override;
 
     void Hit(int32_t force, bool blast) override;
+    void SetVisible(bool visible) override;
+    void UpdateTransform() override;
+    // 0 simple, 1 super.
+    int32_t HeldKind() const { return (properties & PropertySimple) ? 0 : 1; }
 
-    int32_t value;
+    GameTools::ScoreKeeper* scoreKeeper;
+    GameTools::GameSounds* sounds;
+    BallManager* ballManager;
+    VantorEngine::Model* heldBallModel = nullptr;
+    Ball* releasedBall = nullptr;
 };
 
 } // namespace Corvalid

@@ -1,70 +1,814 @@
 #include "game/playfield/BallManager.h"
 
+#include "game/playfield/Ball.h"
+#include "game/playfield/BallKeeper.h"
+#include "game/playfield/Barrier.h"
+#include "game/playfield/Bat.h"
+#include "game/playfield/Block.h"
+#include "game/playfield/BlockDescription.h"
+#include "game/playfield/GameField.h"
+#include "game/playfield/GameGeometry.h"
+#include "game/playfield/Mine.h"
+#include "game/playfield/MineManager.h"
+#include "game/playfield/PathKeyframe.h"
+#include "game/playfield/Physics.h"
+#include "game/playfield/Teleport.h"
+#include "game/scenery/Effects.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/TimeManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/Octree.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemManager.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/ShaderStage.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/SpriteManager.h"
+#include "gametools/GameSounds.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace Corvalid {
 
-// Least version, completed with the balls work.
-BallManager::BallManager(GameGeometry*, VantorEngine::Engine*, Effects*, GameField*, MineManager*, Bat*, Barrier*,
-                         GameTools::GameSounds*, VantorEngine::Timer*, int32_t difficulty, int32_t lives)
-    : difficulty(difficulty), lives(lives)
-{}
+using namespace VantorEngine;
 
-BallManager::~BallManager() = default;
+int32_t BallManager::wallSoundCounter = 0;
 
-Ball* BallManager::AddBall(int32_t)
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+// Sounds of the game's sound table.
+constexpr int32_t SoundHitTeleport = 4;
+constexpr int32_t SoundHitBat = 16;
+constexpr int32_t SoundHitFieldSimple = 17;
+constexpr int32_t SoundHitFieldSuper = 20;
+constexpr int32_t SoundHitBarrier = 23;
+constexpr int32_t SoundBallLost = 24;
+
+struct SpeedSettings {
+    float minimum, maximum, start, accelerationBase;
+};
+constexpr SpeedSettings Settings[3] = {{40, 90, 45, 0.62f}, {60, 120, 60, 0.79f}, {80, 150, 80, 0.95f}};
+
+// Offsets by lives; the last entry serves every larger number of lives.
+const std::vector<float> BaseOffsets[3] = {
+    {-9, -7.2f, -5.4f, -3.6f, -1.8f, 0, 3.6f, 7.2f, 10.8f, 14.4f, 18, 21.6f, 25.2f},
+    {-18.4f, -9.2f, -4.6f, -2.3f, 0, 4.6f, 9.2f, 13.8f, 18.4f, 23, 27.6f, 32.2f},
+    {-5.25f, -3.5f, -1.75f, 0, 7, 14, 21, 28, 35, 42, 49},
+};
+const std::vector<float> AccelerationOffsets[3] = {
+    {-0.078f, -0.0624f, -0.0468f, -0.0312f, -0.0156f, 0, 0.078f, 0.156f, 0.234f, 0.312f, 0.39f, 0.468f},
+    {-0.0672f, -0.0504f, -0.0336f, -0.0168f, 0, 0.098f, 0.196f, 0.294f, 0.392f, 0.49f, 0.588f},
+    {-0.0255f, -0.017f, -0.0085f, 0, 0.136f, 0.272f, 0.408f, 0.544f, 0.68f, 0.816f},
+};
+
+int32_t DifficultyIndex(int32_t difficulty)
 {
-    if (ballsInPlay < 18)
-        ++ballsInPlay;
-    ballOnBat = true;
-    return nullptr;
+    return difficulty == 0 || difficulty == 1 ? difficulty : 2;
+}
+
+float Offset(const std::vector<float>& table, int32_t lives)
+{
+    const size_t i = lives < 0 ? 0 : std::min(static_cast<size_t>(lives), table.size() - 1);
+    return table[i];
+}
+
+Vector2 Turn(const Vector2& v, float angle)
+{
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+
+float Dot3(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vector3 Project(const Plane& plane, const Vector3& p)
+{
+    return p - plane.normal * (Dot3(plane.normal, p) + plane.d);
+}
+
+bool Shown(const Model* model)
+{
+    return model && (model->flags & ModelFlags::Visible) != 0;
+}
+
+void SetShown(Model* model, bool shown)
+{
+    if (!model)
+        return;
+    if (shown)
+        model->flags |= ModelFlags::Visible;
+    else
+        model->flags &= ~ModelFlags::Visible;
+}
+
+void Remove(std::vector<int32_t>& list, int32_t id)
+{
+    auto at = std::find(list.begin(), list.end(), id);
+    if (at != list.end())
+        list.erase(at);
+}
+
+} // namespace
+
+BallManager::BallManager(GameGeometry* geometry, Engine* engine, Effects* effects, GameField* field,
+                         MineManager* mineManager, Bat* bat, Barrier* barrier, GameTools::GameSounds* sounds,
+                         Timer* levelTimer, int32_t difficulty, int32_t lives)
+    : geometry(geometry), engine(engine), effects(effects), field(field), mineManager(mineManager), bat(bat),
+      barrier(barrier), sounds(sounds), levelTimer(levelTimer), difficulty(difficulty), lives(lives)
+{
+    const char* names[2] = {"balls\\simple.mlf", "balls\\super.mlf"};
+    for (int i = 0; i < 2; ++i) {
+        templates[i] = engine->modelManager->LoadModel(names[i], nullptr, 0);
+        SetShown(templates[i], false);
+        if (effects)
+            effects->ApplyCaustic(templates[i], 1.0f);
+    }
+
+    // The flares glow over everything, so they are drawn without the Z test
+    // at a fixed place in the draw order.
+    ShaderDescriptor descriptor;
+    engine->shaderManager->MakeStaticDescriptor("balls\\flare.jpg", "balls\\flare_alpha.jpg", descriptor, true);
+    flareBatch = engine->spriteManager->CreateBatch(PoolSize, descriptor, nullptr);
+    flareBatch->depthSort = 0;
+    flareBatch->model->flags &= ~ModelFlags::ZTest;
+    flareBatch->model->flags |= ModelFlags::KeepSortKey;
+    flareBatch->model->sortKey = -0.6f;
+
+    pool.reserve(PoolSize);
+    for (int32_t i = 0; i < PoolSize; ++i)
+        pool.push_back(new Ball(flareBatch, engine, effects, templates[0], templates[1]));
+    activeBalls.reserve(PoolSize);
+    excluded.reserve(8 + 2 * static_cast<size_t>(PoolSize) * MaxSweepsPerFrame);
+
+    if (effects && effects->Particles()) {
+        const Effects::Template kinds[2] = {Effects::SimpleBallHit, Effects::SuperBallHit};
+        for (int k = 0; k < 2; ++k) {
+            const ParticleSystem* source = effects->GetTemplate(kinds[k]);
+            if (!source)
+                continue;
+            for (int32_t i = 0; i < HitSystemCount; ++i) {
+                ParticleSystem* system = engine->particleSystemManager->CloneParticleSystem(source);
+                system->looping = 0;
+                system->emitting = 0;
+                if (system->batch && system->batch->model) {
+                    system->batch->model->flags |= ModelFlags::KeepSortKey;
+                    SetShown(system->batch->model, false);
+                }
+                hitSystems[k].push_back(system);
+            }
+        }
+    }
+
+    physics = new Physics(engine);
+
+    // The walls that keep the balls in: the far one is wider than deep, the
+    // others stand left and right of the field's centre line.
+    if (field) {
+        for (const FieldWall& wall : field->walls) {
+            const BoundingBox& box = wall.world;
+            if (box.halfSize.y < box.halfSize.x)
+                top = box.worldMin.y;
+            else if (box.centre.x > 0.0f)
+                right = box.worldMin.x;
+            else
+                left = box.worldMax.x;
+        }
+    }
+
+    const SpeedSettings& settings = Settings[DifficultyIndex(difficulty)];
+    minimumSpeed = settings.minimum;
+    maximumSpeed = settings.maximum;
+    startSpeed = settings.start;
+    accelerationBase = settings.accelerationBase;
+    bonusStep = 30.0f;
+    elapsed = 0.0f;
+    launchRequest = false;
+    paused = false;
+    ResetSpeed(false);
+}
+
+BallManager::~BallManager()
+{
+    for (Ball* ball : pool)
+        delete ball;
+    pool.clear();
+    activeBalls.clear();
+    engine->spriteManager->DeleteBatch(flareBatch);
+    for (auto& systems : hitSystems) {
+        for (ParticleSystem* system : systems)
+            engine->particleSystemManager->DeleteParticleSystem(system);
+        systems.clear();
+    }
+    delete physics;
+    for (Model*& model : templates) {
+        engine->modelManager->DeleteModel(model);
+        model = nullptr;
+    }
+}
+
+void BallManager::PlaySound(int32_t id)
+{
+    if (sounds)
+        sounds->PlaySound(id);
+}
+
+Ball* BallManager::AddBall(int32_t kind)
+{
+    for (Ball* ball : pool) {
+        if (!ball->active) {
+            activeBalls.push_back(ball);
+            ball->Activate(bat, kind);
+            return ball;
+        }
+    }
+    // Every ball is in play: one of them jumps back onto the bat.
+    Ball* taken = pool.front();
+    for (Ball* ball : pool) {
+        if (ball->kind == kind) {
+            taken = ball;
+            break;
+        }
+    }
+    taken->Activate(bat, kind);
+    return taken;
+}
+
+void BallManager::RemoveBall(int32_t index)
+{
+    if (index < 0 || index >= GetBallCount())
+        return;
+    activeBalls[index]->Deactivate();
+    activeBalls.erase(activeBalls.begin() + index);
 }
 
 void BallManager::RemoveAllBalls()
 {
-    ballsInPlay = 0;
-    ballOnBat = false;
-}
-
-int32_t BallManager::GetBallCount() const
-{
-    return ballsInPlay;
+    while (!activeBalls.empty())
+        RemoveBall(0);
 }
 
 bool BallManager::HasBallOnBat() const
 {
-    return ballOnBat;
+    for (const Ball* ball : activeBalls)
+        if (ball->heldBat)
+            return true;
+    return false;
 }
 
 void BallManager::SetPaused(bool on)
 {
     paused = on;
+    for (Ball* ball : activeBalls)
+        if (!ball->heldBat)
+            ball->SetTrailEmitting(!on);
 }
 
-bool BallManager::IsPaused() const
+void BallManager::MakeSuperBalls()
 {
-    return paused;
+    for (Ball* ball : activeBalls)
+        ball->SetKind(1);
 }
 
-void BallManager::RequestLaunch()
+void BallManager::SplitBalls()
 {
-    launchRequest = true;
+    const size_t count = activeBalls.size();
+    for (size_t i = 0; i < count && i < activeBalls.size(); ++i) {
+        Ball* source = activeBalls[i];
+        if (source->heldBat) {
+            // A resting source takes two values of the shared generator for
+            // an upward way; the new balls still turn from its stored
+            // direction.
+            (void)RandomNext();
+            (void)RandomNext();
+        }
+        Ball* first = AddBall(source->kind);
+        Ball* second = AddBall(source->kind);
+        Ball* made[2] = {first, second == first ? nullptr : second};
+        for (int j = 0; j < 2; ++j) {
+            Ball* ball = made[j];
+            if (!ball)
+                continue;
+            ball->heldBat = nullptr;
+            ball->SetTrailEmitting(true);
+            ball->position = source->position;
+            ball->direction = Turn(source->direction, static_cast<float>(j + 1) * 2.094395160675049f);
+            ball->speed = speed;
+            ball->Move(1.0f);
+        }
+        if (activeBalls.size() >= 12)
+            break;
+    }
 }
 
-void BallManager::MakeSuperBalls() {}
-
-void BallManager::SplitBalls() {}
-
-void BallManager::StartSpeedUp() {}
-
-void BallManager::StartSlowDown() {}
-
-void BallManager::ResetSpeed(bool) {}
-
-void BallManager::Update(int32_t levelLives, float)
+void BallManager::StartSpeedUp()
 {
-    lives = levelLives;
-    if (launchRequest && ballOnBat && !paused)
-        ballOnBat = false;
+    rampStart = speed;
+    speedUp = true;
+    slowDown = false;
+}
+
+void BallManager::StartSlowDown()
+{
+    rampStart = speed;
+    slowDown = true;
+    speedUp = false;
+}
+
+float BallManager::GetBaseSpeed() const
+{
+    return startSpeed + Offset(BaseOffsets[DifficultyIndex(difficulty)], lives);
+}
+
+float BallManager::GetAcceleration() const
+{
+    return accelerationBase + Offset(AccelerationOffsets[DifficultyIndex(difficulty)], lives);
+}
+
+float BallManager::GetLowSpeed() const
+{
+    return GetBaseSpeed() + minimumSpeed - startSpeed;
+}
+
+float BallManager::GetHighSpeed() const
+{
+    return GetBaseSpeed() + maximumSpeed - startSpeed;
+}
+
+float BallManager::MaxSpeed(int32_t difficulty)
+{
+    const int32_t d = DifficultyIndex(difficulty);
+    return Settings[d].maximum + BaseOffsets[d].back();
+}
+
+int32_t BallManager::WorstCollisionLoad(const GameGeometry& geometry)
+{
+    // The sweep box's full width on each axis: one frame at the top speed
+    // and the ball on both ends, with the world's 10% margin.
+    const float reach = 1.1f * (MaxSpeed(2) * 0.1f + 2.0f * MaxBallRadius);
+    struct Footprint {
+        float x0, y0, x1, y1;
+        int32_t triangles;
+    };
+    std::vector<Footprint> prints;
+    prints.reserve(geometry.blocks.size());
+    int32_t mines = 0;
+    for (const Block* block : geometry.blocks) {
+        if (geometry.GetBlockKind(block) == KindMineBlock)
+            ++mines;
+        const BoundingBox& local = block->box;
+        const Vector3 lo = block->mapPosition + local.localMin;
+        const Vector3 hi = block->mapPosition + local.localMax;
+        Footprint print{1e30f, 1e30f, -1e30f, -1e30f, Physics::CountTriangles(block->innerModel)};
+        bool turns = false;
+        for (const PathKeyframe& key : block->keyframes) {
+            const Quaternion& q = key.rotation;
+            if (std::fabs(q.x) > 1e-4f || std::fabs(q.y) > 1e-4f || std::fabs(q.z) > 1e-4f)
+                turns = true;
+        }
+        // A turning block swings its map position about the origin: its
+        // footprint is the circle it can reach around each path point.
+        const Vector3 far(std::max(std::fabs(lo.x), std::fabs(hi.x)), std::max(std::fabs(lo.y), std::fabs(hi.y)),
+                          std::max(std::fabs(lo.z), std::fabs(hi.z)));
+        const float swing = std::sqrt(Dot3(far, far));
+        auto cover = [&](const Vector3& at) {
+            if (turns) {
+                print.x0 = std::min(print.x0, at.x - swing);
+                print.y0 = std::min(print.y0, at.y - swing);
+                print.x1 = std::max(print.x1, at.x + swing);
+                print.y1 = std::max(print.y1, at.y + swing);
+            } else {
+                print.x0 = std::min(print.x0, at.x + lo.x);
+                print.y0 = std::min(print.y0, at.y + lo.y);
+                print.x1 = std::max(print.x1, at.x + hi.x);
+                print.y1 = std::max(print.y1, at.y + hi.y);
+            }
+        };
+        if (block->keyframes.empty())
+            cover(Vector3());
+        for (const PathKeyframe& key : block->keyframes)
+            cover(key.position);
+        prints.push_back(print);
+    }
+    // Any sweep box that meets block i lies within reach of i's footprint,
+    // so the blocks near i bound what that sweep can meet.
+    int32_t worst = 0;
+    for (const Footprint& a : prints) {
+        int32_t sum = 0;
+        for (const Footprint& b : prints)
+            if (b.x0 <= a.x1 + reach && b.x1 >= a.x0 - reach && b.y0 <= a.y1 + reach && b.y1 >= a.y0 - reach)
+                sum += b.triangles;
+        worst = std::max(worst, sum);
+    }
+    // The bat head and the barrier are boxes; so is every mine.
+    return worst + 16 + 8 * mines;
+}
+
+float BallManager::GetTargetSpeed() const
+{
+    return std::clamp(GetBaseSpeed() + GetAcceleration() * elapsed, GetLowSpeed(), GetHighSpeed());
+}
+
+void BallManager::ResetSpeed(bool halveElapsed)
+{
+    float s;
+    if (halveElapsed) {
+        elapsed *= 0.5f;
+        s = GetTargetSpeed();
+    } else {
+        s = GetBaseSpeed();
+    }
+    speed = std::clamp(s, GetLowSpeed(), GetHighSpeed());
+    speedUp = false;
+    slowDown = false;
+    rampStart = speed;
+}
+
+void BallManager::UpdateSpeed(float dt)
+{
+    const float low = GetLowSpeed();
+    const float high = GetHighSpeed();
+    elapsed += dt;
+    if (speedUp) {
+        speed += dt * 2.0f * bonusStep;
+        if (high < speed) {
+            speedUp = false;
+            speed = high;
+        } else if (speed - rampStart >= bonusStep) {
+            speedUp = false;
+            speed = rampStart + bonusStep;
+        }
+    } else if (slowDown) {
+        speed -= dt * 2.0f * bonusStep;
+        if (low > speed) {
+            slowDown = false;
+            speed = low;
+        } else if (rampStart - speed >= bonusStep) {
+            slowDown = false;
+            speed = rampStart - bonusStep;
+        }
+    } else {
+        const float target = GetTargetSpeed();
+        if (std::fabs(speed - target) > 0.1f)
+            speed += (target - speed >= 0.0f ? 2.0f : -2.0f) * dt;
+        else
+            speed += GetAcceleration() * dt;
+        speed = std::clamp(speed, low, high);
+    }
+}
+
+void BallManager::Update(int32_t currentLives, float factor)
+{
+    lives = currentLives;
+    timeFactor = factor;
+    if (paused) {
+        for (Ball* ball : activeBalls)
+            if (ball->heldBat)
+                ball->Move(factor);
+        return;
+    }
+    const float dt = engine->timeManager->frameTime;
+
+    // A ball resting on the bat goes where the bat goes: a bat rising into
+    // place from below the line carries it and never loses it.
+    for (size_t i = 0; i < activeBalls.size();) {
+        Ball* ball = activeBalls[i];
+        if (!ball->heldBat && ball->position.y + ball->Radius() < -85.0f) {
+            RemoveBall(static_cast<int32_t>(i));
+            PlaySound(SoundBallLost);
+        } else {
+            ++i;
+        }
+    }
+
+    // Balls that left the field through a gap come back as one ball on the bat.
+    if (!activeBalls.empty() && field) {
+        bool inside = false;
+        for (const Ball* ball : activeBalls)
+            if (ball->heldBat || BoundingBox::Intersects(ball->CurrentModel()->octree->nodes[0].box, field->bounds))
+                inside = true;
+        if (!inside) {
+            const int32_t kind = activeBalls.front()->kind;
+            RemoveAllBalls();
+            AddBall(kind);
+        }
+    }
+
+    bool moving = false;
+    for (const Ball* ball : activeBalls)
+        if (!ball->heldBat)
+            moving = true;
+    if (moving)
+        UpdateSpeed(dt);
+    for (Ball* ball : activeBalls)
+        ball->speed = speed;
+
+    LaunchBall();
+    BuildCollisionWorld();
+    excluded.clear();
+    excluded.push_back(BatBodyId);
+    // By index: a keeper hit in this loop adds a ball to the list.
+    for (size_t i = 0; i < activeBalls.size(); ++i) {
+        Ball* ball = activeBalls[i];
+        // A ball that touched something sweeps on along its new direction;
+        // it then moves only over a stretch a sweep has found free. When it
+        // still touches something after the last sweep it stays where that
+        // contact put it for this frame.
+        bool touching = false;
+        for (int32_t pass = 0; pass < MaxSweepsPerFrame; ++pass) {
+            touching = MoveBall(ball, excluded);
+            if (!touching)
+                break;
+        }
+        ball->Move(touching ? 0.0f : factor);
+    }
+    physics->ClearObjects();
+
+    for (auto& systems : hitSystems)
+        for (ParticleSystem* system : systems)
+            if (system->batch && Shown(system->batch->model) && !system->emitting)
+                SetShown(system->batch->model, false);
+}
+
+void BallManager::LaunchBall()
+{
+    if (launchRequest) {
+        for (Ball* ball : activeBalls) {
+            if (ball->heldBat) {
+                ball->direction = bat->GetBounceDirection(Vector3(ball->position.x, ball->position.y, 0.0f));
+                ball->heldBat = nullptr;
+                ball->SetTrailEmitting(true);
+                break;
+            }
+        }
+    }
     launchRequest = false;
+}
+
+void BallManager::BuildCollisionWorld()
+{
+    const float far = 1000.0f;
+    if (bat && bat->headModel) {
+        BoundingBox head = bat->headModel->octree->nodes[0].box;
+        head.Set(Vector3(head.worldMin.x, head.worldMin.y, -far), Vector3(head.worldMax.x, head.worldMax.y, far));
+        physics->AddBox(head, BatHeadId);
+    }
+    if (bat && bat->bodyModel) {
+        BoundingBox body = bat->bodyModel->octree->nodes[0].box;
+        body.Set(Vector3(body.worldMin.x, body.worldMin.y, -far), Vector3(body.worldMax.x, body.worldMax.y, far));
+        physics->AddBox(body, BatBodyId);
+    }
+    if (barrier && barrier->stageCount > 0 && barrier->stageModels[0]) {
+        const BoundingBox& stage = barrier->stageModels[0]->octree->nodes[0].box;
+        BoundingBox box;
+        box.Set(Vector3(-far, stage.worldMin.y, -far), Vector3(far, stage.worldMax.y, far));
+        physics->AddBox(box, BarrierId);
+    }
+    if (geometry) {
+        const int32_t count = static_cast<int32_t>(geometry->blocks.size());
+        for (int32_t i = 0; i < count && FirstBlockId + i < FirstMineId; ++i) {
+            const Block* block = geometry->blocks[i];
+            if (!block->alive || !block->below.empty())
+                continue;
+            if (block->innerModel)
+                physics->AddMesh(block->innerModel, block->worldMatrix, FirstBlockId + i);
+            else
+                physics->AddOrientedBox(block->box, block->worldMatrix, FirstBlockId + i);
+        }
+    }
+    if (mineManager) {
+        const int32_t count = static_cast<int32_t>(mineManager->activeMines.size());
+        for (int32_t j = 0; j < count; ++j) {
+            Mine* mine = mineManager->activeMines[j];
+            if (Shown(mine->model))
+                physics->AddBox(mine->GetBoundingBox(), FirstMineId + j);
+        }
+    }
+}
+
+bool BallManager::MoveBall(Ball* ball, std::vector<int32_t>& excludedIds)
+{
+    if (!ball->active || ball->heldBat)
+        return false;
+    const float r = ball->Radius();
+    // The sweep covers the move the ball makes this frame, so a long frame
+    // cannot carry it through what lies ahead.
+    const Vector2 move = ball->direction * (ball->speed * engine->timeManager->frameTime * timeFactor);
+
+    const bool rising = ball->direction.y > 0.0f;
+    if (rising) {
+        excludedIds.push_back(BatHeadId);
+        excludedIds.push_back(BatBodyId);
+        excludedIds.push_back(BarrierId);
+    }
+    Vector2 p;
+    Plane plane;
+    int32_t id = -1;
+    const bool hit =
+        physics->MoveSphere(move, Vector3(ball->position.x, ball->position.y, r), r, excludedIds, p, plane, id);
+    if (rising) {
+        Remove(excludedIds, BatHeadId);
+        Remove(excludedIds, BatBodyId);
+        Remove(excludedIds, BarrierId);
+    }
+
+    Vector2 direction;
+    bool correct = true;
+    bool teleportTurn = false;
+    if (hit) {
+        const Vector3 contact = Project(plane, Vector3(p.x, p.y, 0.0f));
+        direction = Reflect(ball->direction, plane, ball->position).Normalized();
+        if (id == BatHeadId) {
+            if (ball->kind == 0)
+                SpawnHitParticles(ball, contact, false);
+            direction = bat->GetBounceDirection(Vector3(p.x, p.y, 0.0f));
+            correct = false;
+            bat->dipSpeed = -9.0f;
+            PlaySound(SoundHitBat);
+        } else if (id == BarrierId) {
+            if (ball->kind == 0)
+                SpawnHitParticles(ball, contact, false);
+            PlaySound(SoundHitBarrier);
+            barrier->Hit();
+            if (barrier->stageCount == 0)
+                excludedIds.push_back(BarrierId);
+            correct = false;
+        } else if (id >= FirstBlockId && id < FirstMineId) {
+            Block* block = geometry->blocks[id - FirstBlockId];
+            block->Hit(ball->kind, true);
+            const int32_t kind = geometry->GetBlockKind(block);
+            if (!block->alive)
+                excludedIds.push_back(id);
+            if (kind != KindTeleport) {
+                const Vector3 centre = block->WorldBox().centre;
+                SpawnHitParticles(ball, Vector3(contact.x, contact.y, centre.z), true);
+            }
+            if (kind == KindBallKeeper) {
+                BallKeeper* keeper = static_cast<BallKeeper*>(block);
+                if (keeper->releasedBall)
+                    keeper->releasedBall->direction = ball->direction;
+            } else if (kind == KindTeleport) {
+                const Teleport* teleport = static_cast<const Teleport*>(block);
+                if (teleport->properties & Teleport::Inlet) {
+                    PlaySound(SoundHitTeleport);
+                    bool outletFound = false;
+                    for (Block* other : geometry->kindLists[KindTeleport]) {
+                        Teleport* outlet = static_cast<Teleport*>(other);
+                        if (!(outlet->properties & Teleport::Outlet) || outlet->channel != teleport->channel)
+                            continue;
+                        outlet->StartEmitter();
+                        const Vector3 centre = outlet->WorldBox().centre;
+                        p = Vector2(centre.x, centre.y);
+                        outletFound = true;
+                    }
+                    if (!outletFound)
+                        engine->log->Fatal("Ball Manager: Faild to find outlet teleport");
+                    direction = ball->direction;
+                    correct = false;
+                    teleportTurn = true;
+                } else {
+                    // An outlet does not stop a ball: it sweeps on through it.
+                    excludedIds.push_back(id);
+                    p = ball->position;
+                    direction = ball->direction;
+                    correct = false;
+                }
+            }
+        } else if (id >= FirstMineId) {
+            if (ball->kind == 0)
+                SpawnHitParticles(ball, contact, false);
+            mineManager->activeMines[id - FirstMineId]->Explode();
+            excludedIds.push_back(id);
+            p = ball->position;
+            direction = ball->direction;
+            correct = false;
+        }
+    } else {
+        bool wall = false;
+        if (p.x - r < left) {
+            plane.normal = Vector3(1, 0, 0);
+            plane.d = -left;
+            p.x = left + r;
+            wall = true;
+        }
+        if (r + p.x > right) {
+            plane.normal = Vector3(-1, 0, 0);
+            plane.d = right;
+            p.x = right - r;
+            wall = true;
+        }
+        if (r + p.y > top) {
+            plane.normal = Vector3(0, -1, 0);
+            plane.d = top;
+            p.y = top - r;
+            wall = true;
+        }
+        if (!wall)
+            return false;
+        direction = Reflect(ball->direction, plane, ball->position).Normalized();
+        const Vector3 contact = Project(plane, Vector3(p.x, p.y, 0.0f));
+        if (ball->kind == 0) {
+            SpawnHitParticles(ball, contact, false);
+            PlaySound(SoundHitFieldSimple + wallSoundCounter % 3);
+        } else {
+            PlaySound(SoundHitFieldSuper + wallSoundCounter % 3);
+        }
+        ++wallSoundCounter;
+        correct = true;
+    }
+
+    ball->position = p;
+    direction = direction.Normalized();
+    if (teleportTurn)
+        direction = Turn(direction, 0.07853981852531433f);
+    else if (correct)
+        direction = CorrectBounce(ball->direction, direction);
+    ball->direction = direction;
+    return true;
+}
+
+Vector2 BallManager::Reflect(const Vector2& direction, const Plane& plane, const Vector2& position)
+{
+    const Vector3 p3(position.x, position.y, 0.0f);
+    const Vector3 d3(direction.x, direction.y, 0.0f);
+    const float denominator = Dot3(plane.normal, d3);
+    if (std::fabs(denominator) < 0.0001f)
+        return direction;
+    const float t = -(Dot3(plane.normal, p3) + plane.d) / denominator;
+    if (t <= 0.0f)
+        return direction;
+    const Vector3 x = p3 + d3 * t;
+    const float s = Dot3(plane.normal, p3) + plane.d;
+    const Vector3 mirrored = (p3 + d3 * (2.0f * t) + plane.normal * (2.0f * s)) - x;
+    return Vector2(mirrored.x, mirrored.y).Normalized();
+}
+
+Vector2 BallManager::CorrectBounce(const Vector2& o, const Vector2& w)
+{
+    const Vector2 back = -o;
+    const float theta = std::acos(std::clamp(back.x * w.x + back.y * w.y, -0.9999f, 0.9999f));
+    const float halfPi = Pi / 2.0f;
+    const float m = Pi / 60.0f + (Pi / 30.0f) * (1.0f - std::fabs(theta - halfPi) / halfPi);
+    const float mm = theta <= halfPi ? m : -m;
+    const Vector2 r1 = Turn(back, theta);
+    const Vector2 r2 = Turn(back, -theta);
+    float phi;
+    if (std::fabs(w.x - r1.x) < 0.01f && std::fabs(w.y - r1.y) < 0.01f)
+        phi = theta + mm;
+    else if (std::fabs(w.x - r2.x) < 0.01f && std::fabs(w.y - r2.y) < 0.01f)
+        phi = -theta - mm;
+    else if (std::fabs(w.x - r1.x) + std::fabs(w.y - r1.y) < std::fabs(w.x - r2.x) + std::fabs(w.y - r2.y))
+        phi = theta + mm;
+    else
+        phi = -theta - mm;
+    return Turn(back, phi);
+}
+
+void BallManager::SpawnHitParticles(Ball* ball, const Vector3& point, bool alsoForSuper)
+{
+    if (ball->kind == 1 && !alsoForSuper)
+        return;
+    std::vector<ParticleSystem*>& systems = hitSystems[ball->kind == 1 ? 1 : 0];
+    if (systems.empty())
+        return;
+    ParticleSystem* chosen = nullptr;
+    for (ParticleSystem* system : systems) {
+        if (!system->emitting) {
+            chosen = system;
+            break;
+        }
+    }
+    if (!chosen) {
+        // All busy: the one that has emitted longest is taken over.
+        chosen = systems[static_cast<size_t>(RandomNext()) % systems.size()];
+        for (ParticleSystem* system : systems)
+            if (system->emissionClock > chosen->emissionClock)
+                chosen = system;
+    }
+    chosen->emitterPosition = point;
+    if (Model* model = chosen->batch ? chosen->batch->model : nullptr) {
+        float distance = 0.0f;
+        if (model->camera) {
+            const Vector3 d = model->camera->position - point;
+            distance = std::sqrt(Dot3(d, d));
+        }
+        model->sortKey = -0.3f - 0.0005f * distance;
+        SetShown(model, true);
+    }
+    chosen->KillAll();
+    chosen->emitting = 1;
 }
 
 } // namespace Corvalid

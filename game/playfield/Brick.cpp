@@ -1,24 +1,51 @@
 #include "game/playfield/Brick.h"
 
+#include "game/playfield/BonusManager.h"
 #include "game/scenery/Shadow.h"
+
+#include "engine/render/Model.h"
+#include "engine/render/ModelSurface.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "gametools/GameSounds.h"
+#include "gametools/ScoreKeeper.h"
 
 namespace Corvalid {
 
-Brick::Brick(const BlockSetup& setup, int32_t hitPoints, bool invisible, bool explosive, bool bonusRequired,
+using GameTools::ScoreEvent;
+using namespace VantorEngine;
+
+namespace {
+
+// Sounds of the game's sound table.
+constexpr int32_t SoundHitHardBrick = 1;
+constexpr int32_t SoundHitUnbreakableBrick = 2;
+constexpr int32_t SoundCrashSimpleBrick = 5; // 5, 6 and 7 in turn
+constexpr int32_t SoundCrashHardBrick = 8;
+constexpr int32_t SoundCrashUnbreakableBrick = 9;
+constexpr int32_t SoundCrashExplosiveBrick = 10;
+
+} // namespace
+
+uint32_t Brick::crashSoundCounter = 0;
+
+Brick::Brick(const BlockSetup& setup, GameTools::ScoreKeeper* scoreKeeper, BonusManager* bonusManager,
+             GameTools::GameSounds* sounds, int32_t hitPoints, bool invisible, bool explosive, bool bonusRequired,
              int32_t bonusType)
-    : Block(setup), hitPoints(hitPoints), hasBonus(bonusRequired), bonusType(bonusType)
+    : Block(setup), scoreKeeper(scoreKeeper), bonusManager(bonusManager), sounds(sounds), hitPoints(hitPoints),
+      hasBonus(bonusRequired), bonusType(bonusType)
 {
-    if (hitPoints == 1)
+    if (hitPoints == 1) {
         properties |= PropertySimple;
-    else if (hitPoints != 0)
+    } else if (hitPoints != 0) {
         properties |= PropertyHard;
-    else {
+    } else {
         properties |= PropertyUnbreakable;
-        this->hitPoints = 25;
+        this->hitPoints = UnbreakableHitPoints;
     }
     if (invisible) {
         properties |= PropertyInvisible;
-        SetVisible(false);
+        Block::SetVisible(false);
+        // What lasts of its invisibility once it has appeared: a faint shadow.
         if (shadow)
             shadow->opacityFactor = 0.5f;
     }
@@ -32,15 +59,79 @@ void Brick::Hit(int32_t force, bool blast)
 {
     if (!alive)
         return;
-    // A ball's ordinary hit counts a hit point down; an unbreakable brick
-    // only yields to force 1 (super ball, bullet, self-destruction).
-    if (force != 1) {
-        if (properties & PropertyUnbreakable)
+    if ((properties & PropertyHard) && force != 1) {
+        if (--hitPoints != 0) {
+            ShowDamage();
+            if (stacking)
+                StartFall();
+            Score(ScoreEvent::HardBrickHit);
+            Play(SoundHitHardBrick);
             return;
-        if (--hitPoints > 0)
+        }
+    } else if ((properties & PropertyUnbreakable) && force != 1) {
+        if (--hitPoints != 0) {
+            if (stacking)
+                StartFall();
+            Play(SoundHitUnbreakableBrick);
             return;
+        }
     }
-    Block::Hit(force, blast);
+    Break(force, blast);
+}
+
+void Brick::Break(int32_t force, bool blast)
+{
+    if (hasBonus && bonusManager) {
+        const Vector3 at = worldMatrix.TransformPoint(box.centre);
+        bonusManager->CreateBonus(bonusType, at.x, at.y);
+    }
+    if (properties & PropertyExplosive) {
+        Score(ScoreEvent::ExplosiveBrickDestroyed);
+        Play(SoundCrashExplosiveBrick);
+    } else if (properties & PropertyHard) {
+        Score(ScoreEvent::HardBrickDestroyed);
+        Play(SoundCrashHardBrick);
+    } else if (properties & PropertyUnbreakable) {
+        Score(ScoreEvent::UnbreakableBrickDestroyed);
+        Play(SoundCrashUnbreakableBrick);
+    } else if (properties & PropertySimple) {
+        Score(ScoreEvent::SimpleBrickDestroyed);
+        Play(SoundCrashSimpleBrick + static_cast<int32_t>(crashSoundCounter % 3));
+        ++crashSoundCounter;
+    }
+    // An explosive brick always blasts, whatever broke it: chains of them go
+    // off one after another.
+    if (properties & PropertyExplosive)
+        Block::Hit(1, true);
+    else
+        Block::Hit(force, blast);
+}
+
+void Brick::ShowDamage()
+{
+    for (uint32_t i = 0; i < model->surfaceCount; ++i) {
+        ModelSurface* surface = model->surfaces[i].get();
+        if (!surface || !surface->descriptor)
+            continue;
+        ShaderStage& stage = surface->descriptor->stages[0];
+        // More hit points than frames shows the first frame until the hits
+        // left fit the texture.
+        const uint32_t left = static_cast<uint32_t>(hitPoints);
+        const uint32_t frame = stage.frameCount > left ? stage.frameCount - left : 0;
+        stage.currentFrame = static_cast<float>(frame);
+    }
+}
+
+void Brick::Score(ScoreEvent event)
+{
+    if (scoreKeeper)
+        scoreKeeper->runningScore += scoreKeeper->GetPoints(event);
+}
+
+void Brick::Play(int32_t sound)
+{
+    if (sounds)
+        sounds->PlaySound(sound);
 }
 
 } // namespace Corvalid

@@ -1,15 +1,18 @@
 #include "game/playfield/GameGeometry.h"
 
 #include "game/playfield/BallKeeper.h"
+#include "game/playfield/BallManager.h"
 #include "game/playfield/Block.h"
 #include "game/playfield/BlockPaths.h"
 #include "game/playfield/BonusManager.h"
 #include "game/playfield/Brick.h"
 #include "game/playfield/BulletManager.h"
 #include "game/playfield/Chest.h"
+#include "game/playfield/ExplosionManager.h"
 #include "game/playfield/LevelFiles.h"
 #include "game/playfield/MineBlock.h"
 #include "game/playfield/MineManager.h"
+#include "game/playfield/Physics.h"
 #include "game/playfield/RailBlock.h"
 #include "game/playfield/RocketBlock.h"
 #include "game/playfield/Teleport.h"
@@ -19,6 +22,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StringUtils.h"
 #include "engine/core/TimeManager.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
@@ -39,11 +43,14 @@ using namespace VantorEngine;
 GameGeometry::GameGeometry(GameTools::GameSounds* sounds, Engine* engine, Effects* effects,
                            GameTools::ScoreKeeper* scoreKeeper)
     : scoreKeeper(scoreKeeper), sounds(sounds), engine(engine), effects(effects)
-{}
+{
+    explosionManager = new ExplosionManager(engine, engine->modelManager, effects);
+}
 
 GameGeometry::~GameGeometry()
 {
     Clear();
+    delete explosionManager;
 }
 
 void GameGeometry::Clear()
@@ -54,6 +61,10 @@ void GameGeometry::Clear()
     for (auto& list : kindLists)
         list.clear();
     mustDestroyCount = 0;
+    // The fragment sets belong to the blocks that were: a fresh manager for
+    // the next level.
+    delete explosionManager;
+    explosionManager = new ExplosionManager(engine, engine->modelManager, effects);
 }
 
 void GameGeometry::Load(int32_t stageIndex, int32_t levelIndex, const std::string& path, int32_t texturePack,
@@ -108,6 +119,8 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
     const BlockPaths paths(engine->fileManager, effects->GetGeometryDetail() != 0, texturePack);
     std::map<std::string, std::pair<Model*, Model*>> models;
     std::map<std::string, Model*> extraModels;
+    std::vector<std::string> modelPaths;
+    std::vector<const BlockDescription*> blockDescriptions;
     auto freeModels = [&]() {
         for (auto& [name, pair] : models) {
             engine->modelManager->DeleteModel(pair.first);
@@ -155,8 +168,12 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
             setup.mapPosition = instance.position;
             setup.keyframes = files.keyframes[i];
             setup.fragments = description.fragments;
+            setup.extraModel = extraModels.count(description.name) ? extraModels[description.name] : nullptr;
             CreateBlock(instance.flags, description, setup);
+            modelPaths.push_back(paths.ModelPath(description.modelFolder, description.model));
+            blockDescriptions.push_back(&description);
         }
+        LoadFragmentSets(blockDescriptions, modelPaths);
     } catch (...) {
         freeModels();
         throw;
@@ -168,6 +185,15 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
             Block::LinkBelow(blocks[i], blocks[other]);
         for (uint16_t other : files.map.instances[i].above)
             Block::LinkAbove(blocks[i], blocks[other]);
+    }
+    // A ball's sweep must never meet more triangles than the collision world
+    // holds: a level that could make it do so is refused here, not in play.
+    const int32_t load = BallManager::WorstCollisionLoad(*this);
+    if (load > Physics::MaxTriangles) {
+        engine->log->Error("Game Geometry: Level \"" + mapPath + "\" is too dense for the ball collisions (" +
+                           std::to_string(load) + " triangles within reach of one ball, at most " +
+                           std::to_string(Physics::MaxTriangles) + ")");
+        throw Error("");
     }
     pathPhase = 0.0f;
     if (jewels)
@@ -186,14 +212,14 @@ Block* GameGeometry::CreateBlock(int32_t mapFlags, const BlockDescription& descr
             engine->log->Error("Game Geometry: Not specify bonus type for \"" + description.name + "\" brick");
             throw Error("");
         }
-        block = new Brick(setup, description.hitPoints, description.invisible, description.explosive,
-                          description.bonusRequired, LevelMap::BonusType(mapFlags));
+        block = new Brick(setup, scoreKeeper, bonusManager, sounds, description.hitPoints, description.invisible,
+                          description.explosive, description.bonusRequired, LevelMap::BonusType(mapFlags));
         break;
     case KindBallKeeper:
-        block = new BallKeeper(setup, description.value);
+        block = new BallKeeper(setup, scoreKeeper, sounds, ballManager, description.value);
         break;
     case KindTeleport:
-        block = new Teleport(setup, description.value, LevelMap::Channel(mapFlags));
+        block = new Teleport(setup, sounds, description.value, LevelMap::Channel(mapFlags));
         break;
     case KindRocketBlock:
         block = new RocketBlock(setup, scoreKeeper, sounds, bulletManager);
@@ -205,7 +231,8 @@ Block* GameGeometry::CreateBlock(int32_t mapFlags, const BlockDescription& descr
         block = new MineBlock(setup, scoreKeeper, sounds, mineManager, setup.extraModel);
         break;
     case KindChest:
-        block = new Chest(setup, description.chestValues, (mapFlags & MapChestOpen) != 0);
+        block = new Chest(setup, scoreKeeper, bonusManager, sounds, setup.extraModel, description.chestValues,
+                          (mapFlags & MapChestOpen) != 0);
         break;
     default:
         engine->log->Error("Game Geometry: Unknown kind of block \"" + description.name + "\"");
@@ -321,6 +348,7 @@ void GameGeometry::Update(float timeFactor)
     }
     for (size_t i = 0; i < blocks.size(); ++i)
         blocks[i]->Update(keyframeA, keyframeB, keyframeT);
+    explosionManager->Update();
 }
 
 void GameGeometry::RemoveBlock(Block* block)
@@ -342,7 +370,42 @@ void GameGeometry::RemoveBlock(Block* block)
         Block::UnlinkBelow(block, other);
         Block::UnlinkAbove(block, other);
     }
+    explosionManager->Explode(block);
     delete block;
+}
+
+void GameGeometry::LoadFragmentSets(const std::vector<const BlockDescription*>& descriptions,
+                                    const std::vector<std::string>& modelPaths)
+{
+    struct FragmentSet {
+        std::string folder;
+        int32_t fragmentCount = 0;
+        int32_t uses = 0;
+    };
+    std::map<std::string, FragmentSet> sets;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (!blocks[i]->fragmentsFlag)
+            continue;
+        const std::string& path = modelPaths[i];
+        FragmentSet& set = sets[path];
+        if (set.uses == 0) {
+            // The fragments lie beside the model of the same detail.
+            const std::string detail = path.find("common") != std::string::npos      ? "common\\"
+                                       : path.find("high-poly") != std::string::npos ? "high-poly\\"
+                                       : path.find("low-poly") != std::string::npos  ? "low-poly\\"
+                                                                                     : "";
+            set.folder = detail + descriptions[i]->modelFolder;
+            set.fragmentCount = descriptions[i]->fragmentCount;
+        }
+        ++set.uses;
+    }
+    for (auto& [path, set] : sets) {
+        const std::string fileName = path.substr(path.find_last_of('\\') + 1);
+        const int32_t id = explosionManager->Load(fileName, set.folder, set.uses, set.fragmentCount);
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (blocks[i]->fragmentsFlag && modelPaths[i] == path)
+                blocks[i]->fragmentSet = id;
+    }
 }
 
 } // namespace Corvalid

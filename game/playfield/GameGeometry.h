@@ -35,6 +35,7 @@ class BlockPaths;
 class BonusManager;
 class BulletManager;
 class Effects;
+class ExplosionManager;
 class MineManager;
 
 class GameGeometry {
@@ -54,6 +55,7 @@ public:
     // One frame; timeFactor scales the frame time of the path.
     void Update(float timeFactor);
     Block* CreateBlock(int32_t mapFlags, const BlockDescription& description, BlockSetup& setup);
+    // Takes a dead block out and bursts it into its fragments.
     void RemoveBlock(Block* block);
     // The kind whose list holds the block, KindCount when none does.
     int32_t GetBlockKind(const Block* block) const;
@@ -66,11 +68,18 @@ public:
     // Bricks that count (simple, hard or explosive) and rocket blocks.
     static bool MustBeDestroyed(const Block* block, int32_t kind);
 
+    // Every block model that breaks into fragments gets a fragment set of
+    // the explosion manager, shared by its blocks.
+    // Both lists hold one entry per block, in block order.
+    void LoadFragmentSets(const std::vector<const BlockDescription*>& descriptions,
+                          const std::vector<std::string>& modelPaths);
+
     GameTools::ScoreKeeper* scoreKeeper = nullptr;
     BonusManager* bonusManager = nullptr;
     MineManager* mineManager = nullptr;
     BallManager* ballManager = nullptr;
     BulletManager* bulletManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
     GameTools::GameSounds* sounds = nullptr;
     std::vector<Block*> blocks;
     std::vector<Block*> kindLists[KindCount];

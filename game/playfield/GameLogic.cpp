@@ -418,7 +418,10 @@ void GameLogic::Update()
 
     // 2. The fire button launches the ball on the bat, else fires the guns.
     if (controls->WasKeyPressed("MOUSE1")) {
-        if (bat->alive && ballManager->HasBallOnBat() && !ballManager->IsPaused()) {
+        // The first bat of a level is alive while it still rises from below
+        // the line: a ball launched from there would be lost at once, so the
+        // launch waits until the bat stands in place.
+        if (bat->alive && bat->risen && ballManager->HasBallOnBat() && !ballManager->IsPaused()) {
             ballManager->RequestLaunch();
             // The level clock starts with the first launch.
             if (levelTimer->paused)

@@ -154,7 +154,7 @@ void Gun::Fire(int32_t side)
     GunBullet* bullet = BulletManager::FindGunBullet(bulletManager->GunPool(type), side);
     if (!bullet)
         return;
-    bullet->Launch(rainbow, bat->bodyWorldMatrix, bat->gunMountMatrix);
+    bullet->Launch(rainbow, bat->bodyWorld, bat->gunMount);
     if (sounds)
         sounds->PlaySound(39 + type);
 }

@@ -134,11 +134,11 @@ bool GunPart::IsVisible() const
 void GunPart::FollowBat()
 {
     for (Model* model : models) {
-        model->world = bat->bodyWorldMatrix * model->base;
+        model->world = bat->bodyWorld * model->base;
         model->octree->SetTransform(model->world);
     }
     if (shadow)
-        shadow->transform = bat->gunMountMatrix;
+        shadow->transform = bat->gunMount;
 }
 
 void GunPart::Update(bool rainbow)

@@ -1,5 +1,7 @@
 #include "game/playfield/Mine.h"
 
+#include "engine/render/ShaderDescriptor.h"
+
 #include "game/playfield/Explosion.h"
 #include "game/playfield/ParticleControl.h"
 #include "game/scenery/Effects.h"
@@ -133,9 +135,10 @@ void Mine::Explode()
     const BoundingBox& worldBox = model->octree->nodes[0].box;
     const Vector3 localCentre = (worldBox.localMin + worldBox.localMax) * 0.5f;
     const Vector3 point = model->world.TransformPoint(localCentre);
+    static const ShaderDescriptor plain;
     const ShaderDescriptor* descriptor =
         !model->surfaces.empty() && model->surfaces[0] ? model->surfaces[0]->descriptor : nullptr;
-    explosion->Start(point, descriptor, model->world);
+    explosion->Start(point, descriptor ? *descriptor : plain, model->world);
     explosion->Update();
 
     model->flags &= ~ModelFlags::Visible;

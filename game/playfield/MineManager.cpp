@@ -86,7 +86,7 @@ void MineManager::Update(float timeFactor)
             continue;
         }
         if ((mine->model->flags & ModelFlags::Visible) && barrier && barrier->stageCount > 0 &&
-            !barrier->stageModels.empty()) {
+            barrier->stageModels[0]) {
             const BoundingBox& barrierBox = barrier->stageModels[0]->octree->nodes[0].box;
             if (BoundingBox::Intersects(mine->box, barrierBox) &&
                 BoundingBox::Intersects(mine->GetBoundingBox(), barrierBox))

@@ -114,6 +114,22 @@ void TestSeam::InjectMouseMotion(const Window& window, int dx, int dy)
 
 void TestSeam::MovePointer(const Window& window, int dx, int dy)
 {
+    if (SDL_GetRelativeMouseMode() == SDL_TRUE) {
+        // The window system holds the pointer still and reports the device's
+        // own movement, whole, wherever the pointer is.
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.timestamp = SDL_GetTicks();
+        event.motion.windowID = window.Id();
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.xrel = dx;
+        event.motion.yrel = dy;
+        Push(event);
+        return;
+    }
     // Straight to SDL, not through Cursor: this is the device, not the program.
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);

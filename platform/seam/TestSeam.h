@@ -33,7 +33,10 @@ public:
     // side buttons); a number of no button injects nothing.
     // The mouse itself moves the system pointer by (dx, dy) pixels, as a hand
     // on the device would, and the window gets the motion the window system
-    // reports for it, as if the pointer were over the window.
+    // reports for it, as if the pointer were over the window. Outside relative
+    // mode the pointer stops at the edge of the screen and the motion reported
+    // is what it really moved; in relative mode (Cursor::SetRelativeMode) the
+    // whole movement is reported.
     static void MovePointer(const Window& window, int dx, int dy);
     // The window gets the motion the window system reports once the pointer
     // was put somewhere else (by the program): from where the last reported

@@ -1,5 +1,6 @@
 #include "platform/window/Cursor.h"
 
+#include "platform/input/InputHub.h"
 #include "platform/window/VideoSystem.h"
 
 #include <SDL.h>
@@ -13,6 +14,7 @@ namespace platform {
 namespace {
 
 std::atomic<int> counter{0};
+std::atomic<bool> relativeRequested{false};
 
 // A move of the program's whose motion the window system has not reported
 // yet: where it went, by how much it moved the cursor, and when.
@@ -96,6 +98,31 @@ void Cursor::ApplyVisibility()
 {
     if (VideoSystem::IsUp() && VideoSystem::RequireMainThread("Cursor::ApplyVisibility"))
         SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Cursor::SetRelativeMode(bool on)
+{
+    relativeRequested = on;
+    VideoSystem::RunOnMainThread(ApplyRelativeMode);
+}
+
+bool Cursor::RelativeModeRequested()
+{
+    return relativeRequested;
+}
+
+bool Cursor::IsRelativeMode()
+{
+    return VideoSystem::IsUp() && SDL_GetRelativeMouseMode() == SDL_TRUE;
+}
+
+void Cursor::ApplyRelativeMode()
+{
+    if (!VideoSystem::IsUp())
+        return;
+    const bool hold = relativeRequested && InputHub::AnyWindowFocused();
+    if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != hold)
+        SDL_SetRelativeMouseMode(hold ? SDL_TRUE : SDL_FALSE);
 }
 
 } // namespace platform

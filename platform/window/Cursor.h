@@ -24,6 +24,20 @@ public:
     static bool TakeOwnMove(int screenX, int screenY, int& dx, int& dy);
     // Brings the real cursor in line with the counter; main thread.
     static void ApplyVisibility();
+
+    // Relative pointer mode: the pointer is hidden and held by the window,
+    // and motion reports what the mouse itself did, also where a cursor would
+    // stop at the edge of the screen. The request stands until withdrawn but
+    // holds the pointer only while one of our windows has the focus: losing
+    // the focus gives the pointer back, regaining it takes it again. Any
+    // thread; applied by the main thread (at once, or at its next pump).
+    static void SetRelativeMode(bool on);
+    static bool RelativeModeRequested();
+    // Whether the window system holds the pointer in relative mode now.
+    static bool IsRelativeMode();
+    // Brings the window system in line with the request and the focus; main
+    // thread (the message pump calls it when the focus changes).
+    static void ApplyRelativeMode();
 };
 
 } // namespace platform

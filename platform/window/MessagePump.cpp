@@ -55,6 +55,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         if (window)
             window->NoteFocus(true);
         InputHub::OnFocus(event.windowID, true);
+        Cursor::ApplyRelativeMode();
         Queue(For(event.windowID, MessageType::FocusGained));
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -63,6 +64,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         if (window)
             window->NoteFocus(false);
         InputHub::OnFocus(event.windowID, false);
+        Cursor::ApplyRelativeMode();
         Queue(For(event.windowID, MessageType::FocusLost));
         break;
     case SDL_WINDOWEVENT_MINIMIZED:

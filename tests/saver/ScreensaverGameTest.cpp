@@ -65,10 +65,12 @@ protected:
         platform::OverrideCommonAppDataFolder(temp.File("data"));
         platform::OverrideUserConfigFolder(temp.File("config"));
         platform::SetRegistryFiles(temp.File("registry.txt"), temp.File("config/saltmere/registry.txt"));
-        // The test's picture stays small and windowed where the mode allows.
+        // The test's picture stays small and windowed where the mode allows;
+        // the graphics count as checked, as on any start after the first.
         const std::string folder = temp.File(std::string("data/") + GameTools::MakerName + "/Saltmere");
         std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/Saltmere.ini") << "v_fullscreen 0\r\nv_mode 640x480x32\r\n";
+        std::ofstream(folder + "/Saltmere.ini")
+            << "v_fullscreen 0\r\nv_mode 640x480x32\r\nr_graphics_auto_detected 1\r\n";
     }
     void TearDown() override
     {

@@ -455,3 +455,67 @@ TEST_F(ControlsTest, MouseMovementIgnoresTheProgramsOwnCursorMoves)
     controls->captureCursor = false;
     controls->cursorSensitivity = Vector2(1.0f, 1.0f);
 }
+
+// At the edge of the screen the system cursor stops, and with it the movement
+// the window system reports; in relative mode the hand's movement goes on.
+// The request stands through a loss of the focus, which gives the pointer
+// back until the focus returns.
+TEST_F(ControlsTest, RelativeMouseMovesOnPastTheScreenEdgeAndYieldsToTheFocus)
+{
+    platform::Window& handle = *window->handle;
+    const auto MovedRight = [&](int steps) {
+        float sum = 0.0f;
+        for (int i = 0; i < steps; ++i) {
+            TestSeam::MovePointer(handle, 25, 0);
+            Frame();
+            sum += controls->mouseDelta.x;
+            EndFrame();
+        }
+        return sum;
+    };
+    // Against the right edge of the screen.
+    int y = handle.ClientHeight() / 2, x = 0;
+    handle.ClientToScreen(x, y);
+    TestSeam::ReportPointer(handle);
+    // Beyond any screen; the window system stops the pointer at the edge.
+    platform::Cursor::SetScreenPosition(30000, y);
+    for (int settle = 0; settle < 2; ++settle) {
+        TestSeam::ReportPointer(handle);
+        Frame();
+        EndFrame();
+    }
+    EXPECT_EQ(MovedRight(3), 0.0f) << "the cursor stands at the edge";
+
+    controls->SetRelativeMouse(true);
+    Frame();
+    EndFrame();
+    EXPECT_TRUE(controls->IsRelativeMouse());
+    EXPECT_TRUE(platform::Cursor::IsRelativeMode());
+    EXPECT_EQ(MovedRight(3), 75.0f);
+    TestSeam::MovePointer(handle, -12, 0);
+    Frame();
+    EXPECT_EQ(controls->cursorDelta.x, -12.0f) << "the cursor delta follows the mouse while the cursor is held";
+    EndFrame();
+
+    TestSeam::InjectFocus(handle, false);
+    Frame();
+    EndFrame();
+    EXPECT_FALSE(platform::Cursor::IsRelativeMode()) << "the pointer is given back with the focus";
+    EXPECT_TRUE(controls->IsRelativeMouse());
+    TestSeam::InjectFocus(handle, true);
+    Frame();
+    EndFrame();
+    EXPECT_TRUE(platform::Cursor::IsRelativeMode());
+
+    controls->SetRelativeMouse(false);
+    Frame();
+    EndFrame();
+    EXPECT_FALSE(platform::Cursor::IsRelativeMode());
+    EXPECT_FALSE(controls->IsRelativeMouse());
+    // Leaving relative mode puts the pointer back over the window, in the
+    // middle of the shared display: park it in a corner, where it hands no
+    // other test's window the focus.
+    platform::Cursor::SetScreenPosition(0, 0);
+    Frame();
+    EndFrame();
+}

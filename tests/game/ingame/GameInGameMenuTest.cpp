@@ -116,13 +116,13 @@ TEST_F(GameInGameMenuTest, TheControllerTakesEachLevelHoldsThePointerInPlayAndLe
     EXPECT_TRUE(menu.rootWindow->IsShown());
     EXPECT_TRUE(menu.IsLevelInPlay());
     EXPECT_TRUE(game->pointerHeld);
-    EXPECT_TRUE(game->engine->controls->captureCursor);
+    EXPECT_TRUE(game->engine->controls->IsRelativeMouse());
 
     // The options give the pointer back; returning holds it again.
     Press(Key::Escape);
     ASSERT_TRUE(menu.inGameWindow->window->IsShown());
     EXPECT_FALSE(game->pointerHeld);
-    EXPECT_FALSE(game->engine->controls->captureCursor);
+    EXPECT_FALSE(game->engine->controls->IsRelativeMouse());
     Press(Key::Escape);
     EXPECT_FALSE(menu.inGameWindow->window->IsShown());
     // The one-second resume runs on the real clock.

@@ -18,8 +18,10 @@
 #include "engine/core/TimeManager.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Window.h"
+#include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
+#include "engine/render/ParticleSystemManager.h"
 #include "gametools/ScoreKeeper.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/time/Time.h"
@@ -89,7 +91,9 @@ protected:
             engine->controls->Update();
             engine->timeManager->frameTime = frameTime;
             logic->Update();
-
+            // The particles age as the engine's frame ages them: a bursting
+            // bat waits for its destruction effect to play out.
+            engine->particleSystemManager->Update();
             engine->controls->EndFrame();
         }
     }
@@ -136,6 +140,24 @@ protected:
                 geometry.RemoveBlock(block);
         }
         ASSERT_EQ(0, geometry.mustDestroyCount);
+    }
+
+    // The bat is in play when it is alive and its head is shown.
+    bool BatInPlay() const { return logic->bat->alive && (logic->bat->headModel->flags & ModelFlags::Visible); }
+
+    // Frames until the condition holds, at most ten seconds of them.
+    bool StepUntil(const std::function<bool()>& done, float frameTime = 0.05f)
+    {
+        for (int i = 0; i * frameTime < 10.0f && !done(); ++i)
+            Step(frameTime);
+        return done();
+    }
+
+    // The level's first bat waits a moment before it rises; no ball leaves
+    // it before then.
+    void WaitForTheBat()
+    {
+        ASSERT_TRUE(StepUntil([this] { return BatInPlay() && logic->bat->risen; })) << "the bat is in play";
     }
 
     size_t Timers() const { return engine->timeManager->timers.liveIndices.size(); }
@@ -304,6 +326,7 @@ TEST_F(GameLogicTest, ALateResumeStillLetsTheFieldGo)
 TEST_F(GameLogicTest, TheLevelCompletesAMomentAfterTheLastBlockThatMustGoAndSlowsDown)
 {
     GameLogic& l = Build(0, 4);
+    WaitForTheBat();
     Click();
     Step(0.05f, 10);
     RemoveMustDestroyBlocks();
@@ -344,26 +367,32 @@ TEST_F(GameLogicTest, TheLevelCompletesAMomentAfterTheLastBlockThatMustGoAndSlow
 TEST_F(GameLogicTest, TheLastBallLostCostsALifeAndWithoutLivesTheGameEndsOnce)
 {
     GameLogic& l = Build(0, 1, 2);
+    WaitForTheBat();
     Click();
     l.ballManager->RemoveAllBalls();
     Step();
     EXPECT_EQ(1, l.lives);
-    EXPECT_FALSE(l.bat->alive);
-    Step();
-    EXPECT_TRUE(l.bat->alive) << "a new bat";
+    EXPECT_FALSE(BatInPlay()) << "the bat bursts";
+    EXPECT_TRUE(l.bat->alive) << "until its fragments are done";
+    Step(0.05f, 4);
+    EXPECT_EQ(1, l.lives) << "a bursting bat costs nothing more";
+    ASSERT_TRUE(StepUntil([&]() -> bool { return (l.bat->headModel->flags & ModelFlags::Visible) != 0; }))
+        << "a new bat";
     EXPECT_EQ(1, l.ballManager->GetBallCount()) << "with a ball on it";
     EXPECT_EQ(1, l.lives);
+    WaitForTheBat();
+    EXPECT_EQ(1, l.ballManager->GetBallCount());
 
     // The last bat: its loss leaves no life for another.
     l.ballManager->RemoveAllBalls();
     Step();
     EXPECT_EQ(0, l.lives);
-    EXPECT_FALSE(l.bat->alive);
+    EXPECT_FALSE(BatInPlay());
     EXPECT_FALSE(l.transitionActive);
     Step();
     ASSERT_TRUE(l.transitionActive);
     EXPECT_EQ(LevelGameOver, l.transitionTarget);
-    EXPECT_FALSE(l.bat->alive);
+    EXPECT_FALSE(BatInPlay());
     const float start = l.transitionStart;
     Step(0.02f, 10);
     EXPECT_EQ(start, l.transitionStart) << "the game ends once";
@@ -388,13 +417,17 @@ TEST_F(GameLogicTest, TheBonusLifeComesBackAfterFiveUntouchedSecondsAndAnyMoveCa
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "cursor " << c.dx << ", " << c.dy << (c.key ? ", a key" : ""));
         GameLogic& l = Build(0, 1, 3);
+        WaitForTheBat();
         // Three blocks fewer than at the previous loss.
         l.blocksAtLastLifeLoss = int32_t(l.geometry->blocks.size()) + 3;
         l.ballManager->RemoveAllBalls();
         Step();
         ASSERT_EQ(2, l.lives);
         EXPECT_TRUE(l.bonusLifeTimerActive);
-        Step(0.1f, 20);
+        // The move comes once the new bat is in play: the timer watches the
+        // player only while there is a bat.
+        WaitForTheBat();
+        ASSERT_TRUE(l.bonusLifeTimerActive);
         if (c.key) {
             Click(0x39); // the space bar
         } else {
@@ -406,7 +439,7 @@ TEST_F(GameLogicTest, TheBonusLifeComesBackAfterFiveUntouchedSecondsAndAnyMoveCa
             engine->controls->EndFrame();
         }
         bool gained = false;
-        for (int frame = 0; frame < 40; ++frame) {
+        for (int frame = 0; frame < 60; ++frame) {
             Step(0.1f);
             gained = gained || l.lifeGained;
         }
@@ -421,10 +454,11 @@ TEST_F(GameLogicTest, TheBonusLifeComesBackAfterFiveUntouchedSecondsAndAnyMoveCa
 TEST_F(GameLogicTest, ABonusLifeRunningOutDuringAPauseGivesNothingAndSaysNothing)
 {
     GameLogic& l = Build(0, 1, 3);
+    WaitForTheBat();
     l.blocksAtLastLifeLoss = int32_t(l.geometry->blocks.size()) + 3;
     l.ballManager->RemoveAllBalls();
     Step();
-    Step();
+    WaitForTheBat();
     ASSERT_TRUE(l.bonusLifeTimerActive);
     l.SetPaused(true);
     bool gained = false;
@@ -442,6 +476,7 @@ TEST_F(GameLogicTest, ALostLifeWithOtherThanThreeBlocksGoneGivesNoBonusLife)
     for (int gone : {0, 2, 4}) {
         SCOPED_TRACE(gone);
         GameLogic& l = Build(0, 1, 3);
+        WaitForTheBat();
         l.blocksAtLastLifeLoss = int32_t(l.geometry->blocks.size()) + gone;
         l.ballManager->RemoveAllBalls();
         Step();
@@ -535,6 +570,8 @@ TEST_F(GameLogicTest, TheLevelClockStartsWithTheFirstLaunchNotWithTheFocus)
     Step(0.1f, 5);
     EXPECT_EQ(0.0f, l.levelTimer->GetTime()) << "focus back before any launch";
 
+    WaitForTheBat();
+    EXPECT_EQ(0.0f, l.levelTimer->GetTime());
     Click();
     EXPECT_FALSE(l.ballManager->HasBallOnBat()) << "the click launched the ball";
     Step(0.1f, 10);
@@ -544,6 +581,25 @@ TEST_F(GameLogicTest, TheLevelClockStartsWithTheFirstLaunchNotWithTheFocus)
     l.PauseTimer(false);
     Step(0.1f, 1);
     EXPECT_NEAR(1.1f, l.levelTimer->GetTime(), 0.005f) << "time without the focus is not counted";
+}
+
+TEST_F(GameLogicTest, AClickWhileTheFirstBatStillRisesKeepsTheBallOnIt)
+{
+    GameLogic& l = Build(0, 1);
+    // The first bat is alive once its wait is over, while it still rises
+    // from below the line.
+    ASSERT_TRUE(StepUntil([&] { return bool(l.bat->alive); }, 0.02f));
+    ASSERT_FALSE(l.bat->risen);
+    Click();
+    EXPECT_TRUE(l.ballManager->HasBallOnBat()) << "no ball leaves a bat below the line";
+    Step(0.02f, 10);
+    EXPECT_EQ(4, l.lives);
+    EXPECT_EQ(1, l.ballManager->GetBallCount());
+    WaitForTheBat();
+    Click();
+    EXPECT_FALSE(l.ballManager->HasBallOnBat()) << "the bat in place launches it";
+    Step(0.02f, 10);
+    EXPECT_EQ(4, l.lives);
 }
 
 TEST_F(GameLogicTest, FishSwimBehindTheFieldWhileTheLevelLasts)

@@ -10,6 +10,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "gametools/ScoreKeeper.h"
 #include "tests/game/scenery/SceneryFixture.h"
 
 #include <memory>
@@ -22,7 +23,11 @@ protected:
     GeometryFixture()
     {
         VantorEngine::RandomSeed = 7;
-        geometry = std::make_unique<Corvalid::GameGeometry>(nullptr, engine.get(), nullptr, nullptr);
+        // Every score event pays 1000 + its number, so a score tells which
+        // events were paid.
+        for (int32_t event = 0; event <= 38; ++event)
+            scoreKeeper.RegisterPoints(static_cast<GameTools::ScoreEvent>(event), 1000 + event);
+        geometry = std::make_unique<Corvalid::GameGeometry>(nullptr, engine.get(), nullptr, &scoreKeeper);
         geometry->frames = 3;
         geometry->keyframesPerSecond = 1.0f;
         VantorEngine::ShaderDescriptor descriptor;
@@ -55,6 +60,8 @@ protected:
         setup.geometry = geometry.get();
         setup.model = boxModel;
         setup.stacking = stacking;
+        setup.textureFrames = description.textureFrames;
+        setup.fragments = description.fragments;
         setup.mapPosition = at;
         if (keyframes.empty())
             keyframes.assign(3, Corvalid::PathKeyframe{VantorEngine::Vector3(), VantorEngine::Quaternion(0, 0, 0, 1)});
@@ -77,6 +84,7 @@ protected:
         Corvalid::Block::LinkAbove(bottom, top);
     }
 
+    GameTools::ScoreKeeper scoreKeeper{0};
     std::unique_ptr<Corvalid::GameGeometry> geometry;
     VantorEngine::Model* boxModel = nullptr;
 };

@@ -176,7 +176,12 @@ TEST_F(PickupBlocksTest, AMineSinksOntoTheFieldDriftsDownFasterAndExplodesOnTheS
     EXPECT_GT(mine->box.worldMin.y, -82.0f) << "at the barrier";
     EXPECT_EQ(score + GameTools::ScoreEventPoints[23], scoreKeeper.runningScore);
     EXPECT_EQ(1u, barrier->stageCount) << "the barrier loses nothing";
+    // Its fragments fly for a while; once they and its effects are done the
+    // mine is deleted.
     Play(1);
+    EXPECT_FALSE(mines->activeMines.empty()) << "the fragments still fly";
+    for (int i = 0; i < 500 && !mines->activeMines.empty(); ++i)
+        Play(1);
     EXPECT_TRUE(mines->activeMines.empty()) << "finished, deleted";
 }
 

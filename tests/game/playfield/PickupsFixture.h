@@ -43,10 +43,12 @@ protected:
         barrier = std::make_unique<Corvalid::Barrier>(engine.get(), nullptr, nullptr);
         VantorEngine::ShaderDescriptor descriptor;
         barrierModel = engine->modelManager->CreateBox(descriptor, Vector3(-80, -80, 0), Vector3(80, -77, 3));
-        barrier->stageModels.push_back(barrierModel);
+        realBarrierModel = barrier->stageModels[0];
+        barrier->stageModels[0] = barrierModel;
 
         bat = std::make_unique<Corvalid::Bat>(engine.get(), nullptr, barrier.get(), nullptr);
         headModel = engine->modelManager->CreateBox(descriptor, Vector3(-10, -2, 0), Vector3(10, 2, 3));
+        realHeadModel = bat->headModel;
         bat->headModel = headModel;
         PlaceBat(0.0f);
 
@@ -64,6 +66,9 @@ protected:
         bonuses.reset();
         bullets.reset();
         mines.reset();
+        // The bat and the barrier free their own models.
+        bat->headModel = realHeadModel;
+        barrier->stageModels[0] = realBarrierModel;
         bat.reset();
         barrier.reset();
         engine->modelManager->DeleteModel(headModel);
@@ -79,8 +84,8 @@ protected:
         headModel->world = Matrix4::Translation(Vector3(x, -80, 0));
         headModel->octree->SetTransform(headModel->world);
         bat->batBox = headModel->octree->nodes[0].box;
-        bat->bodyWorldMatrix = at;
-        bat->gunMountMatrix = at;
+        bat->bodyWorld = at;
+        bat->gunMount = at;
     }
 
     // Moves the bat out of every bullet's way.
@@ -123,6 +128,8 @@ protected:
     std::unique_ptr<Corvalid::BonusManager> bonuses;
     VantorEngine::Model* headModel = nullptr;
     VantorEngine::Model* barrierModel = nullptr;
+    VantorEngine::Model* realHeadModel = nullptr;
+    VantorEngine::Model* realBarrierModel = nullptr;
 };
 
 } // namespace PlayfieldTests

@@ -68,10 +68,11 @@ protected:
             // A stand-in for the bat's head at its place on the near line.
             ShaderDescriptor descriptor;
             head = engine->modelManager->CreateBox(descriptor, Vector3(-10, -82, 0), Vector3(10, -78, 3));
+            realHead = bat->headModel;
             bat->headModel = head;
             bat->batBox = head->octree->nodes[0].box;
-            bat->bodyWorldMatrix = Matrix4::Translation(Vector3(0, -80, 0));
-            bat->gunMountMatrix = bat->bodyWorldMatrix;
+            bat->bodyWorld = Matrix4::Translation(Vector3(0, -80, 0));
+            bat->gunMount = bat->bodyWorld;
             geometry = std::make_unique<GameGeometry>(nullptr, engine, effects.get(), &scoreKeeper);
             mines = std::make_unique<MineManager>(engine, effects.get(), nullptr, &scoreKeeper, barrier.get());
             bullets = std::make_unique<BulletManager>(engine, nullptr, effects.get(), nullptr, field.get(),
@@ -87,6 +88,8 @@ protected:
             bonuses.reset();
             bullets.reset();
             mines.reset();
+            // The bat frees its own head.
+            bat->headModel = realHead;
             engine->modelManager->DeleteModel(head);
         }
         void Load(int stage, int level, bool armed)
@@ -121,6 +124,7 @@ protected:
         std::unique_ptr<Barrier> barrier;
         std::unique_ptr<Bat> bat;
         Model* head = nullptr;
+        Model* realHead = nullptr;
         std::unique_ptr<GameGeometry> geometry;
         std::unique_ptr<MineManager> mines;
         std::unique_ptr<BulletManager> bullets;
@@ -136,23 +140,6 @@ protected:
             if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24)
                 ++count;
         return count;
-    }
-
-    // Drops the bonuses the broken blocks carry, as bricks and chests do
-    // when they break.
-    static void DropBonuses(Level& level, std::vector<Block*>& dropped)
-    {
-        for (Block* block : level.geometry->blocks) {
-            if (block->alive || std::find(dropped.begin(), dropped.end(), block) != dropped.end())
-                continue;
-            dropped.push_back(block);
-            const int32_t kind = level.geometry->GetBlockKind(block);
-            const Vector3 at = block->Centre();
-            if (kind == KindBrick && static_cast<Brick*>(block)->hasBonus)
-                level.bonuses->CreateBonus(static_cast<Brick*>(block)->bonusType, at.x, at.y);
-            if (kind == KindChest && static_cast<Chest*>(block)->jewelCode != 0)
-                level.bonuses->CreateBonus(Bonus::JewelCodeToType(static_cast<Chest*>(block)->jewelCode), at.x, at.y);
-        }
     }
 };
 
@@ -257,7 +244,6 @@ TEST_F(PickupsSceneTest, NoPoolRunsDryInTheBusiestLevelWithEveryGunFiringAndEver
     level.bonuses->rocketCountdown = 1.0f;
     for (auto& gun : level.guns)
         gun->AddCharges(1000);
-    std::vector<Block*> dropped;
     engine->timeManager->frameTime = 0.05f;
     int caught = 0;
     for (int frameIndex = 0; frameIndex < 1200; ++frameIndex) {
@@ -266,10 +252,10 @@ TEST_F(PickupsSceneTest, NoPoolRunsDryInTheBusiestLevelWithEveryGunFiringAndEver
         if (frameIndex % 10 == 0)
             for (Block* block : level.geometry->blocks)
                 if (block->alive && level.geometry->GetBlockKind(block) != KindTeleport) {
-                    block->Hit(1, frameIndex % 20 == 0);
+                    // A brick or chest that breaks drops its own bonus.
+                    ASSERT_NO_THROW(block->Hit(1, frameIndex % 20 == 0)) << "frame " << frameIndex;
                     break;
                 }
-        ASSERT_NO_THROW(DropBonuses(level, dropped));
         for (Bonus* bonus : level.bonuses->activeBonuses)
             if (bonus->active && !bonus->caught) {
                 bonus->Catch();

@@ -2,6 +2,8 @@
 // field and its environment, the blocks on their paths with their shadows.
 // The pictures are left in the build folder.
 #include "game/playfield/Block.h"
+#include "game/playfield/Explosion.h"
+#include "game/playfield/ExplosionManager.h"
 #include "game/playfield/GameCamera.h"
 #include "game/playfield/GameField.h"
 #include "game/playfield/GameGeometry.h"
@@ -14,6 +16,7 @@
 #include "engine/render/ModelFlags.h"
 #include "game/scenery/Shadow.h"
 #include "tests/game/scenery/SceneryFixture.h"
+#include "tools/contentkit/dataset/BatData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 
@@ -102,6 +105,44 @@ TEST_F(PlayfieldSceneTest, AMovingLevelSeenFromTheGameCamera)
     SavePicture("playfield_field_only");
     EXPECT_GT(Differing(first, frame), 5000);
     EXPECT_GT(Differing(shadows, frame), 500) << "the shadows are gone with the blocks";
+    geometry.reset();
+}
+
+// Every brick of a level broken at once: the pieces of the data set's
+// fragment models fly up in the bricks' own colours, sink through the floor
+// and are gone.
+TEST_F(PlayfieldSceneTest, BrokenBricksBurstIntoTheirFragments)
+{
+    ContentKit::WriteBatData(temp.Path());
+    Lighting lighting(engine.get(), "lagoon.txt");
+    Effects effects(engine.get(), &lighting);
+    Environment environment("lagoon.txt", "lagoon.ptf", engine.get(), &effects);
+    GameCamera camera(engine.get());
+    auto geometry = std::make_unique<GameGeometry>(nullptr, engine.get(), &effects, nullptr);
+    geometry->Load(nullptr, nullptr, nullptr, nullptr, 0, 4, "data\\levels\\stage0\\level4.map", 0, true);
+    ASSERT_FALSE(geometry->explosionManager->entries.empty());
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            geometry->Update(1.0f);
+            effects.Update();
+            Frame(0.05f);
+        }
+    };
+    run(50);
+    for (Block* block : geometry->blocks)
+        block->Hit(1, false);
+    run(4);
+    SavePicture("playfield_bricks_bursting");
+    const std::vector<uint8_t> bursting = frame;
+    int running = 0;
+    for (const auto& entry : geometry->explosionManager->entries)
+        running += entry.explosion->running;
+    EXPECT_GT(running, 0);
+    run(40);
+    for (const auto& entry : geometry->explosionManager->entries)
+        EXPECT_FALSE(entry.explosion->running) << "every piece has sunk after two seconds";
+    SavePicture("playfield_bricks_burst");
+    EXPECT_GT(Differing(bursting, frame), 1000) << "the pieces were in the air";
     geometry.reset();
 }
 

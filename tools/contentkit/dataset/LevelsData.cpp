@@ -57,9 +57,9 @@ const std::map<std::string, BrickLook>& OtherLooks()
         {"rocketblock", {"rocket.jpg", {200, 60, 50, 255}}},
         {"railblock", {"rail.jpg", {90, 160, 240, 255}}},
         {"mineblock", {"mine.jpg", {70, 70, 60, 255}}},
-        {"chest_small", {"wood.jpg", {150, 100, 50, 255}}},
-        {"chest_medium", {"wood.jpg", {150, 100, 50, 255}}},
-        {"chest_large", {"wood_gold.jpg", {190, 150, 60, 255}}},
+        {"chest_small", {"chest_2_silver.jpg", {150, 100, 50, 255}}},
+        {"chest_medium", {"chest_1_gold.jpg", {150, 100, 50, 255}}},
+        {"chest_large", {"chest_0_gems.jpg", {190, 150, 60, 255}}},
     };
     return looks;
 }
@@ -163,14 +163,20 @@ std::vector<BlockTypeData> MakeTypes()
     BlockTypeData mine = Other(5, "mineblock", "mine_blocks", "mineblock.mlf");
     mine.extraModel = {"mine.mlf", "mine.jpg", "none"};
     types.push_back(mine);
+    // The chests' models, pictures and glows come with the bat's data set.
     const struct {
         const char* name;
         std::array<int32_t, 4> values;
-    } chests[] = {{"chest_small", {2, 1, 0, 0}}, {"chest_medium", {2, 3, 1, 0}}, {"chest_large", {2, 6, 3, 1}}};
+        const char* model;
+        const char* treasure;
+    } chests[] = {{"chest_small", {2, 1, 0, 0}, "chest_2", "silver"},
+                  {"chest_medium", {2, 3, 1, 0}, "chest_1", "gold"},
+                  {"chest_large", {2, 6, 3, 1}, "chest_0", "gems"}};
     for (const auto& chest : chests) {
-        BlockTypeData type = Other(6, chest.name, "chests", "chest.mlf");
+        BlockTypeData type = Other(6, chest.name, "chests", std::string(chest.model) + ".mlf");
         type.chestValues = chest.values;
-        type.extraModel = {"chest_glow.mlf", "glow.jpg", "glow_alpha.jpg"};
+        type.extraModel = {std::string(chest.model) + "_glow.mlf", std::string("rays_") + chest.treasure + ".jpg",
+                           std::string("rays_") + chest.treasure + "_alpha.jpg"};
         types.push_back(type);
     }
     return types;
@@ -273,6 +279,8 @@ void WriteBlockTextures(const Out& out)
         for (const BlockTypeData& candidate : LevelBlockTypes())
             if (candidate.name == name)
                 type = &candidate;
+        if (type->kind == 6)
+            continue;
         out.Jpeg("blocks/" + type->textureFolder + "/" + look.texture, BrickFace(look.colour, 32, 16, 0));
     }
     out.Jpeg("blocks/chests/glow.jpg", BrickFace({255, 230, 140, 255}, 16, 16, 0));

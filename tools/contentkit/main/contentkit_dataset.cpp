@@ -4,6 +4,8 @@
 // the game reads some of its data loose and some from packs.
 #include "tools/contentkit/dataset/AppData.h"
 #include "tools/contentkit/dataset/AquariumData.h"
+#include "tools/contentkit/dataset/BallsData.h"
+#include "tools/contentkit/dataset/BatData.h"
 #include "tools/contentkit/dataset/DataSetWriter.h"
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/HelpData.h"
@@ -50,6 +52,8 @@ std::vector<ContentKit::DataSetArea> Areas()
         {"help", ContentKit::WriteHelpData, "data", false},
         {"level map", ContentKit::WriteLevelMapData, "data", false},
         {"ingame", ContentKit::WriteInGameData, "data", false},
+        {"bat", ContentKit::WriteBatData, "data", false},
+        {"balls", ContentKit::WriteBallsData, "data", false},
     };
 }
 // ---- End of the areas. ----

@@ -1,0 +1,234 @@
+// A whole level of the default data set played to its end: the mouse moves
+// through the input seam to keep the bat under the ball, the left button
+// launches every ball that rests on the bat, and the level's own rules decide
+// when it is complete.
+#include "game/app/LevelManager.h"
+#include "game/playfield/Ball.h"
+#include "game/playfield/BallManager.h"
+#include "game/playfield/Barrier.h"
+#include "game/playfield/Bat.h"
+#include "game/playfield/GameGeometry.h"
+#include "game/playfield/GameLogic.h"
+
+#include "engine/core/Config.h"
+#include "engine/core/Controls_DI7.h"
+#include "engine/core/Random.h"
+#include "engine/core/TimeManager.h"
+#include "engine/core/Timer.h"
+#include "engine/core/Window.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "engine/render/ParticleSystemManager.h"
+#include "gametools/ScoreKeeper.h"
+#include "platform/input/InputHub.h"
+#include "platform/seam/TestSeam.h"
+#include "platform/time/Time.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/MessagePump.h"
+#include "platform/window/Window.h"
+#include "tests/game/scenery/SceneryFixture.h"
+#include "tools/contentkit/dataset/BallsData.h"
+#include "tools/contentkit/dataset/BatData.h"
+#include "tools/contentkit/dataset/LevelsData.h"
+#include "tools/contentkit/dataset/PickupsData.h"
+#include "tools/contentkit/dataset/SceneryData.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+using namespace Corvalid;
+using namespace VantorEngine;
+
+namespace {
+
+class LevelPlayTest : public SceneryTest::SceneryFixture {
+protected:
+    LevelPlayTest()
+    {
+        StopEngine();
+        platform::SetManualClock(true);
+        StartEngine();
+        ContentKit::WriteLevelsData(temp.Path());
+        ContentKit::WriteSceneryData(temp.Path());
+        ContentKit::WriteBatData(temp.Path());
+        ContentKit::WriteBallsData(temp.Path());
+        ContentKit::WritePickupsData(temp.Path());
+        Set("r_fish", "0");
+        Set("r_plankton", "0");
+        engine->config->Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved,
+                                 &batSpeed);
+        RandomSeed = 5;
+        levels = std::make_unique<LevelManager>(engine->log, engine->fileManager);
+        // Hidden, and given the focus through the seam: windows of tests
+        // running beside this one cannot take the mouse away.
+        Handle().Hide();
+        for (int i = 0; i < 10; ++i) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        for (int i = 0; i < 50 && !platform::InputHub::AnyWindowFocused(); ++i) {
+            platform::TestSeam::InjectFocus(Handle(), true);
+            Pump();
+        }
+        // As during play: the mouse moves the bat past any edge of the screen.
+        engine->controls->SetRelativeMouse(true);
+    }
+    ~LevelPlayTest() override
+    {
+        logic.reset();
+        levels.reset();
+        engine->controls->SetRelativeMouse(false);
+        platform::TestSeam::InjectFocus(Handle(), false);
+        Pump();
+        platform::Cursor::SetScreenPosition(0, 0);
+        Pump();
+        engine->config->Unregister("c_bat_speed");
+        StopEngine();
+        platform::SetManualClock(false);
+    }
+
+    platform::Window& Handle() { return *engine->window->handle; }
+
+    static void Pump()
+    {
+        platform::Message message;
+        while (platform::MessagePump::Peek(message))
+            platform::MessagePump::Dispatch(message);
+    }
+
+    // One frame of the level: the mouse has moved dx pixels and its left
+    // button is down or up; the clock moves on by the frame.
+    void Tick(int dx, bool button, float frameTime = 0.02f)
+    {
+        if (dx != 0)
+            platform::TestSeam::MovePointer(Handle(), dx, 0);
+        if (button != buttonDown) {
+            platform::TestSeam::InjectMouseButton(Handle(), 0, button);
+            buttonDown = button;
+        }
+        Pump();
+        platform::AdvanceManualClock(uint64_t(frameTime * 1e9));
+        engine->window->Update();
+        engine->controls->Update();
+        engine->timeManager->frameTime = frameTime;
+        logic->Update();
+        engine->particleSystemManager->Update();
+        engine->controls->EndFrame();
+    }
+
+    // The player of this test: the head of the bat goes under the lowest
+    // ball that falls, a little to one side or the other so that the balls
+    // leave it at changing angles, and a ball resting on it is launched.
+    void PlayFrame(int frame)
+    {
+        GameLogic& l = *logic;
+        const BoundingBox& head = l.bat->headModel->octree->nodes[0].box;
+        const Ball* lowest = nullptr;
+        for (const Ball* ball : l.ballManager->GetActiveBalls())
+            if (!ball->heldBat && ball->direction.y < 0.0f && (!lowest || ball->position.y < lowest->position.y))
+                lowest = ball;
+        int dx = 0;
+        if (lowest) {
+            const float side = head.halfSize.x * 0.45f * std::sin(0.37f * float(frame / 50));
+            const float units = lowest->position.x - side - head.centre.x;
+            dx = std::clamp(int(std::lround(units / UnitsPerPixel)), -400, 400);
+        }
+        const bool inPlay = l.bat->alive && (l.bat->headModel->flags & ModelFlags::Visible);
+        // A click is a press in one frame and a release in the next.
+        const bool press = inPlay && l.ballManager->HasBallOnBat() && !buttonDown;
+        Tick(dx, press);
+    }
+
+    // With "c_bat_speed" at 0.4 the bat moves 0.26 units per pixel.
+    static constexpr float UnitsPerPixel = 0.26f;
+
+    float batSpeed = 0.4f;
+    bool buttonDown = false;
+    std::unique_ptr<LevelManager> levels;
+    std::unique_ptr<GameLogic> logic;
+};
+
+TEST_F(LevelPlayTest, TheFirstLevelPlayedWithABatThatFollowsTheBallEndsCompleted)
+{
+    logic = std::make_unique<GameLogic>(engine.get(), nullptr, nullptr, 1, levels->GetLevel(0, 0), 4, 0);
+    GameLogic& l = *logic;
+    const int32_t blocks = l.geometry->mustDestroyCount;
+    ASSERT_GT(blocks, 0);
+
+    // At most ten minutes of play.
+    int frame = 0;
+    for (; frame < 30000 && l.state != LevelComplete && l.state != LevelGameOver; ++frame)
+        PlayFrame(frame);
+    SCOPED_TRACE(::testing::Message() << frame * 0.02f << " s of play, " << l.geometry->mustDestroyCount << " of "
+                                      << blocks << " blocks left, " << l.lives << " lives");
+    EXPECT_EQ(LevelComplete, l.state);
+    EXPECT_EQ(0, l.geometry->mustDestroyCount);
+    EXPECT_EQ(4, l.lives) << "a bat under every falling ball loses none";
+    EXPECT_GT(l.levelTimer->GetTime(), 1.0f) << "the clock ran from the first launch";
+    EXPECT_TRUE(l.levelTimer->paused) << "and stopped with the level";
+    EXPECT_GT(l.scoreKeeper->runningScore, 0);
+}
+
+// Shows or hides models for one picture.
+void ShowModels(const std::vector<Model*>& models, bool shown)
+{
+    for (Model* model : models)
+        if (model) {
+            if (shown)
+                model->flags |= ModelFlags::Visible;
+            else
+                model->flags &= ~ModelFlags::Visible;
+        }
+}
+
+int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int count = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        count += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
+    return count;
+}
+
+TEST_F(LevelPlayTest, ALevelInPlaySeenFromTheGameCameraShowsTheBatTheBallAndTheBarrier)
+{
+    Set("r_particles", "0");
+    Set("r_caustic", "0");
+    logic = std::make_unique<GameLogic>(engine.get(), nullptr, nullptr, 1, levels->GetLevel(0, 0), 4, 0);
+    GameLogic& l = *logic;
+    // The bat rises, the ball is launched, and after a while the barrier
+    // rises under the bat.
+    int step = 0;
+    for (; step < 250; ++step)
+        PlayFrame(step);
+    l.barrier->Raise();
+    for (; step < 350; ++step)
+        PlayFrame(step);
+    ASSERT_EQ(1, l.ballManager->GetBallCount());
+    ASSERT_FALSE(l.ballManager->HasBallOnBat());
+    ASSERT_GT(l.barrier->stageCount, 0u);
+    Frame(0.0f);
+    Frame(0.0f);
+    SavePicture("level_play_bat_ball_barrier");
+    const std::vector<uint8_t> all = frame;
+    const struct {
+        const char* what;
+        std::vector<Model*> models;
+        int atLeast;
+    } parts[] = {
+        {"the bat", {l.bat->headModel, l.bat->bodyModel, l.bat->screwsModel}, 300},
+        {"the ball", {l.ballManager->GetActiveBalls()[0]->CurrentModel()}, 20},
+        {"the barrier", {l.barrier->stageModels[0]}, 1000},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.what);
+        ShowModels(part.models, false);
+        Frame(0.0f);
+        EXPECT_GT(Differing(all, frame), part.atLeast) << part.what << " shows";
+        ShowModels(part.models, true);
+    }
+}
+
+} // namespace

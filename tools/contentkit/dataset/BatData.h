@@ -1,0 +1,13 @@
+#pragma once
+// The bat's part of the default data set, below installRoot\data: the bat
+// (head, body, screws, their fragments, shadows and particle systems), the
+// three stages of the barrier, the fragments of every block model of the
+// levels and the easter-egg anchor. Brass and sea glass under water.
+#include <filesystem>
+
+namespace ContentKit {
+
+// Throws std::runtime_error for a file that could not be written.
+void WriteBatData(const std::filesystem::path& installRoot);
+
+} // namespace ContentKit
