@@ -89,7 +89,7 @@ private:
 };
 
 // Music tracks of the game: file and looping, by track number.
-const std::pair<const char*, bool> gameMusic[] = {
+const std::pair<const char*, bool> GameMusic[] = {
     {"music\\menu.ogg", true},
     {"music\\game.ogg", true},
     {"music\\level_complete.ogg", false},
@@ -99,7 +99,7 @@ const std::pair<const char*, bool> gameMusic[] = {
 };
 
 // Game sounds 0 to 50, files in "gamesounds", by number.
-const char* const gameSoundNames[] = {
+const char* const GameSoundFiles[] = {
     "level_creation",
     "hit_hard_brick",
     "hit_unbreakable_brick",
@@ -152,7 +152,7 @@ const char* const gameSoundNames[] = {
     "bat_destruction",
     "mine_destruction",
 };
-constexpr int32_t gameSoundCount = 53;
+constexpr int32_t GameSoundCount = 53;
 
 // Sounds that may overlap themselves get two voices.
 int32_t VoicesOf(int32_t id)
@@ -214,7 +214,7 @@ VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::Native
 
 std::vector<std::string> Game::GameSoundNames()
 {
-    return std::vector<std::string>(std::begin(gameSoundNames), std::end(gameSoundNames));
+    return std::vector<std::string>(std::begin(GameSoundFiles), std::end(GameSoundFiles));
 }
 
 Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameMode)
@@ -348,14 +348,14 @@ void Game::LoadGameObjects()
             inGameMenu = new InGameMenu(engine, guiHelper, fonts, gameTexts, taskPlanner, levelManager, profileManager,
                                         gameSession, gameSounds, gameCursor);
         for (int32_t track = 0; track < 6; ++track)
-            gameSounds->AddMusicTrack(track, gameMusic[track].first, gameMusic[track].second);
+            gameSounds->AddMusicTrack(track, GameMusic[track].first, GameMusic[track].second);
         for (int32_t id = 0; id <= 50; ++id)
-            gameSounds->AddSound(VoicesOf(id), id, std::string("gamesounds\\") + gameSoundNames[id] + ".ogg", false);
+            gameSounds->AddSound(VoicesOf(id), id, std::string("gamesounds\\") + GameSoundFiles[id] + ".ogg", false);
         gameSounds->AddSound(1, 52, "menusounds\\charge_score.ogg", true);
         gameSounds->AddSound(1, 51, "menusounds\\volume_slider.ogg", true);
     } else if (gameMode == GameModeSaverRun) {
         // The screensaver window is made here once it exists.
-        gameSounds->AddMusicTrack(0, gameMusic[0].first, true);
+        gameSounds->AddMusicTrack(0, GameMusic[0].first, true);
     }
     workerDone = true;
 }
@@ -490,7 +490,7 @@ void Game::ShutDown()
     if (gameSounds && gameMode == GameModeGame) {
         for (int32_t track = 0; track < 6; ++track)
             gameSounds->RemoveMusicTrack(track);
-        for (int32_t id = 0; id < gameSoundCount; ++id)
+        for (int32_t id = 0; id < GameSoundCount; ++id)
             gameSounds->RemoveSound(id);
     } else if (gameSounds && gameMode == GameModeSaverRun) {
         gameSounds->RemoveMusicTrack(0);

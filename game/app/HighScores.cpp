@@ -21,7 +21,7 @@ using VantorEngine::FileError;
 namespace {
 
 // The smallest entry the file can hold: a name's count byte, score and serial.
-constexpr int32_t smallestEntry = 1 + 4 + 4;
+constexpr int32_t SmallestEntry = 1 + 4 + 4;
 
 template <typename T>
 void ReadValue(FileBinary& file, T& value)
@@ -35,13 +35,13 @@ void WriteValue(FileBinary& file, const T& value)
     file.Write(&value, static_cast<int32_t>(sizeof value));
 }
 
-// What of the name the file keeps: up to a zero unit, at most longestName
+// What of the name the file keeps: up to a zero unit, at most LongestName
 // units, and no high surrogate left without its partner at the cut.
 std::u16string StoredName(const std::u16string& name)
 {
     std::u16string stored = name.substr(0, name.find(u'\0'));
-    if (stored.size() > HighScores::longestName) {
-        stored.resize(HighScores::longestName);
+    if (stored.size() > HighScores::LongestName) {
+        stored.resize(HighScores::LongestName);
         if (stored.back() >= 0xD800 && stored.back() <= 0xDBFF)
             stored.pop_back();
     }
@@ -147,7 +147,7 @@ void HighScores::Take(StoredTable& stored)
 HighScores::ReadResult HighScores::ReadFile(StoredTable& stored, std::string& problem) const
 {
     return SharedUserFile::Read(
-        log, fileManager, FilePath(), magic, version, [&](FileBinary& file) { ReadEntries(file, stored); }, problem);
+        log, fileManager, FilePath(), Magic, Version, [&](FileBinary& file) { ReadEntries(file, stored); }, problem);
 }
 
 void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
@@ -157,7 +157,7 @@ void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
     stored.nextSerial = static_cast<uint32_t>(serial);
     int32_t count = 0;
     ReadValue(file, count);
-    if (count < 0 || count > (file.size - file.position) / smallestEntry)
+    if (count < 0 || count > (file.size - file.position) / SmallestEntry)
         throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " high scores");
     // Entries past the table's size are not read.
     const int32_t wanted = std::min(count, std::max<int32_t>(capacity, 0));
@@ -187,7 +187,7 @@ bool HighScores::WriteFile()
         return false;
     }
     return SharedUserFile::Write(
-        log, fileManager, path, magic, version,
+        log, fileManager, path, Magic, Version,
         [&](FileBinary& file) {
             WriteValue(file, static_cast<int32_t>(nextSerial));
             WriteValue(file, static_cast<int32_t>(entries.size()));

@@ -29,10 +29,10 @@ namespace Corvalid {
 
 class HighScores {
 public:
-    static constexpr const char* magic = "CVHSF";
-    static constexpr int32_t version = 102;
+    static constexpr const char* Magic = "CVHSF";
+    static constexpr int32_t Version = 102;
     // The record's count byte holds the name's UTF-16 units and the closing zero.
-    static constexpr size_t longestName = 254;
+    static constexpr size_t LongestName = 254;
 
     // Loads the table; a missing or unreadable file leaves it empty and a new
     // file is written.

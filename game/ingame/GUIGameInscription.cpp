@@ -24,7 +24,7 @@ GUIGameInscription::GUIGameInscription(VantorEngine::Engine* engine, GameTools::
       fonts(fonts), parent(parent), colour(colour), text(text)
 {
     window = guiHelper->CreateWindow(1, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), "", "", parent);
-    font = fonts->GetFont(fontIndex);
+    font = fonts->GetFont(FontIndex);
     if (font) {
         textWidth = font->GetTextWidth(text);
         textHeight = font->height;
@@ -51,7 +51,7 @@ void GUIGameInscription::Update()
         return;
     age += timeManager->frameTime;
     // The box stays where the text was put: later texts are placed against it.
-    position.y += riseSpeed * timeManager->frameTime;
+    position.y += RiseSpeed * timeManager->frameTime;
     alpha = std::clamp(3.0f - 3.75f * age, 0.0f, 1.0f);
     if (alpha < 0.0001f)
         alive = 0;

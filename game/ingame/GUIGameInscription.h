@@ -26,9 +26,9 @@ namespace Corvalid {
 class GUIGameInscription {
 public:
     // Units per second the text rises.
-    static constexpr float riseSpeed = 45.0f;
+    static constexpr float RiseSpeed = 45.0f;
     // The font of the inscriptions.
-    static constexpr int32_t fontIndex = 11;
+    static constexpr int32_t FontIndex = 11;
 
     GUIGameInscription(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
                        VantorEngine::GUIWindow* parent, const VantorEngine::Vector2& position,

@@ -40,7 +40,7 @@ using VantorEngine::Vector3;
 
 namespace {
 
-constexpr uint32_t visibleFlag = VantorEngine::GUIWindowFlags::Visible;
+constexpr uint32_t VisibleFlag = VantorEngine::GUIWindowFlags::Visible;
 
 struct EventLook {
     const char* key; // null: the points of a jewel
@@ -49,7 +49,7 @@ struct EventLook {
 };
 
 // By event type: the text (or the jewel's score event) and the colour.
-const EventLook eventLooks[] = {
+const EventLook EventLooks[] = {
     {"GAME_PANEL_HELP_BONUS_LIFE", 0, 128, 255, 128},
     {"GAME_PANEL_HELP_BONUS_BAT_INCREASE", 0, 128, 255, 128},
     {"GAME_PANEL_HELP_BONUS_BAT_DECREASE", 0, 123, 198, 255},
@@ -101,15 +101,15 @@ char16_t Upper(char16_t c)
 void SetVisible(GUIWindow* window, bool visible)
 {
     if (visible)
-        window->flags |= visibleFlag;
+        window->flags |= VisibleFlag;
     else
-        window->flags &= ~visibleFlag;
+        window->flags &= ~VisibleFlag;
     window->UpdateVisibility();
 }
 
 bool HasVisibleBit(const GUIWindow* window)
 {
-    return (window->flags & visibleFlag) != 0;
+    return (window->flags & VisibleFlag) != 0;
 }
 
 } // namespace
@@ -141,7 +141,7 @@ GUIGamePanelWindow::GUIGamePanelWindow(VantorEngine::Engine* engine, GameTools::
         counter->SetLayer(5);
     for (GUIWindow* holder : {rocketHolder, torpedoHolder, railHolder})
         holder->SetLayer(4);
-    for (int32_t i = 0; i < faceCount; ++i) {
+    for (int32_t i = 0; i < FaceCount; ++i) {
         GUIWindow* face = modelWindow("interface\\ingamemenu\\face_" + std::to_string(i) + ".mlf");
         face->SetLayer(-6);
         VantorEngine::AnimationController* animation = face->model ? face->model->animation.get() : nullptr;
@@ -221,8 +221,8 @@ void GUIGamePanelWindow::PlaceInscription(GUIGameInscription* inscription)
         Vector2 place = start;
         for (;;) {
             const VantorEngine::BoundingBox& box = inscription->box;
-            const bool inBand = box.worldMin.x > 0.0f && box.worldMax.x < 800.0f && box.worldMin.y > bandBottom &&
-                                box.worldMax.y < bandTop;
+            const bool inBand = box.worldMin.x > 0.0f && box.worldMax.x < 800.0f && box.worldMin.y > BandBottom &&
+                                box.worldMax.y < BandTop;
             const Vector2 offset = place - start;
             if (!inBand || offset.x * offset.x + offset.y * offset.y >= 50.0f * 50.0f)
                 break;
@@ -248,7 +248,7 @@ void GUIGamePanelWindow::TakeEvents()
         std::u16string text;
         Vector3 colour(1.0f, 1.0f, 1.0f);
         if (event->type >= 0 && event->type <= 20) {
-            const EventLook& look = eventLooks[event->type];
+            const EventLook& look = EventLooks[event->type];
             if (look.key)
                 text = gameTexts->GetText(look.key);
             else
@@ -281,18 +281,18 @@ void GUIGamePanelWindow::UpdateCounters()
             h = 0.0f;
         } else {
             if (h > 0.0001f) {
-                counters[i]->flags |= visibleFlag;
-                holders[i]->flags |= visibleFlag;
+                counters[i]->flags |= VisibleFlag;
+                holders[i]->flags |= VisibleFlag;
             }
-            h = std::min(h, slideLimit);
+            h = std::min(h, SlideLimit);
         }
         c += (charges > 0 && h > 60.0f) ? step(c) : -step(c);
         if (c <= 0.0f) {
-            counters[i]->flags &= ~visibleFlag;
-            holders[i]->flags &= ~visibleFlag;
+            counters[i]->flags &= ~VisibleFlag;
+            holders[i]->flags &= ~VisibleFlag;
             c = 0.0f;
         } else {
-            c = std::min(c, slideLimit);
+            c = std::min(c, SlideLimit);
         }
         counters[i]->UpdateVisibility();
         holders[i]->UpdateVisibility();
@@ -306,7 +306,7 @@ void GUIGamePanelWindow::UpdateFaces()
     const float dt = timeManager->frameTime;
     if (gameLogic->lifeGained && faceDelays.empty()) {
         facesStopped = 0;
-        for (int32_t i = 0; i < faceCount; ++i) {
+        for (int32_t i = 0; i < FaceCount; ++i) {
             faceDelays.push_back(VantorEngine::RandomFloat() * 14.9f + 0.1f);
             if (faceAnimations[i]) {
                 faceAnimations[i]->time = 0.0f;
@@ -316,7 +316,7 @@ void GUIGamePanelWindow::UpdateFaces()
     }
     if (faceDelays.empty() || gameLogic->state == LevelPaused)
         return;
-    for (int32_t i = 0; i < faceCount; ++i) {
+    for (int32_t i = 0; i < FaceCount; ++i) {
         VantorEngine::AnimationController* animation = faceAnimations[i];
         if (faceDelays[i] > 0.0f && faceDelays[i] < dt) {
             if (HasVisibleBit(faceWindows[i])) {
@@ -332,7 +332,7 @@ void GUIGamePanelWindow::UpdateFaces()
         }
         faceDelays[i] -= dt;
     }
-    for (int32_t i = 0; i < faceCount; ++i) {
+    for (int32_t i = 0; i < FaceCount; ++i) {
         VantorEngine::AnimationController* animation = faceAnimations[i];
         const bool visible = HasVisibleBit(faceWindows[i]);
         const bool stopped = !animation || !animation->playing;
@@ -352,7 +352,7 @@ void GUIGamePanelWindow::UpdateFaces()
         facesStopped = 1;
     if (facesStopped) {
         bool anyVisible = false;
-        for (int32_t i = 0; i < faceCount; ++i) {
+        for (int32_t i = 0; i < FaceCount; ++i) {
             VantorEngine::AnimationController* animation = faceAnimations[i];
             if (animation && animation->range == 1 && !animation->playing)
                 SetVisible(faceWindows[i], false);

@@ -40,12 +40,12 @@ class Gun;
 
 class GUIGamePanelWindow {
 public:
-    static constexpr int32_t faceCount = 7;
+    static constexpr int32_t FaceCount = 7;
     // How far a counter or holder slides out at most.
-    static constexpr float slideLimit = 67.0f;
+    static constexpr float SlideLimit = 67.0f;
     // The band inside which inscriptions are moved apart.
-    static constexpr float bandBottom = 60.0f;
-    static constexpr float bandTop = 190.0f;
+    static constexpr float BandBottom = 60.0f;
+    static constexpr float BandTop = 190.0f;
 
     GUIGamePanelWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
                        GameTools::GameTexts* gameTexts, GameSession* gameSession);

@@ -38,14 +38,14 @@ using VantorEngine::Vector3;
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
+constexpr float Pi = 3.14159265358979f;
 
 struct TipText {
     const char* prefix;
     int32_t lines;
 };
 
-const TipText tipTexts[] = {
+const TipText TipTexts[] = {
     {"TIP_START_GAME_", 5}, {"TIP_COLLECT_BONUSES_", 3}, {"TIP_COLLECT_JEWELS_", 4},
     {"TIP_GUNS_", 3},       {"TIP_CHESTS_", 3},          {"TIP_MINES_", 3},
 };
@@ -68,7 +68,7 @@ GUIInGameTipsWindow::GUIInGameTipsWindow(VantorEngine::Engine* engine, GameTools
       shaderManager(engine->shaderManager), modelManager(engine->modelManager), guiManager(engine->guiManager),
       guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), profileManager(profileManager)
 {
-    animationControl = new GUIAnimationControl(engine, fadeSpeed);
+    animationControl = new GUIAnimationControl(engine, FadeSpeed);
     window = guiHelper->CreateWindow(0, Vector2(144.0f, 186.0f), Vector2(512.0f, 256.0f),
                                      "interface\\mainmenu\\window_medium_background.jpg",
                                      "interface\\mainmenu\\window_medium_background_alpha.jpg", parent);
@@ -157,7 +157,7 @@ TipIllustration* GUIInGameTipsWindow::AddIllustration(const std::string& modelFi
         // Centred on its box and scaled; this becomes the base of every turn.
         model->base = Matrix4::Translation(Vector3(-box.centre.x, -box.centre.y, -box.centre.z));
         model->ResetTransform();
-        model->Transform(Matrix4::Scaling(Vector3(illustrationScale, illustrationScale, illustrationScale)));
+        model->Transform(Matrix4::Scaling(Vector3(IllustrationScale, IllustrationScale, IllustrationScale)));
         model->flags |= VantorEngine::ModelFlags::ZTest;
         model->base = model->world;
         if (VantorEngine::AnimationController* animation = model->animation.get()) {
@@ -214,8 +214,8 @@ void GUIInGameTipsWindow::Update()
             continue;
         model->ResetTransform();
         model->Transform(Matrix4::RotationZ(spinAngle));
-        model->Transform(Matrix4::RotationAxis(Vector3(0.0f, 1.0f, 0.0f), pi));
-        model->Transform(Matrix4::RotationX(5.0f * pi / 8.0f));
+        model->Transform(Matrix4::RotationAxis(Vector3(0.0f, 1.0f, 0.0f), Pi));
+        model->Transform(Matrix4::RotationX(5.0f * Pi / 8.0f));
         model->Transform(Matrix4::Translation(Vector3(origin.x + item->position.x, origin.y + item->position.y, 0.0f)));
     }
     result = 0;
@@ -278,7 +278,7 @@ void GUIInGameTipsWindow::Render()
     };
     centred(title, 206.0f, gameTexts->GetText(tip == TipStartGame ? "TIP_WELCOME_TITLE" : "TIP_TITLE"));
     if (tip >= 0 && tip < TipNone && body) {
-        const TipText& lines = tipTexts[tip];
+        const TipText& lines = TipTexts[tip];
         for (int32_t line = 0; line < lines.lines; ++line) {
             const std::u16string text = gameTexts->GetTextNumbered(lines.prefix, line);
             switch (tip) {

@@ -40,8 +40,8 @@ struct TipIllustration;
 
 class GUIInGameTipsWindow {
 public:
-    static constexpr float fadeSpeed = 1.5f;
-    static constexpr float illustrationScale = 3.5f;
+    static constexpr float FadeSpeed = 1.5f;
+    static constexpr float IllustrationScale = 3.5f;
 
     GUIInGameTipsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
                         GameTools::GameTexts* gameTexts, ProfileManager* profileManager,

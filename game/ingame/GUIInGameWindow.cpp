@@ -29,13 +29,13 @@ namespace Corvalid {
 using VantorEngine::Vector2;
 
 namespace {
-const char* const slider = "interface\\mainmenu\\options_slider.jpg";
-const char* const sliderAlpha = "interface\\mainmenu\\options_slider_alpha.jpg";
-const char* const thumb = "interface\\mainmenu\\options_slider_toddler.jpg";
-const char* const thumbAlpha = "interface\\mainmenu\\options_slider_toddler_alpha.jpg";
-const char* const longButton = "interface\\mainmenu\\button_long.jpg";
-const char* const longButtonAlpha = "interface\\mainmenu\\button_long_alpha.jpg";
-constexpr float changeTolerance = 0.001f;
+const char* const Slider = "interface\\mainmenu\\options_slider.jpg";
+const char* const SliderAlpha = "interface\\mainmenu\\options_slider_alpha.jpg";
+const char* const Thumb = "interface\\mainmenu\\options_slider_toddler.jpg";
+const char* const ThumbAlpha = "interface\\mainmenu\\options_slider_toddler_alpha.jpg";
+const char* const LongButton = "interface\\mainmenu\\button_long.jpg";
+const char* const LongButtonAlpha = "interface\\mainmenu\\button_long_alpha.jpg";
+constexpr float ChangeTolerance = 0.001f;
 } // namespace
 
 GUIInGameWindow::GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
@@ -49,9 +49,9 @@ GUIInGameWindow::GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHel
                                      "interface\\mainmenu\\window_background.jpg",
                                      "interface\\mainmenu\\window_background_alpha.jpg", parent);
     const auto makeSlider = [&](float y) {
-        return guiHelper->CreateSlider(Vector2(230.0f, y), Vector2(256.0f, 32.0f), slider, sliderAlpha,
-                                       Vector2(0.0f, 0.0f), Vector2(226.0f, 0.0f), Vector2(32.0f, 32.0f), thumb,
-                                       thumbAlpha, window);
+        return guiHelper->CreateSlider(Vector2(230.0f, y), Vector2(256.0f, 32.0f), Slider, SliderAlpha,
+                                       Vector2(0.0f, 0.0f), Vector2(226.0f, 0.0f), Vector2(32.0f, 32.0f), Thumb,
+                                       ThumbAlpha, window);
     };
     soundSlider = makeSlider(280.0f);
     musicSlider = makeSlider(240.0f);
@@ -59,10 +59,10 @@ GUIInGameWindow::GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHel
     fullScreenCheckBox = guiHelper->CreateCheckBox(1, Vector2(230.0f, 162.0f), Vector2(32.0f, 32.0f),
                                                    "interface\\mainmenu\\options_check_box.jpg",
                                                    "interface\\mainmenu\\options_check_box_alpha.jpg", window);
-    returnButton = guiHelper->CreateButton(false, 1, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f), longButton,
-                                           longButtonAlpha, window);
-    exitButton = guiHelper->CreateButton(false, 1, Vector2(21.0f, 78.0f), Vector2(470.0f, 51.0f), longButton,
-                                         longButtonAlpha, window);
+    returnButton = guiHelper->CreateButton(false, 1, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f), LongButton,
+                                           LongButtonAlpha, window);
+    exitButton = guiHelper->CreateButton(false, 1, Vector2(21.0f, 78.0f), Vector2(470.0f, 51.0f), LongButton,
+                                         LongButtonAlpha, window);
     for (VantorEngine::GUIWindow* faded : std::initializer_list<VantorEngine::GUIWindow*>{
              window, soundSlider, musicSlider, mouseSpeedSlider, fullScreenCheckBox, exitButton, returnButton})
         animationControl->AddWindow(faded);
@@ -96,8 +96,8 @@ void GUIInGameWindow::Show(bool visible)
     soundSlider->SetValue(gameSounds->soundVolume);
     musicSlider->SetValue(gameSounds->musicVolume);
     mouseSpeedSlider->SetValue(static_cast<float>(std::atof(config->GetValueString("c_bat_speed").c_str())));
-    if (!visible && gameSounds->GetSoundState(sliderSound) == 0)
-        gameSounds->StopSound(sliderSound);
+    if (!visible && gameSounds->GetSoundState(SliderSound) == 0)
+        gameSounds->StopSound(SliderSound);
 }
 
 void GUIInGameWindow::SaveChangedSettings()
@@ -116,20 +116,20 @@ void GUIInGameWindow::Update()
     result = 0;
     Profile* profile = profileManager->activeProfile;
     // Each change applies at once; the file is written once the slider is let go.
-    if (std::fabs(soundSlider->value - gameSounds->soundVolume) > changeTolerance) {
+    if (std::fabs(soundSlider->value - gameSounds->soundVolume) > ChangeTolerance) {
         gameSounds->SetSoundVolume(soundSlider->value);
         if (profile)
             profile->settings.soundVolume = gameSounds->soundVolume;
         settingsChanged = true;
     }
-    if (std::fabs(musicSlider->value - gameSounds->musicVolume) > changeTolerance) {
+    if (std::fabs(musicSlider->value - gameSounds->musicVolume) > ChangeTolerance) {
         gameSounds->SetMusicVolume(musicSlider->value);
         if (profile)
             profile->settings.musicVolume = gameSounds->musicVolume;
         settingsChanged = true;
     }
     const float batSpeed = static_cast<float>(std::atof(config->GetValueString("c_bat_speed").c_str()));
-    if (std::fabs(mouseSpeedSlider->value - batSpeed) > changeTolerance) {
+    if (std::fabs(mouseSpeedSlider->value - batSpeed) > ChangeTolerance) {
         char text[32];
         std::snprintf(text, sizeof(text), "%.6f", mouseSpeedSlider->value);
         config->SetValue("c_bat_speed", text);
@@ -139,10 +139,10 @@ void GUIInGameWindow::Update()
     }
     // The player hears the sound volume while setting it.
     if (soundSlider->dragging) {
-        if (gameSounds->GetSoundState(sliderSound) != 0)
-            gameSounds->PlaySound(sliderSound);
-    } else if (gameSounds->GetSoundState(sliderSound) == 0) {
-        gameSounds->StopSound(sliderSound);
+        if (gameSounds->GetSoundState(SliderSound) != 0)
+            gameSounds->PlaySound(SliderSound);
+    } else if (gameSounds->GetSoundState(SliderSound) == 0) {
+        gameSounds->StopSound(SliderSound);
     }
     if (fullScreenCheckBox->clicked && fullScreenCheckBox->checked != config->GetBool("v_fullscreen")) {
         config->SetValue("v_fullscreen", fullScreenCheckBox->checked ? "1" : "0");

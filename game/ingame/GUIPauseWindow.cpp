@@ -20,8 +20,8 @@ namespace Corvalid {
 using VantorEngine::Vector2;
 
 namespace {
-constexpr int32_t textFont = 1;
-constexpr float textHeight = 280.0f;
+constexpr int32_t TextFont = 1;
+constexpr float TextHeight = 280.0f;
 } // namespace
 
 GUIPauseWindow::GUIPauseWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
@@ -69,7 +69,7 @@ void GUIPauseWindow::Update()
         if (fade <= 0.0f)
             fade = 0.0f;
     }
-    window->SetColor(VantorEngine::Color(0.0f, 0.0f, 0.0f, darkness * fade));
+    window->SetColor(VantorEngine::Color(0.0f, 0.0f, 0.0f, Darkness * fade));
     if (!paused && fadeTime >= 1.0f) {
         window->flags &= ~VantorEngine::GUIWindowFlags::Visible;
         window->UpdateVisibility();
@@ -80,13 +80,13 @@ void GUIPauseWindow::Render()
 {
     if (!window->IsShown())
         return;
-    fonts->CreateFont(textFont);
-    VantorEngine::GUIFont* font = fonts->GetFont(textFont);
+    fonts->CreateFont(TextFont);
+    VantorEngine::GUIFont* font = fonts->GetFont(TextFont);
     if (!font)
         return;
     const std::u16string text = gameTexts->GetText("PAUSE_TEXT");
     const Vector2 origin = window->GetAbsolutePosition();
-    const Vector2 position(origin.x + (window->size.x - font->GetTextWidth(text)) * 0.5f, origin.y + textHeight);
+    const Vector2 position(origin.x + (window->size.x - font->GetTextWidth(text)) * 0.5f, origin.y + TextHeight);
     guiManager->windowFonts[guiManager->GetWindowFont(font, window)]->DrawText(
         position, VantorEngine::Color(1.0f, 1.0f, 1.0f, fade), text);
 }

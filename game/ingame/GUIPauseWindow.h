@@ -21,7 +21,7 @@ namespace Corvalid {
 class GUIPauseWindow {
 public:
     // Greatest darkness of the overlay (at full strength).
-    static constexpr float darkness = 0.4f;
+    static constexpr float Darkness = 0.4f;
 
     GUIPauseWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
                    GameTools::GameTexts* gameTexts, VantorEngine::GUIWindow* parent);

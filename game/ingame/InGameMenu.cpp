@@ -33,14 +33,14 @@ using VantorEngine::Vector2;
 
 namespace {
 
-constexpr uint32_t visibleFlag = VantorEngine::GUIWindowFlags::Visible;
+constexpr uint32_t VisibleFlag = VantorEngine::GUIWindowFlags::Visible;
 
 void SetVisibleBit(GUIWindow* window, bool visible)
 {
     if (visible)
-        window->flags |= visibleFlag;
+        window->flags |= VisibleFlag;
     else
-        window->flags &= ~visibleFlag;
+        window->flags &= ~VisibleFlag;
     window->UpdateVisibility();
 }
 
@@ -332,7 +332,7 @@ void InGameMenu::Update()
     pauseWindow->Update();
     if (gameOverWindow->window->IsShown()) {
         gameOverWindow->timer += timeManager->frameTime;
-        if (gameOverWindow->timer > gameOverSeconds)
+        if (gameOverWindow->timer > GameOverSeconds)
             gameOverWindow->done = 1;
     }
     levelCompleteWindow->Update();

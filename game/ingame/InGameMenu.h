@@ -45,7 +45,7 @@ class TaskPlanner;
 class InGameMenu {
 public:
     // Seconds the game-over text stays before the level ends.
-    static constexpr float gameOverSeconds = 2.0f;
+    static constexpr float GameOverSeconds = 2.0f;
 
     InGameMenu(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
                GameTools::GameTexts* gameTexts, TaskPlanner* taskPlanner, LevelManager* levelManager,

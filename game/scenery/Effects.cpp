@@ -26,7 +26,7 @@ namespace Corvalid {
 
 using namespace VantorEngine;
 
-const std::array<const char*, Effects::TemplateCount> Effects::templateFiles = {
+const std::array<const char*, Effects::TemplateCount> Effects::TemplateFiles = {
     "rocket_train.psf",     "rocket_destruction.psf", "torpedo_train.psf",     "torpedo_destruction.psf",
     "rail_train.psf",       "rail_destruction.psf",   "simple_ball_train.psf", "simple_ball_hit.psf",
     "super_ball_train.psf", "super_ball_hit.psf",     "mine_train.psf",        "mine_destruction.psf",
@@ -119,7 +119,7 @@ void Effects::LoadTemplates()
 {
     for (int i = 0; i < TemplateCount; ++i) {
         templates[i] = std::make_unique<ParticleSystem>();
-        particleSystemManager->ReloadParticleSystem(templates[i].get(), templateFiles[i]);
+        particleSystemManager->ReloadParticleSystem(templates[i].get(), TemplateFiles[i]);
         // Templates are only cloned, never drawn or moved themselves.
         if (templates[i]->batch && templates[i]->batch->model)
             templates[i]->batch->model->flags &= ~ModelFlags::Visible;

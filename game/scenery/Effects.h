@@ -55,7 +55,7 @@ public:
         TeleportOut,
     };
     // The particle files of the templates, in Template order.
-    static const std::array<const char*, TemplateCount> templateFiles;
+    static const std::array<const char*, TemplateCount> TemplateFiles;
 
     Effects(VantorEngine::Engine* engine, Lighting* lighting);
     virtual ~Effects();

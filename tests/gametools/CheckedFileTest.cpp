@@ -18,8 +18,8 @@ using CoreTests::ThrownMessage;
 using GameTools::CheckedFile;
 using VantorEngine::FileError;
 
-const char* const highScores = "usersdata\\highscores.hsf";
-const char* const highScoresHost = "usersdata/highscores.hsf";
+const char* const HighScores = "usersdata\\highscores.hsf";
+const char* const HighScoresHost = "usersdata/highscores.hsf";
 
 // Bytes 0, 1, 2, ... wrapping at 251.
 std::string Body(size_t size)
@@ -70,7 +70,7 @@ protected:
     void WriteHighScores(const std::string& body)
     {
         CheckedFile writer(&files, "CVHSF", 102);
-        writer.Open(1, highScores);
+        writer.Open(1, HighScores);
         writer.File()->Write(body.data(), static_cast<int32_t>(body.size()));
         writer.Close();
     }
@@ -78,7 +78,7 @@ protected:
     std::string ReadHighScores()
     {
         CheckedFile reader(&files, "CVHSF", 102);
-        reader.Open(0, highScores);
+        reader.Open(0, HighScores);
         std::string body(static_cast<size_t>(reader.File()->size - 13), '\0');
         reader.File()->Read(static_cast<int32_t>(body.size()), &body[0]);
         reader.Close();
@@ -87,7 +87,7 @@ protected:
 
     bool TemporaryFileLeft() const
     {
-        return std::filesystem::exists(install.File(std::string(highScoresHost) + ".new"));
+        return std::filesystem::exists(install.File(std::string(HighScoresHost) + ".new"));
     }
 };
 
@@ -97,7 +97,7 @@ TEST_F(CheckedFileTest, ABodyIsWrittenBehindTheHeaderAndReadBack)
         const std::string body = Body(size);
         WriteHighScores(body);
 
-        const std::string bytes = install.Read(highScoresHost);
+        const std::string bytes = install.Read(HighScoresHost);
         ASSERT_EQ(bytes.size(), size + 13);
         EXPECT_EQ(StoredSize(bytes), size + 13);
         EXPECT_EQ(bytes.substr(4, 5), "CVHSF");
@@ -107,7 +107,7 @@ TEST_F(CheckedFileTest, ABodyIsWrittenBehindTheHeaderAndReadBack)
         EXPECT_FALSE(TemporaryFileLeft());
 
         CheckedFile reader(&files, "CVHSF", 102);
-        reader.Open(0, highScores);
+        reader.Open(0, HighScores);
         EXPECT_EQ(reader.File()->position, 13) << "reading starts at the body";
         reader.Close();
         EXPECT_EQ(ReadHighScores(), body);
@@ -118,8 +118,8 @@ TEST_F(CheckedFileTest, OneObjectReadsAndLaterWritesTheSameFile)
 {
     WriteHighScores("first");
     CheckedFile profile(&files, "CVHSF", 102);
-    profile.Open(0, highScores);
-    profile.Open(1, highScores); // closes the reader first
+    profile.Open(0, HighScores);
+    profile.Open(1, HighScores); // closes the reader first
     profile.File()->Write("second", 6);
     profile.Close();
     EXPECT_EQ(ReadHighScores(), "second");
@@ -144,9 +144,9 @@ TEST_F(CheckedFileTest, AHeaderOfAnotherFormatIsRefusedWithItsMessage)
         {"magic checked before version", TypedFile("CVXXX", 101, ""), formatMessage},
     };
     for (const Case& c : cases) {
-        install.Write(highScoresHost, c.bytes);
+        install.Write(HighScoresHost, c.bytes);
         CheckedFile reader(&files, "CVHSF", 102);
-        EXPECT_EQ(ThrownMessage<FileError>([&] { reader.Open(0, highScores); }), c.message) << c.name;
+        EXPECT_EQ(ThrownMessage<FileError>([&] { reader.Open(0, HighScores); }), c.message) << c.name;
         EXPECT_NE(reader.File(), nullptr) << c.name << ": the owner's Close releases the file";
         reader.Close();
         EXPECT_EQ(reader.File(), nullptr);
@@ -155,9 +155,9 @@ TEST_F(CheckedFileTest, AHeaderOfAnotherFormatIsRefusedWithItsMessage)
 
 TEST_F(CheckedFileTest, AFileShorterThanAHeaderFailsInTheRead)
 {
-    install.Write(highScoresHost, std::string("\x0d\0\0\0CVHSF", 9));
+    install.Write(HighScoresHost, std::string("\x0d\0\0\0CVHSF", 9));
     CheckedFile reader(&files, "CVHSF", 102);
-    EXPECT_THROW(reader.Open(0, highScores), FileError);
+    EXPECT_THROW(reader.Open(0, HighScores), FileError);
     reader.Close();
 }
 
@@ -174,7 +174,7 @@ TEST_F(CheckedFileTest, CloseOnAClosedObjectDoesNothing)
     never.Close();
     WriteHighScores("abc");
     CheckedFile twice(&files, "CVHSF", 102);
-    twice.Open(0, highScores);
+    twice.Open(0, HighScores);
     twice.Close();
     twice.Close();
     EXPECT_EQ(ReadHighScores(), "abc");
@@ -185,7 +185,7 @@ TEST_F(CheckedFileTest, UntilCloseThePreviousFileStaysInPlace)
     // A crash or a kill at any moment before Close leaves the old table.
     WriteHighScores("old table");
     CheckedFile writer(&files, "CVHSF", 102);
-    writer.Open(1, highScores);
+    writer.Open(1, HighScores);
     writer.File()->Write("new table, half", 15);
     EXPECT_EQ(ReadHighScores(), "old table");
     writer.Close();
@@ -195,10 +195,10 @@ TEST_F(CheckedFileTest, UntilCloseThePreviousFileStaysInPlace)
 TEST_F(CheckedFileTest, AWriteThatFailsLeavesThePreviousFileUntouched)
 {
     WriteHighScores("old table");
-    const std::string before = install.Read(highScoresHost);
+    const std::string before = install.Read(HighScoresHost);
 
     CheckedFile writer(&files, "CVHSF", 102);
-    writer.Open(1, highScores);
+    writer.Open(1, HighScores);
     writer.File()->Write("first part", 10);
     {
         FullDisk full(writer.File());
@@ -207,7 +207,7 @@ TEST_F(CheckedFileTest, AWriteThatFailsLeavesThePreviousFileUntouched)
         writer.Close(); // the owner's clean-up: no second error
     }
     EXPECT_EQ(writer.File(), nullptr);
-    EXPECT_EQ(install.Read(highScoresHost), before);
+    EXPECT_EQ(install.Read(HighScoresHost), before);
     EXPECT_FALSE(TemporaryFileLeft());
     EXPECT_EQ(ReadHighScores(), "old table");
 }
@@ -217,7 +217,7 @@ TEST_F(CheckedFileTest, ADiskThatFillsUpBeforeCloseIsReportedByClose)
     // Small writes only reach the disk when Close flushes them.
     WriteHighScores("old table");
     CheckedFile writer(&files, "CVHSF", 102);
-    writer.Open(1, highScores);
+    writer.Open(1, HighScores);
     {
         FullDisk full(writer.File());
         writer.File()->Write("new table", 9);
@@ -232,14 +232,14 @@ TEST_F(CheckedFileTest, ADiskThatFillsUpBeforeCloseIsReportedByClose)
 TEST_F(CheckedFileTest, AFileMadeReadOnlyIsNotOpenedForWritingAndStaysAsItWas)
 {
     WriteHighScores("old table");
-    const std::string before = install.Read(highScoresHost);
-    std::filesystem::permissions(install.File(highScoresHost), std::filesystem::perms::owner_read);
+    const std::string before = install.Read(HighScoresHost);
+    std::filesystem::permissions(install.File(HighScoresHost), std::filesystem::perms::owner_read);
     CheckedFile writer(&files, "CVHSF", 102);
-    EXPECT_EQ(ThrownMessage<FileError>([&] { writer.Open(1, highScores); }),
+    EXPECT_EQ(ThrownMessage<FileError>([&] { writer.Open(1, HighScores); }),
               "Failed to open \"usersdata\\highscores.hsf\" file");
     EXPECT_EQ(writer.File(), nullptr);
     writer.Close();
-    EXPECT_EQ(install.Read(highScoresHost), before);
+    EXPECT_EQ(install.Read(HighScoresHost), before);
     EXPECT_FALSE(TemporaryFileLeft());
 }
 
@@ -248,7 +248,7 @@ TEST_F(CheckedFileTest, AFileThatCannotBePutInPlaceIsReported)
     // A folder stands where the file should go: the rename fails.
     install.Write("usersdata/highscores.hsf/keep", "x");
     CheckedFile writer(&files, "CVHSF", 102);
-    writer.Open(1, highScores);
+    writer.Open(1, HighScores);
     writer.File()->Write("table", 5);
     EXPECT_THROW(writer.Close(), FileError);
     EXPECT_EQ(writer.File(), nullptr);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const writerFolderVariable = "HIGH_SCORE_WRITER_FOLDER";
+const char* const WriterFolderVariable = "HIGH_SCORE_WRITER_FOLDER";
 
 // Alternates the table between one short entry and ten long ones, each state
 // recognisable whole.
@@ -32,7 +32,7 @@ class HighScoresKillTest : public AppTests::AppFixture {};
 
 TEST_F(HighScoresKillTest, DISABLED_WriterSavesUntilKilled)
 {
-    const char* folder = std::getenv(writerFolderVariable);
+    const char* folder = std::getenv(WriterFolderVariable);
     ASSERT_NE(folder, nullptr);
     HighScores table(folder, &log, &files);
     for (int round = 0; round < 1000000; ++round) {
@@ -58,7 +58,7 @@ TEST_F(HighScoresKillTest, AKilledWriterLeavesTheOldOrTheNewTableWhole)
         fs::remove(marker);
         // The writer runs in the background; once it has saved both states it
         // leaves the marker, and after a random moment more it is killed.
-        const std::string writer = std::string(writerFolderVariable) + "='" + UserData() + "' '" + self +
+        const std::string writer = std::string(WriterFolderVariable) + "='" + UserData() + "' '" + self +
                                    "' --gtest_also_run_disabled_tests "
                                    "--gtest_filter=HighScoresKillTest.DISABLED_WriterSavesUntilKilled >/dev/null 2>&1";
         const int delay = lifetime(random);

@@ -16,18 +16,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const writerFolderVariable = "USER_FILE_WRITER_FOLDER";
-constexpr int heavyResults = 300;
+const char* const WriterFolderVariable = "USER_FILE_WRITER_FOLDER";
+constexpr int HeavyResults = 300;
 
 // Alternates the profile and the list between two states, each recognisable whole.
 void SaveAlternately(Profile& profile, ProfileManager& manager, int round)
 {
     const bool heavy = round % 2 == 1;
     profile.name = heavy ? u"Beta" : u"Alpha";
-    profile.lastResults.assign(heavy ? heavyResults : 0, Corvalid::LevelResult{1, 2, 3.0f, {4, 5, 6, 7, 8, 9}});
+    profile.lastResults.assign(heavy ? HeavyResults : 0, Corvalid::LevelResult{1, 2, 3.0f, {4, 5, 6, 7, 8, 9}});
     profile.Save();
     manager.levelTimes.clear();
-    for (int i = 0; i < (heavy ? heavyResults : 1); ++i)
+    for (int i = 0; i < (heavy ? HeavyResults : 1); ++i)
         manager.levelTimes.push_back({0, i, heavy ? 1.0f : 2.0f, heavy ? u"Beta" : u"Alpha"});
     manager.activeProfile = &profile;
     manager.Save();
@@ -37,7 +37,7 @@ class UserFileKillTest : public AppTests::AppFixture {};
 
 TEST_F(UserFileKillTest, DISABLED_WriterSavesUntilKilled)
 {
-    const char* folder = std::getenv(writerFolderVariable);
+    const char* folder = std::getenv(WriterFolderVariable);
     ASSERT_NE(folder, nullptr);
     ProfileManager manager(folder, &log, &files, &config, nullptr);
     ASSERT_FALSE(manager.profiles.empty());
@@ -65,7 +65,7 @@ TEST_F(UserFileKillTest, AKilledWriterLeavesTheOldOrTheNewFileWhole)
         fs::remove(marker);
         // The writer runs in the background; once it has saved both states it
         // leaves the marker, and after a random moment more it is killed.
-        const std::string writer = std::string(writerFolderVariable) + "='" + UserData() + "' '" + self +
+        const std::string writer = std::string(WriterFolderVariable) + "='" + UserData() + "' '" + self +
                                    "' --gtest_also_run_disabled_tests "
                                    "--gtest_filter=UserFileKillTest.DISABLED_WriterSavesUntilKilled >/dev/null 2>&1";
         const int delay = lifetime(random);
@@ -80,9 +80,9 @@ TEST_F(UserFileKillTest, AKilledWriterLeavesTheOldOrTheNewFileWhole)
         const Profile& profile = *manager->profiles.front();
         const bool heavy = profile.name == u"Beta";
         EXPECT_TRUE(heavy || profile.name == u"Alpha");
-        EXPECT_EQ(profile.lastResults.size(), heavy ? static_cast<size_t>(heavyResults) : 0u);
+        EXPECT_EQ(profile.lastResults.size(), heavy ? static_cast<size_t>(HeavyResults) : 0u);
         const size_t times = manager->levelTimes.size();
-        EXPECT_TRUE(times == 1 || times == static_cast<size_t>(heavyResults)) << times;
+        EXPECT_TRUE(times == 1 || times == static_cast<size_t>(HeavyResults)) << times;
         EXPECT_FALSE(fs::exists(UsersDataHost("profiles.pmf.damaged")));
     }
 }

@@ -62,7 +62,7 @@ struct Outcome {
 // Points: time 100 a second, silver 50, gold 100, gems 150, balls 400, guns
 // 500, barrier stages 250, treasure hunter 1000, total destruction 1500,
 // expert 5000, each times the multiplier of the difficulty (1, 2, 3).
-const Outcome outcomes[] = {
+const Outcome Outcomes[] = {
     // 20.6 s against 40: 20 whole seconds; no chests, so the expert needs only the time.
     {"ace beaten without chests", 1, 20.6f, 40.0f, 0, 0, 0, 0, 1, 0, 0, false, 4000, 0, 0, 0, 0, 0, 0, 10000},
     // Equal whole seconds: no time bonus but the expert; 9 of 10 treasures
@@ -118,7 +118,7 @@ void Apply(Corvalid::GameLogic& level, const Outcome& outcome)
 TEST_F(LevelCompleteTest, TheTallyAddsUpToTheDesignedScoreWithEachBonus)
 {
     for (bool skip : {false, true})
-        for (const Outcome& outcome : outcomes) {
+        for (const Outcome& outcome : Outcomes) {
             SCOPED_TRACE(std::string(outcome.name) + (skip ? ", skipped" : ", counted up"));
             Corvalid::GameLogic& level = Won(0, 1, outcome.seconds, outcome.difficulty, 3, 1000);
             Apply(level, outcome);

@@ -97,8 +97,8 @@ TEST_F(InGameMenuTest, ThePanelShowsTheLevelsLivesScoreAndNumberAndSlidesAGunsCo
     Step(0.05f, 30);
     EXPECT_TRUE(panel.rocketCounter->IsShown());
     EXPECT_TRUE(panel.rocketHolder->IsShown());
-    EXPECT_FLOAT_EQ(panel.counterSlide[0], GUIGamePanelWindow::slideLimit);
-    EXPECT_FLOAT_EQ(panel.rocketCounter->position.y, -GUIGamePanelWindow::slideLimit);
+    EXPECT_FLOAT_EQ(panel.counterSlide[0], GUIGamePanelWindow::SlideLimit);
+    EXPECT_FLOAT_EQ(panel.rocketCounter->position.y, -GUIGamePanelWindow::SlideLimit);
     EXPECT_FALSE(panel.torpedoCounter->IsShown());
     const SceneryTest::Rgb topAfter = Mean(700, 0, 790, 60);
     EXPECT_GT(std::abs(topAfter.r - topBefore.r) + std::abs(topAfter.g - topBefore.g) +

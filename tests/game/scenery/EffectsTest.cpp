@@ -90,7 +90,7 @@ TEST_F(EffectsTest, SwitchedOffShadowsAndParticlesMakeNothingButTheRainbow)
         for (int i = 0; i < Effects::TemplateCount; ++i) {
             ParticleSystem* system = effects.GetTemplate(Effects::Template(i));
             ASSERT_NE(system, nullptr);
-            EXPECT_FALSE(system->batch->model->flags & ModelFlags::Visible) << Effects::templateFiles[i];
+            EXPECT_FALSE(system->batch->model->flags & ModelFlags::Visible) << Effects::TemplateFiles[i];
         }
         const ShaderDescriptor& bubble = *effects.GetBubbleDescriptor();
         EXPECT_EQ(bubble.flags & ShaderDescriptor::AlphaBlending, ShaderDescriptor::AlphaBlending);

@@ -58,7 +58,7 @@ protected:
     {
         if (!engine)
             return;
-        for (const char* name : variableNames)
+        for (const char* name : VariableNames)
             engine->config->Unregister(name);
         engine.reset();
     }
@@ -137,7 +137,7 @@ protected:
 
     void SavePicture(const std::string& name) const { SavePng(name + ".png", frame, width, height); }
 
-    static constexpr const char* variableNames[9] = {
+    static constexpr const char* VariableNames[9] = {
         "r_geometry_detail", "r_environment_detail", "r_block_fragments", "r_chest_glow", "r_caustic",
         "r_shadows",         "r_plankton",           "r_particles",       "r_fish"};
 

@@ -19,12 +19,12 @@ namespace ContentKit {
 
 namespace {
 
-const char* const typefaceFolder = "/usr/share/fonts/truetype/";
+const char* const TypefaceFolder = "/usr/share/fonts/truetype/";
 
 // Body text in a clear sans (its bold for highlighted words and figures), the
 // statistics lines in its monospace cut, titles, buttons and the large game
 // texts in a round display face with a dark outline that reads over water.
-const std::vector<GameFont> gameFonts = {
+const std::vector<GameFont> GameFontList = {
     {"statistics lines", "dejavu/DejaVuSansMono.ttf", 14, 0, "grey"},
     {"pause and game-over texts", "comfortaa/Comfortaa-Bold.ttf", 64, 3, "sand"},
     {"body text", "dejavu/DejaVuSans.ttf", 20, 0, "white"},
@@ -40,7 +40,7 @@ const std::vector<GameFont> gameFonts = {
     {"game panel figures", "comfortaa/Comfortaa-Bold.ttf", 26, 2, "gold"},
 };
 
-const std::vector<std::string> languages = {"en", "ru", "ge", "fr", "it", "sp"};
+const std::vector<std::string> Languages = {"en", "ru", "ge", "fr", "it", "sp"};
 
 const std::map<std::string, GlyphColours>& ColourSchemes()
 {
@@ -83,7 +83,7 @@ void Save(const std::filesystem::path& path, const std::string& bytes)
 // the space relative to the height.
 float BakeAndWrite(const GameFont& font, const std::set<std::string>& schemes, const std::filesystem::path& root)
 {
-    const std::string typeface = typefaceFolder + font.typeface;
+    const std::string typeface = TypefaceFolder + font.typeface;
     if (!std::filesystem::exists(typeface))
         throw std::runtime_error("typeface \"" + typeface + "\" is missing: run scripts/setup");
     FontBakeRequest request;
@@ -129,10 +129,10 @@ std::string FontsFile(const std::string& language, const std::map<std::string, f
     add("// Fonts of the \"" + language + "\" interface: the number of fonts, the default font, then one");
     add("// line per font: glyph file, picture, opacity picture, height, default advance, spacing,");
     add("// lower-case aliases.");
-    add(std::to_string(gameFonts.size()));
+    add(std::to_string(GameFontList.size()));
     add("2");
-    for (size_t i = 0; i < gameFonts.size(); ++i) {
-        const GameFont& font = gameFonts[i];
+    for (size_t i = 0; i < GameFontList.size(); ++i) {
+        const GameFont& font = GameFontList[i];
         const std::string name = BakeName(font);
         add("// " + std::to_string(i) + ": " + font.role);
         add("data\\fonts\\" + name + ".fnt fonts\\" + PictureName(font) + ".tga fonts\\" + name + "_alpha.tga " +
@@ -145,12 +145,12 @@ std::string FontsFile(const std::string& language, const std::map<std::string, f
 
 const std::vector<GameFont>& GameFonts()
 {
-    return gameFonts;
+    return GameFontList;
 }
 
 const std::vector<std::string>& FontLanguages()
 {
-    return languages;
+    return Languages;
 }
 
 void WriteFontsData(const std::filesystem::path& installRoot)
@@ -158,7 +158,7 @@ void WriteFontsData(const std::filesystem::path& installRoot)
     // One bake per typeface, size and outline, with every colour scheme its
     // fonts use; the bakes run side by side.
     std::map<std::string, std::pair<const GameFont*, std::set<std::string>>> bakes;
-    for (const GameFont& font : gameFonts) {
+    for (const GameFont& font : GameFontList) {
         auto& bake = bakes[BakeName(font)];
         bake.first = &font;
         bake.second.insert(font.colours);
@@ -171,7 +171,7 @@ void WriteFontsData(const std::filesystem::path& installRoot)
     for (auto& [name, result] : running)
         spaceWidths[name] = result.get();
 
-    for (const std::string& language : languages)
+    for (const std::string& language : Languages)
         Save(installRoot / "data" / ("fonts_" + language + ".ini"), FontsFile(language, spaceWidths));
 }
 

@@ -152,8 +152,8 @@ const std::vector<Look>& Faces()
     return faces;
 }
 
-const Rgba treasures[3] = {{200, 205, 215, 255}, {235, 190, 60, 255}, {120, 220, 160, 255}};
-const char* const treasureNames[3] = {"silver", "gold", "gems"};
+const Rgba Treasures[3] = {{200, 205, 215, 255}, {235, 190, 60, 255}, {120, 220, 160, 255}};
+const char* const TreasureNames[3] = {"silver", "gold", "gems"};
 
 Picture Face(Rgba colour, uint32_t seed)
 {
@@ -241,7 +241,7 @@ const std::vector<std::string>& HelpPictureNames()
         std::vector<std::string> all;
         for (const Look& face : Faces())
             all.push_back(face.name);
-        for (const char* kind : treasureNames) {
+        for (const char* kind : TreasureNames) {
             for (int size = 0; size < 3; ++size)
                 all.push_back("blocks\\chests\\chest_" + std::to_string(size) + "_" + kind + ".jpg");
             all.push_back(std::string("blocks\\chests\\rays_") + kind + ".jpg");
@@ -272,10 +272,10 @@ void WriteHelpData(const fs::path& installRoot)
         jpeg(face.name, Face(face.colour, seed++));
     for (int kind = 0; kind < 3; ++kind) {
         for (int size = 0; size < 3; ++size)
-            jpeg("blocks\\chests\\chest_" + std::to_string(size) + "_" + treasureNames[kind] + ".jpg",
-                 Chest(treasures[kind], size));
-        jpeg(std::string("blocks\\chests\\rays_") + treasureNames[kind] + ".jpg", Rays(treasures[kind], false));
-        jpeg(std::string("blocks\\chests\\rays_") + treasureNames[kind] + "_alpha.jpg", Rays(treasures[kind], true));
+            jpeg("blocks\\chests\\chest_" + std::to_string(size) + "_" + TreasureNames[kind] + ".jpg",
+                 Chest(Treasures[kind], size));
+        jpeg(std::string("blocks\\chests\\rays_") + TreasureNames[kind] + ".jpg", Rays(Treasures[kind], false));
+        jpeg(std::string("blocks\\chests\\rays_") + TreasureNames[kind] + "_alpha.jpg", Rays(Treasures[kind], true));
     }
 }
 

@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
+constexpr float Pi = 3.14159265f;
 // Interface models are unlit and seen from the front only; the blended ones
 // are drawn after the solid ones.
-constexpr uint32_t flatFlags = ModelWriter::DefaultDrawFlags & ~(0x40u | 0x2000u);
-constexpr uint32_t blendedFlags = (flatFlags & ~0x200u) | 0x400u;
+constexpr uint32_t FlatFlags = ModelWriter::DefaultDrawFlags & ~(0x40u | 0x2000u);
+constexpr uint32_t BlendedFlags = (FlatFlags & ~0x200u) | 0x400u;
 
 struct Out {
     fs::path data;
@@ -146,7 +146,7 @@ void WritePanel(const Out& out)
     out.Jpeg("interface/ingamemenu/game_panel.jpg", colour);
     out.Jpeg("interface/ingamemenu/game_panel_alpha.jpg", opacity);
     out.Model("interface/ingamemenu/game_panel.mlf", {Rectangle(4.0f, 2.0f, 796.0f, 46.0f)},
-              "interface\\ingamemenu\\game_panel.jpg", "interface\\ingamemenu\\game_panel_alpha.jpg", blendedFlags);
+              "interface\\ingamemenu\\game_panel.jpg", "interface\\ingamemenu\\game_panel_alpha.jpg", BlendedFlags);
 
     // Counters hang just above the top edge and slide down by up to 67
     // units; their holders, a darker plate, slide a little further behind.
@@ -169,12 +169,12 @@ void WritePanel(const Out& out)
         out.Jpeg(base + "_alpha.jpg", opacity);
         out.Model(base + ".mlf",
                   {Rectangle(counter.left, counter.bottom, counter.left + 100.0f, counter.bottom + 62.0f)},
-                  texture + ".jpg", texture + "_alpha.jpg", blendedFlags);
+                  texture + ".jpg", texture + "_alpha.jpg", BlendedFlags);
         out.Model(
             base + "_holder.mlf",
             {Rectangle(counter.left - 6.0f, counter.bottom + 4.0f, counter.left + 106.0f, counter.bottom + 70.0f)},
             "interface\\ingamemenu\\counter_holder.jpg", "interface\\ingamemenu\\counter_holder_alpha.jpg",
-            blendedFlags);
+            BlendedFlags);
     }
 }
 
@@ -191,11 +191,11 @@ void WriteFaces(const Out& out)
         const float x = 70.0f + 110.0f * i;
         std::vector<Mesh> frames;
         for (int frame = 0; frame < 7; ++frame) {
-            const float up = std::sin(pi * std::min(frame, 6 - frame) / 6.0f);
+            const float up = std::sin(Pi * std::min(frame, 6 - frame) / 6.0f);
             const float bottom = -10.0f + 58.0f * up;
             frames.push_back(Rectangle(x, bottom, x + 56.0f, bottom + 56.0f));
         }
-        out.Model(name + ".mlf", frames, texture + ".jpg", texture + "_alpha.jpg", blendedFlags);
+        out.Model(name + ".mlf", frames, texture + ".jpg", texture + "_alpha.jpg", BlendedFlags);
     }
 }
 

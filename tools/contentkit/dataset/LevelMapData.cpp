@@ -50,9 +50,9 @@ Colour Mix(Colour a, Colour b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-const Colour deepSea{10.0f, 46.0f, 72.0f}, lagoon{28.0f, 112.0f, 138.0f}, foam{190.0f, 240.0f, 246.0f},
-    sand{236.0f, 204.0f, 140.0f}, brass{196.0f, 150.0f, 62.0f}, darkBrass{92.0f, 62.0f, 20.0f},
-    gold{250.0f, 206.0f, 80.0f}, stone{120.0f, 128.0f, 130.0f};
+const Colour DeepSea{10.0f, 46.0f, 72.0f}, Lagoon{28.0f, 112.0f, 138.0f}, Foam{190.0f, 240.0f, 246.0f},
+    Sand{236.0f, 204.0f, 140.0f}, Brass{196.0f, 150.0f, 62.0f}, DarkBrass{92.0f, 62.0f, 20.0f},
+    Gold{250.0f, 206.0f, 80.0f}, Stone{120.0f, 128.0f, 130.0f};
 
 class Out {
 public:
@@ -128,13 +128,13 @@ void WriteMapModel(const Out& out)
         const float u = x / 512.0f, v = y / 512.0f;
         const float island = 0.55f + 0.25f * std::sin(u * 9.0f + std::sin(v * 5.0f)) * std::cos(v * 7.0f - u * 3.0f);
         const float shore = std::clamp((island - 0.55f) * 6.0f, 0.0f, 1.0f);
-        Colour c = Mix(Mix(deepSea, lagoon, 0.6f), sand, shore);
+        Colour c = Mix(Mix(DeepSea, Lagoon, 0.6f), Sand, shore);
         const float grid = std::min(std::fmod(x, 64.0f), std::fmod(y, 64.0f));
         if (grid < 1.0f)
-            c = Mix(c, darkBrass, 0.35f);
+            c = Mix(c, DarkBrass, 0.35f);
         const float edge = std::min(std::min(x, 512.0f - x), std::min(y, 512.0f - y));
         if (edge < 10.0f)
-            c = Mix(brass, darkBrass, edge / 10.0f);
+            c = Mix(Brass, DarkBrass, edge / 10.0f);
         return ToRgba(c);
     });
     out.Jpeg("interface/map/map.jpg", chart);
@@ -156,12 +156,12 @@ void WriteMapModel(const Out& out)
 // 3 selected, 4 ahead; frame 0 is the top left cell.
 void WriteElementModels(const Out& out)
 {
-    const Colour frames[8] = {stone, sand, foam, gold, lagoon, stone, stone, stone};
+    const Colour frames[8] = {Stone, Sand, Foam, Gold, Lagoon, Stone, Stone, Stone};
     const Picture sheet = Paint(128, 64, 3, [&](float x, float y) {
         const uint32_t column = uint32_t(x) / 32, row = 1 - uint32_t(y) / 32;
         const Colour c = frames[row * 4 + column];
         const float shade = 0.8f + 0.2f * std::sin(x * 0.4f) * std::sin(y * 0.4f);
-        return ToRgba(Mix(Mix(c, deepSea, 0.25f), c, shade));
+        return ToRgba(Mix(Mix(c, DeepSea, 0.25f), c, shade));
     });
     out.Jpeg("interface/map/elements.jpg", sheet);
 
@@ -208,7 +208,7 @@ void WriteFrames(const Out& out)
         auto distance = [](float x, float y) { return RoundedBox(x, y, 82.0f, 90.0f, 78.0f, 86.0f, 10.0f); };
         const Picture colour = Paint(256, 256, 3, [&](float x, float y) {
             const float d = distance(x, y);
-            return ToRgba(d > -5.0f ? Mix(brass, gold, 0.5f + 0.5f * std::sin(x * 0.2f)) : Mix(deepSea, lagoon, 0.3f));
+            return ToRgba(d > -5.0f ? Mix(Brass, Gold, 0.5f + 0.5f * std::sin(x * 0.2f)) : Mix(DeepSea, Lagoon, 0.3f));
         });
         const Picture opacity = Paint(256, 256, 1, [&](float x, float y) {
             const Rgba a = BoxOpacity(distance(x, y));
@@ -221,7 +221,7 @@ void WriteFrames(const Out& out)
         auto distance = [](float x, float y) { return RoundedBox(x, y, 256.0f, 32.0f, 250.0f, 28.0f, 14.0f); };
         const Picture colour = Paint(512, 64, 3, [&](float x, float y) {
             const float d = distance(x, y);
-            return ToRgba(d > -4.0f ? brass : Mix(deepSea, lagoon, 0.25f + 0.1f * std::sin(x * 0.05f)));
+            return ToRgba(d > -4.0f ? Brass : Mix(DeepSea, Lagoon, 0.25f + 0.1f * std::sin(x * 0.05f)));
         });
         const Picture opacity = Paint(512, 64, 1, [&](float x, float y) {
             const Rgba a = BoxOpacity(distance(x, y));
@@ -233,12 +233,12 @@ void WriteFrames(const Out& out)
     {
         // A 2 x 2 sheet of 128 x 64 cells: unchecked, unchecked hovered,
         // checked, checked hovered (frame 0 the top left cell).
-        const Colour fills[4] = {Mix(deepSea, lagoon, 0.4f), lagoon, Mix(brass, darkBrass, 0.3f), brass};
+        const Colour fills[4] = {Mix(DeepSea, Lagoon, 0.4f), Lagoon, Mix(Brass, DarkBrass, 0.3f), Brass};
         const Picture colour = Paint(256, 128, 3, [&](float x, float y) {
             const uint32_t column = uint32_t(x) / 128, row = 1 - uint32_t(y) / 64;
             const float lx = std::fmod(x, 128.0f), ly = std::fmod(y, 64.0f);
             const float d = RoundedBox(lx, ly, 64.0f, 32.0f, 60.0f, 28.0f, 12.0f);
-            return ToRgba(d > -3.0f ? foam : fills[row * 2 + column]);
+            return ToRgba(d > -3.0f ? Foam : fills[row * 2 + column]);
         });
         const Picture opacity = Paint(256, 128, 1, [&](float x, float y) {
             const float lx = std::fmod(x, 128.0f), ly = std::fmod(y, 64.0f);
@@ -257,7 +257,7 @@ Colour BlockColour(const std::string& type)
     const Colour palette[] = {{220, 80, 70},   {90, 170, 220}, {240, 200, 80},  {120, 200, 110},
                               {200, 120, 210}, {230, 140, 60}, {180, 180, 190}, {90, 220, 200}};
     if (type.find("unbreakable") != std::string::npos || type.find("teleport") != std::string::npos)
-        return stone;
+        return Stone;
     return palette[hash % 8];
 }
 
@@ -275,26 +275,26 @@ void DrawLevel(Picture& sheet, uint32_t cell, const LevelSource& level)
     for (uint32_t y = 0; y < CellSize; ++y)
         for (uint32_t x = 0; x < CellSize; ++x) {
             const float edge = float(std::min(std::min(x, CellSize - 1 - x), std::min(y, CellSize - 1 - y)));
-            const Colour c = edge < 4.0f ? brass : Mix(deepSea, lagoon, 0.35f + 0.25f * float(y) / CellSize);
+            const Colour c = edge < 4.0f ? Brass : Mix(DeepSea, Lagoon, 0.35f + 0.25f * float(y) / CellSize);
             sheet.Set(x0 + x, y0 + y, ToRgba(c));
         }
     for (const SourceBlock& block : level.blocks) {
         float px = 0.0f, py = 0.0f;
         toCell(block.position[0], block.position[1], px, py);
-        const Colour c = Mix(BlockColour(block.type), foam, std::clamp(block.position[2] / 30.0f, 0.0f, 0.5f));
+        const Colour c = Mix(BlockColour(block.type), Foam, std::clamp(block.position[2] / 30.0f, 0.0f, 0.5f));
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -4; dx <= 4; ++dx) {
                 const int x = int(px) + dx, y = int(py) + dy;
                 if (x < 4 || y < 4 || x >= int(CellSize) - 4 || y >= int(CellSize) - 4)
                     continue;
                 sheet.Set(x0 + uint32_t(x), y0 + uint32_t(y),
-                          ToRgba(std::abs(dx) == 4 || std::abs(dy) == 2 ? Mix(c, deepSea, 0.5f) : c));
+                          ToRgba(std::abs(dx) == 4 || std::abs(dy) == 2 ? Mix(c, DeepSea, 0.5f) : c));
             }
     }
     // The bat.
     for (uint32_t x = CellSize / 2 - 10; x < CellSize / 2 + 10; ++x)
         for (uint32_t y = 8; y < 11; ++y)
-            sheet.Set(x0 + x, y0 + y, ToRgba(gold));
+            sheet.Set(x0 + x, y0 + y, ToRgba(Gold));
 }
 
 void WriteThumbnails(const Out& out, const std::vector<std::vector<fs::path>>& stages)
@@ -304,7 +304,7 @@ void WriteThumbnails(const Out& out, const std::vector<std::vector<fs::path>>& s
     for (Picture& sheet : sheets)
         for (uint32_t y = 0; y < sheet.height; ++y)
             for (uint32_t x = 0; x < sheet.width; ++x)
-                sheet.Set(x, y, ToRgba(deepSea));
+                sheet.Set(x, y, ToRgba(DeepSea));
     uint32_t element = 0;
     for (const auto& stage : stages)
         for (const fs::path& file : stage) {

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int texturePacks = 2;
+constexpr int TexturePacks = 2;
 
 struct BrickLook {
     const char* texture; // file name in each pack
@@ -257,7 +257,7 @@ void WriteBlockTextures(const Out& out)
         for (const BlockTypeData& candidate : LevelBlockTypes())
             if (candidate.name == name)
                 type = &candidate;
-        for (int pack = 0; pack < texturePacks; ++pack) {
+        for (int pack = 0; pack < TexturePacks; ++pack) {
             // The second pack is the same set in deeper, greener water tones.
             const Rgba colour =
                 pack == 0 ? look.colour : Shade({look.colour.r, look.colour.g, look.colour.b, 255}, 0.85f);

@@ -25,9 +25,9 @@ struct Colour {
     float r, g, b;
 };
 
-const Colour deepSea{10.0f, 46.0f, 72.0f}, lagoon{28.0f, 112.0f, 138.0f}, foam{190.0f, 240.0f, 246.0f},
-    sand{236.0f, 204.0f, 140.0f}, brass{196.0f, 150.0f, 62.0f}, darkBrass{92.0f, 62.0f, 20.0f},
-    wood{104.0f, 62.0f, 34.0f}, gold{250.0f, 206.0f, 80.0f}, black{0.0f, 0.0f, 0.0f};
+const Colour DeepSea{10.0f, 46.0f, 72.0f}, Lagoon{28.0f, 112.0f, 138.0f}, Foam{190.0f, 240.0f, 246.0f},
+    Sand{236.0f, 204.0f, 140.0f}, Brass{196.0f, 150.0f, 62.0f}, DarkBrass{92.0f, 62.0f, 20.0f},
+    Wood{104.0f, 62.0f, 34.0f}, Gold{250.0f, 206.0f, 80.0f}, Black{0.0f, 0.0f, 0.0f};
 
 Colour Mix(Colour a, Colour b, float t)
 {
@@ -93,12 +93,12 @@ void PaintWater(Canvas& canvas, uint32_t w, uint32_t h, uint32_t seed)
     for (uint32_t y = 0; y < canvas.colour.height; ++y)
         for (uint32_t x = 0; x < canvas.colour.width; ++x) {
             const float v = std::min(float(y) / float(h), 1.0f);
-            Colour c = Mix(Mix(deepSea, black, 0.35f), lagoon, v * v);
+            Colour c = Mix(Mix(DeepSea, Black, 0.35f), Lagoon, v * v);
             const float ripple = float(ripples.Get(x % 128, y % 128).r) / 255.0f;
-            c = Mix(c, foam, 0.10f * ripple * v);
+            c = Mix(c, Foam, 0.10f * ripple * v);
             const float ray =
                 std::pow(std::max(0.0f, std::sin((float(x) + float(y) * 0.45f) / float(w) * 9.0f)), 12.0f);
-            c = Mix(c, foam, 0.12f * ray * v);
+            c = Mix(c, Foam, 0.12f * ray * v);
             canvas.colour.Set(x, y, Rgba{Byte(c.r), Byte(c.g), Byte(c.b), 255});
             canvas.opacity.Set(x, y, Rgba{255, 0, 0, 255});
         }
@@ -108,14 +108,14 @@ void PaintWater(Canvas& canvas, uint32_t w, uint32_t h, uint32_t seed)
 // A brass frame: a rounded ring with a lit upper edge.
 void PaintBrassFrame(Canvas& canvas, float cx, float cy, float halfW, float halfH, float radius, float thickness)
 {
-    canvas.Shape(darkBrass, [=](float x, float y) {
+    canvas.Shape(DarkBrass, [=](float x, float y) {
         return std::fabs(BoxDistance(x, y, cx, cy, halfW, halfH, radius)) - thickness * 0.5f - 1.0f;
     });
-    canvas.Shape(brass, [=](float x, float y) {
+    canvas.Shape(Brass, [=](float x, float y) {
         return std::fabs(BoxDistance(x, y, cx, cy, halfW, halfH, radius)) - thickness * 0.5f + 1.0f;
     });
     canvas.Shape(
-        sand,
+        Sand,
         [=](float x, float y) {
             return std::max(std::fabs(BoxDistance(x, y, cx, cy + 1.5f, halfW, halfH, radius)) - thickness * 0.15f,
                             cy - y);
@@ -221,16 +221,16 @@ void WriteLoadingScreen(const Out& out, TextStamp& text)
     Canvas canvas(ScreenSide, ScreenSide);
     PaintWater(canvas, uint32_t(ScreenW), uint32_t(ScreenH), 0x10AD);
     // Sand along the bottom and a few dark rocks.
-    canvas.Shape(Mix(sand, deepSea, 0.45f), [](float x, float y) { return y - (46.0f + 10.0f * std::sin(x / 70.0f)); });
+    canvas.Shape(Mix(Sand, DeepSea, 0.45f), [](float x, float y) { return y - (46.0f + 10.0f * std::sin(x / 70.0f)); });
     for (int i = 0; i < 5; ++i) {
         const float cx = 60.0f + 170.0f * float(i), r = 22.0f + 9.0f * float((i * 7) % 3);
-        canvas.Shape(Mix(Mix(deepSea, sand, 0.25f), black, 0.2f),
+        canvas.Shape(Mix(Mix(DeepSea, Sand, 0.25f), Black, 0.2f),
                      [=](float x, float y) { return std::hypot((x - cx) / 1.6f, y - 34.0f) - r * 0.7f; });
     }
-    text.Draw(canvas, u"Saltmere", 120, ScreenW * 0.5f, 410.0f, sand, Mix(deepSea, black, 0.5f));
+    text.Draw(canvas, u"Saltmere", 120, ScreenW * 0.5f, 410.0f, Sand, Mix(DeepSea, Black, 0.5f));
     // A calm dark band under the loading text, framed in brass.
     canvas.Shape(
-        Mix(deepSea, black, 0.55f),
+        Mix(DeepSea, Black, 0.55f),
         [](float x, float y) { return BoxDistance(x, y, ScreenW * 0.5f, 288.0f, 240.0f, 60.0f, 18.0f); }, 0.85f);
     PaintBrassFrame(canvas, ScreenW * 0.5f, 288.0f, 242.0f, 62.0f, 18.0f, 5.0f);
     out.Jpeg("ui/loader/loading_screen.jpg", canvas.colour);
@@ -239,13 +239,13 @@ void WriteLoadingScreen(const Out& out, TextStamp& text)
 // The studio's mark: a brass ring round three waves.
 void PaintStudioMark(Canvas& canvas, float cx, float cy, float radius)
 {
-    canvas.Shape(darkBrass,
+    canvas.Shape(DarkBrass,
                  [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) - radius * 0.09f; });
-    canvas.Shape(brass,
+    canvas.Shape(Brass,
                  [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) - radius * 0.06f; });
     for (int i = 0; i < 3; ++i) {
         const float wy = cy + radius * (0.35f - 0.35f * float(i));
-        canvas.Shape(i == 1 ? sand : foam, [=](float x, float y) {
+        canvas.Shape(i == 1 ? Sand : Foam, [=](float x, float y) {
             const float inside = std::hypot(x - cx, y - cy) - radius * 0.8f;
             const float wave =
                 std::fabs(y - (wy + radius * 0.12f * std::sin((x - cx) / radius * 2.2f * Pi))) - radius * 0.06f;
@@ -260,19 +260,19 @@ void WriteLogos(const Out& out, TextStamp& text)
     {
         Canvas canvas(ScreenSide, ScreenSide);
         PaintStudioMark(canvas, ScreenW * 0.5f, 360.0f, 90.0f);
-        text.Draw(canvas, u"Brindlecraft", 72, ScreenW * 0.5f, 170.0f, sand, black);
-        text.Draw(canvas, u"studio", 32, ScreenW * 0.5f, 126.0f, Mix(foam, lagoon, 0.3f), black);
+        text.Draw(canvas, u"Brindlecraft", 72, ScreenW * 0.5f, 170.0f, Sand, Black);
+        text.Draw(canvas, u"studio", 32, ScreenW * 0.5f, 126.0f, Mix(Foam, Lagoon, 0.3f), Black);
         out.Jpeg("ui/loader/tessaly_logo.jpg", canvas.colour);
     }
     // Then the game: its name over a wave, on black.
     {
         Canvas canvas(ScreenSide, ScreenSide);
-        canvas.Shape(lagoon, [](float x, float y) {
+        canvas.Shape(Lagoon, [](float x, float y) {
             return std::max(std::fabs(y - (236.0f + 14.0f * std::sin(x / 38.0f))) - 5.0f,
                             std::fabs(x - 400.0f) - 260.0f);
         });
-        text.Draw(canvas, u"Saltmere", 140, ScreenW * 0.5f, 270.0f, sand, Mix(deepSea, black, 0.3f));
-        text.Draw(canvas, u"an under-water brick breaker", 28, ScreenW * 0.5f, 180.0f, Mix(foam, lagoon, 0.3f), black);
+        text.Draw(canvas, u"Saltmere", 140, ScreenW * 0.5f, 270.0f, Sand, Mix(DeepSea, Black, 0.3f));
+        text.Draw(canvas, u"an under-water brick breaker", 28, ScreenW * 0.5f, 180.0f, Mix(Foam, Lagoon, 0.3f), Black);
         out.Jpeg("ui/loader/qorm_logo.jpg", canvas.colour);
     }
 }
@@ -283,7 +283,7 @@ void WriteVideoModeNotice(const Out& out)
     Canvas canvas(512, 512);
     PaintWater(canvas, 512, 512, 0x71DE);
     canvas.Shape(
-        Mix(deepSea, black, 0.55f),
+        Mix(DeepSea, Black, 0.55f),
         [](float x, float y) { return BoxDistance(x, y, 256.0f, 256.0f, 170.0f, 40.0f, 16.0f); }, 0.9f);
     PaintBrassFrame(canvas, 256.0f, 256.0f, 172.0f, 42.0f, 16.0f, 4.0f);
     out.Jpeg("interface/mainmenu/change_video_mode.jpg", canvas.colour);
@@ -340,21 +340,21 @@ void WriteChest(const Out& out)
         for (uint32_t y = 0; y < 128; ++y)
             for (uint32_t x = 0; x < 128; ++x) {
                 const float g = float(grain.Get(x, (y * 3) % 128).r) / 255.0f;
-                Colour c = Mix(Mix(wood, black, 0.35f), wood, 0.5f + 0.5f * g);
+                Colour c = Mix(Mix(Wood, Black, 0.35f), Wood, 0.5f + 0.5f * g);
                 if (y % 32 < 2)
-                    c = Mix(wood, black, 0.6f);
+                    c = Mix(Wood, Black, 0.6f);
                 planks.colour.Set(x, y, Rgba{Byte(c.r), Byte(c.g), Byte(c.b), 255});
             }
         for (float bx : {18.0f, 110.0f})
-            planks.Shape(brass, [=](float x, float) { return std::fabs(x - bx) - 7.0f; });
-        planks.Shape(gold, [](float x, float y) { return BoxDistance(x, y, 64.0f, 64.0f, 9.0f, 12.0f, 3.0f); });
+            planks.Shape(Brass, [=](float x, float) { return std::fabs(x - bx) - 7.0f; });
+        planks.Shape(Gold, [](float x, float y) { return BoxDistance(x, y, 64.0f, 64.0f, 9.0f, 12.0f, 3.0f); });
         out.Jpeg("interface/mainmenu/chest_wood.jpg", planks.colour);
         Canvas coins(64, 64);
         const Picture shine = ValueNoise(64, 64, 1, 8, 2, 0x601D, Rgba{0, 0, 0, 255}, Rgba{255, 255, 255, 255});
         for (uint32_t y = 0; y < 64; ++y)
             for (uint32_t x = 0; x < 64; ++x) {
                 const Colour c =
-                    Mix(Mix(gold, darkBrass, 0.4f), Mix(gold, foam, 0.4f), float(shine.Get(x, y).r) / 255.0f);
+                    Mix(Mix(Gold, DarkBrass, 0.4f), Mix(Gold, Foam, 0.4f), float(shine.Get(x, y).r) / 255.0f);
                 coins.colour.Set(x, y, Rgba{Byte(c.r), Byte(c.g), Byte(c.b), 255});
             }
         out.Jpeg("interface/mainmenu/chest_gold.jpg", coins.colour);
@@ -421,7 +421,7 @@ void WriteLogoModels(const Out& out, TextStamp& text)
     // The game's name above the menu.
     {
         Canvas title(1024, 256);
-        text.Draw(title, u"Saltmere", 150, 512.0f, 60.0f, sand, Mix(deepSea, black, 0.5f));
+        text.Draw(title, u"Saltmere", 150, 512.0f, 60.0f, Sand, Mix(DeepSea, Black, 0.5f));
         out.JpegWithOpacity("interface/mainmenu/title", title);
         WriteSwayingSign(out, "interface/mainmenu/logo_0.mlf", "interface/mainmenu/title", 400.0f, 500.0f, 260.0f,
                          65.0f, 4.0f, 0.01f);
@@ -430,7 +430,7 @@ void WriteLogoModels(const Out& out, TextStamp& text)
     {
         Canvas mark(512, 128);
         PaintStudioMark(mark, 64.0f, 64.0f, 50.0f);
-        text.Draw(mark, u"Brindlecraft", 52, 300.0f, 40.0f, sand, black, 1.0f);
+        text.Draw(mark, u"Brindlecraft", 52, 300.0f, 40.0f, Sand, Black, 1.0f);
         out.JpegWithOpacity("interface/mainmenu/studio_mark", mark);
         WriteSwayingSign(out, "interface/mainmenu/logo_1.mlf", "interface/mainmenu/studio_mark", 130.0f, 40.0f, 110.0f,
                          27.5f, 1.5f, 0.0f);
@@ -446,12 +446,12 @@ void WriteLogoModels(const Out& out, TextStamp& text)
                 return std::hypot(dx, dy) - arm - grow;
             };
         };
-        star.Shape(Mix(Colour{232.0f, 140.0f, 96.0f}, black, 0.45f), starDistance(3.0f));
+        star.Shape(Mix(Colour{232.0f, 140.0f, 96.0f}, Black, 0.45f), starDistance(3.0f));
         star.Shape(Colour{232.0f, 140.0f, 96.0f}, starDistance(0.0f));
         for (int i = 0; i < 5; ++i) {
             const float a = Pi * 0.5f + float(i) * 2.0f * Pi / 5.0f;
             for (float r : {30.0f, 55.0f, 78.0f})
-                star.Shape(sand, [=](float x, float y) {
+                star.Shape(Sand, [=](float x, float y) {
                     return std::hypot(x - 128.0f - r * std::cos(a), y - 128.0f - r * std::sin(a)) - 4.0f;
                 });
         }

@@ -146,7 +146,7 @@ struct PowerUp {
 
 // The skins follow the flares' colours: green for the friendly ones, blue for
 // the risky ones, violet for the balls' powers, yellow for the guns.
-const PowerUp powerUps[] = {
+const PowerUp PowerUps[] = {
     {"life", {110, 230, 120, 255}},
     {"bat_increase", {110, 230, 120, 255}},
     {"bat_decrease", {100, 170, 240, 255}},
@@ -198,7 +198,7 @@ Mesh PowerUpMark(int index)
 void WriteBonuses(const Out& out)
 {
     for (int i = 0; i < 10; ++i) {
-        const PowerUp& p = powerUps[i];
+        const PowerUp& p = PowerUps[i];
         const std::string texture = std::string("bonuses\\") + p.name + ".jpg";
         out.Jpeg(std::string("bonuses/") + p.name + ".jpg", Skin(p.colour, 400 + i));
         // A capsule lying across the field, hovering over its flare.

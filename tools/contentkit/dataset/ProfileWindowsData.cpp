@@ -55,9 +55,9 @@ struct BandStyle {
     bool pearls;
 };
 
-const Colour darkBrass{92.0f, 62.0f, 24.0f}, brass{196.0f, 150.0f, 68.0f}, paleBrass{248.0f, 222.0f, 150.0f},
-    deepSea{10.0f, 46.0f, 72.0f}, lagoon{28.0f, 112.0f, 138.0f}, amber{120.0f, 82.0f, 30.0f},
-    pearl{236.0f, 240.0f, 236.0f};
+const Colour DarkBrass{92.0f, 62.0f, 24.0f}, Brass{196.0f, 150.0f, 68.0f}, PaleBrass{248.0f, 222.0f, 150.0f},
+    DeepSea{10.0f, 46.0f, 72.0f}, Lagoon{28.0f, 112.0f, 138.0f}, Amber{120.0f, 82.0f, 30.0f},
+    Pearl{236.0f, 240.0f, 236.0f};
 
 // A rounded band: a brass rim lit from above, clear glass inside with a
 // gloss streak and a little rippled light, optionally a pearl at each end.
@@ -75,7 +75,7 @@ void PaintBand(Picture& colour, Picture& opacity, const BandStyle& style, const 
             // polished line through its middle.
             const float rim = SmoothStep(-rimWidth - 0.5f, -rimWidth + 0.5f, d);
             const float polish = std::exp(-std::pow((d + rimWidth * 0.5f) / 0.8f, 2.0f));
-            Colour metal = Mix(style.brassDark, brass, vertical);
+            Colour metal = Mix(style.brassDark, Brass, vertical);
             metal = Mix(metal, style.brassLight, polish * (0.35f + 0.5f * vertical));
             // The glass: its tint from below to above, a gloss streak across
             // its upper third, ripples of light.
@@ -98,7 +98,7 @@ void PaintBand(Picture& colour, Picture& opacity, const BandStyle& style, const 
                     const float shine =
                         std::exp(-std::pow(std::hypot(px - cx + 2.0f, py - height * 0.5f - 2.0f) / 2.0f, 2.0f));
                     const Colour bead =
-                        Mix(Mix(pearl, style.brassDark, 0.25f * (r / 6.0f)), {255.0f, 255.0f, 255.0f}, shine);
+                        Mix(Mix(Pearl, style.brassDark, 0.25f * (r / 6.0f)), {255.0f, 255.0f, 255.0f}, shine);
                     c = Mix(c, bead, cover);
                     alpha = std::max(alpha, cover);
                 }
@@ -116,8 +116,8 @@ void Save(const fs::path& path, const std::string& bytes)
         throw std::runtime_error("cannot write \"" + path.string() + "\"");
 }
 
-const char* const activeProfileFrame = "interface/mainmenu/active_profile_frame";
-const char* const highScoresFrame = "interface/mainmenu/high_scores_frame";
+const char* const ActiveProfileFrame = "interface/mainmenu/active_profile_frame";
+const char* const HighScoresFrame = "interface/mainmenu/high_scores_frame";
 
 } // namespace
 
@@ -125,7 +125,7 @@ const std::vector<std::string>& ProfileWindowsPictureNames()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
-        for (std::string name : {activeProfileFrame, highScoresFrame}) {
+        for (std::string name : {ActiveProfileFrame, HighScoresFrame}) {
             std::replace(name.begin(), name.end(), '/', '\\');
             all.push_back(name + ".jpg");
             all.push_back(name + "_alpha.jpg");
@@ -147,10 +147,10 @@ void WriteProfileWindowsData(const fs::path& installRoot)
         const char* name;
         BandStyle style;
     } bands[] = {
-        {activeProfileFrame,
-         {Mix(deepSea, lagoon, 0.3f), Mix(lagoon, paleBrass, 0.15f), 0.38f, darkBrass, paleBrass, false}},
-        {highScoresFrame,
-         {Mix(deepSea, amber, 0.45f), Mix(amber, paleBrass, 0.35f), 0.42f, darkBrass, paleBrass, true}},
+        {ActiveProfileFrame,
+         {Mix(DeepSea, Lagoon, 0.3f), Mix(Lagoon, PaleBrass, 0.15f), 0.38f, DarkBrass, PaleBrass, false}},
+        {HighScoresFrame,
+         {Mix(DeepSea, Amber, 0.45f), Mix(Amber, PaleBrass, 0.35f), 0.42f, DarkBrass, PaleBrass, true}},
     };
     for (const auto& band : bands) {
         Picture colour(512, 32, 3), opacity(512, 32, 1);

@@ -18,13 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-constexpr uint32_t turnFrames = 48;
+constexpr float Pi = 3.14159265f;
+constexpr uint32_t TurnFrames = 48;
 // Visible, lists, draw class A and clockwise culling; unlit (the interface
 // has no lights), so the turning solids show only their outside.
-constexpr uint32_t solidFlags = ModelWriter::DefaultDrawFlags & ~0x40u;
+constexpr uint32_t SolidFlags = ModelWriter::DefaultDrawFlags & ~0x40u;
 // The shines are flat and seen from either side, writing no depth.
-constexpr uint32_t glowFlags = (ModelWriter::DefaultDrawFlags & ~(0x40u | 0x2000u)) | 0x80000u;
+constexpr uint32_t GlowFlags = (ModelWriter::DefaultDrawFlags & ~(0x40u | 0x2000u)) | 0x80000u;
 
 struct Out {
     fs::path data;
@@ -134,8 +134,8 @@ std::vector<Mesh> TurningFrames(const Mesh& source, float tilt)
     for (size_t i = 0; i + 2 < solid.indices.size(); i += 3)
         std::swap(solid.indices[i + 1], solid.indices[i + 2]);
     std::vector<Mesh> frames;
-    for (uint32_t f = 0; f < turnFrames; ++f)
-        frames.push_back(TurnAndShade(solid, 2.0f * pi * f / turnFrames, tilt));
+    for (uint32_t f = 0; f < TurnFrames; ++f)
+        frames.push_back(TurnAndShade(solid, 2.0f * Pi * f / TurnFrames, tilt));
     return frames;
 }
 
@@ -179,11 +179,11 @@ Mesh Gem(float radius)
     points.push_back(Vector3(0.0f, tableY, 0.0f)); // 0: table centre
     points.push_back(Vector3(0.0f, pointY, 0.0f)); // 1: point
     for (int i = 0; i < sides; ++i) {
-        const float a = 2.0f * pi * i / sides;
+        const float a = 2.0f * Pi * i / sides;
         points.push_back(Vector3(0.55f * radius * std::cos(a), tableY, 0.55f * radius * std::sin(a)));
     }
     for (int i = 0; i < sides; ++i) {
-        const float a = 2.0f * pi * (i + 0.5f) / sides;
+        const float a = 2.0f * Pi * (i + 0.5f) / sides;
         points.push_back(Vector3(radius * std::cos(a), girdleY, radius * std::sin(a)));
     }
     auto table = [](int i) { return uint32_t(2 + (i + sides) % sides); };
@@ -211,7 +211,7 @@ Mesh Heart(float scale, float thickness)
     const int steps = 48;
     std::vector<Vector3> outline;
     for (int i = 0; i < steps; ++i) {
-        const float t = 2.0f * pi * i / steps;
+        const float t = 2.0f * Pi * i / steps;
         const float x = 16.0f * std::pow(std::sin(t), 3.0f);
         const float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
         outline.push_back(Vector3(x * scale, (y + 2.0f) * scale, 0.0f));
@@ -261,7 +261,7 @@ std::vector<Mesh> WheelingGlow(float size, float z, const Vector3& centre, uint3
 {
     std::vector<Mesh> result;
     for (uint32_t f = 0; f < frames; ++f) {
-        const float a = 2.0f * pi * turns * f / frames;
+        const float a = 2.0f * Pi * turns * f / frames;
         Mesh quad = MakePlane(size, size, 1);
         for (MeshVertex& vertex : quad.vertices) {
             const Vector3 p = vertex.position;
@@ -289,9 +289,9 @@ void WriteLevelComplete(const Out& out)
     const ShaderEntryRecord metal = ModelPackageWriter::Textured(TextureName("levelcomplete/treasures.jpg"), "", false);
     // Bands of the strip: 0.1 gold, 0.3 silver, 0.5 ruby, 0.7 emerald, 0.9 sapphire.
     const float tilt = 0.35f;
-    out.Model("levelcomplete/gold.mlf", {{TurningFrames(OnBand(Coin(22.0f, 5.0f), 0.1f), tilt), metal}}, solidFlags,
+    out.Model("levelcomplete/gold.mlf", {{TurningFrames(OnBand(Coin(22.0f, 5.0f), 0.1f), tilt), metal}}, SolidFlags,
               20.0f);
-    out.Model("levelcomplete/silver.mlf", {{TurningFrames(OnBand(Coin(19.0f, 4.0f), 0.3f), tilt), metal}}, solidFlags,
+    out.Model("levelcomplete/silver.mlf", {{TurningFrames(OnBand(Coin(19.0f, 4.0f), 0.3f), tilt), metal}}, SolidFlags,
               20.0f);
     Mesh gems;
     const float bands[3] = {0.5f, 0.7f, 0.9f};
@@ -301,7 +301,7 @@ void WriteLevelComplete(const Out& out)
         gem.Translate(places[i]);
         gems.Append(gem);
     }
-    out.Model("levelcomplete/gems.mlf", {{TurningFrames(gems, 0.3f), metal}}, solidFlags, 16.0f);
+    out.Model("levelcomplete/gems.mlf", {{TurningFrames(gems, 0.3f), metal}}, SolidFlags, 16.0f);
 
     struct Shine {
         const char* name;
@@ -317,7 +317,7 @@ void WriteLevelComplete(const Out& out)
         out.Model(base + ".mlf",
                   {{WheelingGlow(96.0f, -30.0f, Vector3(0.0f, 0.0f, 0.0f), 32, 0.25f),
                     Additive(base + ".jpg", base + "_alpha.jpg")}},
-                  glowFlags, 8.0f);
+                  GlowFlags, 8.0f);
     }
 }
 
@@ -327,7 +327,7 @@ void WriteStageComplete(const Out& out)
     out.Model("stagecomplete/life.mlf",
               {{TurningFrames(OnBand(Heart(1.15f, 9.0f), 0.5f), 0.2f),
                 ModelPackageWriter::Textured(TextureName("stagecomplete/life.jpg"), "", false)}},
-              solidFlags, 20.0f);
+              SolidFlags, 20.0f);
 }
 
 // The deep water under the congratulations: light from the surface, rays,
@@ -381,7 +381,7 @@ void WriteGameComplete(const Out& out)
     out.Model("gamecomplete/shine.mlf",
               {{WheelingGlow(820.0f, -20.0f, Vector3(400.0f, 330.0f, 0.0f), 64, 0.125f),
                 Additive("gamecomplete/shine.jpg", "gamecomplete/shine_alpha.jpg")}},
-              glowFlags, 4.0f);
+              GlowFlags, 4.0f);
 }
 
 } // namespace

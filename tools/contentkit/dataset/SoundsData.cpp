@@ -15,15 +15,15 @@ namespace ContentKit {
 
 namespace {
 
-constexpr uint32_t effectRate = 22050;
+constexpr uint32_t EffectRate = 22050;
 
 // Struck-bar and bell overtones: a clear bar, a metal plate.
-const std::vector<float> barRatios = {1.0f, 2.76f, 5.40f, 8.93f};
-const std::vector<float> barLevels = {1.0f, 0.45f, 0.2f, 0.1f};
-const std::vector<float> metalRatios = {1.0f, 1.59f, 2.14f, 2.30f, 2.65f, 3.16f, 3.50f};
-const std::vector<float> metalLevels = {1.0f, 0.8f, 0.65f, 0.5f, 0.4f, 0.3f, 0.25f};
-const std::vector<float> glassRatios = {1.0f, 2.0f, 3.0f, 4.1f};
-const std::vector<float> glassLevels = {1.0f, 0.35f, 0.15f, 0.1f};
+const std::vector<float> BarRatios = {1.0f, 2.76f, 5.40f, 8.93f};
+const std::vector<float> BarLevels = {1.0f, 0.45f, 0.2f, 0.1f};
+const std::vector<float> MetalRatios = {1.0f, 1.59f, 2.14f, 2.30f, 2.65f, 3.16f, 3.50f};
+const std::vector<float> MetalLevels = {1.0f, 0.8f, 0.65f, 0.5f, 0.4f, 0.3f, 0.25f};
+const std::vector<float> GlassRatios = {1.0f, 2.0f, 3.0f, 4.1f};
+const std::vector<float> GlassLevels = {1.0f, 0.35f, 0.15f, 0.1f};
 
 float Semitones(float frequency, float semitones)
 {
@@ -89,8 +89,8 @@ void Burst(Signal& s, float size, uint32_t seed)
 void Chime(Signal& s, float at, float step, float base, const std::vector<int>& semitones, float amplitude, float decay)
 {
     for (size_t i = 0; i < semitones.size(); ++i)
-        AddBell(s, at + step * float(i), Semitones(base, float(semitones[i])), amplitude, decay, glassRatios,
-                glassLevels);
+        AddBell(s, at + step * float(i), Semitones(base, float(semitones[i])), amplitude, decay, GlassRatios,
+                GlassLevels);
 }
 
 // A held tone that fills a circular signal exactly: whole cycles of its
@@ -149,15 +149,15 @@ std::vector<EffectRecipe> Effects()
     });
     add("gamesounds/hit_hard_brick.ogg", 0.35f, [](Signal& s) {
         Knock(s, 0.0f, 260.0f, 0.9f, 21);
-        AddBell(s, 0.0f, 740.0f, 0.2f, 0.06f, barRatios, barLevels);
+        AddBell(s, 0.0f, 740.0f, 0.2f, 0.06f, BarRatios, BarLevels);
     });
     add("gamesounds/hit_unbreakable_brick.ogg", 1.0f, [](Signal& s) {
-        AddBell(s, 0.0f, 620.0f, 0.6f, 0.35f, metalRatios, metalLevels);
+        AddBell(s, 0.0f, 620.0f, 0.6f, 0.35f, MetalRatios, MetalLevels);
         AddNoise(s, 0.0f, 0.05f, Noise(2000.0f, 8000.0f, 0.4f, 0.006f, 31));
     });
     add("gamesounds/hit_chest.ogg", 0.45f, [](Signal& s) {
         Knock(s, 0.0f, 150.0f, 0.9f, 41);
-        AddBell(s, 0.015f, 1850.0f, 0.15f, 0.08f, metalRatios, metalLevels);
+        AddBell(s, 0.015f, 1850.0f, 0.15f, 0.08f, MetalRatios, MetalLevels);
     });
     add("gamesounds/ball_hit_teleport.ogg", 0.6f, [](Signal& s) {
         Partial warp = Tone(300.0f, 0.5f, 0.25f, 1200.0f, 0.01f);
@@ -180,8 +180,8 @@ std::vector<EffectRecipe> Effects()
         Bubbles(s, 0.08f, 0.5f, 8, 400.0f, 900.0f, 0.12f, 84);
     });
     add("gamesounds/crash_unbreakable_brick.ogg", 1.2f, [](Signal& s) {
-        AddBell(s, 0.0f, 520.0f, 0.6f, 0.4f, metalRatios, metalLevels);
-        AddBell(s, 0.04f, 780.0f, 0.35f, 0.3f, metalRatios, metalLevels);
+        AddBell(s, 0.0f, 520.0f, 0.6f, 0.4f, MetalRatios, MetalLevels);
+        AddBell(s, 0.04f, 780.0f, 0.35f, 0.3f, MetalRatios, MetalLevels);
         AddNoise(s, 0.0f, 0.7f, Noise(800.0f, 6000.0f, 0.45f, 0.12f, 91));
     });
     add("gamesounds/crash_explosive_brick.ogg", 1.5f, [](Signal& s) { Burst(s, 1.3f, 101); });
@@ -191,7 +191,7 @@ std::vector<EffectRecipe> Effects()
         Bubbles(s, 0.05f, 0.6f, 16, 500.0f, 1500.0f, 0.2f, 112);
     });
     add("gamesounds/crash_rocket_block.ogg", 0.9f, [](Signal& s) {
-        AddBell(s, 0.0f, 330.0f, 0.5f, 0.2f, metalRatios, metalLevels);
+        AddBell(s, 0.0f, 330.0f, 0.5f, 0.2f, MetalRatios, MetalLevels);
         AddNoise(s, 0.0f, 0.8f, Noise(200.0f, 2500.0f, 0.6f, 0.2f, 121));
         AddPartial(s, 0.0f, 0.5f, Tone(120.0f, 0.6f, 0.12f, 60.0f));
     });
@@ -205,7 +205,7 @@ std::vector<EffectRecipe> Effects()
     });
     add("gamesounds/crash_mine_block.ogg", 1.5f, [](Signal& s) {
         Burst(s, 1.4f, 141);
-        AddBell(s, 0.0f, 410.0f, 0.2f, 0.3f, metalRatios, metalLevels);
+        AddBell(s, 0.0f, 410.0f, 0.2f, 0.3f, MetalRatios, MetalLevels);
     });
     add("gamesounds/crash_chest.ogg", 1.3f, [](Signal& s) {
         Knock(s, 0.0f, 130.0f, 0.9f, 151);
@@ -213,7 +213,7 @@ std::vector<EffectRecipe> Effects()
         // Coins tumbling out.
         for (int i = 0; i < 9; ++i)
             AddBell(s, 0.08f + 0.09f * float(i) + 0.02f * float(i % 3), 2100.0f + 180.0f * float((i * 5) % 7), 0.12f,
-                    0.12f, metalRatios, metalLevels);
+                    0.12f, MetalRatios, MetalLevels);
     });
     add("gamesounds/ball_hit_bat.ogg", 0.25f, [](Signal& s) {
         AddPartial(s, 0.0f, 0.22f, Tone(340.0f, 0.8f, 0.06f, 260.0f));
@@ -223,22 +223,22 @@ std::vector<EffectRecipe> Effects()
     for (int v = 0; v < 3; ++v) {
         add("gamesounds/ball_hit_field_simple_" + std::to_string(v) + ".ogg", 0.2f, [v](Signal& s) {
             const float f = 900.0f + 110.0f * float(v);
-            AddBell(s, 0.0f, f, 0.35f, 0.03f, barRatios, barLevels);
+            AddBell(s, 0.0f, f, 0.35f, 0.03f, BarRatios, BarLevels);
             AddNoise(s, 0.0f, 0.03f, Noise(800.0f, 4000.0f, 0.2f, 0.005f, 171 + uint32_t(v)));
         });
     }
     for (int v = 0; v < 3; ++v) {
         add("gamesounds/ball_hit_field_super_" + std::to_string(v) + ".ogg", 0.45f, [v](Signal& s) {
             const float f = 1200.0f + 150.0f * float(v);
-            AddBell(s, 0.0f, f, 0.4f, 0.09f, glassRatios, glassLevels);
-            AddBell(s, 0.0f, f * 1.5f, 0.2f, 0.07f, glassRatios, glassLevels);
+            AddBell(s, 0.0f, f, 0.4f, 0.09f, GlassRatios, GlassLevels);
+            AddBell(s, 0.0f, f * 1.5f, 0.2f, 0.07f, GlassRatios, GlassLevels);
             Partial shimmer = Tone(f * 2.0f, 0.08f, 0.1f, f * 2.4f);
             AddPartial(s, 0.0f, 0.3f, shimmer);
         });
     }
     add("gamesounds/ball_hit_barrier.ogg", 0.5f, [](Signal& s) {
-        AddBell(s, 0.0f, 1500.0f, 0.4f, 0.12f, glassRatios, glassLevels);
-        AddBell(s, 0.0f, 2250.0f, 0.15f, 0.08f, glassRatios, glassLevels);
+        AddBell(s, 0.0f, 1500.0f, 0.4f, 0.12f, GlassRatios, GlassLevels);
+        AddBell(s, 0.0f, 2250.0f, 0.15f, 0.08f, GlassRatios, GlassLevels);
     });
     add("gamesounds/ball_losed.ogg", 1.3f, [](Signal& s) {
         Partial fall = Tone(600.0f, 0.5f, 0.6f, 150.0f, 0.02f);
@@ -269,7 +269,7 @@ std::vector<EffectRecipe> Effects()
     });
     add("gamesounds/bonus_balls_speed_up.ogg", 0.7f, [](Signal& s) {
         for (int i = 0; i < 6; ++i)
-            AddBell(s, 0.09f * float(i), Semitones(660.0f, float(i * 2)), 0.3f, 0.06f, glassRatios, glassLevels);
+            AddBell(s, 0.09f * float(i), Semitones(660.0f, float(i * 2)), 0.3f, 0.06f, GlassRatios, GlassLevels);
     });
     add("gamesounds/bonus_balls_slow_down.ogg", 1.0f, [](Signal& s) {
         Partial wobble = Tone(700.0f, 0.5f, 0.5f, 250.0f, 0.02f);
@@ -281,11 +281,11 @@ std::vector<EffectRecipe> Effects()
     add("gamesounds/bonus_balls_split.ogg", 0.7f, [](Signal& s) {
         AddPartial(s, 0.0f, 0.6f, Tone(600.0f, 0.4f, 0.25f, 1200.0f));
         AddPartial(s, 0.0f, 0.6f, Tone(600.0f, 0.4f, 0.25f, 300.0f));
-        AddBell(s, 0.0f, 1200.0f, 0.15f, 0.1f, glassRatios, glassLevels);
+        AddBell(s, 0.0f, 1200.0f, 0.15f, 0.1f, GlassRatios, GlassLevels);
     });
     add("gamesounds/bonus_balls_super.ogg", 1.2f, [](Signal& s) {
         for (float semitone : {0.0f, 7.0f, 12.0f, 16.0f})
-            AddBell(s, 0.0f, Semitones(392.0f, semitone), 0.25f, 0.4f, glassRatios, glassLevels);
+            AddBell(s, 0.0f, Semitones(392.0f, semitone), 0.25f, 0.4f, GlassRatios, GlassLevels);
         Partial shimmer = Tone(1568.0f, 0.1f, 0.4f, 3136.0f, 0.05f);
         shimmer.tremoloDepth = 0.8f;
         shimmer.tremoloRate = 12.0f;
@@ -299,7 +299,7 @@ std::vector<EffectRecipe> Effects()
     });
     add("gamesounds/bonus_torpedo.ogg", 0.9f, [](Signal& s) {
         Knock(s, 0.0f, 120.0f, 0.9f, 201);
-        AddBell(s, 0.0f, 900.0f, 0.15f, 0.08f, metalRatios, metalLevels);
+        AddBell(s, 0.0f, 900.0f, 0.15f, 0.08f, MetalRatios, MetalLevels);
         Partial whir = Tone(150.0f, 0.3f, 0.0f, 450.0f, 0.2f);
         whir.tremoloDepth = 0.6f;
         whir.tremoloRate = 25.0f;
@@ -307,7 +307,7 @@ std::vector<EffectRecipe> Effects()
         AddPartial(s, 0.15f, 0.7f, whir);
     });
     add("gamesounds/bonus_rocket.ogg", 0.9f, [](Signal& s) {
-        AddBell(s, 0.0f, 1300.0f, 0.2f, 0.05f, metalRatios, metalLevels);
+        AddBell(s, 0.0f, 1300.0f, 0.2f, 0.05f, MetalRatios, MetalLevels);
         NoiseBurst whoosh = Noise(400.0f, 3000.0f, 0.5f, 0.2f, 211, 0.25f);
         AddNoise(s, 0.1f, 0.75f, whoosh);
         AddPartial(s, 0.1f, 0.7f, Tone(300.0f, 0.2f, 0.3f, 900.0f, 0.3f));
@@ -343,7 +343,7 @@ std::vector<EffectRecipe> Effects()
     });
     add("gamesounds/rocket_hit_field.ogg", 0.9f, [](Signal& s) { Burst(s, 0.7f, 261); });
     add("gamesounds/rocket_hit_bat.ogg", 1.0f, [](Signal& s) {
-        AddBell(s, 0.0f, 280.0f, 0.5f, 0.25f, metalRatios, metalLevels);
+        AddBell(s, 0.0f, 280.0f, 0.5f, 0.25f, MetalRatios, MetalLevels);
         Burst(s, 0.6f, 271);
     });
     add("gamesounds/rail_hit_field.ogg", 0.4f, [](Signal& s) {
@@ -364,8 +364,8 @@ std::vector<EffectRecipe> Effects()
     add("gamesounds/barrier_destruction.ogg", 1.1f, [](Signal& s) {
         AddNoise(s, 0.0f, 0.8f, Noise(2500.0f, 9000.0f, 0.5f, 0.15f, 291));
         for (int i = 0; i < 10; ++i)
-            AddBell(s, 0.02f + 0.05f * float(i), 1800.0f + 270.0f * float((i * 7) % 9), 0.12f, 0.1f, glassRatios,
-                    glassLevels);
+            AddBell(s, 0.02f + 0.05f * float(i), 1800.0f + 270.0f * float((i * 7) % 9), 0.12f, 0.1f, GlassRatios,
+                    GlassLevels);
     });
     add("gamesounds/bat_creation.ogg", 1.0f, [](Signal& s) {
         Partial warm = Tone(130.0f, 0.45f, 0.0f, 262.0f, 0.25f);
@@ -384,7 +384,7 @@ std::vector<EffectRecipe> Effects()
     add("menusounds/button_select.ogg", 0.12f, [](Signal& s) { AddBubble(s, 0.0f, 700.0f, 0.6f, 0.08f); });
     add("menusounds/button_press.ogg", 0.2f, [](Signal& s) {
         AddPartial(s, 0.0f, 0.15f, Tone(500.0f, 0.6f, 0.03f, 350.0f));
-        AddBell(s, 0.0f, 1400.0f, 0.15f, 0.03f, glassRatios, glassLevels);
+        AddBell(s, 0.0f, 1400.0f, 0.15f, 0.03f, GlassRatios, GlassLevels);
     });
     add("menusounds/edit.ogg", 0.08f, [](Signal& s) {
         AddNoise(s, 0.0f, 0.04f, Noise(1000.0f, 5000.0f, 0.5f, 0.006f, 321));
@@ -412,7 +412,7 @@ std::vector<EffectRecipe> Effects()
             // Six ticks of a small bar, rising and falling, round the loop.
             const int steps[] = {0, 2, 4, 7, 4, 2};
             for (int i = 0; i < 6; ++i)
-                AddBell(s, 0.1f * float(i), Semitones(1046.5f, float(steps[i])), 0.35f, 0.035f, barRatios, barLevels);
+                AddBell(s, 0.1f * float(i), Semitones(1046.5f, float(steps[i])), 0.35f, 0.035f, BarRatios, BarLevels);
             Partial bed = Tone(261.6f, 0.06f, 0.0f);
             bed.tremoloDepth = 0.5f;
             bed.tremoloRate = 10.0f;
@@ -542,13 +542,13 @@ SoundsDataFile MakeSoundsDataFile(const std::string& name)
     for (const EffectRecipe& effect : Effects()) {
         if (name != effect.name)
             continue;
-        Signal signal(effectRate, effect.seconds, effect.loops);
+        Signal signal(EffectRate, effect.seconds, effect.loops);
         effect.recipe(signal);
         if (!effect.loops)
             FadeEnds(signal);
         file.loops = effect.loops;
         file.channels = 1;
-        file.sampleRate = effectRate;
+        file.sampleRate = EffectRate;
         file.samples = ToPcm16(signal, 0.75f);
         return file;
     }

@@ -104,13 +104,13 @@ void PaintPanel(Sheet& sheet, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, 
     }
 }
 
-const Colour deepSea{10.0f, 46.0f, 72.0f}, lagoon{28.0f, 112.0f, 138.0f}, foam{190.0f, 240.0f, 246.0f},
-    sand{236.0f, 204.0f, 140.0f}, coral{232.0f, 140.0f, 96.0f}, slate{70.0f, 82.0f, 92.0f},
-    pebble{150.0f, 160.0f, 166.0f};
+const Colour DeepSea{10.0f, 46.0f, 72.0f}, Lagoon{28.0f, 112.0f, 138.0f}, Foam{190.0f, 240.0f, 246.0f},
+    Sand{236.0f, 204.0f, 140.0f}, Coral{232.0f, 140.0f, 96.0f}, Slate{70.0f, 82.0f, 92.0f},
+    Pebble{150.0f, 160.0f, 166.0f};
 
 PanelStyle Frame(float radius)
 {
-    return {deepSea, Mix(deepSea, lagoon, 0.6f), foam, radius, 6.0f, 0.82f, false, 0.05f};
+    return {DeepSea, Mix(DeepSea, Lagoon, 0.6f), Foam, radius, 6.0f, 0.82f, false, 0.05f};
 }
 
 // The four looks of a button: normal, hovered (brighter, warmer rim),
@@ -119,13 +119,13 @@ PanelStyle ButtonLook(int frame, float radius)
 {
     switch (frame) {
     case 0:
-        return {Scale(lagoon, 0.7f), lagoon, foam, radius, 4.0f, 0.95f, false, 0.22f};
+        return {Scale(Lagoon, 0.7f), Lagoon, Foam, radius, 4.0f, 0.95f, false, 0.22f};
     case 1:
-        return {lagoon, Mix(lagoon, foam, 0.35f), sand, radius, 4.0f, 1.0f, false, 0.3f};
+        return {Lagoon, Mix(Lagoon, Foam, 0.35f), Sand, radius, 4.0f, 1.0f, false, 0.3f};
     case 2:
-        return {Scale(lagoon, 0.5f), Scale(lagoon, 0.8f), foam, radius, 4.0f, 1.0f, true, 0.08f};
+        return {Scale(Lagoon, 0.5f), Scale(Lagoon, 0.8f), Foam, radius, 4.0f, 1.0f, true, 0.08f};
     default:
-        return {Scale(slate, 0.8f), slate, pebble, radius, 4.0f, 0.8f, false, 0.1f};
+        return {Scale(Slate, 0.8f), Slate, Pebble, radius, 4.0f, 0.8f, false, 0.1f};
     }
 }
 
@@ -198,7 +198,7 @@ private:
     fs::path textures;
 };
 
-const std::vector<std::string> jpegNames = {
+const std::vector<std::string> JpegNames = {
     "interface/mainmenu/window_background",
     "interface/mainmenu/window_medium_background",
     "interface/mainmenu/window_small_background",
@@ -220,7 +220,7 @@ const std::vector<std::string>& WidgetPictureNames()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
-        for (const std::string& name : jpegNames) {
+        for (const std::string& name : JpegNames) {
             std::string windows = name;
             std::replace(windows.begin(), windows.end(), '/', '\\');
             all.push_back(windows + ".jpg");
@@ -250,7 +250,7 @@ void WriteWidgetsData(const fs::path& installRoot)
         Sheet small(512, 256);
         PaintPanel(small, 0, 0, 512, 256, Frame(24.0f), ripples);
         // A sandy line under the title.
-        Stamp(small, 0, 0, 512, 256, Mix(sand, deepSea, 0.4f),
+        Stamp(small, 0, 0, 512, 256, Mix(Sand, DeepSea, 0.4f),
               [](float x, float y) { return std::max(std::fabs(y - 196.0f) - 1.0f, std::fabs(x - 256.0f) - 200.0f); });
         out.Jpeg("interface/mainmenu/window_small_background", small);
     }
@@ -264,7 +264,7 @@ void WriteWidgetsData(const fs::path& installRoot)
         // A fish's silhouette on each look.
         for (int frame = 0; frame < 4; ++frame) {
             const uint32_t x0 = uint32_t(frame % 2) * 256, y0 = frame < 2 ? 128 : 0;
-            Stamp(saver, x0, y0, 256, 128, frame == 3 ? pebble : coral, [](float x, float y) {
+            Stamp(saver, x0, y0, 256, 128, frame == 3 ? Pebble : Coral, [](float x, float y) {
                 const float body = std::hypot((x - 120.0f) / 44.0f, (y - 64.0f) / 22.0f) - 1.0f;
                 const float tail = std::max(std::fabs(y - 64.0f) - (x - 150.0f) * 0.9f, std::fabs(x - 172.0f) - 16.0f);
                 return std::min(body * 22.0f, tail);
@@ -281,7 +281,7 @@ void WriteWidgetsData(const fs::path& installRoot)
             PaintPanel(box, x0, y0, 32, 32, ButtonLook(frame % 2 == 1 ? 1 : 2, 6.0f), ripples);
             if (frame >= 2) {
                 // A pearl in the checked box.
-                Stamp(box, x0, y0, 32, 32, Mix(foam, sand, 0.25f),
+                Stamp(box, x0, y0, 32, 32, Mix(Foam, Sand, 0.25f),
                       [](float x, float y) { return std::hypot(x - 16.0f, y - 16.0f) - 8.0f; });
                 Stamp(box, x0, y0, 32, 32, {255.0f, 255.0f, 255.0f},
                       [](float x, float y) { return std::hypot(x - 13.0f, y - 19.0f) - 2.5f; });
@@ -296,7 +296,7 @@ void WriteWidgetsData(const fs::path& installRoot)
         for (int frame = 0; frame < 4; ++frame) {
             const uint32_t x0 = uint32_t(frame % 2) * 32, y0 = frame < 2 ? 32 : 0;
             PaintPanel(arrow, x0, y0, 32, 32, ButtonLook(frame, 15.0f), ripples);
-            Stamp(arrow, x0, y0, 32, 32, frame == 3 ? pebble : sand,
+            Stamp(arrow, x0, y0, 32, 32, frame == 3 ? Pebble : Sand,
                   [right](float x, float y) { return ArrowDistance(x, y, 32.0f, right); });
         }
         out.Jpeg(right ? "interface/mainmenu/options_arrow_right" : "interface/mainmenu/options_arrow_left", arrow);
@@ -312,9 +312,9 @@ void WriteWidgetsData(const fs::path& installRoot)
         PaintPanel(track, 0, 8, 256, 16, groove, ripples);
         out.Jpeg("interface/mainmenu/options_slider", track);
         Sheet thumb(32, 32);
-        Stamp(thumb, 0, 0, 32, 32, Mix(sand, foam, 0.4f),
+        Stamp(thumb, 0, 0, 32, 32, Mix(Sand, Foam, 0.4f),
               [](float x, float y) { return std::hypot(x - 16.0f, y - 16.0f) - 13.0f; });
-        Stamp(thumb, 0, 0, 32, 32, Mix(sand, deepSea, 0.15f),
+        Stamp(thumb, 0, 0, 32, 32, Mix(Sand, DeepSea, 0.15f),
               [](float x, float y) { return std::hypot(x - 17.5f, y - 14.5f) - 9.0f; });
         Stamp(thumb, 0, 0, 32, 32, {255.0f, 255.0f, 250.0f},
               [](float x, float y) { return std::hypot(x - 11.0f, y - 21.0f) - 3.5f; });
@@ -327,8 +327,8 @@ void WriteWidgetsData(const fs::path& installRoot)
         PaintPanel(edit, 0, 0, 512, 64, Frame(18.0f), ripples);
         PanelStyle field = Frame(8.0f);
         field.sunken = true;
-        field.deep = Scale(deepSea, 0.6f);
-        field.shallow = deepSea;
+        field.deep = Scale(DeepSea, 0.6f);
+        field.shallow = DeepSea;
         field.bodyOpacity = 1.0f;
         field.rimWidth = 3.0f;
         PaintPanel(edit, 106, 8, 300, 48, field, ripples);
@@ -350,8 +350,8 @@ void WriteWidgetsData(const fs::path& installRoot)
                 return std::max({left, diagonal, bottom}) - grow;
             };
         };
-        Stamp(arrow, 0, 0, 32, 32, Scale(deepSea, 0.5f), shape(1.5f));
-        Stamp(arrow, 0, 0, 32, 32, sand, shape(0.0f));
+        Stamp(arrow, 0, 0, 32, 32, Scale(DeepSea, 0.5f), shape(1.5f));
+        Stamp(arrow, 0, 0, 32, 32, Sand, shape(0.0f));
         Picture cursor(32, 32, 4);
         for (uint32_t y = 0; y < 32; ++y)
             for (uint32_t x = 0; x < 32; ++x) {

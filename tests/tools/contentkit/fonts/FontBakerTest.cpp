@@ -20,8 +20,8 @@ using ContentKit::BakedFont;
 using ContentKit::FontBakeRequest;
 using ContentKit::GlyphCell;
 
-const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const std::string display = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+const std::string Sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string Display = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 
 FontBakeRequest Request(const std::string& typeface, uint32_t height, uint32_t outline)
 {
@@ -38,8 +38,8 @@ protected:
     static void SetUpTestSuite()
     {
         ContentKit::FontBaker baker;
-        body = new BakedFont(baker.Bake(Request(sans, 20, 0)));
-        title = new BakedFont(baker.Bake(Request(display, 30, 2)));
+        body = new BakedFont(baker.Bake(Request(Sans, 20, 0)));
+        title = new BakedFont(baker.Bake(Request(Display, 30, 2)));
     }
     static void TearDownTestSuite()
     {
@@ -126,7 +126,7 @@ TEST_F(FontBakerTest, EveryRequestedCharacterIsBakedOrReportedAsSkipped)
         EXPECT_EQ(ContentKit::GameCharacterSet(), codes);
     }
     // A character the face lacks, a lone surrogate and a repeat.
-    FontBakeRequest request = Request(sans, 12, 0);
+    FontBakeRequest request = Request(Sans, 12, 0);
     request.characters = {u'b', u'\u4E00', u'a', u'\xD800', u'a', u'\u0416'};
     const BakedFont small = ContentKit::FontBaker().Bake(request);
     ASSERT_EQ(3u, small.glyphs.size());
@@ -219,7 +219,7 @@ TEST_F(FontBakerTest, PaintingGivesGlyphsTheirGradientAndOutlinesTheirColour)
 TEST_F(FontBakerTest, BakingIsDeterministic)
 {
     ContentKit::FontBaker other;
-    const BakedFont again = other.Bake(Request(display, 30, 2));
+    const BakedFont again = other.Bake(Request(Display, 30, 2));
     EXPECT_EQ(ContentKit::BuildGuiFont(title->glyphs), ContentKit::BuildGuiFont(again.glyphs));
     EXPECT_EQ(title->opacity.pixels, again.opacity.pixels);
     EXPECT_EQ(title->fill.pixels, again.fill.pixels);
@@ -229,9 +229,9 @@ TEST_F(FontBakerTest, RequestsNoSheetCanHoldAndMissingTypefacesAreRefused)
 {
     ContentKit::FontBaker baker;
     EXPECT_THROW(baker.Bake(Request("/nonexistent/typeface.ttf", 20, 0)), std::runtime_error);
-    EXPECT_THROW(baker.Bake(Request(sans, 3, 0)), std::invalid_argument);
-    EXPECT_THROW(baker.Bake(Request(sans, 600, 0)), std::invalid_argument);
-    EXPECT_THROW(baker.Bake(Request(sans, 12, 5)), std::invalid_argument);
+    EXPECT_THROW(baker.Bake(Request(Sans, 3, 0)), std::invalid_argument);
+    EXPECT_THROW(baker.Bake(Request(Sans, 600, 0)), std::invalid_argument);
+    EXPECT_THROW(baker.Bake(Request(Sans, 12, 5)), std::invalid_argument);
 }
 
 // Leaves the body sheet and the title sheet over deep water in the build

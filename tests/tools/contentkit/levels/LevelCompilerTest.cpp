@@ -12,7 +12,7 @@ namespace ContentKitTests {
 
 using namespace ContentKit;
 
-const char* const goodLevel = R"(// a small level
+const char* const GoodLevel = R"(// a small level
 field basic.fld
 environment lagoon
 plants lagoon.ptf
@@ -45,7 +45,7 @@ LevelCheckResult Check(const LevelMapData& map, const LevelCompiler& compiler, c
 
 TEST(LevelSourceTest, ReadsSettingsGridsAndBlocks)
 {
-    const LevelSource level = LevelSourceReader::Parse(goodLevel, "good.txt");
+    const LevelSource level = LevelSourceReader::Parse(GoodLevel, "good.txt");
     EXPECT_EQ(level.field, "basic.fld");
     EXPECT_EQ(level.texturePack, 1);
     EXPECT_EQ(level.rocketThreshold, 2);
@@ -99,8 +99,8 @@ TEST(LevelCompilerTest, CompilesFlagsLinksTexturesAndPaths)
 {
     LevelCompiler compiler;
     compiler.defaultTextures["brick_red"] = "red.jpg";
-    const LevelMapData first = compiler.Add(LevelSourceReader::Parse(goodLevel, "good.txt"));
-    const LevelMapData map = compiler.Add(LevelSourceReader::Parse(goodLevel, "good.txt"));
+    const LevelMapData first = compiler.Add(LevelSourceReader::Parse(GoodLevel, "good.txt"));
+    const LevelMapData map = compiler.Add(LevelSourceReader::Parse(GoodLevel, "good.txt"));
     EXPECT_TRUE(Check(map, compiler).Passed());
     EXPECT_EQ(map.frames, 3u);
     ASSERT_EQ(map.blocks.size(), 8u);
