@@ -221,7 +221,7 @@ TEST_F(BallManagerTest, BlocksAreHitAndReflectBalls)
     for (int i = 0; i < 100 && ball->direction.y > 0; ++i)
         Frames(1);
     EXPECT_EQ(2, brick->hitPoints);
-    EXPECT_TRUE(brick->alive);
+    EXPECT_TRUE(Alive(brick));
     EXPECT_LT(ball->direction.y, -0.99f);
     EXPECT_LE(ball->position.y + ball->Radius(), 37.5f + 1e-3f);
 
@@ -232,7 +232,7 @@ TEST_F(BallManagerTest, BlocksAreHitAndReflectBalls)
     Ball* a = Throw({38, 34}, {0, 1});
     Ball* b = Throw({42, 34}, {0, 1});
     Frames(1, 0.1f);
-    EXPECT_FALSE(simple->alive);
+    EXPECT_FALSE(Alive(simple));
     EXPECT_LT(a->direction.y, 0.0f);
     EXPECT_NEAR(1.0f, b->direction.y, 1e-5f);
     EXPECT_GT(b->position.y, 37.5f);
@@ -245,7 +245,7 @@ TEST_F(BallManagerTest, KeeperReleasesABallThatCarriesOnTheHittersWay)
     const Vector2 way = ball->direction;
     for (int i = 0; i < 100 && ball->direction.y > 0; ++i)
         Frames(1);
-    EXPECT_FALSE(keeper->alive);
+    EXPECT_FALSE(Alive(keeper));
     ASSERT_EQ(2, balls->GetBallCount());
     Ball* released = balls->GetActiveBalls()[1];
     EXPECT_EQ(1, released->kind) << "the keeper's own kind";
@@ -283,8 +283,8 @@ TEST_F(BallManagerTest, TeleportSendsTheBallToTheLastOutletOfItsChannel)
     Frames(20);
     EXPECT_NEAR(way.x, ball->direction.x, 1e-5f);
     EXPECT_GT(ball->position.y, 70.0f);
-    EXPECT_TRUE(late->alive);
-    EXPECT_TRUE(otherChannel->alive);
+    EXPECT_TRUE(Alive(late));
+    EXPECT_TRUE(Alive(otherChannel));
 }
 
 TEST_F(BallManagerTest, MinesExplodeAndLostAndEscapedBallsLeavePlay)

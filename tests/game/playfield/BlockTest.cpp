@@ -64,9 +64,9 @@ TEST_F(BlockTest, SelfDestructionComesOnlyOnceTheDelayIsBelowZero)
     block->selfDestructArmed = true;
     block->selfDestructDelay = 0.25f;
     Step(0.25f);
-    EXPECT_TRUE(block->alive) << "a delay of exactly 0 waits one more frame";
+    EXPECT_TRUE(Alive(block)) << "a delay of exactly 0 waits one more frame";
     Step(0.25f);
-    EXPECT_FALSE(block->alive);
+    EXPECT_FALSE(Alive(block));
 }
 
 TEST_F(BlockTest, ABlastArmsTheNeighboursButNotTheFarOnes)

@@ -91,13 +91,13 @@ TEST_F(BrickTest, HitPointsDamageFramesAndPointsByKind)
         Paid();
         for (size_t hit = 0; hit < c.framesShown.size(); ++hit) {
             brick->Hit(c.force, false);
-            ASSERT_TRUE(brick->alive) << "hit " << hit;
+            ASSERT_TRUE(Alive(brick)) << "hit " << hit;
             EXPECT_EQ(Frame(brick), c.framesShown[hit]) << "hit " << hit;
             EXPECT_LT(Frame(brick), float(c.textureFrames));
             EXPECT_EQ(Paid(), std::vector<int32_t>{c.paidWhileStanding[hit]});
         }
         brick->Hit(c.force, false);
-        EXPECT_FALSE(brick->alive);
+        EXPECT_FALSE(Alive(brick));
         EXPECT_EQ(Paid(), std::vector<int32_t>{c.paidOnBreak});
         brick->Hit(Forced, true);
         EXPECT_TRUE(Paid().empty()) << "a dead brick pays nothing more";
@@ -113,11 +113,11 @@ TEST_F(BrickTest, AnUnbreakableBrickYieldsToTheTwentyFifthSimpleBallWithoutPoint
     EXPECT_EQ(0, geometry->mustDestroyCount) << "an unbreakable brick need not be destroyed";
     for (int hit = 1; hit < 25; ++hit) {
         brick->Hit(SimpleBall, true);
-        ASSERT_TRUE(brick->alive) << hit;
+        ASSERT_TRUE(Alive(brick)) << hit;
     }
     EXPECT_TRUE(Paid().empty());
     brick->Hit(SimpleBall, true);
-    EXPECT_FALSE(brick->alive);
+    EXPECT_FALSE(Alive(brick));
     EXPECT_EQ(Paid(), std::vector<int32_t>{int32_t(ScoreEvent::UnbreakableBrickDestroyed)});
 }
 
@@ -140,7 +140,7 @@ TEST_F(BrickTest, ABrickThatStandsTheHitHopsWithItsStackUnlessFixed)
             Brick* top = MakeBrick(1, Vector3(0, 40, 4), false, 1, stacking);
             Stack(bottom, top);
             bottom->Hit(SimpleBall, false);
-            EXPECT_TRUE(bottom->alive);
+            EXPECT_TRUE(Alive(bottom));
             EXPECT_EQ(bottom->fallSpeed > 0.0f, stacking);
             EXPECT_EQ(top->fallSpeed > 0.0f, stacking);
             geometry->Clear();
@@ -192,7 +192,7 @@ TEST_F(BrickTest, AnExplosiveChainGoesOffOneAfterAnother)
     }
     ASSERT_EQ(geometry->blocks.size(), 1u);
     EXPECT_EQ(geometry->blocks[0], far);
-    EXPECT_TRUE(far->alive);
+    EXPECT_TRUE(Alive(far));
     EXPECT_EQ(1, geometry->mustDestroyCount);
 }
 
@@ -210,7 +210,7 @@ TEST_F(BrickTest, OnlyAForcedBlastingHitOfAPlainBrickSetsItsNeighboursOff)
         Brick* hit = MakeBrick(1, Vector3(0, 40, 0));
         Brick* neighbour = MakeBrick(1, Vector3(10, 40, 0));
         hit->Hit(c.force, c.blast);
-        EXPECT_FALSE(hit->alive);
+        EXPECT_FALSE(Alive(hit));
         EXPECT_EQ(neighbour->selfDestructArmed, c.neighbourArmed);
         geometry->Clear();
     }

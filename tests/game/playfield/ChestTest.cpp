@@ -54,13 +54,13 @@ TEST_F(ChestTest, OpensAtTheFirstSimpleBallAndBreaksAtTheNextUnlessForcedOrOpenA
         scoreKeeper.runningScore = 0;
         if (c.hitsToOpen) {
             chest->Hit(c.force, true);
-            EXPECT_TRUE(chest->alive);
+            EXPECT_TRUE(Alive(chest));
             EXPECT_EQ(chest->properties, ChestOpen);
             EXPECT_EQ(scoreKeeper.runningScore, Points(ScoreEvent::ChestOpened));
             scoreKeeper.runningScore = 0;
         }
         chest->Hit(c.force, true);
-        EXPECT_FALSE(chest->alive);
+        EXPECT_FALSE(Alive(chest));
         EXPECT_EQ(scoreKeeper.runningScore, Points(ScoreEvent::OpenChestBroken));
         chest->Hit(1, true);
         EXPECT_EQ(scoreKeeper.runningScore, Points(ScoreEvent::OpenChestBroken)) << "nothing more once broken";
@@ -80,7 +80,7 @@ TEST_F(ChestTest, OnlyASuperBallBreakingAChestSetsItsNeighboursOff)
         Block* neighbour = Make(Type(KindBrick), Vector3(10, 40, 0));
         neighbour->Appear();
         chest->Hit(force, true);
-        EXPECT_FALSE(chest->alive);
+        EXPECT_FALSE(Alive(chest));
         EXPECT_EQ(neighbour->selfDestructArmed, force == 1);
         geometry->Clear();
     }

@@ -13,6 +13,7 @@
 #include "gametools/ScoreKeeper.h"
 #include "tests/game/scenery/SceneryFixture.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,14 @@ namespace PlayfieldTests {
 
 class GeometryFixture : public SceneryTest::SceneryFixture {
 protected:
+    // A destroyed block may already be deleted by the geometry, so it is
+    // read only while the geometry still holds it.
+    bool Alive(const Corvalid::Block* block) const
+    {
+        const auto& blocks = geometry->blocks;
+        return std::find(blocks.begin(), blocks.end(), block) != blocks.end() && block->alive;
+    }
+
     GeometryFixture()
     {
         VantorEngine::RandomSeed = 7;

@@ -86,9 +86,9 @@ TEST_F(GunTest, EachGunsBulletBreaksTheBlockInItsWayAndEndsThere)
         const auto flying = Flying(bullets->GunPool(c.type));
         ASSERT_EQ(1u, flying.size());
         EXPECT_GT(flying[0]->speed, 0.9f * c.startSpeed) << "leaves faster than it flies";
-        for (int i = 0; i < 100 && target->alive; ++i)
+        for (int i = 0; i < 100 && Alive(target); ++i)
             Frame(gun, false);
-        EXPECT_FALSE(target->alive);
+        EXPECT_FALSE(Alive(target));
         Play(200);
         EXPECT_TRUE(Flying(bullets->GunPool(c.type)).empty()) << "ended at the block or the far wall";
         EXPECT_NEAR(c.type == 1 ? 80.0f : (c.type == 0 ? 55.0f : 75.0f), flying[0]->speed, 0.01f)
@@ -112,15 +112,15 @@ TEST_F(GunTest, ARailShotBreaksEveryGroundBlockInLineAndEndsAtTheFarWall)
     const GunBullet* rail = Flying(bullets->railGunPool).at(0);
     bool carriedAliveWhenSecondBroke = false;
     for (int i = 0; i < 200 && !rail->exploding; ++i) {
-        const bool secondAlive = second->alive;
+        const bool secondAlive = Alive(second);
         Frame(gun, false);
-        if (secondAlive && !second->alive)
-            carriedAliveWhenSecondBroke = carried->alive;
+        if (secondAlive && !Alive(second))
+            carriedAliveWhenSecondBroke = Alive(carried);
     }
-    EXPECT_FALSE(first->alive);
-    EXPECT_FALSE(second->alive);
+    EXPECT_FALSE(Alive(first));
+    EXPECT_FALSE(Alive(second));
     EXPECT_TRUE(carriedAliveWhenSecondBroke) << "a block on another is never hit, it falls";
-    EXPECT_TRUE(aside->alive);
+    EXPECT_TRUE(Alive(aside));
     ASSERT_TRUE(rail->exploding);
     EXPECT_GT(rail->model->octree->nodes[0].box.worldMax.y, 95.0f) << "stopped by the far wall, not a block";
 }
@@ -192,9 +192,9 @@ TEST_F(GunTest, OnlyATorpedoSetsOffTheBlocksAroundTheOneItHits)
         Gun gun(engine.get(), bat.get(), nullptr, nullptr, bullets.get(), type);
         gun.AddCharges(1);
         ASSERT_TRUE(Frame(gun, true));
-        for (int i = 0; i < 100 && target->alive; ++i)
+        for (int i = 0; i < 100 && Alive(target); ++i)
             Frame(gun, false);
-        ASSERT_FALSE(target->alive);
+        ASSERT_FALSE(Alive(target));
         EXPECT_EQ(type == 0, neighbour->selfDestructArmed);
         neighbour->Hit(1, false);
         Play(150);

@@ -101,7 +101,7 @@ TEST_F(PickupBlocksTest, ARailBlockFiresOneShotAlongItsAxisThatReachesTheBatWhen
     EXPECT_NEAR(-1.0f, rail->direction.y, 1e-4f);
     EXPECT_TRUE(rail->piercing && rail->hitsBat);
     Play(100);
-    EXPECT_FALSE(inTheWay->alive) << "pierced on its way";
+    EXPECT_FALSE(Alive(inTheWay)) << "pierced on its way";
     EXPECT_TRUE(rail->exploding || !rail->active);
     EXPECT_GT(rail->model->octree->nodes[0].box.worldMin.y, -84.0f) << "caught at the bat";
 }
@@ -114,13 +114,13 @@ TEST_F(PickupBlocksTest, ARailBlockSetOffHighOnAStackWaitsUntilItIsLow)
     block->fallOffset = 16.0f;
     block->selfDestructArmed = true;
     block->Hit(1, false);
-    EXPECT_TRUE(block->alive);
+    EXPECT_TRUE(Alive(block));
     EXPECT_FLOAT_EQ(0.05f, block->selfDestructDelay);
     EXPECT_FALSE(bullets->railBlockPool[0]->active);
 
     block->selfDestructArmed = false;
     block->Hit(1, false);
-    EXPECT_FALSE(block->alive) << "a direct hit is never delayed";
+    EXPECT_FALSE(Alive(block)) << "a direct hit is never delayed";
     EXPECT_TRUE(bullets->railBlockPool[0]->active);
 }
 

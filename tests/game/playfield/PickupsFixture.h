@@ -20,6 +20,7 @@
 #include "gametools/ScoreKeeper.h"
 #include "tools/contentkit/writers/FieldWriter.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace PlayfieldTests {
