@@ -103,6 +103,16 @@ protected:
         for (int i = 0; i < frames; ++i)
             GameFrame();
     }
+    // Frames until the main menu window's fade is done. It runs a third of a
+    // second on the real clock, and a frame here may take 10 ms or less, so a
+    // fixed count of frames can end halfway through it.
+    bool FramesUntilFaded()
+    {
+        const GUIAnimationControl* fade = menu->mainMenuWindow->control;
+        for (int i = 0; i < 1000 && !fade->done; ++i)
+            GameFrame();
+        return fade->done;
+    }
     // The one window of the menu that shows.
     std::string Shown() const
     {
@@ -247,8 +257,7 @@ TEST_F(MainMenuTest, TheScreensaverButtonShowsOnlyOnceSomeProfileHasCompletedThe
 
     profile->gameCompleted = 1;
     menu->Show(true);
-    for (int i = 0; i < 12; ++i)
-        GameFrame();
+    ASSERT_TRUE(FramesUntilFaded());
     EXPECT_TRUE(saver->IsShown());
     EXPECT_GT(CountBright(560, 20, 780, 85), 30) << "its two lines";
     // The screensaver page comes with its own work: until then the menu stays.
@@ -341,9 +350,7 @@ TEST_F(MainMenuTest, TheMainMenuShowsItsTextsOverTheAquarium)
 {
     AddProfile(u"Marina");
     menu->Show(true);
-    // The fade takes a third of a second.
-    for (int i = 0; i < 40; ++i)
-        GameFrame();
+    ASSERT_TRUE(FramesUntilFaded());
     SaveScreen("main_menu");
     // Water and plants behind everything, also beside the menu.
     EXPECT_GT(CountDifferent(0, 100, 250, 600, GUITest::black, 25), 40000);

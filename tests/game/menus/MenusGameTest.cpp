@@ -177,6 +177,13 @@ TEST_F(MenusGameTest, AFirstStartLeadsThroughTheLoadingScreenToTheMenuAndTheNext
         profiles->SelectOrCreate(u"Marina");
         profiles->activeProfile = profiles->FindByName(u"Marina");
         ASSERT_TRUE(profiles->Save());
+        // The measurement picks the preset by how fast the machine is at this
+        // moment. The high preset filters anisotropically, and Mesa's software
+        // sampler then softens the interface's pictures drawn pixel for pixel:
+        // the greeting's brightest pixels stay near 80 % white, fully opaque as
+        // it is. The texts of the next start are read at anisotropy 1,
+        // whichever preset was measured.
+        game.engine->config->SetValue("r_texture_anisotropy", "1");
         game.engine->RequestExit();
     }
     EXPECT_FALSE(std::filesystem::is_empty(temp.File("data/Brindlecraft/Saltmere/usersdata/profiles")));
@@ -187,6 +194,7 @@ TEST_F(MenusGameTest, AFirstStartLeadsThroughTheLoadingScreenToTheMenuAndTheNext
     Focus(game);
     ASSERT_NE(game.firstScreen, nullptr);
     EXPECT_EQ(game.firstScreen->detector, nullptr);
+    EXPECT_EQ(game.engine->config->GetInt("r_texture_anisotropy"), 1);
     GUIMainMenuWindow* menu = game.mainMenu->mainMenuWindow;
     ASSERT_TRUE(FramesUntil(game, 3000, [&] { return game.firstScreen == nullptr; }));
     EXPECT_TRUE(menu->root->IsShown());
