@@ -162,7 +162,9 @@ TEST_F(InGameMenuTest, ABonusLifeStartsTheFacesShowAndAClickEndsIt)
     platform::TestSeam::InjectMouseButton(*engine->window->handle, platform::DeviceButton::Left, false);
     Pump();
     EXPECT_TRUE(panel.facesStopped);
-    for (int frame = 0; frame < 100 && !panel.faceDelays.empty(); ++frame)
+    // A face still waiting for its first visit (up to 15 s) makes it, and
+    // leaves after its one to two seconds up.
+    for (int frame = 0; frame < 250 && !panel.faceDelays.empty(); ++frame)
         Step(0.1f);
     EXPECT_TRUE(panel.faceDelays.empty()) << "the show is over";
     EXPECT_EQ(facesUp(), 0);
