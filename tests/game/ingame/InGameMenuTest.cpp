@@ -15,6 +15,7 @@
 #include "game/ingame/GUILevelCompleteWindow.h"
 #include "game/ingame/GUIPauseWindow.h"
 #include "game/ingame/GUIStageCompleteWindow.h"
+#include "game/playfield/Bat.h"
 #include "game/playfield/Gun.h"
 
 #include "engine/Engine.h"
@@ -421,6 +422,10 @@ TEST_F(InGameMenuTest, EachTipShowsOncePerProfileWhileTipsAreOn)
     player->shownTips = 0;
     player->showTips = 1;
     GameLogic& first = Play(0, 0);
+    // The first bat rises before the level asks for its tip.
+    for (int frame = 0; frame < 500 && !first.bat->risen; ++frame)
+        Step(0.02f);
+    ASSERT_TRUE(first.bat->risen);
     Step(0.02f, 2);
     EXPECT_EQ(menu->pendingTip, TipStartGame);
     Step(0.02f, 6);
