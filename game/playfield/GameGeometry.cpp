@@ -67,9 +67,14 @@ void GameGeometry::Clear()
     explosionManager = new ExplosionManager(engine, engine->modelManager, effects);
 }
 
-void GameGeometry::Load(int32_t stageIndex, int32_t levelIndex, const std::string& path, int32_t texturePack,
+void GameGeometry::Load(BonusManager* bonuses, MineManager* mines, BallManager* balls, BulletManager* bullets,
+                        int32_t stageIndex, int32_t levelIndex, const std::string& path, int32_t texturePack,
                         bool jewels)
 {
+    bonusManager = bonuses;
+    mineManager = mines;
+    ballManager = balls;
+    bulletManager = bullets;
     Clear();
     stage = stageIndex;
     level = levelIndex;
@@ -83,17 +88,6 @@ void GameGeometry::Load(int32_t stageIndex, int32_t levelIndex, const std::strin
         Clear();
         throw Error("");
     }
-}
-
-void GameGeometry::Load(BonusManager* bonuses, MineManager* mines, BallManager* balls, BulletManager* bullets,
-                        int32_t stageIndex, int32_t levelIndex, const std::string& path, int32_t texturePack,
-                        bool jewels)
-{
-    bonusManager = bonuses;
-    mineManager = mines;
-    ballManager = balls;
-    bulletManager = bullets;
-    Load(stageIndex, levelIndex, path, texturePack, jewels);
     // The pools are sized for the blocks just made.
     if (bonusManager)
         bonusManager->Load(this);

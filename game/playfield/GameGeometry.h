@@ -46,10 +46,8 @@ public:
     GameGeometry(const GameGeometry&) = delete;
     GameGeometry& operator=(const GameGeometry&) = delete;
 
-    // The jewels flag is false only for the very first level.
-    void Load(int32_t stage, int32_t level, const std::string& mapPath, int32_t texturePack, bool jewels);
-    // The same with the level's managers, which then build their pools for
-    // the blocks loaded.
+    // The jewels flag is false only for the very first level. The level's
+    // managers (any may be null) then build their pools for the blocks.
     void Load(BonusManager* bonuses, MineManager* mines, BallManager* balls, BulletManager* bullets, int32_t stage,
               int32_t level, const std::string& mapPath, int32_t texturePack, bool jewels);
     // One frame; timeFactor scales the frame time of the path.

@@ -70,11 +70,14 @@ TEST_F(CollisionLoadTest, LevelsTooDenseForTheBallCollisionsAreRefused)
         WriteLevel(count);
         GameGeometry geometry(nullptr, engine.get(), &effects, nullptr);
         if (refused) {
-            EXPECT_THROW(geometry.Load(0, 1, "data\\levels\\stage0\\level0.map", 0, true), Error);
+            EXPECT_THROW(
+                geometry.Load(nullptr, nullptr, nullptr, nullptr, 0, 1, "data\\levels\\stage0\\level0.map", 0, true),
+                Error);
             EXPECT_TRUE(geometry.blocks.empty()) << "nothing of the level is left";
             EXPECT_TRUE(Logged("too dense for the ball collisions (4120 triangles"));
         } else {
-            ASSERT_NO_THROW(geometry.Load(0, 1, "data\\levels\\stage0\\level0.map", 0, true));
+            ASSERT_NO_THROW(
+                geometry.Load(nullptr, nullptr, nullptr, nullptr, 0, 1, "data\\levels\\stage0\\level0.map", 0, true));
             EXPECT_EQ(count, geometry.blocks.size());
             EXPECT_EQ(Physics::MaxTriangles, BallManager::WorstCollisionLoad(geometry));
         }
