@@ -44,7 +44,7 @@ GUIInGameWindow::GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHel
     : engine(engine), config(engine->config), controls(engine->controls), guiManager(engine->guiManager),
       guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), gameSounds(gameSounds), profileManager(profileManager)
 {
-    animationControl = new GUIAnimationControl(engine, GUIAnimationControl::windowSpeed);
+    animationControl = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
     window = guiHelper->CreateWindow(0, Vector2(144.0f, 115.0f), Vector2(512.0f, 512.0f),
                                      "interface\\mainmenu\\window_background.jpg",
                                      "interface\\mainmenu\\window_background_alpha.jpg", parent);

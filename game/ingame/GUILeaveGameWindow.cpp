@@ -24,7 +24,7 @@ GUILeaveGameWindow::GUILeaveGameWindow(VantorEngine::Engine* engine, GameTools::
     : engine(engine), controls(engine->controls), guiManager(engine->guiManager), guiHelper(guiHelper), fonts(fonts),
       gameTexts(gameTexts)
 {
-    animationControl = new GUIAnimationControl(engine, GUIAnimationControl::windowSpeed);
+    animationControl = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
     window = guiHelper->CreateWindow(0, Vector2(144.0f, 192.0f), Vector2(512.0f, 256.0f),
                                      "interface\\mainmenu\\window_small_background.jpg",
                                      "interface\\mainmenu\\window_small_background_alpha.jpg", parent);

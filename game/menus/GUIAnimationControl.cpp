@@ -10,7 +10,7 @@
 namespace Corvalid {
 
 namespace {
-constexpr float alphaTolerance = 0.0001f;
+constexpr float AlphaTolerance = 0.0001f;
 }
 
 GUIAnimationControl::GUIAnimationControl(VantorEngine::Engine* engine, float speed)
@@ -37,12 +37,12 @@ void GUIAnimationControl::Update()
 {
     if (!active)
         return;
-    done = std::fabs(alpha - 1.0f) < alphaTolerance;
+    done = std::fabs(alpha - 1.0f) < AlphaTolerance;
     elapsed += timeManager->frameTime;
     const float old = alpha;
     alpha = std::min(elapsed * speed, 1.0f);
     colour = VantorEngine::Color(1.0f, 1.0f, 1.0f, alpha);
-    if (std::fabs(old - alpha) <= alphaTolerance)
+    if (std::fabs(old - alpha) <= AlphaTolerance)
         return;
     for (VantorEngine::GUIWindow* window : windows)
         window->SetColor(colour);

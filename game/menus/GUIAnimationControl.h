@@ -21,7 +21,7 @@ namespace Corvalid {
 class GUIAnimationControl {
 public:
     // Alpha gained per second by the windows' fades: one third of a second.
-    static constexpr float windowSpeed = 3.0f;
+    static constexpr float WindowSpeed = 3.0f;
 
     GUIAnimationControl(VantorEngine::Engine* engine, float speed);
     virtual ~GUIAnimationControl();

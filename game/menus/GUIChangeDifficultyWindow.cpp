@@ -18,7 +18,7 @@ GUIChangeDifficultyWindow::GUIChangeDifficultyWindow(VantorEngine::Engine* engin
                                                      GameTools::Fonts* fonts, VantorEngine::GUIWindow* parent,
                                                      GameTools::GameTexts* texts)
     : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
 {
     root = helper->CreateWindow(0, Vector2(144.0f, 202.0f), Vector2(512.0f, 256.0f),
                                 "interface\\mainmenu\\window_medium_background.jpg",

@@ -22,9 +22,9 @@ using VantorEngine::Vector2;
 
 namespace {
 // Space between a summary label and its value.
-constexpr float columnGap = 40.0f;
-constexpr float firstRowHeight = 293.0f - 22.0f - 15.4f;
-constexpr float rowStep = 22.0f;
+constexpr float ColumnGap = 40.0f;
+constexpr float FirstRowHeight = 293.0f - 22.0f - 15.4f;
+constexpr float RowStep = 22.0f;
 } // namespace
 
 GUIContinueGameWindow::GUIContinueGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
@@ -32,7 +32,7 @@ GUIContinueGameWindow::GUIContinueGameWindow(VantorEngine::Engine* engine, GameT
                                              ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
     : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
       profileManager(profileManager),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
 {
     root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
                                 "interface\\mainmenu\\window_background.jpg",
@@ -138,8 +138,8 @@ void GUIContinueGameWindow::Render()
         const float labelWidth =
             GUIMenuText::Width(fonts, GUIMenuText::FontBody, texts->GetText("CONTINUE_GAME_DIFFICULTY"));
         const float valueWidth = GUIMenuText::Width(fonts, GUIMenuText::FontBody, difficulty);
-        const float left = (root->size.x - (labelWidth + columnGap + valueWidth)) * 0.5f;
-        const float valueColumn = left + labelWidth + columnGap;
+        const float left = (root->size.x - (labelWidth + ColumnGap + valueWidth)) * 0.5f;
+        const float valueColumn = left + labelWidth + ColumnGap;
         const struct {
             const char* label;
             std::u16string value;
@@ -149,13 +149,13 @@ void GUIContinueGameWindow::Render()
             {"CONTINUE_GAME_LIVES", VantorEngine::IntToWString(LivesShown(profile->savedLives))},
             {"CONTINUE_GAME_DIFFICULTY", difficulty},
         };
-        float height = firstRowHeight;
+        float height = FirstRowHeight;
         for (const auto& row : rows) {
             GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontBody, root, Vector2(left, height), colour,
                                 texts->GetText(row.label));
             GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontHighlight, root, Vector2(valueColumn, height), colour,
                                 row.value);
-            height -= rowStep;
+            height -= RowStep;
         }
     }
 

@@ -21,7 +21,7 @@ GUIDeleteProfileWindow::GUIDeleteProfileWindow(VantorEngine::Engine* engine, Gam
                                                ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
     : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
       profileManager(profileManager),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
 {
     root = helper->CreateWindow(0, Vector2(144.0f, 160.0f), Vector2(512.0f, 256.0f),
                                 "interface\\mainmenu\\window_small_background.jpg",

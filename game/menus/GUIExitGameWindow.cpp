@@ -19,7 +19,7 @@ GUIExitGameWindow::GUIExitGameWindow(VantorEngine::Engine* engine, GameTools::GU
                                      GameTools::Fonts* fonts, GameTools::GameTexts* texts,
                                      VantorEngine::GUIWindow* parent)
     : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
 {
     root = helper->CreateWindow(0, Vector2(144.0f, 192.0f), Vector2(512.0f, 256.0f),
                                 "interface\\mainmenu\\window_small_background.jpg",

@@ -11,18 +11,18 @@
 
 namespace Corvalid {
 
-const std::string GUIGameCursor::picture = "interface\\cursor.tga";
-const std::string GUIGameCursor::opacityPicture = "32bit";
+const std::string GUIGameCursor::Picture = "interface\\cursor.tga";
+const std::string GUIGameCursor::OpacityPicture = "32bit";
 
 GUIGameCursor::GUIGameCursor(bool custom, VantorEngine::Engine* engine, GameTools::GUIHelper* helper)
     : engine(engine), controls(engine->controls), helper(helper), custom(custom)
 {
-    cursor = helper->CreateCursor(picture, opacityPicture, size);
+    cursor = helper->CreateCursor(Picture, OpacityPicture, Size);
     if (cursor && cursor->model) {
         cursorAnimation = cursor->model->animation.get();
         if (cursorAnimation) {
             cursorAnimation->loop = 1;
-            cursorAnimation->speed = animationSpeed;
+            cursorAnimation->speed = AnimationSpeed;
             cursorAnimation->playing = 1;
         }
         cursor->model->flags &= ~VantorEngine::ModelFlags::Visible;

@@ -24,11 +24,11 @@ class GUIGameCursor {
 public:
     // The custom pointer's picture (below data\textures, with its own alpha
     // channel) and its size in interface units.
-    static const std::string picture;
-    static const std::string opacityPicture;
-    static constexpr float size = 10.0f;
+    static const std::string Picture;
+    static const std::string OpacityPicture;
+    static constexpr float Size = 10.0f;
     // Frames per second of the custom pointer's animation.
-    static constexpr float animationSpeed = 8.0f;
+    static constexpr float AnimationSpeed = 8.0f;
 
     GUIGameCursor(bool custom, VantorEngine::Engine* engine, GameTools::GUIHelper* helper);
     virtual ~GUIGameCursor();

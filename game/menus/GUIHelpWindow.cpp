@@ -49,8 +49,8 @@ GUIHelpWindow::GUIHelpWindow(GameTools::GameTexts* gameTexts, VantorEngine::Engi
     : engine(engine), guiManager(engine->guiManager), shaderManager(engine->shaderManager),
       timeManager(engine->timeManager), guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts)
 {
-    windowFade = new GUIAnimationControl(engine, GUIAnimationControl::windowSpeed);
-    pageFade = new GUIAnimationControl(engine, GUIAnimationControl::windowSpeed);
+    windowFade = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
+    pageFade = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
     root = guiHelper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
                                    "interface\\mainmenu\\window_background.jpg",
                                    "interface\\mainmenu\\window_background_alpha.jpg", parent);

@@ -19,16 +19,16 @@ using VantorEngine::Vector2;
 
 namespace {
 // Columns of a row, from the window's left edge.
-constexpr float placeColumn = 53.0f;
-constexpr float nameColumn = 93.0f;
-constexpr float scoreColumn = 373.0f;
+constexpr float PlaceColumn = 53.0f;
+constexpr float NameColumn = 93.0f;
+constexpr float ScoreColumn = 373.0f;
 } // namespace
 
 GUIHighScoresWindow::GUIHighScoresWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                          HighScores* highScores, VantorEngine::GUIWindow* parent,
                                          GameTools::Fonts* fonts, GameTools::GameTexts* texts)
     : engine(engine), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts), highScores(highScores),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
 {
     root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
                                 "interface\\mainmenu\\window_background.jpg",
@@ -109,10 +109,10 @@ void GUIHighScoresWindow::Render()
             highlightFrame->UpdateVisibility();
         }
         const int32_t font = isHighlighted ? GUIMenuText::FontHighlight : GUIMenuText::FontBody;
-        GUIMenuText::DrawAt(gui, fonts, font, textLayer, Vector2(placeColumn, y), colour,
+        GUIMenuText::DrawAt(gui, fonts, font, textLayer, Vector2(PlaceColumn, y), colour,
                             GUIMenuText::Number(uint64_t(i) + 1) + u".");
-        GUIMenuText::DrawAt(gui, fonts, font, textLayer, Vector2(nameColumn, y), colour, entry.name);
-        GUIMenuText::DrawAt(gui, fonts, font, textLayer, Vector2(scoreColumn, y), colour,
+        GUIMenuText::DrawAt(gui, fonts, font, textLayer, Vector2(NameColumn, y), colour, entry.name);
+        GUIMenuText::DrawAt(gui, fonts, font, textLayer, Vector2(ScoreColumn, y), colour,
                             GUIMenuText::Number(entry.score));
     }
     GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, button, colour,

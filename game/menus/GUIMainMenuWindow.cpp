@@ -47,7 +47,7 @@ GUIMainMenuWindow::GUIMainMenuWindow(GameTools::Fonts* fonts, GameTools::GameTex
       profileManager(profileManager)
 {
     const uint32_t visible = VantorEngine::GUIWindowFlags::Visible;
-    control = new GUIAnimationControl(engine, GUIAnimationControl::windowSpeed);
+    control = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
     root = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), "", "", parent);
 
     fonts->CreateFont(ChangeProfileFont);

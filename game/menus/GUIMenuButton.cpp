@@ -22,7 +22,7 @@ void GUIMenuButton::SetEnabled(VantorEngine::GUIButton* button, bool enabled)
 {
     if (FrameCount(button) == 4) {
         if (button->enabled && !enabled)
-            button->SetFrame(frameDisabled);
+            button->SetFrame(FrameDisabled);
         else if (!button->enabled && enabled)
             button->SetFrame(VantorEngine::GUIButton::FrameNormal);
     }

@@ -12,7 +12,7 @@ namespace Corvalid {
 
 class GUIMenuButton {
 public:
-    static constexpr float frameDisabled = 3.0f;
+    static constexpr float FrameDisabled = 3.0f;
 
     static void SetEnabled(VantorEngine::GUIButton* button, bool enabled);
     // Frames in the button's sprite sheet (0 for a button without a picture).

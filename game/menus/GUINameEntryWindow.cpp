@@ -25,8 +25,8 @@ const Vector2 GUINameEntryWindow::Position(144.0f, 160.0f);
 const Vector2 GUINameEntryWindow::Size(512.0f, 256.0f);
 
 namespace {
-const char* const smallButton = "interface\\mainmenu\\button_small.jpg";
-const char* const smallButtonAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
+const char* const SmallButton = "interface\\mainmenu\\button_small.jpg";
+const char* const SmallButtonAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
 const Vector2 smallButtonSize(152.0f, 51.0f);
 } // namespace
 
@@ -34,7 +34,7 @@ GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::
                                        GameTools::Fonts* fonts, GameTools::GameTexts* texts,
                                        VantorEngine::GUIWindow* parent, bool leftFirst)
     : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed)), leftFirst(leftFirst)
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed)), leftFirst(leftFirst)
 {
     root = helper->CreateWindow(0, Position, Size, "interface\\mainmenu\\window_small_background.jpg",
                                 "interface\\mainmenu\\window_small_background_alpha.jpg", parent);
@@ -44,11 +44,11 @@ GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::
         editFont->height, 285.0f, "interface\\mainmenu\\edit_box.jpg", "interface\\mainmenu\\edit_box_alpha.jpg", root);
     auto makeLeft = [&] {
         leftButton = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(97.0f, 23.0f), smallButtonSize,
-                                          smallButton, smallButtonAlpha, root);
+                                          SmallButton, SmallButtonAlpha, root);
     };
     auto makeOk = [&] {
         okButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(263.0f, 23.0f), smallButtonSize,
-                                        smallButton, smallButtonAlpha, root);
+                                        SmallButton, SmallButtonAlpha, root);
     };
     if (leftFirst) {
         makeLeft();

@@ -30,12 +30,12 @@ using VantorEngine::Vector2;
 
 namespace {
 
-const char* const arrowLeft = "interface\\mainmenu\\options_arrow_left.jpg";
-const char* const arrowLeftAlpha = "interface\\mainmenu\\options_arrow_left_alpha.jpg";
-const char* const arrowRight = "interface\\mainmenu\\options_arrow_right.jpg";
-const char* const arrowRightAlpha = "interface\\mainmenu\\options_arrow_right_alpha.jpg";
-const char* const buttonSmall = "interface\\mainmenu\\button_small.jpg";
-const char* const buttonSmallAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
+const char* const ArrowLeft = "interface\\mainmenu\\options_arrow_left.jpg";
+const char* const ArrowLeftAlpha = "interface\\mainmenu\\options_arrow_left_alpha.jpg";
+const char* const ArrowRight = "interface\\mainmenu\\options_arrow_right.jpg";
+const char* const ArrowRightAlpha = "interface\\mainmenu\\options_arrow_right_alpha.jpg";
+const char* const ButtonSmall = "interface\\mainmenu\\button_small.jpg";
+const char* const ButtonSmallAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
 
 std::string Lower(std::string text)
 {
@@ -56,7 +56,7 @@ GUIOptionsWindow::GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIH
                                    ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
     : engine(engine), config(engine->config), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
       gameSounds(gameSounds), profileManager(profileManager),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
 {
     root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
                                 "interface\\mainmenu\\window_background.jpg",
@@ -64,10 +64,10 @@ GUIOptionsWindow::GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIH
     const uint32_t visible = GUIWindowFlags::Visible;
     const Vector2 arrow(32.0f, 32.0f);
     auto left = [&](float x, float y) {
-        return helper->CreateButton(false, visible, Vector2(x, y), arrow, arrowLeft, arrowLeftAlpha, root);
+        return helper->CreateButton(false, visible, Vector2(x, y), arrow, ArrowLeft, ArrowLeftAlpha, root);
     };
     auto right = [&](float x, float y) {
-        return helper->CreateButton(false, visible, Vector2(x, y), arrow, arrowRight, arrowRightAlpha, root);
+        return helper->CreateButton(false, visible, Vector2(x, y), arrow, ArrowRight, ArrowRightAlpha, root);
     };
     auto value = [&](float x, float y, float width) {
         return helper->CreateWindow(visible, Vector2(x, y), Vector2(width, 0.0f), "", "", root);
@@ -80,8 +80,8 @@ GUIOptionsWindow::GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIH
             "interface\\mainmenu\\options_slider_toddler_alpha.jpg", root);
     };
     auto button = [&](float x) {
-        return helper->CreateButton(false, visible, Vector2(x, 23.0f), Vector2(152.0f, 51.0f), buttonSmall,
-                                    buttonSmallAlpha, root);
+        return helper->CreateButton(false, visible, Vector2(x, 23.0f), Vector2(152.0f, 51.0f), ButtonSmall,
+                                    ButtonSmallAlpha, root);
     };
     resolutionLeft = left(230.0f, 304.0f);
     resolutionRight = right(400.0f, 304.0f);

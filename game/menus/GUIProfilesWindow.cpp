@@ -21,8 +21,8 @@ using VantorEngine::GUIWindowFlags;
 using VantorEngine::Vector2;
 
 namespace {
-const char* const smallButton = "interface\\mainmenu\\button_small.jpg";
-const char* const smallButtonAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
+const char* const SmallButton = "interface\\mainmenu\\button_small.jpg";
+const char* const SmallButtonAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
 const Vector2 smallButtonSize(152.0f, 51.0f);
 
 void SetShown(VantorEngine::GUIWindow* window, bool visible)
@@ -40,7 +40,7 @@ GUIProfilesWindow::GUIProfilesWindow(VantorEngine::Engine* engine, GameTools::GU
                                      ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
     : engine(engine), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
       profileManager(profileManager),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
 {
     root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
                                 "interface\\mainmenu\\window_background.jpg",
@@ -51,12 +51,12 @@ GUIProfilesWindow::GUIProfilesWindow(VantorEngine::Engine* engine, GameTools::GU
     for (int32_t i = 0; i < RowCount; ++i)
         rows[size_t(i)] = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(31.0f, RowY(i)),
                                                Vector2(450.0f, 24.0f), "interface\\empty_button.tga", "32bit", root);
-    newButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(20.0f, 74.0f), smallButtonSize, smallButton,
-                                     smallButtonAlpha, root);
+    newButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(20.0f, 74.0f), smallButtonSize, SmallButton,
+                                     SmallButtonAlpha, root);
     renameButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(180.0f, 74.0f), smallButtonSize,
-                                        smallButton, smallButtonAlpha, root);
+                                        SmallButton, SmallButtonAlpha, root);
     deleteButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(340.0f, 74.0f), smallButtonSize,
-                                        smallButton, smallButtonAlpha, root);
+                                        SmallButton, SmallButtonAlpha, root);
     doneButton = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f),
                                       "interface\\mainmenu\\button_long.jpg",
                                       "interface\\mainmenu\\button_long_alpha.jpg", root);

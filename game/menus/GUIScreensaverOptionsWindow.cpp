@@ -109,7 +109,7 @@ GUIScreensaverOptionsWindow::GUIScreensaverOptionsWindow(VantorEngine::GUIWindow
       guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), profileManager(profileManager),
       aquariumWindow(aquariumWindow)
 {
-    animation = new GUIAnimationControl(engine, GUIAnimationControl::windowSpeed);
+    animation = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
     const Vector2 rootPosition = parent ? Vector2(144.0f, 90.0f) : Vector2(-12.0f, 10.0f);
     rootWindow = guiHelper->CreateWindow(0, rootPosition, Vector2(RootSize, RootSize), Picture("window_background"),
                                          Opacity("window_background"), parent);

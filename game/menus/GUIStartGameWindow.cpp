@@ -83,7 +83,7 @@ struct ModelFiles {
     const char* shadowAlpha;
 };
 
-const ModelFiles modelFiles[5] = {
+const ModelFiles ModelFileSets[5] = {
     {"interface\\map\\start.mlf", "interface\\map\\start_shadow.jpg", "interface\\map\\start_shadow_alpha.jpg"},
     {"interface\\map\\path.mlf", "interface\\map\\path_shadow.jpg", "interface\\map\\path_shadow_alpha.jpg"},
     {"interface\\map\\path_checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
@@ -126,8 +126,8 @@ GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::
     : engine(engine), log(engine->log), fileManager(engine->fileManager), gui(engine->guiManager),
       shaderManager(engine->shaderManager), modelManager(engine->modelManager), timeManager(engine->timeManager),
       helper(helper), fonts(fonts), texts(texts), profileManager(profileManager),
-      windowFade(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed)),
-      elementFade(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::windowSpeed))
+      windowFade(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed)),
+      elementFade(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
 {
     const uint32_t visible = GUIWindowFlags::Visible;
     root = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", parent);
@@ -218,11 +218,11 @@ void GUIStartGameWindow::LoadModels()
                                          {&models.finish, &models.finishShadow}};
     for (int i = 0; i < 5; ++i) {
         auto* model = new VantorEngine::Model;
-        modelManager->ReloadModel(0x20, model, modelFiles[i].model);
+        modelManager->ReloadModel(0x20, model, ModelFileSets[i].model);
         auto* shadow = new VantorEngine::Model;
         shadow->Copy(*model, 0x20);
         VantorEngine::ShaderDescriptor descriptor;
-        shaderManager->MakeStaticDescriptor(modelFiles[i].shadow, modelFiles[i].shadowAlpha, descriptor, false);
+        shaderManager->MakeStaticDescriptor(ModelFileSets[i].shadow, ModelFileSets[i].shadowAlpha, descriptor, false);
         for (auto& surface : shadow->surfaces)
             if (surface)
                 surface->SetShader(descriptor);

@@ -62,7 +62,7 @@ const BonusLook looks[Bonus::TypeCount] = {
 };
 
 // The jewels' texture and opacity texture, by type - 10.
-const char* const jewelTextures[9][2] = {
+const char* const JewelTextures[9][2] = {
     {"bonuses\\diamond_0.jpg", "bonuses\\diamond_alpha.jpg"},
     {"bonuses\\diamond_1.jpg", "bonuses\\diamond_alpha.jpg"},
     {"bonuses\\diamond_2.jpg", "bonuses\\diamond_alpha.jpg"},
@@ -164,8 +164,8 @@ void BonusManager::LoadModels(int32_t type)
     loadModels[type] = model;
     if (Bonus::IsJewel(type)) {
         ShaderDescriptor descriptor;
-        MakeStageDescriptor(engine, descriptor, jewelTextures[type - Bonus::FirstJewel][0],
-                            jewelTextures[type - Bonus::FirstJewel][1]);
+        MakeStageDescriptor(engine, descriptor, JewelTextures[type - Bonus::FirstJewel][0],
+                            JewelTextures[type - Bonus::FirstJewel][1]);
         for (auto& surface : model->surfaces)
             if (surface)
                 surface->SetShader(descriptor);

@@ -18,13 +18,13 @@ using namespace VantorEngine;
 
 namespace {
 
-const BulletKind torpedoKind{0, Effects::TorpedoTrain, Effects::TorpedoDestruction, 55.0f, 1.6f, false, true, false,
+const BulletKind TorpedoKind{0, Effects::TorpedoTrain, Effects::TorpedoDestruction, 55.0f, 1.6f, false, true, false,
                              42};
-const BulletKind rocketKind{1, Effects::RocketTrain, Effects::RocketDestruction, 80.0f, 1.6f, false, false, false, 43};
-const BulletKind railGunKind{2, Effects::RailTrain, Effects::RailDestruction, 75.0f, 1.6f, false, false, true, 45};
-const BulletKind rocketBlockKind{1, Effects::RocketTrain, Effects::RocketDestruction, 55.0f, 1.0f, true, false, false,
+const BulletKind RocketKind{1, Effects::RocketTrain, Effects::RocketDestruction, 80.0f, 1.6f, false, false, false, 43};
+const BulletKind RailGunKind{2, Effects::RailTrain, Effects::RailDestruction, 75.0f, 1.6f, false, false, true, 45};
+const BulletKind RocketBlockKind{1, Effects::RocketTrain, Effects::RocketDestruction, 55.0f, 1.0f, true, false, false,
                                  43};
-const BulletKind railBlockKind{2, Effects::RailTrain, Effects::RailDestruction, 75.0f, 1.0f, true, false, true, 45};
+const BulletKind RailBlockKind{2, Effects::RailTrain, Effects::RailDestruction, 75.0f, 1.0f, true, false, true, 45};
 
 } // namespace
 
@@ -85,7 +85,7 @@ void BulletManager::AddBlockBullets(std::vector<Bullet*>& pool, const std::strin
 void BulletManager::LoadGunBullets(int32_t gunType)
 {
     const std::string word = gunType == 0 ? "torpedo" : "rocket";
-    const BulletKind& bulletKind = gunType == 0 ? torpedoKind : rocketKind;
+    const BulletKind& bulletKind = gunType == 0 ? TorpedoKind : RocketKind;
     const int32_t perSide = gunType == 0 ? TorpedoBulletsPerSide : RocketBulletsPerSide;
     std::vector<GunBullet*>& pool = gunType == 0 ? torpedoPool : rocketPool;
     const std::string shadow = "guns\\" + word + "_bullet_shadow.jpg";
@@ -97,7 +97,7 @@ void BulletManager::LoadGunBullets(int32_t gunType)
 void BulletManager::LoadRailGunBullets()
 {
     AddGunBullets(railGunPool, "Guns\\Rail\\bullet.mlf", "guns\\rail_bullet_shadow.jpg",
-                  "guns\\rail_bullet_shadow_alpha.jpg", railGunKind, RailGunBullets, 0);
+                  "guns\\rail_bullet_shadow_alpha.jpg", RailGunKind, RailGunBullets, 0);
 }
 
 void BulletManager::LoadRocketBlockBullets(GameGeometry* level)
@@ -106,7 +106,7 @@ void BulletManager::LoadRocketBlockBullets(GameGeometry* level)
     if (blocks == 0)
         return;
     AddBlockBullets(rocketBlockPool, "blocks\\common\\advanced\\rocket.mlf", "blocks\\advanced\\rocket_shadow.jpg",
-                    "blocks\\advanced\\rocket_shadow_alpha.jpg", rocketBlockKind, blocks * RocketsPerRocketBlock);
+                    "blocks\\advanced\\rocket_shadow_alpha.jpg", RocketBlockKind, blocks * RocketsPerRocketBlock);
 }
 
 void BulletManager::LoadRailBlockBullets(GameGeometry* level)
@@ -115,7 +115,7 @@ void BulletManager::LoadRailBlockBullets(GameGeometry* level)
     if (blocks == 0)
         return;
     AddBlockBullets(railBlockPool, "blocks\\common\\advanced\\rail.mlf", "blocks\\advanced\\rail_shadow.jpg",
-                    "blocks\\advanced\\rail_shadow_alpha.jpg", railBlockKind, blocks);
+                    "blocks\\advanced\\rail_shadow_alpha.jpg", RailBlockKind, blocks);
 }
 
 void BulletManager::Update(float timeFactor)

@@ -21,13 +21,13 @@ using namespace VantorEngine;
 namespace {
 
 // First and last frames of the five ranges, by gun type.
-const GunPart::Range gunRanges[3][GunRangeCount] = {
+const GunPart::Range GunRanges[3][GunRangeCount] = {
     {{0, 15}, {15, 15}, {0, 0}, {0, 15}, {0, 0}},
     {{0, 12}, {12, 20}, {20, 20}, {20, 24}, {24, 30}},
     {{0, 8}, {8, 8}, {0, 0}, {0, 8}, {0, 0}},
 };
 
-const char* const typeWords[3] = {"torpedo", "rocket", "rail"};
+const char* const TypeWords[3] = {"torpedo", "rocket", "rail"};
 
 } // namespace
 
@@ -37,8 +37,8 @@ Gun::Gun(Engine* engine, Bat* bat, Effects* effects, GameTools::GameSounds* soun
 {
     if (type < 0 || type > 2)
         type = 0;
-    const std::vector<GunPart::Range> ranges(gunRanges[type], gunRanges[type] + GunRangeCount);
-    const std::string folder = std::string("Guns\\") + typeWords[type];
+    const std::vector<GunPart::Range> ranges(GunRanges[type], GunRanges[type] + GunRangeCount);
+    const std::string folder = std::string("Guns\\") + TypeWords[type];
     const std::string shadow = folder + "_shadow.jpg";
     const std::string opacity = folder + "_shadow_alpha.jpg";
     switch (type) {

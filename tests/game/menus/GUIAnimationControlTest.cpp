@@ -38,7 +38,7 @@ protected:
 
 TEST_F(GUIAnimationControlTest, ANewControlIsInactiveAndTransparent)
 {
-    GUIAnimationControl control(engine.get(), GUIAnimationControl::windowSpeed);
+    GUIAnimationControl control(engine.get(), GUIAnimationControl::WindowSpeed);
     EXPECT_FALSE(control.active);
     EXPECT_FALSE(control.done);
     EXPECT_EQ(control.elapsed, 0.0f);
@@ -134,7 +134,7 @@ TEST_F(GUIAnimationControlTest, TheListedWindowsFadeInOnTheScreen)
     GUIWindow* other = helper->CreateWindow(1, Vector2(500, 100), Vector2(100, 100), "", "32bit", nullptr);
     ASSERT_TRUE(root && button && other);
     // The button in front of the root, tinted so that it can be told apart.
-    GUIAnimationControl control(engine.get(), GUIAnimationControl::windowSpeed);
+    GUIAnimationControl control(engine.get(), GUIAnimationControl::WindowSpeed);
     control.AddWindow(root);
     control.AddWindow(button);
     control.Start(true);
