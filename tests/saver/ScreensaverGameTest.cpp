@@ -334,8 +334,9 @@ TEST_F(ScreensaverGameTest, TheRunModesNoticeDarkensTheAquarium)
     // The sand below the lines is darkened to 40 %.
     EXPECT_LT(brightness(after, 0, 200, false), brightness(before, 0, 200, false) * 0.6);
     // The lines' white letters stand at 291 and 314 of the 600 high interface.
-    EXPECT_GT(brightness(after, 225, 270, true), 40.0);
-    EXPECT_LT(brightness(before, 225, 270, true), 20.0);
+    // A pale fish or the light may leave white pixels there before; darkened,
+    // none of those stays white, so the letters add to whatever was there.
+    EXPECT_GT(brightness(after, 225, 270, true), brightness(before, 225, 270, true) + 40.0);
 }
 
 // The settings mode's window: a top-level window of 495 x 392 that hosts
