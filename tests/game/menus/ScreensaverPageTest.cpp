@@ -301,23 +301,62 @@ TEST_F(ScreensaverPagePointerTest, TheOptionsChangeAndAreSavedInTheActiveProfile
 
 // Set as default in a home folder of the test's own, with the host's program
 // on the search path (or not) and the screensaver program beside the game.
-TEST_F(ScreensaverPagePointerTest, SetAsDefaultAsksThenSetsTheHostsFileAndSaysHowItWent)
-{
-    const std::string dist = DistFolder();
-    ASSERT_TRUE(std::filesystem::exists(dist + "/saltmere_saver"));
-    platform::OverrideProgramFolder(dist);
-    const std::string home = temp.File("home");
-    const std::string bin = temp.File("bin");
-    std::filesystem::create_directories(home);
-    std::filesystem::create_directories(bin);
-    ScopedVariable homeVariable("HOME", home);
-    const char* path = std::getenv("PATH");
-    ScopedVariable pathVariable("PATH", bin + ":" + (path ? path : ""));
-    const std::string settingsFile = home + "/.xscreensaver";
-    const auto readSettings = [&] { return temp.Read("home/.xscreensaver"); };
+class ScreensaverDefaultPointerTest : public ScreensaverPagePointerTest {
+protected:
+    void SetUp() override
+    {
+        ScreensaverPagePointerTest::SetUp();
+        if (!engine)
+            return;
+        dist = DistFolder();
+        ASSERT_TRUE(std::filesystem::exists(dist + "/saltmere_saver"));
+        platform::OverrideProgramFolder(dist);
+        std::filesystem::create_directories(temp.File("home"));
+        std::filesystem::create_directories(temp.File("bin"));
+        home = std::make_unique<ScopedVariable>("HOME", temp.File("home"));
+        const char* path = std::getenv("PATH");
+        searchPath = std::make_unique<ScopedVariable>("PATH", temp.File("bin") + ":" + (path ? path : ""));
+        settingsFile = temp.File("home/.xscreensaver");
+        temp.Write("home/.xscreensaver", HostSettings);
+    }
+    void TearDown() override
+    {
+        platform::OverrideProgramFolder("");
+        searchPath.reset();
+        home.reset();
+        ScreensaverPagePointerTest::TearDown();
+    }
+    void InstallHost() { temp.Write("bin/xscreensaver", "#!/bin/sh\n"); }
+    std::string Settings() const { return temp.Read("home/.xscreensaver"); }
+    // Use as Screensaver, Yes by ENTER: the message window shows.
+    void SetAsDefault()
+    {
+        Click(page->setDefaultButton);
+        ASSERT_EQ(Shown(), "question");
+        Press(Enter);
+        ASSERT_EQ(Shown(), "done");
+    }
+    // The message's title and its four lines are drawn; OK brings the page back.
+    void CheckMessageAndClose(const std::string& picture)
+    {
+        ASSERT_TRUE(FramesUntilFaded(page->doneWindow->control.get()));
+        SaveScreen(picture);
+        EXPECT_GT(CountDifferent(300, 366, 500, 394, At(180, 380), 80), 150) << "title";
+        EXPECT_GT(CountBright(150, 260, 650, 345), 200) << "lines";
+        Click(page->doneWindow->okButton);
+        EXPECT_EQ(Shown(), "page");
+    }
 
+    std::string dist;
+    std::string settingsFile;
+    std::unique_ptr<ScopedVariable> home;
+    std::unique_ptr<ScopedVariable> searchPath;
+};
+
+TEST_F(ScreensaverDefaultPointerTest, TheQuestionLeftWithNoOrEscapeChangesNothing)
+{
+    InstallHost();
     OpenPage();
-    // Leaving the question with No or ESCAPE changes nothing.
     Click(page->setDefaultButton);
     EXPECT_EQ(Shown(), "question");
     ASSERT_TRUE(FramesUntilFaded(page->questionWindow->control.get()));
@@ -328,76 +367,64 @@ TEST_F(ScreensaverPagePointerTest, SetAsDefaultAsksThenSetsTheHostsFileAndSaysHo
     Click(page->setDefaultButton);
     Click(page->questionWindow->noButton);
     EXPECT_EQ(Shown(), "page");
-    EXPECT_FALSE(std::filesystem::exists(settingsFile));
+    EXPECT_EQ(Settings(), HostSettings);
+}
 
+TEST_F(ScreensaverDefaultPointerTest, YesAddsAndSelectsTheProgramKeepsTheRestAndConfirms)
+{
+    InstallHost();
+    OpenPage();
+    SetAsDefault();
+    EXPECT_EQ(page->doneWindow->TitleKey(), "SCREENSAVER_DEFAULT_DONE_TITLE");
+    EXPECT_EQ(page->doneWindow->LinesKey(), "SCREENSAVER_DEFAULT_DONE_");
+    const std::string written = Settings();
+    // Added at the end of the list, selected, shown alone; the rest kept.
+    EXPECT_NE(written.find("\"Saltmere\"  " + dist + "/saltmere_saver -root"), std::string::npos) << written;
+    EXPECT_NE(written.find("selected:\t2\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("mode:\t\tone\n"), std::string::npos) << written;
+    for (const char* kept : {"timeout:\t0:10:00\n", "maze -root", "attraction -root", "lock:\t\tFalse\n"})
+        EXPECT_NE(written.find(kept), std::string::npos) << kept;
+    CheckMessageAndClose("screensaver_page_done_set");
+
+    // Set again, the program is already listed and stays selected.
+    Click(page->setDefaultButton);
+    Click(page->questionWindow->yesButton);
+    EXPECT_EQ(page->doneWindow->TitleKey(), "SCREENSAVER_DEFAULT_DONE_TITLE");
+    EXPECT_EQ(Settings(), written);
+    Press(Escape);
+    EXPECT_EQ(Shown(), "page");
+}
+
+TEST_F(ScreensaverDefaultPointerTest, AFailedStepIsReportedAndTheFileKept)
+{
+    OpenPage();
     struct Case {
         const char* name;
         bool hostInstalled;
         bool readOnly;
-        const char* title;
+        bool programThere;
         const char* lines;
     };
     const Case cases[] = {
-        {"no host installed", false, false, "SCREENSAVER_DEFAULT_FAILED_TITLE", "SCREENSAVER_DEFAULT_NO_HOST_"},
-        {"file cannot be written", true, true, "SCREENSAVER_DEFAULT_FAILED_TITLE", "SCREENSAVER_DEFAULT_FAILED_"},
-        {"every step succeeds", true, false, "SCREENSAVER_DEFAULT_DONE_TITLE", "SCREENSAVER_DEFAULT_DONE_"},
+        {"no host installed", false, false, true, "SCREENSAVER_DEFAULT_NO_HOST_"},
+        {"file cannot be written", true, true, true, "SCREENSAVER_DEFAULT_FAILED_"},
+        {"no screensaver program beside the game", true, false, false, "SCREENSAVER_DEFAULT_FAILED_"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        temp.Write("home/.xscreensaver", HostSettings);
+        std::filesystem::remove(temp.File("bin/xscreensaver"));
+        if (c.hostInstalled)
+            InstallHost();
         std::filesystem::permissions(settingsFile, c.readOnly ? std::filesystem::perms::owner_read
                                                               : std::filesystem::perms::owner_read |
                                                                     std::filesystem::perms::owner_write);
-        std::filesystem::remove(bin + "/xscreensaver");
-        if (c.hostInstalled)
-            temp.Write("bin/xscreensaver", "#!/bin/sh\n");
-
-        // Yes by ENTER.
-        Click(page->setDefaultButton);
-        ASSERT_EQ(Shown(), "question");
-        Press(Enter);
-        EXPECT_EQ(Shown(), "done");
-        EXPECT_EQ(page->doneWindow->TitleKey(), c.title);
+        platform::OverrideProgramFolder(c.programThere ? dist : temp.Path());
+        SetAsDefault();
+        EXPECT_EQ(page->doneWindow->TitleKey(), "SCREENSAVER_DEFAULT_FAILED_TITLE");
         EXPECT_EQ(page->doneWindow->LinesKey(), c.lines);
-        ASSERT_TRUE(FramesUntilFaded(page->doneWindow->control.get()));
-        SaveScreen(std::string("screensaver_page_done_") +
-                   (c.hostInstalled ? c.readOnly ? "failed" : "set" : "nohost"));
-        // The title and the four lines are drawn in the message window.
-        EXPECT_GT(CountDifferent(300, 366, 500, 394, At(180, 380), 80), 150) << "title";
-        EXPECT_GT(CountBright(150, 260, 650, 345), 200) << "lines";
-
-        const std::string written = readSettings();
-        if (std::string(c.title) == "SCREENSAVER_DEFAULT_DONE_TITLE") {
-            // Added at the end of the list, selected, shown alone; the rest kept.
-            EXPECT_NE(written.find("\"Saltmere\"  " + dist + "/saltmere_saver -root"), std::string::npos) << written;
-            EXPECT_NE(written.find("selected:\t2\n"), std::string::npos) << written;
-            EXPECT_NE(written.find("mode:\t\tone\n"), std::string::npos) << written;
-            for (const char* kept : {"timeout:\t0:10:00\n", "maze -root", "attraction -root", "lock:\t\tFalse\n"})
-                EXPECT_NE(written.find(kept), std::string::npos) << kept;
-        } else {
-            EXPECT_EQ(written, HostSettings);
-        }
-        // OK closes the message and the page is back.
-        Click(page->doneWindow->okButton);
-        EXPECT_EQ(Shown(), "page");
+        EXPECT_EQ(Settings(), HostSettings);
+        CheckMessageAndClose(std::string("screensaver_page_done_") + (c.hostInstalled ? "failed" : "nohost"));
     }
-    // Set again, the program is already listed and stays selected.
-    const std::string once = readSettings();
-    Click(page->setDefaultButton);
-    Click(page->questionWindow->yesButton);
-    EXPECT_EQ(page->doneWindow->TitleKey(), "SCREENSAVER_DEFAULT_DONE_TITLE");
-    EXPECT_EQ(readSettings(), once);
-    Press(Escape);
-    EXPECT_EQ(Shown(), "page");
-
-    // Without the screensaver program beside the game nothing is set.
-    platform::OverrideProgramFolder(temp.Path());
-    std::filesystem::remove(settingsFile);
-    Click(page->setDefaultButton);
-    Press(Enter);
-    EXPECT_EQ(page->doneWindow->LinesKey(), "SCREENSAVER_DEFAULT_FAILED_");
-    EXPECT_FALSE(std::filesystem::exists(settingsFile));
-    platform::OverrideProgramFolder("");
 }
 
 TEST_F(ScreensaverPagePointerTest, TheNoticeLeavesWithThePageAndItsTimerGoesOn)
