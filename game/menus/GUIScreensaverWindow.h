@@ -1,13 +1,18 @@
 #pragma once
-// The running screensaver's one window: its own aquarium filling the screen,
-// a root window in front of it, and a dark notice layer that covers the
-// aquarium after 7 s of display while no profile has completed the game. The
-// application object shows it once and renders it every frame; it has no
-// update of its own.
+// The aquarium as a screensaver, in two uses. In the main menu it is the
+// screensaver page: the menu's aquarium fills the screen with the chosen
+// tank, and three buttons at the bottom lead back, make the screensaver
+// program the desktop's screensaver (after a question, with a message on how
+// it went) or open the screensaver options. In the screensaver program it is
+// the only window, with an aquarium of its own and no page. In both uses a
+// dark notice layer covers the aquarium after 7 s of display while no
+// profile has completed the game.
 #include <cstdint>
+#include <memory>
 
 namespace VantorEngine {
 class Engine;
+class GUIButton;
 class GUIManager;
 class GUIWindow;
 class TimeManager;
@@ -21,7 +26,11 @@ class GUIHelper;
 
 namespace Corvalid {
 
+class GUIAnimationControl;
 class GUIAquariumWindow;
+class GUIScreensaverDefaultDoneWindow;
+class GUIScreensaverDefaultQuestionWindow;
+class GUIScreensaverOptionsWindow;
 class ProfileManager;
 
 class GUIScreensaverWindow {
@@ -31,9 +40,12 @@ public:
     // Opacity gained per second, and the notice layer's final opacity.
     static constexpr float NoticeFadeSpeed = 0.25f;
     static constexpr float NoticeOpacity = 0.6f;
+    static constexpr int32_t ResultBack = 1;
 
-    // The screensaver makes an aquarium of its own whatever aquarium window
-    // is passed. Without a profile manager (the preview) there is no notice.
+    // With an aquarium window (the menu's) the window is the screensaver
+    // page and shares that aquarium; without one (the screensaver program)
+    // it makes an aquarium of its own and has no page. Without a profile
+    // manager (the preview) there is no notice.
     GUIScreensaverWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
                          GameTools::GameTexts* gameTexts, ProfileManager* profileManager,
                          GUIAquariumWindow* aquariumWindow);
@@ -41,10 +53,18 @@ public:
     GUIScreensaverWindow(const GUIScreensaverWindow&) = delete;
     GUIScreensaverWindow& operator=(const GUIScreensaverWindow&) = delete;
 
-    // Shows the root and the aquarium and loads the chosen tank; clears the result.
+    // Shown: the screensaver's tank (loaded, or the shared aquarium switched
+    // to it) and the page; hidden: the page and the notice go, and the shared
+    // aquarium returns to tank 0. The result is cleared.
     void Show(bool visible);
-    // The notice, while the root is shown.
+    // The page's buttons and its windows; writes the result.
+    void Update();
+    // The notice, the buttons' labels and the page's windows.
     void Render();
+    // Makes the screensaver program the desktop's screensaver; the done
+    // window is told how it went.
+    void SetAsDefault();
+    bool IsPageShown() const;
 
     VantorEngine::Engine* engine;
     VantorEngine::GUIManager* guiManager;
@@ -53,13 +73,34 @@ public:
     GameTools::Fonts* fonts;
     GameTools::GameTexts* gameTexts;
     ProfileManager* profileManager;
+    // The page's fade (page use only).
+    std::unique_ptr<GUIAnimationControl> control;
     VantorEngine::GUIWindow* rootWindow = nullptr;
     VantorEngine::GUIWindow* noticeLayer = nullptr;
+    // The page and its buttons (page use only).
+    VantorEngine::GUIWindow* pageWindow = nullptr;
+    VantorEngine::GUIButton* backButton = nullptr;
+    VantorEngine::GUIButton* setDefaultButton = nullptr;
+    VantorEngine::GUIButton* optionsButton = nullptr;
     GUIAquariumWindow* aquariumWindow = nullptr;
+    // The page's windows (page use only).
+    GUIScreensaverDefaultQuestionWindow* questionWindow = nullptr;
+    GUIScreensaverDefaultDoneWindow* doneWindow = nullptr;
+    GUIScreensaverOptionsWindow* optionsWindow = nullptr;
     bool ownAquarium = true;
+    // Seconds the window has been shown since the program started.
     float noticeTimer = 0.0f;
-    // 0 nothing (the screensaver never reports anything else).
+    // 0 nothing, 1 back.
     int32_t result = 0;
+    // The shared aquarium has made a new tank's windows since the owner last
+    // cleared this: what swims between the old ones must be placed anew.
+    bool aquariumReloaded = false;
+
+private:
+    void ShowPage(bool visible);
+    void ShowQuestion(bool visible);
+    void ShowDone(bool visible);
+    void HideNotice();
 };
 
 } // namespace Corvalid

@@ -25,6 +25,7 @@
 #include "game/menus/GUIProfilesOverflowWindow.h"
 #include "game/menus/GUIProfilesWindow.h"
 #include "game/menus/GUIRenameProfileWindow.h"
+#include "game/menus/GUIScreensaverWindow.h"
 #include "game/menus/GUIStartGameWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "game/scenery/FishManager.h"
@@ -74,10 +75,13 @@ MainMenu::MainMenu(GameTools::Fonts* fonts, GameTools::GameTexts* texts, VantorE
     levelErrorWindow = new GUILevelErrorWindow(engine, helper, fonts, container, texts);
     optionsWindow = new GUIOptionsWindow(engine, helper, fonts, texts, gameSounds, profileManager, container);
     helpWindow = new GUIHelpWindow(texts, engine, helper, fonts, container);
+    screensaverWindow =
+        new GUIScreensaverWindow(engine, helper, fonts, texts, profileManager, backgroundWindow->aquarium);
 }
 
 MainMenu::~MainMenu()
 {
+    delete screensaverWindow;
     delete helpWindow;
     delete optionsWindow;
     delete levelErrorWindow;
@@ -131,6 +135,7 @@ void MainMenu::Show(bool visible)
     levelErrorWindow->Show(false);
     optionsWindow->Show(false);
     helpWindow->Show(false);
+    screensaverWindow->Show(false);
 
     if (visible) {
         gameSounds->PlayMusic(MenuMusic, MusicChannel, 1.0f);
@@ -139,6 +144,7 @@ void MainMenu::Show(bool visible)
     } else {
         fishManager->Activate(false, nullptr);
     }
+    screensaverWindow->aquariumReloaded = false;
 }
 
 void MainMenu::ShowHighScores(const HighScoreEntry* entry)
@@ -187,11 +193,17 @@ void MainMenu::Update()
     levelErrorWindow->Update();
     optionsWindow->Update();
     helpWindow->Update();
+    screensaverWindow->Update();
 
     if (mainMenuWindow->root->IsShown() && mainMenuWindow->hiddenEffect)
         fishManager->Scatter();
 
     HandleResults();
+    if (screensaverWindow->aquariumReloaded) {
+        // The fish swim between the layers of the tank now shown.
+        screensaverWindow->aquariumReloaded = false;
+        fishManager->Activate(true, backgroundWindow->aquarium);
+    }
 
     welcomeWindow->Render();
     mainMenuWindow->Render();
@@ -207,6 +219,7 @@ void MainMenu::Update()
     levelErrorWindow->Render();
     optionsWindow->Render();
     helpWindow->Render();
+    screensaverWindow->Render();
 }
 
 void MainMenu::HandleResults()
@@ -260,8 +273,10 @@ void MainMenu::HandleResults()
         mainMenuWindow->Show(false);
         break;
     case MainMenuScreensaver:
-        // The screensaver window opens here with its own work; until then the
-        // main menu stays.
+        // The aquarium alone, with the screensaver's tank.
+        screensaverWindow->Show(true);
+        mainMenuWindow->Show(false);
+        backgroundWindow->ShowModels(false);
         break;
     default:
         break;
@@ -373,6 +388,12 @@ void MainMenu::HandleResults()
     if (helpWindow->result == 1) {
         helpWindow->Show(false);
         mainMenuWindow->Show(true);
+    }
+
+    if (screensaverWindow->result == GUIScreensaverWindow::ResultBack) {
+        screensaverWindow->Show(false);
+        mainMenuWindow->Show(true);
+        backgroundWindow->ShowModels(true);
     }
 }
 

@@ -36,6 +36,7 @@ class GUINewProfileWindow;
 class GUIProfilesOverflowWindow;
 class GUIProfilesWindow;
 class GUIRenameProfileWindow;
+class GUIScreensaverWindow;
 class GUIStartGameWindow;
 class GUIWelcomeWindow;
 class HighScores;
@@ -83,8 +84,7 @@ public:
     GUIGameCursor* gameCursor;
     FishManager* fishManager;
     VantorEngine::GUIWindow* root = nullptr;
-    // The windows in creation order. The screensaver page's windows join
-    // them with their own work.
+    // The windows in creation order.
     GUIMainMenuBackgroundWindow* backgroundWindow = nullptr;
     GUIWelcomeWindow* welcomeWindow = nullptr;
     GUIMainMenuWindow* mainMenuWindow = nullptr;
@@ -100,6 +100,8 @@ public:
     GUILevelErrorWindow* levelErrorWindow = nullptr;
     GUIOptionsWindow* optionsWindow = nullptr;
     GUIHelpWindow* helpWindow = nullptr;
+    // The screensaver page, sharing the backdrop's aquarium.
+    GUIScreensaverWindow* screensaverWindow = nullptr;
 
 private:
     void ShowOverflow(bool visible);

@@ -24,6 +24,7 @@
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIOptionsWindow.h"
 #include "game/menus/GUIProfilesWindow.h"
+#include "game/menus/GUIScreensaverWindow.h"
 #include "game/menus/GUIStartGameWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "game/scenery/Fish.h"
@@ -260,9 +261,10 @@ TEST_F(MainMenuTest, TheScreensaverButtonShowsOnlyOnceSomeProfileHasCompletedThe
     ASSERT_TRUE(FramesUntilFaded());
     EXPECT_TRUE(saver->IsShown());
     EXPECT_GT(CountBright(560, 20, 780, 85), 30) << "its two lines";
-    // The screensaver page comes with its own work: until then the menu stays.
+    // It opens the screensaver page.
     Click(saver);
-    EXPECT_EQ(Shown(), "main");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_TRUE(menu->screensaverWindow->IsPageShown());
 }
 
 TEST_F(MainMenuTest, ThreeSweepsOverTheLargeButtonsSetTheHiddenEffectOnce)
