@@ -7,6 +7,7 @@
 #include "game/app/Game.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
@@ -304,7 +305,7 @@ TEST_F(DataSetGameTest, EveryWindowOverALevelInPlayFindsItsData)
 }
 
 // Every level of a stage loaded in turn, each with its field, blocks,
-// environment, plants, lighting and fish. One case per stage slot and part of
+// environment, plants, lighting and fish, at high and low detail in turn. One case per stage slot and part of
 // a stage, so that they load in parallel.
 class DataSetStageTest : public DataSetGameTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
@@ -333,8 +334,13 @@ TEST_P(DataSetStageTest, EveryLevelOfThePartLoadsWithAllItsData)
     ASSERT_NO_FATAL_FAILURE(Start());
     game->taskPlanner->ShowMainMenu(false);
     game->taskPlanner->NewGame();
-    for (int32_t level = first; level < last; ++level)
+    for (int32_t level = first; level < last; ++level) {
+        // Every other level with the low-detail blocks and scenery.
+        const char* detail = level % 2 == 0 ? "1" : "0";
+        game->engine->config->SetValue("r_geometry_detail", detail);
+        game->engine->config->SetValue("r_environment_detail", detail);
         ASSERT_NO_FATAL_FAILURE(LoadLevel(stage, level));
+    }
 
     Stop();
 }
