@@ -217,6 +217,14 @@ std::vector<std::string> Game::GameSoundNames()
     return std::vector<std::string>(std::begin(GameSoundFiles), std::end(GameSoundFiles));
 }
 
+std::vector<std::string> Game::MusicFiles()
+{
+    std::vector<std::string> files;
+    for (const auto& track : GameMusic)
+        files.push_back(track.first);
+    return files;
+}
+
 Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameMode)
 {
     // The installation's registry root lies beside the program, the user's in

@@ -81,6 +81,8 @@ public:
     static std::string UserDataFolderProblem(const std::string& userDataFolder);
     // The game sounds by number: the names of their files in "gamesounds".
     static std::vector<std::string> GameSoundNames();
+    // The music tracks by number: their files below "data\sounds".
+    static std::vector<std::string> MusicFiles();
 
     int gameMode;
     std::string userDataFolder;

@@ -31,6 +31,17 @@ GUIAquariumWindow::~GUIAquariumWindow()
     windowMaker->DestroyWindow(rootWindow);
 }
 
+std::vector<std::string> GUIAquariumWindow::TankModelFiles(int32_t tank)
+{
+    const std::string folder = "interface\\aquarium\\tank_" + std::to_string(tank) + "\\";
+    std::vector<std::string> models = {folder + "background.mlf"};
+    for (int32_t plant = 0; plant < PlantCount; ++plant)
+        models.push_back(folder + "plant_" + std::to_string(plant) + ".mlf");
+    models.push_back("interface\\aquarium\\common\\rays_0.mlf");
+    models.push_back("interface\\aquarium\\common\\rays_1.mlf");
+    return models;
+}
+
 void GUIAquariumWindow::Load(bool forceFirstTank)
 {
     const int32_t choice = std::atoi(config->GetValueString("ss_aquarium_index").c_str());
@@ -50,12 +61,12 @@ void GUIAquariumWindow::Load(bool forceFirstTank)
             tank = static_cast<int32_t>((VantorEngine::RandomSeed >> 16) & 3u);
         }
     }
-    const std::string folder = "interface\\aquarium\\tank_" + std::to_string(tank) + "\\";
-    AddModelWindow(folder + "background.mlf", 0.0f, false, 1);
-    for (int32_t plant = 0; plant < 7; ++plant)
-        AddModelWindow(folder + "plant_" + std::to_string(plant) + ".mlf", 3.0f, true, 3 + 2 * plant);
-    AddModelWindow("interface\\aquarium\\common\\rays_0.mlf", 1.0f, false, 17);
-    AddModelWindow("interface\\aquarium\\common\\rays_1.mlf", 1.0f, false, 18);
+    const std::vector<std::string> models = TankModelFiles(tank);
+    AddModelWindow(models[0], 0.0f, false, 1);
+    for (int32_t plant = 0; plant < PlantCount; ++plant)
+        AddModelWindow(models[size_t(1 + plant)], 3.0f, true, 3 + 2 * plant);
+    AddModelWindow(models[PlantCount + 1], 1.0f, false, 17);
+    AddModelWindow(models[PlantCount + 2], 1.0f, false, 18);
     obstacleWindows.assign(tankWindows.begin(),
                            tankWindows.begin() + std::min<size_t>(ObstacleWindows, tankWindows.size()));
 }

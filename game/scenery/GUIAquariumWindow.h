@@ -25,6 +25,11 @@ class GUIAquariumWindow {
 public:
     static constexpr int32_t TankCount = 4;
     static constexpr int32_t ObstacleWindows = 8;
+    static constexpr int32_t PlantCount = 7;
+
+    // The models of a tank, in drawing order: its background, its plants
+    // 0 to 6, then the two light-ray layers every tank shares.
+    static std::vector<std::string> TankModelFiles(int32_t tank);
 
     // The root window goes under parent (a top-level window when null).
     GUIAquariumWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* windowMaker, VantorEngine::GUIWindow* parent);

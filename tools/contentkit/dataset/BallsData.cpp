@@ -149,7 +149,7 @@ void WriteBallsData(const fs::path& installRoot)
     jpeg("super.jpg", GoldPicture(128));
     jpeg("flare.jpg", FlarePicture(64));
     jpeg("flare_alpha.jpg", FlareOpacity(64));
-    jpeg("shadow.jpg", ShadowPicture(32));
+    jpeg("shadow.jpg", ShadowPicture(64));
     jpeg("shadow_alpha.jpg", ShadowOpacity(64));
     model("simple.mlf", SimpleBallRadius, "simple.jpg");
     model("super.mlf", SuperBallRadius, "super.jpg");

@@ -180,9 +180,9 @@ void WriteBat(const Out& out)
     out.Jpeg("bat/head.jpg", Brass(64, 11));
     out.Jpeg("bat/body.jpg", Brass(64, 12));
     out.Jpeg("bat/screws.jpg", Brass(32, 13));
-    out.Jpeg("bat/head_shadow.jpg", ShadowPicture(8));
+    out.Jpeg("bat/head_shadow.jpg", ShadowPicture(64));
     out.Jpeg("bat/head_shadow_alpha.jpg", ShadowOpacity(64));
-    out.Jpeg("bat/body_shadow.jpg", ShadowPicture(8));
+    out.Jpeg("bat/body_shadow.jpg", ShadowPicture(64));
     out.Jpeg("bat/body_shadow_alpha.jpg", ShadowOpacity(64));
     const struct {
         const char* name;
@@ -219,7 +219,7 @@ void WriteBarrier(const Out& out)
     out.Jpeg("barrier/glass_1.jpg", SeaGlass(64, 22, {130, 210, 240, 255}));
     out.Jpeg("barrier/glass_2.jpg", SeaGlass(64, 23, {170, 150, 240, 255}));
     out.Jpeg("barrier/glass_alpha.jpg", GlassOpacity(64));
-    out.Jpeg("barrier/shadow.jpg", ShadowPicture(8));
+    out.Jpeg("barrier/shadow.jpg", ShadowPicture(64));
     out.Jpeg("barrier/shadow_alpha.jpg", ShadowOpacity(64));
     std::vector<Mesh> first;
     // Every frame is the same wall, scaled: a morph model keeps its vertices.

@@ -18,9 +18,10 @@ struct DataSetArea {
     bool packed = false;
 };
 
-// Throws std::runtime_error (or what an area throws) on the first failure.
-// A packed area's loose folder is removed, since a loose file would win over
-// its pack.
+// Throws std::runtime_error (or what an area throws) on the first failure,
+// and before anything is installed when two areas write the same file
+// (names compared ignoring case, as the programs find them). A packed area's
+// loose folder is removed, since a loose file would win over its pack.
 void WriteDataSet(const std::filesystem::path& installRoot, const std::vector<DataSetArea>& areas, bool pack);
 
 } // namespace ContentKit

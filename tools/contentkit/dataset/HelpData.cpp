@@ -1,4 +1,5 @@
 #include "tools/contentkit/dataset/HelpData.h"
+#include "tools/contentkit/dataset/AppData.h"
 
 #include "tools/contentkit/meshes/ProceduralMeshes.h"
 #include "tools/contentkit/pictures/Noise.h"
@@ -7,7 +8,9 @@
 #include "tools/contentkit/writers/ModelPackageWriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 namespace ContentKit {
@@ -16,6 +19,13 @@ using VantorEngine::Vector3;
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 // A model or picture of the help window: its engine name (backslashes,
 // below data\models or data\textures) and how to make it.
@@ -33,8 +43,6 @@ Mesh Block(float x, float y, float z)
 const std::vector<HelpModel>& Models()
 {
     static const std::vector<HelpModel> models = {
-        {"blocks\\high-poly\\simple\\simple_1x1x1.mlf", [] { return Block(10.0f, 5.0f, 4.0f); },
-         "blocks\\simple\\pack0\\simple_1x1x1_red.jpg"},
         {"blocks\\high-poly\\simple\\simple_1x1x05.mlf", [] { return Block(10.0f, 5.0f, 2.0f); },
          "blocks\\simple\\pack1\\simple_1x1x05_blue.jpg"},
         {"blocks\\high-poly\\simple\\simple_1x1xcap.mlf",
@@ -69,8 +77,6 @@ const std::vector<HelpModel>& Models()
              return keeper;
          },
          "blocks\\advanced\\ball_keeper.jpg"},
-        {"balls\\simple.mlf", [] { return MakeSphere(2.5f, 16, 10); }, "balls\\simple.jpg"},
-        {"balls\\super.mlf", [] { return MakeSphere(3.0f, 16, 10); }, "balls\\super.jpg"},
         {"blocks\\common\\advanced\\teleport_in.mlf",
          [] {
              Mesh ring = MakeTorus(3.5f, 0.8f, 8, 20);
@@ -81,15 +87,6 @@ const std::vector<HelpModel>& Models()
          "blocks\\advanced\\teleport_red.jpg"},
         {"blocks\\common\\advanced\\mine_holder.mlf", [] { return MakeBevelledBrick(Vector3(7.0f, 7.0f, 3.0f), 1.0f); },
          "blocks\\advanced\\mine_holder.jpg"},
-        {"blocks\\common\\advanced\\mine.mlf",
-         [] {
-             // Above the holder's top, so that with the holder's offset it
-             // rests on it.
-             Mesh mine = MakeSphere(2.5f, 12, 8);
-             mine.Translate(Vector3(0.0f, 0.0f, 4.5f));
-             return mine;
-         },
-         "blocks\\advanced\\mine.jpg"},
         {"blocks\\common\\advanced\\rail_block.mlf",
          [] {
              Mesh block = MakeBevelledBrick(Vector3(8.0f, 5.0f, 4.0f), 1.2f);
@@ -108,14 +105,6 @@ const std::vector<HelpModel>& Models()
              return block;
          },
          "blocks\\advanced\\rocket_block.jpg"},
-        {"blocks\\common\\chests\\chest_0.mlf", [] { return MakeBevelledBrick(Vector3(9.0f, 6.0f, 5.0f), 0.6f); },
-         "blocks\\chests\\chest_0_silver.jpg"},
-        {"blocks\\common\\chests\\chest_1.mlf", [] { return MakeBevelledBrick(Vector3(7.5f, 5.0f, 4.0f), 0.6f); },
-         "blocks\\chests\\chest_1_silver.jpg"},
-        {"blocks\\common\\chests\\chest_2.mlf", [] { return MakeBevelledBrick(Vector3(6.0f, 4.0f, 3.5f), 0.6f); },
-         "blocks\\chests\\chest_2_silver.jpg"},
-        {"blocks\\common\\chests\\chest_0_glow.mlf", [] { return MakeSphere(6.0f, 12, 8); },
-         "blocks\\chests\\rays_silver.jpg"},
     };
     return models;
 }
@@ -140,20 +129,14 @@ const std::vector<Look>& Faces()
         {"blocks\\simple\\unbreakable_1x1x1_1.jpg", {80, 80, 90, 255}},
         {"blocks\\simple\\explosive_1_1_1.jpg", {240, 90, 30, 255}},
         {"blocks\\advanced\\ball_keeper.jpg", {120, 200, 220, 255}},
-        {"balls\\simple.jpg", {235, 235, 240, 255}},
-        {"balls\\super.jpg", {240, 120, 220, 255}},
         {"blocks\\advanced\\teleport_red.jpg", {230, 80, 70, 255}},
         {"blocks\\advanced\\teleport_blue.jpg", {70, 130, 240, 255}},
         {"blocks\\advanced\\mine_holder.jpg", {110, 110, 100, 255}},
-        {"blocks\\advanced\\mine.jpg", {70, 70, 60, 255}},
         {"blocks\\advanced\\rail_block.jpg", {90, 160, 240, 255}},
         {"blocks\\advanced\\rocket_block.jpg", {200, 60, 50, 255}},
     };
     return faces;
 }
-
-const Rgba Treasures[3] = {{200, 205, 215, 255}, {235, 190, 60, 255}, {120, 220, 160, 255}};
-const char* const TreasureNames[3] = {"silver", "gold", "gems"};
 
 Picture Face(Rgba colour, uint32_t seed)
 {
@@ -167,45 +150,6 @@ Picture Face(Rgba colour, uint32_t seed)
                 return static_cast<uint8_t>(std::clamp(value * light + static_cast<float>(grain), 0.0f, 255.0f));
             };
             picture.Set(x, y, {channel(colour.r), channel(colour.g), channel(colour.b), 255});
-        }
-    return picture;
-}
-
-// A chest: planks of the treasure's colour with bands across.
-Picture Chest(Rgba colour, int size)
-{
-    Picture picture(32, 32, 3);
-    for (uint32_t y = 0; y < 32; ++y)
-        for (uint32_t x = 0; x < 32; ++x) {
-            const bool band = (x % (10 - 2 * size)) < 2 || y < 3 || y > 28;
-            const float light = band ? 0.55f : (y % 8 < 1 ? 0.8f : 1.0f);
-            picture.Set(x, y,
-                        {static_cast<uint8_t>(colour.r * light), static_cast<uint8_t>(colour.g * light),
-                         static_cast<uint8_t>(colour.b * light), 255});
-        }
-    return picture;
-}
-
-// The glow's rays: bright spokes from the middle fading outward.
-Picture Rays(Rgba colour, bool opacity)
-{
-    Picture picture(64, 64, 3);
-    for (uint32_t y = 0; y < 64; ++y)
-        for (uint32_t x = 0; x < 64; ++x) {
-            const float dx = static_cast<float>(x) - 31.5f;
-            const float dy = static_cast<float>(y) - 31.5f;
-            const float r = std::sqrt(dx * dx + dy * dy) / 32.0f;
-            const float spokes = 0.5f + 0.5f * std::cos(std::atan2(dy, dx) * 8.0f);
-            const float a = std::clamp((1.0f - r) * (0.4f + 0.6f * spokes), 0.0f, 1.0f);
-            if (opacity) {
-                const auto v = static_cast<uint8_t>(a * 255.0f);
-                picture.Set(x, y, {v, v, v, 255});
-            } else {
-                picture.Set(x, y,
-                            {static_cast<uint8_t>(std::min(255.0f, colour.r * 1.1f)),
-                             static_cast<uint8_t>(std::min(255.0f, colour.g * 1.1f)),
-                             static_cast<uint8_t>(std::min(255.0f, colour.b * 1.1f)), 255});
-            }
         }
     return picture;
 }
@@ -241,12 +185,6 @@ const std::vector<std::string>& HelpPictureNames()
         std::vector<std::string> all;
         for (const Look& face : Faces())
             all.push_back(face.name);
-        for (const char* kind : TreasureNames) {
-            for (int size = 0; size < 3; ++size)
-                all.push_back("blocks\\chests\\chest_" + std::to_string(size) + "_" + kind + ".jpg");
-            all.push_back(std::string("blocks\\chests\\rays_") + kind + ".jpg");
-            all.push_back(std::string("blocks\\chests\\rays_") + kind + "_alpha.jpg");
-        }
         return all;
     }();
     return names;
@@ -267,15 +205,16 @@ void WriteHelpData(const fs::path& installRoot)
         fs::create_directories(path.parent_path());
         Check(SaveJpeg(path.string(), picture, 90), path);
     };
+    // The brick pictures the graphics-quality measurement draws are written
+    // by the application's area: writing them here too would race with it.
+    std::set<std::string> bricks;
+    for (const std::string& name : DetectorTextureNames())
+        bricks.insert(Lower(name));
     uint32_t seed = 0x4E1Fu;
-    for (const Look& face : Faces())
-        jpeg(face.name, Face(face.colour, seed++));
-    for (int kind = 0; kind < 3; ++kind) {
-        for (int size = 0; size < 3; ++size)
-            jpeg("blocks\\chests\\chest_" + std::to_string(size) + "_" + TreasureNames[kind] + ".jpg",
-                 Chest(Treasures[kind], size));
-        jpeg(std::string("blocks\\chests\\rays_") + TreasureNames[kind] + ".jpg", Rays(Treasures[kind], false));
-        jpeg(std::string("blocks\\chests\\rays_") + TreasureNames[kind] + "_alpha.jpg", Rays(Treasures[kind], true));
+    for (const Look& face : Faces()) {
+        const Picture picture = Face(face.colour, seed++);
+        if (!bricks.count(Lower(face.name)))
+            jpeg(face.name, picture);
     }
 }
 

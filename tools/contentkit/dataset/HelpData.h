@@ -1,18 +1,18 @@
 #pragma once
 // The illustrations of the help window: below installRoot\data\models the
-// block, ball, chest and glow models it turns beside its pages, and below
-// installRoot\data\textures their pictures (coloured block faces, chests of
-// silver, gold and gems, and the glow's rays). The bonus and jewel models
-// and pictures come with the pick-ups.
+// block models it turns beside its pages, and below installRoot\data\textures
+// their coloured faces. The balls, the mine, the plain brick and the chests
+// with their glows are the game's own, written by their areas; the bonus and
+// jewel models and pictures come with the pick-ups.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace ContentKit {
 
-// The models as the help window names them (below data\models).
+// The models this area writes, as the help window names them (below data\models).
 const std::vector<std::string>& HelpModelNames();
-// The pictures as the help window names them (below data\textures).
+// The pictures this area writes, as the help window names them (below data\textures).
 const std::vector<std::string>& HelpPictureNames();
 
 // Throws std::runtime_error naming the first file that could not be written.

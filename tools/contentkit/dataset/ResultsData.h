@@ -7,9 +7,9 @@
 //   that wheels slowly;
 // - models\interface\stagecomplete\life.mlf: a turning heart;
 // - models\interface\gamecomplete\shine.mlf: wide rays of light wheeling
-//   behind the congratulations, and textures\interface\gamecomplete\
-//   background.jpg, the 1024 x 1024 picture under them (the window shows its
-//   lower-left 800 x 600 part).
+//   behind the congratulations, and
+//   textures\interface\gamecomplete\background.jpg, the 1024 x 1024
+//   picture under them (the window shows its lower-left 800 x 600 part).
 // The treasures and the heart are built around their origin (the windows
 // place them); the game-complete shine lies where it is seen, in the 800 x
 // 600 interface space (y up, z towards the viewer). Shading is baked into

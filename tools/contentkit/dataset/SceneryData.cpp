@@ -84,7 +84,7 @@ void WriteSmallPictures(const Writer& out)
     out.Jpeg("effects/spark.jpg", SparkPicture(64));
     out.Jpeg("plankton/plankton.jpg", SpeckPicture(16));
     out.Jpeg("plankton/plankton_alpha.jpg", SpeckOpacity(16));
-    out.Jpeg("effects/shadow.jpg", ShadowPicture(8));
+    out.Jpeg("effects/shadow.jpg", ShadowPicture(64));
     out.Jpeg("effects/shadow_alpha.jpg", ShadowOpacity(64));
     out.Jpeg("eastereggs/rainbow.jpg", RainbowPicture(64));
     out.Jpeg("fish/submarine.jpg", SubmarinePicture(128));

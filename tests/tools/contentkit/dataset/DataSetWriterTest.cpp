@@ -84,4 +84,26 @@ TEST_F(DataSetWriterTest, AFailingAreaFailsTheWholeRun)
     EXPECT_THROW(ContentKit::WriteDataSet(install.Path(), areas, true), std::runtime_error);
 }
 
+TEST_F(DataSetWriterTest, AFileTwoAreasWriteFailsTheRunAndNamesBoth)
+{
+    std::vector<DataSetArea> areas = Areas();
+    areas.push_back({"help",
+                     [](const fs::path& root) {
+                         WriteFile(root, "data/own.txt", "help's own");
+                         WriteFile(root, "data/Sounds/Music/Menu.ogg", "a second menu music");
+                     },
+                     "data", false});
+    try {
+        ContentKit::WriteDataSet(install.Path(), areas, true);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("data/Sounds/Music/Menu.ogg"), std::string::npos) << message;
+        EXPECT_NE(message.find("sounds and the help"), std::string::npos) << message;
+    }
+    // Nothing of the run was installed.
+    EXPECT_FALSE(fs::exists(install.File("data/own.txt")));
+    EXPECT_FALSE(fs::exists(install.File("Data/sounds.pak")));
+}
+
 } // namespace
