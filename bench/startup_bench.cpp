@@ -1,6 +1,6 @@
 // Start-up of the game program over the default data set in the build's
 // installation folder, each start a process of its own, taken apart into
-// what is loading and what is waiting by design:
+// what is loading and what is a wait of fixed length:
 // - first_frame_s: process start to the first frame presented (the first
 //   logo appears);
 // - logo_wait_s: from that frame to the start of the loader
@@ -15,7 +15,7 @@
 //   main thread from the process start to the first frame;
 // - detection_s (first start only): the graphics-quality detection behind
 //   the loading screen, from the end of the loader until its preset is
-//   applied (a fixed measurement of about 16 s by design);
+//   applied (a measurement of fixed length, about 16 s);
 // - main_menu_s: process start to the first frame that shows the main menu;
 //   main_menu_less_waits_s is the same less the logo wait and the detection;
 // - rss_main_menu_mb: resident memory once the main menu stands alone (the
