@@ -18,6 +18,7 @@
 #include "engine/core/TimeManager.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Window.h"
+#include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Camera.h"
@@ -664,6 +665,18 @@ void Game::HoldPointer(bool hold)
     engine->controls->SetRelativeMouse(hold);
 }
 
+bool Game::IsGameCursorHidden() const
+{
+    if (!gameCursor)
+        return true;
+    // The custom pointer is a model of its own; otherwise the input's
+    // cursor-visible flag says whether the system pointer shows.
+    if (gameCursor->custom)
+        return !gameCursor->cursor || !gameCursor->cursor->model ||
+               (gameCursor->cursor->model->flags & VantorEngine::ModelFlags::Visible) == 0;
+    return !engine->controls->cursorVisible;
+}
+
 void Game::DropPendingTasks()
 {
     if (!taskPlanner)
@@ -866,9 +879,16 @@ void Game::Frame()
         mainMenu->Update();
     if (inGameMenu)
         inGameMenu->Update();
-    HoldPointer(inGameMenu && inGameMenu->IsLevelInPlay() && engine->window->HasFocus());
     if (gameLogic)
         gameLogic->Update();
+    // The game holds the pointer exactly while its cursor is hidden and no
+    // level stands paused: in play the mouse moves the bat, also past the
+    // screen's edges; wherever a pointer is shown, or on pause, the desktop
+    // has it back.
+    if (gameMode == GameModeGame) {
+        const bool paused = gameLogic && gameLogic->state == LevelPaused;
+        HoldPointer(IsGameCursorHidden() && !paused && engine->window->HasFocus());
+    }
     engine->Update();
 }
 

@@ -121,7 +121,7 @@ public:
     // Focus handling: frames without the focus pause the music once.
     bool pausedByFocus = false;
     // The pointer is held by the game (relative movement, kept inside the
-    // window) while a level is played with nothing over it.
+    // window) while the game cursor is hidden and no level is paused.
     bool pointerHeld = false;
     bool savedTimerPaused = false;
     float idleSeconds = 0.0f;
@@ -198,6 +198,9 @@ protected:
     void ProcessDebugCommands();
     // Holds the pointer for the bat or gives it back to the desktop.
     void HoldPointer(bool hold);
+    // Whether the game cursor shows no pointer (neither the custom one nor
+    // the system's).
+    bool IsGameCursorHidden() const;
     // Handles a pending video-mode change or a lost device.
     void ResetRenderSystem();
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -25,6 +26,8 @@ namespace platform {
 namespace {
 
 std::atomic<bool> hardwareCreationFails{false};
+// Steady-clock nanoseconds of the process's first presented frame.
+std::atomic<int64_t> firstPresent{0};
 
 void Unpack(uint32_t argb, float out[4])
 {
@@ -389,7 +392,7 @@ GraphicsResult GraphicsDevice::Clear(uint32_t flags, uint32_t argb, float depth,
         mask |= GL_DEPTH_BUFFER_BIT;
     if (flags & ClearStencil)
         mask |= GL_STENCIL_BUFFER_BIT;
-    if (mask == 0)
+    if (mask == 0 || rasterisingSkipped)
         return GraphicsResult::Ok;
     float color[4];
     Unpack(argb, color);
@@ -441,7 +444,16 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
         swapInterval = interval;
     }
     PlaceFrame();
-    if (direct) {
+    if (firstPresent.load() == 0) {
+        const int64_t now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        int64_t none = 0;
+        firstPresent.compare_exchange_strong(none, now);
+    }
+    if (rasterisingSkipped) {
+        // Nothing reaches the window.
+    } else if (direct) {
         // Drawn in the window itself: showing it is the swap alone.
         context->Swap();
     } else {
@@ -878,6 +890,9 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
         }
     }
     glClientActiveTexture(GL_TEXTURE0);
+    ++drawCalls;
+    if (rasterisingSkipped)
+        return GraphicsResult::Ok;
     glDrawElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, GLsizei(indexCount),
                    indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
     return glGetError() == GL_NO_ERROR ? GraphicsResult::Ok : GraphicsResult::Generic;
@@ -923,6 +938,11 @@ void GraphicsDevice::MarkAllTexturesForUpload()
 void GraphicsDevice::SetHardwareCreationFailsForTests(bool fails)
 {
     hardwareCreationFails = fails;
+}
+
+int64_t GraphicsDevice::FirstPresentTime()
+{
+    return firstPresent.load();
 }
 
 void GraphicsDevice::PlainClearAndSwapForBenchmarks()

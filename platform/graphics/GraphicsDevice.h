@@ -138,6 +138,16 @@ public:
     // OpenGL state calls made so far (enables, blend, matrices, lights,
     // materials, texture environment and parameters, binds).
     uint64_t StateCallCount() const { return stateCalls; }
+    // Draw calls made so far: each indexed draw the device accepted.
+    uint64_t DrawCallCount() const { return drawCalls; }
+    // For benchmarks: while set, clears, draws and presents do everything of
+    // their own (checks, states, bindings, counting) but leave out the
+    // driver's rasterising: no clear, no triangles, no swap. What a frame
+    // then costs is its CPU work outside the rasteriser.
+    void SetRasterisingSkippedForBenchmarks(bool skipped) { rasterisingSkipped = skipped; }
+    // For benchmarks: when this process first presented a frame, in
+    // nanoseconds of the steady clock (std::chrono::steady_clock); 0 before.
+    static int64_t FirstPresentTime();
     // Whether frames are drawn straight into the window (no scaling needed).
     bool DrawsIntoWindow() const { return direct; }
     // For benchmarks: the least a frame can cost, a clear of the window's own
@@ -178,6 +188,8 @@ private:
     friend class TextureLedger;
 
     uint64_t stateCalls = 0;
+    uint64_t drawCalls = 0;
+    bool rasterisingSkipped = false;
     GraphicsDeviceInfo info;
     DisplayMode mode;
     bool fullScreen;

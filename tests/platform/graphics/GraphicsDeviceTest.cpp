@@ -216,6 +216,41 @@ TEST_F(GraphicsDeviceTest, IndicesBeyondTheVertexCountAreRefused)
                                                                  bytes.data(), 3, narrow, 3, 3));
 }
 
+// The figures of a frame: every accepted draw counts once, a refused one not
+// at all; with the rasteriser left out the same draws count but leave the
+// frame as it was, and presenting records the process's first frame.
+TEST_F(GraphicsDeviceTest, DrawsAreCountedAndCanLeaveTheRasteriserOut)
+{
+    ClearTo(0xFF000000);
+    const uint64_t before = device->DrawCallCount();
+    ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFF0000));
+    ASSERT_EQ(GraphicsResult::Ok, Rect(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f, 0xFF00FF00));
+    std::vector<Vertex> vertices(3, Vertex{0, 0, 0.5f});
+    const auto bytes = Pack(vertices, Layout::PositionNormalUv);
+    const uint16_t outside[3] = {0, 1, 3};
+    ASSERT_EQ(GraphicsResult::InvalidParams, device->DrawIndexed(PrimitiveType::TriangleList, Layout::PositionNormalUv,
+                                                                 bytes.data(), 3, outside, 2, 3));
+    EXPECT_EQ(before + 2, device->DrawCallCount());
+    EXPECT_TRUE(Near(Pixel(Width / 2, Height / 2), {0, 255, 0}));
+
+    device->SetRasterisingSkippedForBenchmarks(true);
+    const uint64_t stateCalls = device->StateCallCount();
+    ClearTo(0xFF0000FF);
+    device->SetAlphaBlend(true);
+    ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF, 0, 0, 1, 1, Layout::PositionNormalUv));
+    device->SetAlphaBlend(false);
+    EXPECT_EQ(before + 3, device->DrawCallCount());
+    EXPECT_GT(device->StateCallCount(), stateCalls) << "the states still reach OpenGL";
+    EXPECT_TRUE(Near(Pixel(Width / 2, Height / 2), {0, 255, 0})) << "nothing was cleared or drawn";
+    EXPECT_TRUE(Near(At(5, 5), {255, 0, 0}));
+    ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+    EXPECT_GT(GraphicsDevice::FirstPresentTime(), 0);
+
+    device->SetRasterisingSkippedForBenchmarks(false);
+    ClearTo(0xFF0000FF);
+    EXPECT_TRUE(Near(Pixel(5, 5), {0, 0, 255}));
+}
+
 TEST(GraphicsColorTest, PackingSaturatesAndRounds)
 {
     EXPECT_EQ(0xFF8040FFu, PackColor({0.5f, 0.25f, 1.0f, 1.5f}));

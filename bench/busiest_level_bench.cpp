@@ -1,0 +1,296 @@
+// The busiest level of the default data set played in the game program
+// itself, at 800 x 600 in a window with the high-quality preset: the game
+// object over the build's installation folder, a profile, a new game started
+// at that level through the task queue, and a player that keeps the bat
+// under the lowest falling ball and launches every ball resting on it, its
+// mouse moved and clicked through the input seam. Frames run on the real
+// clock, as in the game.
+//
+// The busiest level is chosen when the benchmark starts, from the level
+// lists the data set installs: the level whose map has the most blocks,
+// where a block that moves along a path counts twice.
+//
+// - BM_BusiestLevelFrameCpu: the game's whole frame (input, tasks, menus,
+//   the level and its fish, the engine's update and drawing) with the
+//   graphics device leaving out the driver's rasterising: clears, draws and
+//   presents do all of their own work and set every OpenGL state, but no
+//   triangle is drawn and nothing is swapped. Its CPU time (of the main
+//   thread) is the frame's CPU time outside the rasteriser (goal under
+//   4 ms). Draw calls and OpenGL state calls per frame are counted by the
+//   device.
+// - BM_BusiestLevelFrameDrawn: the same frames drawn by the driver (Mesa's
+//   software rasteriser under Xvfb): frames per second, and the resident
+//   memory of the program in the level (goal under 200 MB): all of it, its
+//   own allocations (anonymous) and mapped files (mostly the code of the
+//   libraries, the software rasteriser's among them), with the textures'
+//   size as the texture manager counts it.
+#include "bench/ResidentMemory.h"
+
+#include "game/app/ConfigApplier.h"
+#include "game/app/Game.h"
+#include "game/app/LevelManager.h"
+#include "game/app/Profile.h"
+#include "game/app/ProfileManager.h"
+#include "game/app/TaskPlanner.h"
+#include "game/menus/GUIFirstScreenWindow.h"
+#include "game/playfield/Ball.h"
+#include "game/playfield/BallManager.h"
+#include "game/playfield/Bat.h"
+#include "game/playfield/GameGeometry.h"
+#include "game/playfield/GameLogic.h"
+#include "game/playfield/LevelFiles.h"
+
+#include "engine/Engine.h"
+#include "engine/core/BoundingBox.h"
+#include "engine/core/Config.h"
+#include "engine/core/Error.h"
+#include "engine/core/Window.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/Octree.h"
+#include "engine/render/RenderSystem_D3D7.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/TextureManager.h"
+
+#include "platform/folders/Folders.h"
+#include "platform/graphics/GraphicsDevice.h"
+#include "platform/registry/Registry.h"
+#include "platform/seam/TestSeam.h"
+#include "platform/window/Window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+using namespace Corvalid;
+
+namespace {
+
+// A level of the lists with the size of its map.
+struct LevelChoice {
+    int32_t stage = -1;
+    int32_t level = -1;
+    size_t blocks = 0;
+    size_t moving = 0;
+    size_t Weight() const { return blocks + moving; }
+};
+
+// Whether a block's path takes it anywhere.
+bool Moves(const std::vector<PathKeyframe>& keyframes)
+{
+    for (const PathKeyframe& key : keyframes) {
+        const VantorEngine::Vector3 d = key.position - keyframes.front().position;
+        const VantorEngine::Quaternion& a = key.rotation;
+        const VantorEngine::Quaternion& b = keyframes.front().rotation;
+        if (std::abs(d.x) + std::abs(d.y) + std::abs(d.z) > 1e-3f ||
+            std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z) + std::abs(a.w - b.w) > 1e-4f)
+            return true;
+    }
+    return false;
+}
+
+LevelChoice FindBusiestLevel(Game& game)
+{
+    LevelChoice busiest;
+    LevelManager& levels = *game.levelManager;
+    for (int32_t stage = 0; stage < levels.GetStageCount(); ++stage)
+        for (int32_t level = 0; level < levels.GetLevelCount(stage); ++level) {
+            LevelFiles files(game.engine->log, game.engine->fileManager);
+            try {
+                files.Load(levels.GetLevel(stage, level).mapPath, true);
+            } catch (const VantorEngine::Error&) {
+                continue;
+            }
+            LevelChoice choice{stage, level, files.map.instances.size(), 0};
+            for (const auto& keyframes : files.keyframes)
+                choice.moving += Moves(keyframes) ? 1 : 0;
+            if (choice.Weight() > busiest.Weight())
+                busiest = choice;
+        }
+    return busiest;
+}
+
+class Session {
+public:
+    Session()
+        : folder(std::filesystem::temp_directory_path() / ("busiest_level_" + std::to_string(std::random_device{}())))
+    {
+        platform::OverrideProgramFolder(SALTMERE_INSTALL_DIR);
+        platform::OverrideCommonAppDataFolder((folder / "data").string());
+        platform::OverrideUserConfigFolder((folder / "config").string());
+        std::filesystem::create_directories(folder / "config");
+        // A later start at 800 x 600 in a window: no quality detection.
+        const std::filesystem::path settings = folder / "data" / "Brindlecraft" / "Saltmere";
+        std::filesystem::create_directories(settings);
+        std::ofstream(settings / "Saltmere.ini")
+            << "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\nr_graphics_quality 2\r\n";
+        game = std::make_unique<Game>(GameModeGame);
+        platform::TestSeam::HoldFocus(*game->engine->window->handle, true);
+        ConfigApplier(ConfigApplier::PresetFile(2), game->engine->log, game->engine->fileManager, game->engine->config,
+                      false);
+        // The loading screen's fade-out is not what is measured.
+        delete game->firstScreen;
+        game->firstScreen = nullptr;
+        Profile* player = game->profileManager->SelectOrCreate(u"Bench");
+        game->profileManager->activeProfile = player;
+        player->shownTips = 0x3F;
+
+        choice = FindBusiestLevel(*game);
+        if (choice.stage < 0)
+            return;
+        game->taskPlanner->ShowMainMenu(false);
+        game->taskPlanner->NewGame();
+        game->taskPlanner->StartLevel(choice.stage, choice.level);
+        game->Frame();
+        // The blocks appear and the first ball is launched.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (game->gameLogic && std::chrono::steady_clock::now() < until)
+            Frame();
+    }
+    ~Session()
+    {
+        if (game) {
+            platform::TestSeam::ReleaseFocus(*game->engine->window->handle);
+            game->engine->RequestExit();
+            game->ShutDown();
+            game.reset();
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    bool Ready() const { return game && game->gameLogic && choice.stage >= 0; }
+
+    // One frame of the game, with the player's mouse: the head of the bat
+    // goes under the lowest falling ball, a little to one side or the other
+    // so that the balls leave at changing angles, and a ball resting on the
+    // bat is launched (pressed in one frame, let go in the next).
+    void Frame()
+    {
+        GameLogic* l = game->gameLogic;
+        if (l && l->bat && l->bat->headModel && l->ballManager) {
+            const VantorEngine::BoundingBox& head = l->bat->headModel->octree->nodes[0].box;
+            const Ball* lowest = nullptr;
+            for (const Ball* ball : l->ballManager->GetActiveBalls())
+                if (!ball->heldBat && ball->direction.y < 0.0f && (!lowest || ball->position.y < lowest->position.y))
+                    lowest = ball;
+            const platform::Window& window = *game->engine->window->handle;
+            if (lowest) {
+                const float side = head.halfSize.x * 0.45f * std::sin(0.37f * float(frame / 50));
+                const float units = lowest->position.x - side - head.centre.x;
+                const int dx = std::clamp(int(std::lround(units / UnitsPerPixel)), -400, 400);
+                if (dx != 0)
+                    platform::TestSeam::MovePointer(window, dx, 0);
+            }
+            const bool inPlay = l->bat->alive && (l->bat->headModel->flags & VantorEngine::ModelFlags::Visible);
+            const bool press = inPlay && l->ballManager->HasBallOnBat() && !buttonDown;
+            if (press != buttonDown) {
+                platform::TestSeam::InjectMouseButton(window, 0, press);
+                buttonDown = press;
+            }
+        }
+        ++frame;
+        game->Frame();
+    }
+
+    platform::GraphicsDevice& Device() { return *game->engine->renderSystem->device; }
+
+    // With "c_bat_speed" at 0.4 the bat moves 0.26 units per pixel.
+    static constexpr float UnitsPerPixel = 0.26f;
+
+    std::filesystem::path folder;
+    std::unique_ptr<Game> game;
+    LevelChoice choice;
+    bool buttonDown = false;
+    int frame = 0;
+};
+
+std::unique_ptr<Session> session;
+
+Session* TheSession(benchmark::State& state)
+{
+    if (!session)
+        session = std::make_unique<Session>();
+    if (!session->Ready()) {
+        state.SkipWithError("the busiest level could not be started");
+        return nullptr;
+    }
+    return session.get();
+}
+
+void Describe(benchmark::State& state, Session& s)
+{
+    state.counters["stage"] = double(s.choice.stage);
+    state.counters["level"] = double(s.choice.level);
+    state.counters["blocks"] = double(s.choice.blocks);
+    state.counters["moving_blocks"] = double(s.choice.moving);
+}
+
+void BM_BusiestLevelFrameCpu(benchmark::State& state)
+{
+    Session* s = TheSession(state);
+    if (!s)
+        return;
+    platform::GraphicsDevice& device = s->Device();
+    device.SetRasterisingSkippedForBenchmarks(true);
+    for (int i = 0; i < 30; ++i)
+        s->Frame();
+    const uint64_t draws = device.DrawCallCount();
+    const uint64_t states = device.StateCallCount();
+    uint64_t models = 0;
+    for (auto _ : state) {
+        s->Frame();
+        models += s->game->engine->modelManager->drawnModelCount;
+    }
+    device.SetRasterisingSkippedForBenchmarks(false);
+    const double frames = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["draw_calls_per_frame"] = double(device.DrawCallCount() - draws) / frames;
+    state.counters["gl_state_calls_per_frame"] = double(device.StateCallCount() - states) / frames;
+    state.counters["models_drawn_per_frame"] = double(models) / frames;
+    Describe(state, *s);
+}
+BENCHMARK(BM_BusiestLevelFrameCpu)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+void BM_BusiestLevelFrameDrawn(benchmark::State& state)
+{
+    Session* s = TheSession(state);
+    if (!s)
+        return;
+    for (int i = 0; i < 10; ++i)
+        s->Frame();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        s->Frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["fps"] = double(state.iterations()) / std::max(seconds, 1e-9);
+    state.counters["rss_mb"] = BenchSupport::ResidentMegabytes();
+    state.counters["rss_anon_mb"] = BenchSupport::StatusMegabytes("RssAnon");
+    state.counters["rss_file_mb"] = BenchSupport::StatusMegabytes("RssFile");
+    state.counters["textures_mb"] =
+        double(s->game->engine->shaderManager->GetTextureManager()->GetUsedVideoMemorySize()) / 1048576.0;
+    Describe(state, *s);
+}
+BENCHMARK(BM_BusiestLevelFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (session)
+        std::printf("busiest level: stage %d, level %d, %zu blocks of which %zu move\n", session->choice.stage,
+                    session->choice.level, session->choice.blocks, session->choice.moving);
+    session.reset();
+    benchmark::Shutdown();
+    return 0;
+}
