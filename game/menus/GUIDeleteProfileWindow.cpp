@@ -59,6 +59,7 @@ void GUIDeleteProfileWindow::Show(bool visible, const std::u16string& shownName)
     root->UpdateVisibility();
     result = 0;
     name = shownName;
+    deleteFailed = false;
 }
 
 void GUIDeleteProfileWindow::Update()
@@ -67,8 +68,11 @@ void GUIDeleteProfileWindow::Update()
         return;
     result = 0;
     if (okButton->clicked || controls->WasKeyPressed("ENTER")) {
-        result = ResultClosed;
-        profileManager->Delete(name);
+        // Once the failure has been read, OK only closes the window.
+        if (deleteFailed || profileManager->Delete(name))
+            result = ResultClosed;
+        else
+            deleteFailed = true;
     }
     if (cancelButton->clicked || controls->WasKeyPressed("ESCAPE"))
         result = ResultClosed;
@@ -82,13 +86,23 @@ void GUIDeleteProfileWindow::Render()
     const VantorEngine::Color& colour = control->colour;
     GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 172.0f, colour,
                              texts->GetText("DELETE_PROFILE_TITLE"));
-    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 145.0f, colour,
-                             texts->GetText("DELETE_PROFILE_0"));
-    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 122.0f, colour,
-                             texts->GetText("DELETE_PROFILE_1"));
-    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 99.0f, colour, u"\"" + name + u"\"");
-    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 76.0f, colour,
-                             texts->GetText("DELETE_PROFILE_2"));
+    if (deleteFailed) {
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 145.0f, colour,
+                                 texts->GetText("DELETE_PROFILE_FAILED_0"));
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 122.0f, colour, u"\"" + name + u"\"");
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontHighlight, root, 99.0f, colour,
+                                 texts->GetText("DELETE_PROFILE_FAILED_1"));
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 76.0f, colour,
+                                 texts->GetText("DELETE_PROFILE_FAILED_2"));
+    } else {
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 145.0f, colour,
+                                 texts->GetText("DELETE_PROFILE_0"));
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 122.0f, colour,
+                                 texts->GetText("DELETE_PROFILE_1"));
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 99.0f, colour, u"\"" + name + u"\"");
+        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 76.0f, colour,
+                                 texts->GetText("DELETE_PROFILE_2"));
+    }
     GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, okButton, colour, texts->GetText("OK"));
     GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, cancelButton, colour, texts->GetText("CANCEL"));
 }

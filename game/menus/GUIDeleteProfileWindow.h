@@ -1,7 +1,10 @@
 #pragma once
 // Asks whether to delete the profile it was shown with. OK (or ENTER) deletes
 // it (its file and its entry; the first remaining profile becomes active and
-// the list is saved); Cancel (or ESCAPE) keeps it. Either way it reports 1.
+// the list is saved) and reports 1; Cancel (or ESCAPE) keeps it and reports 1.
+// When the profile cannot be deleted (its file cannot be removed) the window
+// stays open and says so, the profile staying in the list; OK or Cancel then
+// closes it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +58,8 @@ public:
     int32_t result = 0;
     // The profile to delete.
     std::u16string name;
+    // Set when deleting it failed: the window says so until it closes.
+    bool deleteFailed = false;
 };
 
 } // namespace Corvalid

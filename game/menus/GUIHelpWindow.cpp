@@ -19,6 +19,8 @@
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 
+#include <algorithm>
+
 namespace Corvalid {
 
 using VantorEngine::GUIWindowFlags;
@@ -349,9 +351,9 @@ void GUIHelpWindow::Render()
     }
 }
 
-void GUIHelpWindow::Title(const std::string& key)
+void GUIHelpWindow::Title(const std::string& key, float lift)
 {
-    GUIMenuText::DrawCentred(guiManager, fonts, GUIMenuText::FontTitle, root, 345.0f, pageFade->colour,
+    GUIMenuText::DrawCentred(guiManager, fonts, GUIMenuText::FontTitle, root, 345.0f + lift, pageFade->colour,
                              gameTexts->GetText(key));
 }
 
@@ -399,6 +401,14 @@ float GUIHelpWindow::Flow(const std::u16string& text, float y)
     return y - (GUIMenuText::Trimmed(text).empty() ? 15.0f : 21.0f);
 }
 
+float GUIHelpWindow::FlowLift(const std::vector<FlowingLine>& lines, float firstY)
+{
+    float y = firstY;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        y = Flow(lines[i].text, y - (lines[i].highlighted ? HighlightSpace : 0.0f));
+    return std::max(0.0f, LowestFlowingLine - y);
+}
+
 void GUIHelpWindow::Lines(const std::string& key, int32_t first, int32_t last, float x, float x2, float y, float step)
 {
     for (int32_t i = first; i <= last; ++i, y -= step)
@@ -407,33 +417,37 @@ void GUIHelpWindow::Lines(const std::string& key, int32_t first, int32_t last, f
 
 void GUIHelpWindow::Credits(int32_t first, int32_t last, std::initializer_list<int32_t> highlighted)
 {
-    Title("HELP_CREDITS_TITLE");
-    float y = 312.0f;
-    for (int32_t i = first; i <= last; ++i) {
-        const std::u16string text = gameTexts->GetTextNumbered("HELP_CREDITS_", i);
-        bool highlight = false;
-        for (int32_t h : highlighted)
-            highlight = highlight || h == i;
-        if (highlight) {
-            const float x = (512.0f - GUIMenuText::Width(fonts, GUIMenuText::FontHighlight, text)) / 2.0f;
+    std::vector<FlowingLine> lines;
+    for (int32_t i = first; i <= last; ++i)
+        lines.push_back({gameTexts->GetTextNumbered("HELP_CREDITS_", i),
+                         std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end()});
+    const float lift = FlowLift(lines, 312.0f);
+    Title("HELP_CREDITS_TITLE", lift);
+    float y = 312.0f + lift;
+    for (const FlowingLine& line : lines) {
+        if (line.highlighted) {
+            const float x = (512.0f - GUIMenuText::Width(fonts, GUIMenuText::FontHighlight, line.text)) / 2.0f;
             GUIMenuText::DrawAt(guiManager, fonts, GUIMenuText::FontHighlight, root, Vector2(x, y), pageFade->colour,
-                                text);
-            y -= 3.0f;
+                                line.text);
+            y -= HighlightSpace;
         } else {
-            Centred(text, y);
+            Centred(line.text, y);
         }
-        y = Flow(text, y);
+        y = Flow(line.text, y);
     }
 }
 
 void GUIHelpWindow::RenderHowToPlayPage()
 {
-    Title("HELP_HOW_TO_PLAY_TITLE");
-    float y = 315.0f;
-    for (int32_t i = 0; i <= 12; ++i) {
-        const std::u16string text = gameTexts->GetTextNumbered("HELP_HOW_TO_PLAY_", i);
-        Marked(text, y);
-        y = Flow(text, y);
+    std::vector<FlowingLine> lines;
+    for (int32_t i = 0; i <= 12; ++i)
+        lines.push_back({gameTexts->GetTextNumbered("HELP_HOW_TO_PLAY_", i), false});
+    const float lift = FlowLift(lines, 315.0f);
+    Title("HELP_HOW_TO_PLAY_TITLE", lift);
+    float y = 315.0f + lift;
+    for (const FlowingLine& line : lines) {
+        Marked(line.text, y);
+        y = Flow(line.text, y);
     }
 }
 

@@ -4,9 +4,11 @@
 // kinds, 6 the treasures, 7 the jewels, 8 and 9 the bonuses, 10 to 12 the
 // credits. Pages 1 to 9 show slowly turning models beside their texts. The
 // window fades in when shown, and every page's texts fade in when turned to.
+// A page of flowing lines too long for the room above the buttons rises.
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,7 +89,19 @@ public:
     int32_t previousPage = 0;
 
 private:
-    void Title(const std::string& key);
+    // A line of a flowing page (how to play, credits).
+    struct FlowingLine {
+        std::u16string text;
+        bool highlighted;
+    };
+    // The lowest a flowing page's last line may stand (its text's bottom edge
+    // above the window's bottom): clear of the buttons, whose tops are at 74.
+    static constexpr float LowestFlowingLine = 82.0f;
+    // Extra space after a highlighted credits line.
+    static constexpr float HighlightSpace = 3.0f;
+
+    // The page's title, lift units higher than the pages' common place.
+    void Title(const std::string& key, float lift = 0.0f);
     void Centred(const std::u16string& text, float y);
     void Line(const std::u16string& text, float x, float y);
     void Dashed(const std::u16string& text, float x, float y);
@@ -95,6 +109,10 @@ private:
     void Marked(const std::u16string& text, float y);
     // The next y of flowing lines after a line of that text.
     static float Flow(const std::u16string& text, float y);
+    // How far a flowing page starting at firstY rises, title and all, so that
+    // its last line stands no lower than LowestFlowingLine: pages whose texts
+    // fit rise by nothing.
+    static float FlowLift(const std::vector<FlowingLine>& lines, float firstY);
     // Keys key0..keyN at x (the first two lines) or x2 (the rest), y down by step.
     void Lines(const std::string& key, int32_t first, int32_t last, float x, float x2, float y, float step);
     void Credits(int32_t first, int32_t last, std::initializer_list<int32_t> highlighted);

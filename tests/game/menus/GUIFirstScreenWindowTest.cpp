@@ -9,6 +9,7 @@
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/app/GraphicsQualityDetector.h"
+#include "tests/game/menus/FirstScreenPictures.h"
 #include "tests/game/menus/MenusFixture.h"
 #include "tests/support/AviReadBack.h"
 #include "tools/contentkit/writers/JpegWriter.h"
@@ -23,32 +24,6 @@
 namespace MenusTest {
 
 using Corvalid::GUIFirstScreenWindow;
-
-namespace {
-
-// What a recorded frame shows, told apart by probes of each picture: the
-// portal logo the test installs is plain red, the studio's logo has its brass
-// ring's top at (400, 450), the game's logo its wave at (478, 236), and the
-// loading screen water in its upper corner.
-std::string Classify(const std::vector<uint8_t>& pixels)
-{
-    auto at = [&](int x, int y) {
-        const uint8_t* p = &pixels[(size_t(y) * 800 + size_t(x)) * 4];
-        return GUITest::Rgb{p[2], p[1], p[0]};
-    };
-    const GUITest::Rgb centre = at(400, 300), ring = at(400, 450), wave = at(478, 236), corner = at(20, 560);
-    if (centre.r > 40 && centre.g < centre.r / 3 && centre.b < centre.r / 3)
-        return "portal";
-    if (corner.b > 30 && corner.b > corner.r)
-        return "loading";
-    if (ring.r > 70 && ring.g > ring.b + 30)
-        return "studio";
-    if (wave.b > 50 && wave.g > wave.r)
-        return "game";
-    return "";
-}
-
-} // namespace
 
 class FirstScreenTest : public MenusFixture {
 protected:
@@ -126,7 +101,7 @@ TEST_F(FirstScreenTest, TheLogosComeOneAfterAnotherThenTheLoadingScreenStandsWit
         std::map<std::string, std::pair<long, std::vector<uint8_t>>> brightest;
         for (size_t i = 0; i < recorded.frames.size(); ++i) {
             std::vector<uint8_t> pixels = recorded.Decode(i);
-            const std::string kind = Classify(pixels);
+            const std::string kind = FirstScreenPicture(pixels);
             if (kind.empty())
                 continue;
             if (shown.empty() || shown.back() != kind)

@@ -428,6 +428,53 @@ TEST_F(ProfileWindowsTest, TheDeleteWindowDeletesOnlyWhenConfirmed)
     }
 }
 
+// A profile whose file cannot be removed (a folder stands in its place) is
+// not deleted: the window stays open and says so in place of the question,
+// and the profile stays in the menu's list; OK then closes the window.
+TEST_F(ProfileWindowsTest, AProfileThatCannotBeDeletedStaysAndTheWindowSaysSo)
+{
+    for (const int key : {Enter, Escape}) {
+        SCOPED_TRACE(key);
+        std::filesystem::remove_all(UsersDataHost());
+        MakeProfiles({u"Bob", u"Ann"});
+        const std::string file = UsersDataHost("profiles/" + profiles->FindByName(u"Bob")->fileName);
+        std::filesystem::remove(file);
+        std::filesystem::create_directories(file + "/kept");
+        Corvalid::GUIDeleteProfileWindow window(engine.get(), helper.get(), fonts.get(), texts.get(), profiles.get(),
+                                                nullptr);
+        update = [&] { window.Update(); };
+        render = [&] { window.Render(); };
+        window.Show(true, u"Bob");
+        Settle();
+        // The question: no line in the highlight font.
+        const int body = int(FontHeight(GUIMenuText::FontHighlight));
+        EXPECT_EQ(Count(144 + 30, 160 + 99, 144 + 482, 160 + 99 + body, Gold), 0);
+
+        Press(Enter);
+        MenuFrame();
+        EXPECT_EQ(window.result, 0);
+        EXPECT_TRUE(window.IsShown());
+        EXPECT_TRUE(window.deleteFailed);
+        EXPECT_EQ(Names(*profiles), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+        EXPECT_EQ(ActiveName(*profiles), u"Bob");
+        Frames(2);
+        SavePicture("menus_delete_failed");
+        EXPECT_GT(Count(144 + 30, 160 + 99, 144 + 482, 160 + 99 + body, Gold), 100) << "could not be deleted";
+
+        // Either answer closes it now, and nothing more is tried.
+        Press(key);
+        MenuFrame();
+        EXPECT_EQ(window.result, Corvalid::GUIDeleteProfileWindow::ResultClosed);
+        EXPECT_EQ(Names(*profiles), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+        EXPECT_TRUE(std::filesystem::exists(file + "/kept"));
+        // Shown again, it asks again.
+        window.Show(true, u"Bob");
+        EXPECT_FALSE(window.deleteFailed);
+        update = nullptr;
+        render = nullptr;
+    }
+}
+
 TEST_F(ProfileWindowsTest, TheOverflowMessageClosesOnEnter)
 {
     Corvalid::GUIProfilesOverflowWindow window(engine.get(), helper.get(), fonts.get(), texts.get(), nullptr);

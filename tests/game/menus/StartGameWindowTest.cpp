@@ -12,6 +12,7 @@
 #include "game/app/Profile.h"
 #include "game/menus/GUIChangeDifficultyWindow.h"
 #include "game/menus/GUIMapElement.h"
+#include "game/menus/GUIMenuText.h"
 #include "gametools/CheckedFile.h"
 #include "tests/game/menus/MenuWindowFixture.h"
 #include "tools/contentkit/dataset/LevelMapData.h"
@@ -406,6 +407,25 @@ TEST_F(StartGameWindowFixture, TheChangeDifficultyNoticeComesOnceAfterAGameOverA
         window->Show(true, false);
         EXPECT_FALSE(window->changeDifficultyWindow->root->IsShown());
         window->Show(false, false);
+    }
+}
+
+// The notice's title and its five lines, which suggest an easier difficulty
+// after a game over, exist in every language and fit the notice's window.
+TEST_F(StartGameWindowFixture, TheChangeDifficultyNoticeFitsItsWindowInEveryLanguage)
+{
+    using Corvalid::GUIMenuText;
+    for (const char* language : {"en", "ru", "ge", "fr", "it", "sp"}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        std::vector<std::pair<int32_t, std::u16string>> lines = {
+            {GUIMenuText::FontTitle, texts->GetText("CHANGE_DIFFICULTY_TITLE")}};
+        for (int32_t i = 0; i <= 4; ++i)
+            lines.emplace_back(GUIMenuText::FontBody, texts->GetTextNumbered("CHANGE_DIFFICULTY_", i));
+        for (const auto& [font, text] : lines) {
+            EXPECT_NE(text, u"UNKNOWN");
+            EXPECT_LE(GUIMenuText::Width(fonts.get(), font, text), 512.0f - 48.0f);
+        }
     }
 }
 

@@ -1,0 +1,118 @@
+// The help window's pages laid out in every language: each page is drawn
+// once with its texts and once with them transparent, and the pixels that
+// differ are the page's texts. Their lowest pixel must stand above the
+// buttons' tops, and every text must stay inside the window's panel.
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/menus/GUIAnimationControl.h"
+#include "game/menus/GUIHelpWindow.h"
+#include "tests/game/menus/MenusFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace MenusTest {
+
+using Corvalid::GUIHelpWindow;
+
+namespace {
+
+// Where a page's texts stand: the extreme rows and columns of the pixels
+// that change when the texts are drawn (GUI units, y up).
+struct TextBox {
+    int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1;
+    bool Empty() const { return right < 0; }
+};
+
+TextBox Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t width, uint32_t height)
+{
+    TextBox box;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const size_t at = (size_t(y) * width + x) * 4;
+            const int change =
+                std::abs(a[at] - b[at]) + std::abs(a[at + 1] - b[at + 1]) + std::abs(a[at + 2] - b[at + 2]);
+            if (change <= 60)
+                continue;
+            box.left = std::min(box.left, int(x));
+            box.right = std::max(box.right, int(x));
+            box.bottom = std::min(box.bottom, int(y));
+            box.top = std::max(box.top, int(y));
+        }
+    return box;
+}
+
+} // namespace
+
+class HelpWindowLayoutTest : public MenusFixture {
+protected:
+    void TearDown() override
+    {
+        help.reset();
+        MenusFixture::TearDown();
+    }
+    void BeforeEngine() override
+    {
+        if (help)
+            help->Render();
+    }
+
+    std::unique_ptr<GUIHelpWindow> help;
+};
+
+TEST_F(HelpWindowLayoutTest, EveryLineOfEveryPageStandsAboveTheButtonsInEveryLanguage)
+{
+    for (const char* language : {"en", "ru", "ge", "fr", "it", "sp"}) {
+        SCOPED_TRACE(language);
+        help.reset();
+        fonts = std::make_unique<GameTools::Fonts>(engine.get(), helper.get(), language, false);
+        texts = std::make_unique<GameTools::GameTexts>(engine->log, engine->fileManager, language);
+        help = std::make_unique<GUIHelpWindow>(texts.get(), engine.get(), helper.get(), fonts.get(), nullptr);
+        help->Show(true);
+        help->windowFade->elapsed = 1.0f;
+        GameFrame();
+        GameFrame();
+
+        const VantorEngine::Vector2 origin = help->root->GetAbsolutePosition();
+        const float buttonsTop = help->backButton->GetAbsolutePosition().y + help->backButton->size.y;
+        for (int32_t page = 0; page <= GUIHelpWindow::LastPage; ++page) {
+            SCOPED_TRACE(page);
+            // Neither the Previous nor the Next label fades with this page:
+            // only the page's own texts take the page's fade.
+            help->page = page;
+            help->previousPage = 6;
+            help->SetPage();
+            // The turning models are not text.
+            help->ShowItemsOfPage(-1);
+            help->pageFade->elapsed = 1.0f;
+            GameFrame();
+            GameFrame();
+            ASSERT_TRUE(help->pageFade->done);
+            const std::vector<uint8_t> drawn = frame;
+            const bool flowing = page == 0 || page >= 10;
+            if (flowing)
+                SaveScreen(std::string("help_layout_") + language + "_page_" + std::to_string(page));
+
+            help->pageFade->active = false;
+            help->pageFade->colour = VantorEngine::Color(1.0f, 1.0f, 1.0f, 0.0f);
+            GameFrame();
+            help->pageFade->active = true;
+            const TextBox box = Differences(drawn, frame, width, height);
+            ASSERT_FALSE(box.Empty());
+            EXPECT_GE(float(box.bottom), buttonsTop + 2.0f) << "the lowest text pixel against the buttons' top";
+            // Inside the panel's glass, clear of its rim.
+            EXPECT_GE(float(box.left), origin.x + 8.0f);
+            EXPECT_LE(float(box.right), origin.x + help->root->size.x - 8.0f);
+            EXPECT_LE(float(box.top), origin.y + 480.0f);
+            if (HasFailure() && !flowing)
+                SaveScreen(std::string("help_layout_") + language + "_page_" + std::to_string(page));
+        }
+        help->Show(false);
+    }
+}
+
+} // namespace MenusTest
