@@ -148,7 +148,8 @@ TEST_F(PickupsSceneTest, GunsFiringAndAMineFallingSeenFromTheGameCamera)
 {
     Level level(engine.get(), true);
     GameCamera camera(engine.get());
-    level.Load(1, 3, true);
+    // The level of the data set that brings in the mine blocks: two of them.
+    level.Load(3, 0, true);
     ASSERT_EQ(2u, level.geometry->kindLists[KindMineBlock].size());
     ASSERT_EQ(2u, level.mines->freeMines.size());
     for (int i = 0; i < 50; ++i) {
