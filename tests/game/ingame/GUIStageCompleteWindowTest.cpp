@@ -1,7 +1,8 @@
 // The stage-complete window: the stage time recorded against the best stage
 // time, and its tally of the time, lives, treasure-hunter and expert
 // bonuses counted into the score, over the profile's latest results of the
-// stage's levels (stage 0 of the data set: 5 levels, 305 s ace time).
+// stage's levels (stage 0 of the data set, its ace time the sum of its
+// levels' reference times).
 #include "game/ingame/GUIStageCompleteWindow.h"
 
 #include "gametools/ScoreKeeper.h"
@@ -45,14 +46,15 @@ protected:
             Step();
         return window->afterTallyTime > 0.0f;
     }
-    // The latest results of the stage's five levels: each time, and the
+    // The latest results of the stage's levels: each time, and the
     // treasures in its chests and collected.
     void Played(Corvalid::Profile& profile, float seconds, uint32_t inChests, uint32_t collected)
     {
         profile.lastResults.clear();
-        for (int32_t level = 0; level < 5; ++level) {
+        const int32_t count = levels->GetLevelCount(0);
+        for (int32_t level = 0; level < count; ++level) {
             const uint32_t counters[6] = {level == 0 ? inChests : 0, level == 0 ? collected : 0, 10, 10, 0, 0};
-            profile.UpdateLastResult(0, level, seconds / 5.0f, counters);
+            profile.UpdateLastResult(0, level, seconds / float(count), counters);
         }
     }
 
@@ -68,13 +70,14 @@ TEST_F(StageCompleteTest, TheStageTallyPaysTimeLivesTreasureHunterAndExpert)
         int32_t lives;
         uint32_t timeBonus, livesBonus, hunter, expert;
     };
-    // Multiplier 2: time 200 a second under 305 s, 4000 a life beyond the
+    // Multiplier 2: time 200 a second under the ace time, 4000 a life beyond the
     // first, hunter 20000, expert 60000.
+    const float ace = float(levels->GetStageReferenceTime(0));
     const Case cases[] = {
-        {"a stage without treasure", 250.0f, 0, 0, 3, 55 * 200, 2 * 4000, 20000, 60000},
-        {"every treasure", 300.0f, 12, 12, 2, 5 * 200, 4000, 20000, 60000},
-        {"one treasure missed, one life left", 250.0f, 12, 11, 1, 55 * 200, 0, 0, 0},
-        {"slower than the ace", 400.0f, 12, 12, 4, 0, 3 * 4000, 20000, 0},
+        {"a stage without treasure", ace - 55.0f, 0, 0, 3, 55 * 200, 2 * 4000, 20000, 60000},
+        {"every treasure", ace - 5.0f, 12, 12, 2, 5 * 200, 4000, 20000, 60000},
+        {"one treasure missed, one life left", ace - 55.0f, 12, 11, 1, 55 * 200, 0, 0, 0},
+        {"slower than the ace", ace + 95.0f, 12, 12, 4, 0, 3 * 4000, 20000, 0},
     };
     for (bool skip : {false, true})
         for (const Case& c : cases) {
@@ -135,10 +138,11 @@ TEST_F(StageCompleteTest, TheStageTimeIsRecordedWithItsHolderAndDoneFollowsTwoSe
     window->Show(false, nullptr, 0, 0, true);
     const uint32_t counters[6] = {0, 0, 10, 10, 0, 0};
     bob->UpdateLastResult(0, 2, 20.0f, counters);
-    EXPECT_NEAR(290.0f - 58.0f + 20.0f, bob->GetStageTime(0), 0.01f);
+    const float replayed = 290.0f - 290.0f / float(levels->GetLevelCount(0)) + 20.0f;
+    EXPECT_NEAR(replayed, bob->GetStageTime(0), 0.01f);
     window->Show(true, keeper.get(), 0, 2, true);
     ASSERT_TRUE(ListOnDisk()->GetStageTime(0, best, holder));
-    EXPECT_NEAR(252.0f, best, 0.01f);
+    EXPECT_NEAR(replayed, best, 0.01f);
     EXPECT_EQ(u"Bob", holder);
 }
 

@@ -110,7 +110,8 @@ protected:
         std::filesystem::copy(LevelMapDataSet() + "/data", temp.File("data"),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
-        // The shipped lists: two stages of five levels.
+        // Two stages of five levels, and the level map laid out for them.
+        temp.Write("data/maps/base.mpf", ContentKit::WriteMapFile(ContentKit::LevelMapElements({5, 5})));
         ContentKit::LevelListStage stage;
         stage.fieldFile = "basic.fld";
         stage.environmentName = "lagoon";

@@ -1,12 +1,14 @@
-// A whole level of the default data set played to its end: the mouse moves
+// Whole levels of the default data set played to their end: the mouse moves
 // through the input seam to keep the bat under the ball, the left button
 // launches every ball that rests on the bat, and the level's own rules decide
-// when it is complete.
+// when it is complete. Every level of every stage is played this way, one
+// test case per stage, at a fixed frame time without drawing.
 #include "game/app/LevelManager.h"
 #include "game/playfield/Ball.h"
 #include "game/playfield/BallManager.h"
 #include "game/playfield/Barrier.h"
 #include "game/playfield/Bat.h"
+#include "game/playfield/BlockDescription.h"
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/GameLogic.h"
 
@@ -32,11 +34,16 @@
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/PickupsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
+#include "tools/contentkit/levels/LevelSource.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iostream>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
 
 using namespace Corvalid;
@@ -142,6 +149,25 @@ protected:
         Tick(dx, press);
     }
 
+    struct Played {
+        int frames = 0;
+        int32_t blocksAtStart = 0;
+    };
+
+    // Plays the level from its start until it ends or maxFrames have passed.
+    Played PlayLevel(int32_t stage, int32_t level, int32_t lives, int maxFrames)
+    {
+        logic.reset();
+        logic =
+            std::make_unique<GameLogic>(engine.get(), nullptr, nullptr, 1, levels->GetLevel(stage, level), lives, 0);
+        Played played;
+        played.blocksAtStart = logic->geometry->mustDestroyCount;
+        for (; played.frames < maxFrames && logic->state != LevelComplete && logic->state != LevelGameOver;
+             ++played.frames)
+            PlayFrame(played.frames);
+        return played;
+    }
+
     // With "c_bat_speed" at 0.4 the bat moves 0.26 units per pixel.
     static constexpr float UnitsPerPixel = 0.26f;
 
@@ -170,6 +196,70 @@ TEST_F(LevelPlayTest, TheFirstLevelPlayedWithABatThatFollowsTheBallEndsCompleted
     EXPECT_GT(l.levelTimer->GetTime(), 1.0f) << "the clock ran from the first launch";
     EXPECT_TRUE(l.levelTimer->paused) << "and stopped with the level";
     EXPECT_GT(l.scoreKeeper->runningScore, 0);
+}
+
+// Every level of one stage played to its end, a test case per stage so
+// that the stages run side by side. A level that this player cannot finish
+// within fifteen minutes of play is a defect of the level.
+class StagePlayThroughTest : public LevelPlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StagePlayThroughTest, EveryLevelOfTheStageEndsCompletedWithinFifteenMinutesOfPlay)
+{
+    const int32_t stage = GetParam();
+    ASSERT_LT(stage, levels->GetStageCount());
+    const int32_t count = levels->GetLevelCount(stage);
+    ASSERT_GT(count, 0);
+    constexpr int FifteenMinutes = 15 * 60 * 50;
+    for (int32_t level = 0; level < count; ++level) {
+        const auto start = std::chrono::steady_clock::now();
+        const Played played = PlayLevel(stage, level, 9, FifteenMinutes);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        GameLogic& l = *logic;
+        SCOPED_TRACE(::testing::Message() << "stage " << stage << " level " << level << ": " << played.frames * 0.02f
+                                          << " s of play in " << wall << " s, " << l.geometry->mustDestroyCount
+                                          << " of " << played.blocksAtStart << " blocks left, " << l.lives << " lives");
+        ASSERT_GT(played.blocksAtStart, 0);
+        EXPECT_EQ(LevelComplete, l.state);
+        EXPECT_EQ(0, l.geometry->mustDestroyCount);
+        std::cout << "stage " << stage << " level " << level << ": completed after " << played.frames * 0.02f
+                  << " s of play, " << wall << " s of wall time\n";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSet, StagePlayThroughTest,
+                         ::testing::Range(0, static_cast<int>(ContentKit::LevelSourceFiles().size())),
+                         [](const ::testing::TestParamInfo<int>& stage) {
+                             return "Stage" + std::to_string(stage.param);
+                         });
+
+// A level of the data set that holds a block of every kind, from bricks to
+// chests, played to its end.
+TEST_F(LevelPlayTest, ALevelWithEveryBlockKindIsPlayedToItsEnd)
+{
+    std::map<std::string, int32_t> kinds;
+    for (const auto& type : ContentKit::LevelBlockTypes())
+        kinds[type.name] = type.kind;
+    const auto stages = ContentKit::LevelSourceFiles();
+    int32_t stage = -1, level = -1;
+    for (size_t s = 0; s < stages.size() && stage < 0; ++s)
+        for (size_t i = 0; i < stages[s].size() && stage < 0; ++i) {
+            std::set<int32_t> present;
+            for (const auto& block : ContentKit::LevelSourceReader::ReadFile(stages[s][i].string()).blocks)
+                present.insert(kinds.at(block.type));
+            if (present.size() == KindCount) {
+                stage = int32_t(s);
+                level = int32_t(i);
+            }
+        }
+    ASSERT_GE(stage, 0) << "no level of the data set has every block kind";
+    SCOPED_TRACE(::testing::Message() << "stage " << stage << " level " << level);
+
+    logic = std::make_unique<GameLogic>(engine.get(), nullptr, nullptr, 1, levels->GetLevel(stage, level), 9, 0);
+    for (int kind = 0; kind < KindCount; ++kind)
+        EXPECT_FALSE(logic->geometry->kindLists[kind].empty()) << "kind " << kind << " in play";
+    const Played played = PlayLevel(stage, level, 9, 15 * 60 * 50);
+    EXPECT_EQ(LevelComplete, logic->state) << played.frames * 0.02f << " s of play";
+    EXPECT_EQ(0, logic->geometry->mustDestroyCount);
 }
 
 // Shows or hides models for one picture.

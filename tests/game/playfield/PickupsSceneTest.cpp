@@ -34,6 +34,7 @@
 #include "tools/contentkit/dataset/PickupsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -147,7 +148,8 @@ TEST_F(PickupsSceneTest, GunsFiringAndAMineFallingSeenFromTheGameCamera)
 {
     Level level(engine.get(), true);
     GameCamera camera(engine.get());
-    level.Load(1, 3, true);
+    // The level of the data set that brings in the mine blocks: two of them.
+    level.Load(3, 0, true);
     ASSERT_EQ(2u, level.geometry->kindLists[KindMineBlock].size());
     ASSERT_EQ(2u, level.mines->freeMines.size());
     for (int i = 0; i < 50; ++i) {
@@ -222,8 +224,9 @@ TEST_F(PickupsSceneTest, NoPoolRunsDryInTheBusiestLevelWithEveryGunFiringAndEver
     Set("r_particles", "0");
     // The level of the data set with the most chests, rocket and mine blocks.
     int best = -1, bestStage = 0, bestLevel = 0;
-    for (int stage = 0; stage < 2; ++stage)
-        for (int index = 0; index < 5; ++index) {
+    const auto stages = ContentKit::LevelSourceFiles();
+    for (int stage = 0; stage < static_cast<int>(stages.size()); ++stage)
+        for (int index = 0; index < static_cast<int>(stages[stage].size()); ++index) {
             Level probe(engine.get(), false);
             probe.Load(stage, index, true);
             const auto& lists = probe.geometry->kindLists;
@@ -236,6 +239,8 @@ TEST_F(PickupsSceneTest, NoPoolRunsDryInTheBusiestLevelWithEveryGunFiringAndEver
             }
         }
     ASSERT_GT(best, 3);
+    SCOPED_TRACE(::testing::Message() << "stage " << bestStage << " level " << bestLevel << " with " << best
+                                      << " chests, rocket and mine blocks");
 
     Level level(engine.get(), false);
     level.Load(bestStage, bestLevel, true);
@@ -246,16 +251,32 @@ TEST_F(PickupsSceneTest, NoPoolRunsDryInTheBusiestLevelWithEveryGunFiringAndEver
         gun->AddCharges(1000);
     engine->timeManager->frameTime = 0.05f;
     int caught = 0;
-    for (int frameIndex = 0; frameIndex < 1200; ++frameIndex) {
-        // Every block breaks in turn, every bonus is caught as it falls and
-        // every rocket and rail shot that reaches the bat arms its gun again.
-        if (frameIndex % 10 == 0)
-            for (Block* block : level.geometry->blocks)
+    const auto anythingToBreak = [&] {
+        const auto& lists = level.geometry->kindLists;
+        return level.geometry->mustDestroyCount > 0 || !lists[KindChest].empty() || !lists[KindRocketBlock].empty() ||
+               !lists[KindRailBlock].empty() || !lists[KindMineBlock].empty();
+    };
+    // Blocks are hit in turn, one every ten frames, until every brick that
+    // must go, every chest and every rocket, rail and mine block has broken;
+    // then the last bonuses fall for a while.
+    size_t next = 0;
+    int quiet = 0;
+    for (int frameIndex = 0; frameIndex < 30000 && quiet < 400; ++frameIndex) {
+        // Every block breaks, every bonus is caught as it falls and every
+        // rocket and rail shot that reaches the bat arms its gun again.
+        if (frameIndex % 10 == 0) {
+            const std::vector<Block*>& blocks = level.geometry->blocks;
+            for (size_t tried = 0; tried < blocks.size(); ++tried) {
+                Block* block = blocks[(next + tried) % blocks.size()];
                 if (block->alive && level.geometry->GetBlockKind(block) != KindTeleport) {
                     // A brick or chest that breaks drops its own bonus.
                     ASSERT_NO_THROW(block->Hit(1, frameIndex % 20 == 0)) << "frame " << frameIndex;
+                    next = (next + tried + 1) % std::max<size_t>(blocks.size(), 1);
                     break;
                 }
+            }
+        }
+        quiet = anythingToBreak() ? 0 : quiet + 1;
         for (Bonus* bonus : level.bonuses->activeBonuses)
             if (bonus->active && !bonus->caught) {
                 bonus->Catch();
@@ -266,6 +287,7 @@ TEST_F(PickupsSceneTest, NoPoolRunsDryInTheBusiestLevelWithEveryGunFiringAndEver
     }
     // Everything the level can drop was dropped and caught; at most the life
     // kept for the substitution is left.
+    EXPECT_FALSE(anythingToBreak());
     EXPECT_GE(caught + 1, static_cast<int>(pool));
     EXPECT_LE(level.bonuses->freeBonuses.size(), 1u);
     EXPECT_TRUE(level.geometry->kindLists[KindRocketBlock].empty());

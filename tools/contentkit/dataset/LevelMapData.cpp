@@ -20,10 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The map's road: rows of elements from the top left, every other row
-// running back, above the buttons and left of the picture frame.
+// The map's road: a row of elements per stage from the top left, above the
+// buttons and left of the picture frame.
 constexpr float RoadLeft = 80.0f, RoadRight = 540.0f, RoadTop = 500.0f, RoadBottom = 120.0f;
-constexpr size_t PerRow = 6;
 // Elements stand in front of the map.
 constexpr float MapDepth = 120.0f, ElementDepth = 150.0f;
 // Cells of a thumbnail sheet (8 x 8) and their size.
@@ -327,12 +326,16 @@ std::vector<MapElementRecord> LevelMapElements(const std::vector<size_t>& levels
     std::vector<MapElementRecord> elements;
     if (total == 0)
         return elements;
-    const size_t rows = (total + PerRow - 1) / PerRow;
+    // One row of the road per stage, every other row running back, so that
+    // each stage's checkpoint stands right below where the stage before it
+    // ended. A stage's levels are spread over the whole row.
+    const size_t rows = levelsPerStage.size();
     const float rowStep = rows > 1 ? std::min(95.0f, (RoadTop - RoadBottom) / float(rows - 1)) : 0.0f;
-    const float columnStep = (RoadRight - RoadLeft) / float(PerRow - 1);
     size_t element = 0;
     for (size_t stage = 0; stage < levelsPerStage.size(); ++stage) {
-        for (size_t level = 0; level < levelsPerStage[stage]; ++level, ++element) {
+        const size_t count = levelsPerStage[stage];
+        const float columnStep = count > 1 ? (RoadRight - RoadLeft) / float(count - 1) : 0.0f;
+        for (size_t level = 0; level < count; ++level, ++element) {
             MapElementRecord record;
             // The finish stands for the last level of the game.
             if (element + 1 == total && total > 1)
@@ -343,11 +346,11 @@ std::vector<MapElementRecord> LevelMapElements(const std::vector<size_t>& levels
                 record.name = "checkpoint_" + std::to_string(stage);
             else
                 record.name = "path_" + std::to_string(stage) + "_" + std::to_string(level);
-            const size_t row = element / PerRow, step = element % PerRow;
-            const size_t column = row % 2 == 0 ? step : PerRow - 1 - step;
-            const float wiggle = 10.0f * std::sin(float(element) * 1.3f);
-            record.matrix = MapTranslation(RoadLeft + columnStep * float(column),
-                                           RoadTop - rowStep * float(row) + wiggle, ElementDepth);
+            const float along = columnStep * float(level);
+            const float x = stage % 2 == 0 ? RoadLeft + along : RoadRight - along;
+            // The road winds a little up and down along its row.
+            const float wiggle = std::min(8.0f, rowStep * 0.2f) * std::sin(float(level) * 1.3f + float(stage));
+            record.matrix = MapTranslation(x, RoadTop - rowStep * float(stage) + wiggle, ElementDepth);
             elements.push_back(record);
         }
     }
@@ -359,8 +362,16 @@ void WriteLevelMapData(const fs::path& installRoot)
     const Out out(installRoot);
     const auto stages = LevelSourceFiles();
     std::vector<size_t> counts;
-    for (const auto& stage : stages)
+    size_t total = 0;
+    for (const auto& stage : stages) {
         counts.push_back(stage.size());
+        total += stage.size();
+    }
+    // The start-game window shows a thumbnail per map element from its two
+    // sheets and refuses a map with more elements than they hold.
+    if (total > 2 * SheetSide * SheetSide)
+        throw std::runtime_error("the level map holds at most " + std::to_string(2 * SheetSide * SheetSide) +
+                                 " levels, the stages have " + std::to_string(total));
     out.File("maps/base.mpf", WriteMapFile(LevelMapElements(counts)));
     WriteMapModel(out);
     WriteElementModels(out);

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int TexturePacks = 2;
+constexpr size_t MaxStages = 9, MaxLevelsPerStage = 18;
 
 struct BrickLook {
     const char* texture; // file name in each pack
@@ -332,6 +333,15 @@ std::vector<std::vector<fs::path>> LevelSourceFiles()
 // stage gives each level its own environment when its levels differ there.
 void WriteLevelLists(const Out& out, const std::vector<std::vector<fs::path>>& stages)
 {
+    // The level map has a row for each of at most nine stages, and a stage
+    // holds at most eighteen levels.
+    if (stages.size() > MaxStages)
+        throw std::runtime_error("the data set has " + std::to_string(stages.size()) + " stages, at most " +
+                                 std::to_string(MaxStages) + " are played");
+    for (size_t stage = 0; stage < stages.size(); ++stage)
+        if (stages[stage].empty() || stages[stage].size() > MaxLevelsPerStage)
+            throw std::runtime_error("stage" + std::to_string(stage) + " has " + std::to_string(stages[stage].size()) +
+                                     " levels, not 1 to " + std::to_string(MaxLevelsPerStage));
     const fs::path levels = out.data / "levels";
     fs::create_directories(levels);
     out.Check(

@@ -98,7 +98,7 @@ public:
     {
         LevelSource level;
         level.file = file;
-        std::map<char, std::string> legend;
+        std::map<char, SourceBlock> legend;
         std::istringstream in(text);
         std::string raw;
         int line = 0;
@@ -147,10 +147,20 @@ public:
                 need(1);
                 level.speed = Number(w[1], line);
             } else if (key == "legend") {
-                need(2);
+                if (w.size() < 3)
+                    Fail(line, "\"legend\" takes a letter, a type and block options");
                 if (w[1].size() != 1 || w[1][0] == '.')
                     Fail(line, "a legend letter is one character other than '.'");
-                legend[w[1][0]] = w[2];
+                // The letter's blocks take the options given here; a name
+                // would be given to many blocks at once.
+                SourceBlock block;
+                block.type = w[2];
+                for (size_t i = 3; i < w.size(); ++i) {
+                    if (w[i].rfind("name=", 0) == 0)
+                        Fail(line, "a legend letter cannot give its blocks a name");
+                    Option(block, w[i], line);
+                }
+                legend[w[1][0]] = block;
             } else if (key == "grid") {
                 need(5);
                 const float left = Number(w[1], line), top = Number(w[2], line);
@@ -171,8 +181,7 @@ public:
                         const auto found = legend.find(cell);
                         if (found == legend.end())
                             Fail(line, std::string("letter '") + cell + "' has no legend");
-                        SourceBlock block;
-                        block.type = found->second;
+                        SourceBlock block = found->second;
                         block.position = {left + dx * static_cast<float>(column), top - dy * static_cast<float>(row),
                                           z};
                         block.line = line;

@@ -13,6 +13,7 @@
 //   frames 2                        keyframes of every path (at least 2)
 //   speed 0.5                       keyframes per second
 //   legend R brick_red              letter R stands for type brick_red
+//   legend L brick_red bonus=life   ... with block options (not name=)
 //   grid -60 60 12 8 0              left x, top y, column step, row step, z
 //   RRRR.RRRR                       one row per line, '.' or ' ' empty
 //   end

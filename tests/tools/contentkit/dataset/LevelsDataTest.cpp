@@ -10,10 +10,13 @@
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/levels/LevelChecker.h"
 #include "tools/contentkit/levels/LevelCompiler.h"
+#include "tools/contentkit/levels/LevelSource.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace ContentKitTests {
 
@@ -119,6 +122,46 @@ TEST(LevelsDataTest, TheLevelListsNameEveryCompiledLevelAsItsSourceDescribesIt)
         }
         EXPECT_EQ(lists.GetStageReferenceTime(static_cast<int32_t>(stage)), static_cast<int32_t>(stageTime + 0.5f));
     }
+}
+
+} // namespace ContentKitTests
+
+namespace ContentKitTests {
+
+// The shape of the data set that the game and the map rely on, and the
+// levels that have a part to play: the chest of the first stage's second
+// level, and the stone of stage 4, level 10 that gives way after a few hits
+// (block index 45, an unbreakable brick) to show the anchor.
+TEST(LevelsDataTest, TheStagesHaveTheirSizesAndTheLevelsWithARoleHoldTheirBlocks)
+{
+    const auto stages = ContentKit::LevelSourceFiles();
+    ASSERT_GE(stages.size(), 5u);
+    ASSERT_LE(stages.size(), 9u);
+    size_t total = 0;
+    for (size_t stage = 0; stage < stages.size(); ++stage) {
+        EXPECT_GE(stages[stage].size(), 6u) << "stage " << stage;
+        EXPECT_LE(stages[stage].size(), 18u) << "stage " << stage;
+        total += stages[stage].size();
+    }
+    EXPECT_LE(total, 128u) << "the map's two thumbnail sheets hold 128 levels";
+
+    const auto type = [](const std::string& name) -> const ContentKit::BlockTypeData& {
+        for (const auto& candidate : ContentKit::LevelBlockTypes())
+            if (candidate.name == name)
+                return candidate;
+        throw std::runtime_error("no block type " + name);
+    };
+    bool chest = false;
+    for (const auto& block : ContentKit::LevelSourceReader::ReadFile(stages[0][1].string()).blocks)
+        chest = chest || type(block.type).kind == 6;
+    EXPECT_TRUE(chest) << "stage 0, level 1 holds a chest";
+
+    ASSERT_GE(stages[4].size(), 11u);
+    const auto wreck = ContentKit::LevelSourceReader::ReadFile(stages[4][10].string());
+    ASSERT_GT(wreck.blocks.size(), 45u);
+    const ContentKit::BlockTypeData& anchorStone = type(wreck.blocks[45].type);
+    EXPECT_EQ(anchorStone.kind, 0);
+    EXPECT_EQ(anchorStone.hitPoints, 0) << wreck.blocks[45].type << " is not unbreakable";
 }
 
 } // namespace ContentKitTests

@@ -23,7 +23,7 @@ reference_time 42.5
 frames 3
 speed 0.5
 legend R brick_red
-legend H hard2
+legend H hard2 bonus=life fixed
 grid -10 50 10 6 0
 R.R
  H
@@ -58,6 +58,11 @@ TEST(LevelSourceTest, ReadsSettingsGridsAndBlocks)
     EXPECT_EQ(level.blocks[2].type, "hard2");
     EXPECT_FLOAT_EQ(level.blocks[2].position[0], 0.0f);
     EXPECT_FLOAT_EQ(level.blocks[2].position[1], 44.0f);
+    // A letter's options go to each of its blocks; the plain letter has none.
+    EXPECT_EQ(level.blocks[2].bonus, 0);
+    EXPECT_TRUE(level.blocks[2].fixed);
+    EXPECT_EQ(level.blocks[1].bonus, -1);
+    EXPECT_FALSE(level.blocks[1].fixed);
     const SourceBlock& moving = level.blocks[4];
     EXPECT_TRUE(moving.fixed);
     EXPECT_EQ(moving.bonus, 5);
@@ -83,6 +88,9 @@ TEST(LevelSourceTest, NamesTheLineOfEveryMistake)
         {"block brick 0 0 0 path=1,2", "a path point needs x,y,z"},
         {"block brick 0 0 0 shiny", "unknown block option \"shiny\""},
         {"colour red", "unknown line \"colour\""},
+        {"legend A", "\"legend\" takes a letter, a type and block options"},
+        {"legend A brick name=a", "a legend letter cannot give its blocks a name"},
+        {"legend A brick bonus=gold", "src.txt:1: unknown bonus \"gold\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
