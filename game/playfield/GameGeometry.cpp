@@ -24,6 +24,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimeManager.h"
+#include "engine/render/AnimationController.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
@@ -61,6 +62,10 @@ void GameGeometry::Clear()
     for (auto& list : kindLists)
         list.clear();
     mustDestroyCount = 0;
+    if (anchor) {
+        engine->modelManager->DeleteModel(anchor);
+        anchor = nullptr;
+    }
     // The fragment sets belong to the blocks that were: a fresh manager for
     // the next level.
     delete explosionManager;
@@ -192,9 +197,35 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
     pathPhase = 0.0f;
     if (jewels)
         AssignJewels();
+    if (stage == AnchorStage && level == AnchorLevel)
+        LoadAnchor();
     for (Block* block : blocks)
         block->Appear();
     engine->log->Message("...Blocks count: " + std::to_string(blocks.size()));
+}
+
+void GameGeometry::LoadAnchor()
+{
+    for (Block* block : kindLists[KindBrick])
+        if (block->properties & PropertyUnbreakable)
+            static_cast<Brick*>(block)->hitPoints =
+                block->index == AnchorBrickIndex ? AnchorBrickHits : AnchorOtherHits;
+    anchor = engine->modelManager->LoadModel("eastereggs\\anchor.mlf", nullptr, 0);
+    if (AnimationController* animation = anchor->animation.get()) {
+        animation->AddRange(AnchorRisingRange, 0, 7);
+        animation->AddRange(AnchorSwayingRange, 7, 13);
+    }
+    anchor->flags &= ~ModelFlags::Visible;
+}
+
+void GameGeometry::PlayAnchor(uint32_t range, bool loop)
+{
+    if (AnimationController* animation = anchor->animation.get()) {
+        animation->range = range;
+        animation->time = 0.0f;
+        animation->loop = loop ? 1 : 0;
+        animation->playing = 1;
+    }
 }
 
 Block* GameGeometry::CreateBlock(int32_t mapFlags, const BlockDescription& description, BlockSetup& setup)
@@ -343,10 +374,22 @@ void GameGeometry::Update(float timeFactor)
     for (size_t i = 0; i < blocks.size(); ++i)
         blocks[i]->Update(keyframeA, keyframeB, keyframeT);
     explosionManager->Update();
+    // Risen, the anchor sways for as long as the level lasts.
+    if (anchor && (anchor->flags & ModelFlags::Visible) && anchor->animation && !anchor->animation->playing) {
+        PlayAnchor(AnchorSwayingRange, true);
+        if (sounds)
+            sounds->PlaySound(9);
+    }
 }
 
 void GameGeometry::RemoveBlock(Block* block)
 {
+    if (anchor && block->index == AnchorBrickIndex) {
+        anchor->flags |= ModelFlags::Visible;
+        PlayAnchor(AnchorRisingRange, false);
+        if (sounds)
+            sounds->PlaySound(0);
+    }
     const int32_t kind = GetBlockKind(block);
     if (MustBeDestroyed(block, kind))
         --mustDestroyCount;

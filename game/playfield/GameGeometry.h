@@ -91,6 +91,17 @@ public:
     int32_t mustDestroyCount = 0;
     int32_t treasureTotals[3] = {};
     bool paused = false;
+    // The hidden anchor of one level: its unbreakable brick with index 45
+    // gives way after five hits and the anchor rises where it stood. Null in
+    // every other level.
+    VantorEngine::Model* anchor = nullptr;
+    static constexpr int32_t AnchorStage = 4;
+    static constexpr int32_t AnchorLevel = 10;
+    static constexpr int32_t AnchorBrickIndex = 45;
+    static constexpr int32_t AnchorBrickHits = 5;
+    static constexpr int32_t AnchorOtherHits = 10000;
+    static constexpr uint32_t AnchorRisingRange = 0;
+    static constexpr uint32_t AnchorSwayingRange = 1;
     // The keyframes the blocks were last put between.
     uint32_t keyframeA = 0;
     uint32_t keyframeB = 1;
@@ -98,6 +109,8 @@ public:
 
 private:
     void Build(int32_t texturePack, bool jewels);
+    void LoadAnchor();
+    void PlayAnchor(uint32_t range, bool loop);
     // A mine block's or chest's extra model with its texture and caustic.
     VantorEngine::Model* LoadExtraModel(const BlockPaths& paths, const BlockDescription& description);
 

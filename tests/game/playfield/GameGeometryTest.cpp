@@ -3,11 +3,17 @@
 // refused level leaving nothing behind.
 #include "tests/game/playfield/GeometryFixture.h"
 
+#include "game/playfield/Brick.h"
 #include "game/playfield/Chest.h"
 #include "game/scenery/Effects.h"
 #include "game/scenery/Lighting.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/TimeManager.h"
+#include "engine/render/AnimationController.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "tools/contentkit/dataset/BatData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 
@@ -173,6 +179,66 @@ TEST_F(DataSetLevelsTest, EveryLevelIsBuiltWithSomethingToDestroy)
             EXPECT_EQ(counted, geometry.mustDestroyCount);
             EXPECT_TRUE(Logged("...Blocks count: " + std::to_string(geometry.blocks.size())));
         }
+}
+
+// The shipwreck level hides an anchor behind one stone of its hull: that
+// stone gives way after five hits, every other stone of the level holds.
+TEST_F(DataSetLevelsTest, TheHullsStoneGivesWayAfterFiveHitsAndTheAnchorRisesAndSways)
+{
+    ContentKit::WriteBatData(temp.Path());
+    const auto stages = ContentKit::LevelSourceFiles();
+    ASSERT_GT(stages.size(), size_t(GameGeometry::AnchorStage));
+    ASSERT_GT(stages[GameGeometry::AnchorStage].size(), size_t(GameGeometry::AnchorLevel));
+    const auto load = [&](GameGeometry& geometry, int32_t stage, int32_t level) {
+        geometry.Load(nullptr, nullptr, nullptr, nullptr, stage, level,
+                      "data\\levels\\stage" + std::to_string(stage) + "\\level" + std::to_string(level) + ".map", 0,
+                      true);
+    };
+    {
+        GameGeometry other(nullptr, engine.get(), effects.get(), nullptr);
+        load(other, GameGeometry::AnchorStage, GameGeometry::AnchorLevel - 1);
+        EXPECT_EQ(other.anchor, nullptr);
+    }
+    GameGeometry geometry(nullptr, engine.get(), effects.get(), nullptr);
+    load(geometry, GameGeometry::AnchorStage, GameGeometry::AnchorLevel);
+    ASSERT_NE(geometry.anchor, nullptr);
+    EXPECT_FALSE(geometry.anchor->flags & ModelFlags::Visible);
+    ASSERT_NE(geometry.anchor->animation, nullptr);
+    Brick* hidden = nullptr;
+    int32_t others = 0;
+    for (Block* block : geometry.kindLists[KindBrick])
+        if (block->properties & PropertyUnbreakable) {
+            Brick* brick = static_cast<Brick*>(block);
+            if (brick->index == GameGeometry::AnchorBrickIndex)
+                hidden = brick;
+            else {
+                EXPECT_EQ(brick->hitPoints, GameGeometry::AnchorOtherHits);
+                ++others;
+            }
+        }
+    ASSERT_NE(hidden, nullptr) << "the hull's stone is the level's block 45";
+    EXPECT_GT(others, 0);
+
+    engine->timeManager->frameTime = 0.02f;
+    for (int hit = 1; hit < GameGeometry::AnchorBrickHits; ++hit)
+        hidden->Hit(0, false);
+    geometry.Update(1.0f);
+    EXPECT_TRUE(hidden->alive) << "four hits leave it standing";
+    EXPECT_FALSE(geometry.anchor->flags & ModelFlags::Visible);
+    hidden->Hit(0, false);
+    geometry.Update(1.0f);
+    ASSERT_TRUE(geometry.anchor->flags & ModelFlags::Visible);
+    AnimationController& animation = *geometry.anchor->animation;
+    EXPECT_EQ(animation.range, GameGeometry::AnchorRisingRange);
+    EXPECT_TRUE(animation.playing);
+    EXPECT_FALSE(animation.loop);
+    // Risen, it sways from then on.
+    for (int frame = 0; frame < 500 && animation.range == GameGeometry::AnchorRisingRange; ++frame) {
+        animation.Update();
+        geometry.Update(1.0f);
+    }
+    EXPECT_EQ(animation.range, GameGeometry::AnchorSwayingRange);
+    EXPECT_TRUE(animation.loop);
 }
 
 TEST_F(DataSetLevelsTest, AMissingMapIsRefusedAndLeavesNothingBehind)

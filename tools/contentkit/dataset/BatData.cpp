@@ -277,9 +277,12 @@ void WriteBlockFragments(const Out& out)
 }
 
 // The anchor that rises where the hidden brick of the easter-egg level
-// stood: frames 0 .. 7 it rises out of the floor, 7 .. 13 it sways.
+// stood: frames 0 .. 7 it rises out of the floor, 7 .. 13 it sways. The game
+// shows the model where it is, so it stands at that brick's place in the
+// level (stage 4, level 10: the middle stone of the hull, at x 0, y 48).
 void WriteAnchor(const Out& out)
 {
+    constexpr float AnchorY = 48.0f;
     out.Jpeg("eastereggs/anchor.jpg", Brass(64, 31));
     Mesh anchor = MakeCylinder(0.6f, 12.0f, 10);
     anchor.Translate(Vector3(0.0f, 0.0f, 6.0f));
@@ -297,7 +300,7 @@ void WriteAnchor(const Out& out)
         const float lean = frame <= 7 ? 0.0f : 0.12f * std::sin((frame - 7) * 1.0471976f);
         for (MeshVertex& v : posed.vertices) {
             const Vector3 p = v.position;
-            v.position = Vector3(p.x + lean * p.z, p.y, p.z + rise);
+            v.position = Vector3(p.x + lean * p.z, p.y + AnchorY, p.z + rise);
         }
         frames.push_back(posed);
     }
