@@ -284,11 +284,11 @@ void WriteBlockTextures(const Out& out)
             continue;
         out.Jpeg("blocks/" + type->textureFolder + "/" + look.texture, BrickFace(look.colour, 32, 16, 0));
     }
-    out.Jpeg("blocks/chests/glow.jpg", BrickFace({255, 230, 140, 255}, 16, 16, 0));
+    out.Jpeg("blocks/chests/glow.jpg", BrickFace({255, 230, 140, 255}, 32, 32, 0));
     out.Jpeg("blocks/chests/glow_alpha.jpg", ShadowOpacity(32));
     for (const char* folder :
          {"bricks", "ball_keepers", "teleports", "rocket_blocks", "rail_blocks", "mine_blocks", "chests"}) {
-        out.Jpeg(std::string("blocks/") + folder + "/shadow.jpg", ShadowPicture(8));
+        out.Jpeg(std::string("blocks/") + folder + "/shadow.jpg", ShadowPicture(64));
         out.Jpeg(std::string("blocks/") + folder + "/shadow_alpha.jpg", ShadowOpacity(64));
     }
 }
