@@ -212,7 +212,7 @@ TEST_F(GameSessionTest, ALevelThatFailsShowsTheLevelErrorAndLeavesNoLevelOpen)
     TaskPlanner& tasks = *game->taskPlanner;
     tasks.StartLevel(0, 1);
     tasks.StartLevel(0, 2);
-    tasks.StartLevel(7, 0);
+    tasks.StartLevel(12, 0);
     tasks.StartLevel(0, 0);
     game->Drain();
     EXPECT_EQ((Calls{"in-game 1-2", "in-game none", "level error", "level error", "in-game 1-1"}), Shown())

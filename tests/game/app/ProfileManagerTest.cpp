@@ -334,7 +334,7 @@ TEST_F(ProfileManagerTest, ProfilesAreFittedToTheInstalledLevelsWhenLoaded)
     Corvalid::LevelManager levels(&log, &files);
     ContentKit::ProfileRecord record;
     record.name = u"Old";
-    record.selectedStage = 7;
+    record.selectedStage = 12;
     record.selectedLevel = 2;
     record.hasSavedGame = true;
     record.savedStage = 6;
