@@ -337,7 +337,7 @@ TEST_F(ProfileManagerTest, ProfilesAreFittedToTheInstalledLevelsWhenLoaded)
     record.selectedStage = 12;
     record.selectedLevel = 2;
     record.hasSavedGame = true;
-    record.savedStage = 6;
+    record.savedStage = 11;
     record.savedLevel = 1;
     WriteBytes(ProfileHost("old.prf"), ContentKit::WriteProfile(record));
 
