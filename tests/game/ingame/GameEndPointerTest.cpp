@@ -67,16 +67,19 @@ TEST_F(GameEndPointerTest, TheLastLevelPlayedToItsEndLeadsThroughTheThreeWindows
     EXPECT_EQ(menu.gameLogic, &level);
 
     const int32_t end = PlayToTheEnd();
-    ASSERT_EQ(end, LevelComplete) << playFrames * 0.04f << " s of play, " << level.geometry->mustDestroyCount
+    ASSERT_EQ(end, LevelComplete) << playFrames * 0.05f << " s of play, " << level.geometry->mustDestroyCount
                                   << " blocks left, " << level.lives << " lives";
     const int32_t scoreInPlay = level.scoreKeeper->runningScore;
     const float levelTime = level.levelTimer->GetTime();
 
-    // The level-complete window counts its bonuses into the score.
+    // The level-complete window counts its bonuses into the score; a key
+    // after its first second shows the whole tally at once.
     GUILevelCompleteWindow& levelWindow = *menu.levelCompleteWindow;
     ASSERT_TRUE(FramesUntil(200, [&] { return levelWindow.root->IsShown(); }));
     EXPECT_EQ(menu.gameCompleted, 1);
-    ASSERT_TRUE(FramesUntil(2000, [&] { return levelWindow.afterTallyTime > 1.6f; }));
+    ASSERT_TRUE(FramesUntil(100, [&] { return levelWindow.tallyTime > 1.05f; }));
+    Press(Key::Enter);
+    ASSERT_TRUE(FramesUntil(100, [&] { return levelWindow.afterTallyTime > 0.5f; }));
     Frame(true);
     Save("level_complete");
     EXPECT_GT(WhitePixels(250, 498, 550, 530), 100) << "the title over the tally";
@@ -88,7 +91,7 @@ TEST_F(GameEndPointerTest, TheLastLevelPlayedToItsEndLeadsThroughTheThreeWindows
               uint32_t(std::max(aceSecs - yourSecs, 0) *
                        level.scoreKeeper->GetPoints(GameTools::ScoreEvent::TimeBonusPerSecond)));
     EXPECT_EQ(player->reachedStage, lastStage + 1) << "the end of the game is reached";
-    Press(Key::Enter);
+    // Done one and a half seconds after the tally, without another key.
 
     // The stage-complete window follows.
     GUIStageCompleteWindow& stageWindow = *menu.stageCompleteWindow;

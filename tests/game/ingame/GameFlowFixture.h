@@ -186,7 +186,7 @@ protected:
         return game->profileManager->activeProfile;
     }
 
-    // One frame of play, 40 ms long (25 frames a second): the head of the bat goes under the lowest ball that
+    // One frame of play, 50 ms long (20 frames a second): the head of the bat goes under the lowest ball that
     // falls, a little to one side or the other so that the balls leave it at
     // changing angles; a ball resting on the bat is launched with a click. A
     // tip that opens is read and closed with ENTER.
@@ -246,15 +246,13 @@ protected:
     }
     // Plays the level in play until it is won or lost (at most ten minutes
     // of its clock); the left button is let go at the end.
-    int32_t PlayToTheEnd(const std::function<void()>& along = {})
+    int32_t PlayToTheEnd()
     {
         Corvalid::GameLogic* level = game->gameLogic;
-        for (int i = 0; i < 30000 && game->gameLogic == level && level->state != Corvalid::LevelComplete &&
+        for (int i = 0; i < 15000 && game->gameLogic == level && level->state != Corvalid::LevelComplete &&
                         level->state != Corvalid::LevelGameOver;
              ++i) {
             PlayFrame();
-            if (along)
-                along();
         }
         if (buttonDown) {
             platform::TestSeam::InjectMouseButton(Handle(), 0, false);
@@ -282,7 +280,7 @@ protected:
     }
     void Save(const std::string& name) const { GUITest::SavePng("game_flow_" + name + ".png", frame, width, height); }
 
-    static constexpr uint64_t PlayFrameMilliseconds = 40;
+    static constexpr uint64_t PlayFrameMilliseconds = 50;
 
     TestSupport::TempFolder temp;
     std::unique_ptr<Corvalid::Game> game;

@@ -117,7 +117,7 @@ TEST_P(StagePlayPointerTest, ALevelOfTheFirstStageIsStartedFromTheMainMenuAndPla
         PauseAndOptions();
     }
     const int32_t end = PlayToTheEnd();
-    ASSERT_EQ(end, LevelComplete) << playFrames * 0.04f << " s of play, " << level.geometry->mustDestroyCount
+    ASSERT_EQ(end, LevelComplete) << playFrames * 0.05f << " s of play, " << level.geometry->mustDestroyCount
                                   << " blocks left, " << level.lives << " lives";
     if (index == 0) {
         EXPECT_GE(tipsRead, 1) << "the tip at the start of the game";
