@@ -157,8 +157,8 @@ TEST_P(StagePlayPointerTest, ALevelOfTheFirstStageIsStartedFromTheMainMenuAndPla
     EXPECT_EQ(player->savedLevel, 0);
 }
 
-// One case per level; stages hold at most ten.
-INSTANTIATE_TEST_SUITE_P(FirstStage, StagePlayPointerTest, ::testing::Range(0, 10));
+// One case per level; a stage holds at most eighteen.
+INSTANTIATE_TEST_SUITE_P(FirstStage, StagePlayPointerTest, ::testing::Range(0, 18));
 
 } // namespace
 } // namespace InGameTests
