@@ -21,6 +21,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteManager.h"
 
+#include "platform/memory/HeapSettings.h"
 #include "platform/time/Time.h"
 
 namespace VantorEngine {
@@ -44,6 +45,8 @@ Engine::Engine(const EngineParams& startUp) : params(startUp)
         params.appName = "Vantor Engine";
         params.version = 67;
     }
+    // Pictures and buffers freed after loading go back to the system.
+    platform::HeapSettings::ReturnLargeBlocks();
     try {
         log = new Log(params.logFolder, params.logName, params.appName, params.logEnabled, params.logCloseAfterWrite);
         memoryManager = new MemoryManager(log);

@@ -81,6 +81,17 @@ void Texture2D_D3D7::CreateSurface(Image* image)
         levelWidth = std::max<uint32_t>(levelWidth / 2, 1);
         levelHeight = std::max<uint32_t>(levelHeight / 2, 1);
     }
+    // The kept levels are what the device uploads again after a reset or a
+    // loss, so it drops its own copy of the pixels once they are uploaded.
+    // The levels stay unchanged until the surface is released.
+    platform::DeviceTexture* device = surface.get();
+    surface->SetLevelSource([this, device](uint32_t level, uint32_t& bytesPerPixel) -> const uint8_t* {
+        if (level >= levels.size() || levels[level]->empty || levels[level]->width != device->LevelWidth(level) ||
+            levels[level]->height != device->LevelHeight(level))
+            return nullptr;
+        bytesPerPixel = levels[level]->BytesPerPixel();
+        return levels[level]->pixels;
+    });
 }
 
 void Texture2D_D3D7::ReleaseSurface()

@@ -3,7 +3,9 @@
 // level, made once from the picture, and builds the device texture from them:
 // at creation, and again whenever the render system had to release it (a lost
 // device or a video-mode change). The device texture may be prepared on any
-// thread; the device uploads it on the main thread when it is first used.
+// thread; the device uploads it on the main thread when it is first used, and
+// reads the kept levels again for every later upload instead of holding a
+// second copy of them.
 #include "engine/render/Texture2D.h"
 
 #include "platform/graphics/DeviceTexture.h"

@@ -39,8 +39,16 @@ bool DeviceTexture::SetLevel(uint32_t level, const uint8_t* pixels, uint32_t byt
     if (level >= levels.size() || !pixels || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
     std::lock_guard<std::mutex> lock(mutex);
-    std::vector<uint8_t>& target = levels[level];
+    CopyLevel(level, pixels, bytesPerPixel, levels[level]);
+    dirty = true;
+    return true;
+}
+
+void DeviceTexture::CopyLevel(uint32_t level, const uint8_t* pixels, uint32_t bytesPerPixel,
+                              std::vector<uint8_t>& target) const
+{
     const size_t count = size_t(LevelWidth(level)) * LevelHeight(level);
+    target.resize(count * 4);
     if (bytesPerPixel == 4) {
         std::memcpy(target.data(), pixels, count * 4);
     } else {
@@ -51,8 +59,12 @@ bool DeviceTexture::SetLevel(uint32_t level, const uint8_t* pixels, uint32_t byt
             target[i * 4 + 3] = 255;
         }
     }
-    dirty = true;
-    return true;
+}
+
+void DeviceTexture::SetLevelSource(LevelSource levelSource)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    source = std::move(levelSource);
 }
 
 void DeviceTexture::MarkForUpload()

@@ -5,10 +5,12 @@
 // Any thread may create a texture, fill its levels and delete it: the OpenGL
 // context belongs to the main thread, so another thread only prepares memory.
 // After a device reset or a recovery from loss every texture is marked for upload
-// again; its levels stay.
+// again; its levels stay, or come again from the level source when the owner
+// keeps the pixels itself (then the texture holds no copy between uploads).
 #include "platform/graphics/SamplerState.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -38,6 +40,15 @@ public:
     // The next use uploads the levels again.
     void MarkForUpload();
 
+    // Where a level's pixels can be read again, in SetLevel's layout, with
+    // its bytes per pixel (3 or 4); null when the level is not there. The
+    // owner keeps those pixels unchanged while the texture lives.
+    using LevelSource = std::function<const uint8_t*(uint32_t level, uint32_t& bytesPerPixel)>;
+    // From now on every upload reads the levels from the source, and the
+    // texture drops its own copy once the levels are uploaded: the pixels
+    // are then held once in system memory, by the owner, and not twice.
+    void SetLevelSource(LevelSource source);
+
 private:
     friend class GraphicsDevice;
     friend class TextureLedger;
@@ -54,8 +65,13 @@ private:
     uint32_t width;
     uint32_t height;
     bool alpha;
-    // RGBA, 4 bytes per texel, per level.
+    // RGBA, 4 bytes per texel, per level; a level is empty once uploaded
+    // when a level source can give it again.
     std::vector<std::vector<uint8_t>> levels;
+    LevelSource source;
+
+    // Copies pixels of 3 or 4 bytes into one level as RGBA.
+    void CopyLevel(uint32_t level, const uint8_t* pixels, uint32_t bytesPerPixel, std::vector<uint8_t>& target) const;
 
     std::mutex mutex; // guards levels, dirty and upload
     bool dirty = true;

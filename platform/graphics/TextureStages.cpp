@@ -163,9 +163,29 @@ void TextureStages::Upload(DeviceTexture& texture, uint64_t contextId)
     }
     glBindTexture(GL_TEXTURE_2D, upload.name);
     const GLint format = texture.alpha ? GL_RGBA8 : GL_RGB8;
-    for (uint32_t level = 0; level < texture.levels.size(); ++level)
+    // A level dropped after an earlier upload is read again from the source
+    // into a buffer that lives only for this upload.
+    std::vector<uint8_t> refilled;
+    for (uint32_t level = 0; level < texture.levels.size(); ++level) {
+        const std::vector<uint8_t>* pixels = &texture.levels[level];
+        const size_t bytes = size_t(texture.LevelWidth(level)) * texture.LevelHeight(level) * 4;
+        if (pixels->size() != bytes) {
+            uint32_t bytesPerPixel = 0;
+            const uint8_t* from = texture.source ? texture.source(level, bytesPerPixel) : nullptr;
+            if (from && (bytesPerPixel == 3 || bytesPerPixel == 4))
+                texture.CopyLevel(level, from, bytesPerPixel, refilled);
+            else
+                refilled.assign(bytes, 0);
+            pixels = &refilled;
+        }
         glTexImage2D(GL_TEXTURE_2D, GLint(level), format, GLsizei(texture.LevelWidth(level)),
-                     GLsizei(texture.LevelHeight(level)), 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.levels[level].data());
+                     GLsizei(texture.LevelHeight(level)), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
+    }
+    // The owner keeps the pixels: the driver has its copy now, and the
+    // texture needs none until the next upload.
+    if (texture.source)
+        for (std::vector<uint8_t>& level : texture.levels)
+            std::vector<uint8_t>().swap(level);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(texture.levels.size() - 1));
     // The texture's own sampling parameters are sent again.

@@ -243,3 +243,44 @@ TEST_F(DeviceTextureTest, RepeatedDrawsSendNoFurtherStateCalls)
 }
 
 } // namespace
+
+// A texture whose owner keeps the pixels holds no copy after its upload; the
+// upload after a loss reads them from the owner and shows the same picture.
+TEST_F(DeviceTextureTest, ALevelSourceGivesThePixelsAgainAfterALoss)
+{
+    DeviceTexture kept(2, 1, 1, false);
+    const std::vector<uint8_t> blueGreen = {0, 0, 255, 0, 255, 0};
+    ASSERT_TRUE(kept.SetLevel(0, blueGreen.data(), 3));
+    int reads = 0;
+    kept.SetLevelSource([&](uint32_t level, uint32_t& bytesPerPixel) -> const uint8_t* {
+        ++reads;
+        bytesPerPixel = 3;
+        return level == 0 ? blueGreen.data() : nullptr;
+    });
+    device->SetTexture(0, &kept);
+    ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
+    ExpectQuarters(Quarters(), {blue, blue, green, green});
+    EXPECT_EQ(0, reads) << "the first upload uses the copy made by SetLevel";
+
+    device->LoseFrameForTests();
+    EXPECT_EQ(GraphicsResult::SurfaceLost, device->BeginFrame());
+    ASSERT_EQ(GraphicsResult::Ok, device->RecoverAfterLoss());
+    ASSERT_EQ(GraphicsResult::Ok, device->BeginFrame());
+    ClearTo(0xFF000000);
+    ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
+    ExpectQuarters(Quarters(), {blue, blue, green, green});
+    EXPECT_EQ(1, reads) << "the upload after the loss reads the owner's pixels";
+    EXPECT_EQ(GraphicsResult::Ok, device->EndFrame());
+
+    // A source that no longer has a level uploads it black, never stale or
+    // unread memory.
+    kept.SetLevelSource([](uint32_t, uint32_t&) -> const uint8_t* { return nullptr; });
+    kept.MarkForUpload();
+    ASSERT_EQ(GraphicsResult::Ok, device->BeginFrame());
+    ClearTo(0xFFFFFFFF);
+    ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF));
+    const Rgb black{0, 0, 0};
+    ExpectQuarters(Quarters(), {black, black, black, black});
+    EXPECT_EQ(GraphicsResult::Ok, device->EndFrame());
+    device->SetTexture(0, nullptr);
+}

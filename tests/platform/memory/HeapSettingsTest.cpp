@@ -1,0 +1,37 @@
+#include "platform/memory/HeapSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+
+namespace {
+
+// Bytes the allocator holds in blocks mapped on their own.
+size_t MappedBytes()
+{
+    return mallinfo2().hblkhd;
+}
+
+// A large block freed once is mapped on its own again the next time, not
+// taken from the heap where it would stay resident after being freed.
+TEST(HeapSettingsTest, LargeBlocksAreMappedOnTheirOwnAfterOneWasFreed)
+{
+    platform::HeapSettings::ReturnLargeBlocks();
+    platform::HeapSettings::ReturnLargeBlocks();
+    // The second block is smaller than the first: the allocator's own rule
+    // would serve it from the heap.
+    for (int round = 0; round < 2; ++round) {
+        const size_t bytes = (2 >> round) * 1024 * 1024;
+        const size_t before = MappedBytes();
+        void* block = std::malloc(bytes);
+        ASSERT_NE(nullptr, block);
+        std::memset(block, round + 1, bytes);
+        EXPECT_GE(MappedBytes(), before + bytes) << "round " << round;
+        std::free(block);
+        EXPECT_LT(MappedBytes(), before + bytes) << "round " << round << ": the freed block went back";
+    }
+}
+
+} // namespace
