@@ -6,6 +6,16 @@
 #include <cstring>
 #include <malloc.h>
 
+// Under AddressSanitizer its own allocator serves every block, and the C
+// library's settings and counts do not apply.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_IS_SANITIZERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_IS_SANITIZERS 1
+#endif
+#endif
+
 namespace {
 
 // Bytes the allocator holds in blocks mapped on their own.
@@ -18,6 +28,9 @@ size_t MappedBytes()
 // taken from the heap where it would stay resident after being freed.
 TEST(HeapSettingsTest, LargeBlocksAreMappedOnTheirOwnAfterOneWasFreed)
 {
+#ifdef HEAP_IS_SANITIZERS
+    GTEST_SKIP() << "the sanitizer's allocator serves every block";
+#endif
     platform::HeapSettings::ReturnLargeBlocks();
     platform::HeapSettings::ReturnLargeBlocks();
     // The second block is smaller than the first: the allocator's own rule
