@@ -230,8 +230,10 @@ TEST_F(ScreensaverPagePointerTest, TheButtonOpensThePageOverTheChosenTankAndBack
     EXPECT_GT(LabelPixels(page->setDefaultButton), 100);
     EXPECT_GT(LabelPixels(page->optionsButton), 40);
     EXPECT_GT(CountDifferent(0, 100, 800, 600, GUITest::black, 25), 200000);
-    // No main menu texts over the tank: the greeting line is gone.
-    EXPECT_EQ(CountBright(250, 398, 550, 424), 0);
+    // No main menu texts over the tank: the greeting line is gone (its
+    // letters light well over 60 pixels there; a passing fish or a glint of
+    // the light may light a few).
+    EXPECT_LT(CountBright(250, 398, 550, 424), 20);
 
     // ESCAPE does nothing on the page itself.
     Press(Escape);
