@@ -141,6 +141,13 @@ protected:
                       platform::FrameReadBack::Read(*game->engine->renderSystem->device, frame, width, height));
         }
     }
+    // With drawing off every frame does all of its work but the rasteriser
+    // draws nothing: long stretches of play whose pictures no case reads run
+    // many times faster.
+    void SetDrawing(bool drawn)
+    {
+        game->engine->renderSystem->device->SetRasterisingSkippedForBenchmarks(!drawn);
+    }
     bool FramesUntil(int count, const std::function<bool()>& condition)
     {
         for (int i = 0; i < count && !condition(); ++i)

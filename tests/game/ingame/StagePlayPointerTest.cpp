@@ -7,7 +7,8 @@
 // or after the stage's last level the stage-complete window and the level map
 // that reveals the next stage. Along the first level the player pauses and
 // resumes with P and opens and closes the in-game options with Escape; the
-// tips that open are read and closed with ENTER.
+// tips that open are read and closed with ENTER. Only the first level is
+// drawn as it is played; the others are played without drawing.
 #include "tests/game/ingame/GameFlowFixture.h"
 
 #include "game/app/LevelInfo.h"
@@ -109,6 +110,9 @@ TEST_P(StagePlayPointerTest, ALevelOfTheFirstStageIsStartedFromTheMainMenuAndPla
     ASSERT_EQ(level.levelInfo.stage, 0);
     ASSERT_EQ(level.levelInfo.level, index);
 
+    // The first level is played drawn; the others are the same play without
+    // pictures, up to the one picture of the stage's end.
+    SetDrawing(index == 0);
     if (index == 0) {
         // Once the first ball is under way and no tip is open.
         for (int i = 0; i < 3000 && (playFrames < 100 || !menu.IsLevelInPlay()); ++i)
@@ -144,6 +148,7 @@ TEST_P(StagePlayPointerTest, ALevelOfTheFirstStageIsStartedFromTheMainMenuAndPla
     GUIStageCompleteWindow& stageWindow = *menu.stageCompleteWindow;
     ASSERT_TRUE(FramesUntil(200, [&] { return stageWindow.root->IsShown(); }));
     ASSERT_TRUE(FramesUntil(2000, [&] { return stageWindow.afterTallyTime > 2.1f; }));
+    SetDrawing(true);
     Frame(true);
     Save("stage_one_complete");
     EXPECT_GT(WhitePixels(250, 498, 550, 530), 100) << "the title over the stage tally";
