@@ -66,7 +66,10 @@ TEST_F(GameEndPointerTest, TheLastLevelPlayedToItsEndLeadsThroughTheThreeWindows
     ASSERT_EQ(level.levelInfo.level, lastLevel);
     EXPECT_EQ(menu.gameLogic, &level);
 
+    // The play is not what this case looks at: it is played without drawing.
+    SetDrawing(false);
     const int32_t end = PlayToTheEnd();
+    SetDrawing(true);
     ASSERT_EQ(end, LevelComplete) << playFrames * 0.05f << " s of play, " << level.geometry->mustDestroyCount
                                   << " blocks left, " << level.lives << " lives";
     const int32_t scoreInPlay = level.scoreKeeper->runningScore;
