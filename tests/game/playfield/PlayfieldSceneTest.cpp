@@ -21,7 +21,9 @@
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/levels/LevelSource.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 using namespace Corvalid;
@@ -228,10 +230,15 @@ TEST_F(LevelPictureTest, TheFirstLevelFillsTheFarFieldWithBricksBetweenDrawnWall
 TEST_F(LevelPictureTest, EveryStageHasItsOwnSceneryAndDrawnWalls)
 {
     const auto sources = ContentKit::LevelSourceFiles();
+    // A picture of each stage: the heart of bricks that hold lives, the
+    // jellyfish, the pyramid, the turning bricks of the channel, the
+    // shipwreck, the tidal wave, the submarine, the sunken chests and the
+    // leviathan.
+    const size_t shown[] = {6, 4, 3, 5, 2, 6, 3, 1, 10};
     std::vector<SceneryTest::Rgb> waters;
     for (size_t stage = 0; stage < sources.size(); ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
-        const size_t level = sources[stage].size() / 2;
+        const size_t level = stage < std::size(shown) ? std::min(shown[stage], sources[stage].size() - 1) : 0;
         const Shown shown =
             Show(stage, level, "level_" + std::to_string(stage + 1) + "-" + std::to_string(level + 1));
         EXPECT_GT(DifferingRows(shown.all, shown.withoutWalls, 0, height), int(width * height / 25));
