@@ -19,8 +19,12 @@
 #include "tools/contentkit/dataset/BatData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
+#include "tools/contentkit/levels/LevelSource.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 using namespace Corvalid;
 using namespace VantorEngine;
@@ -144,6 +148,114 @@ TEST_F(PlayfieldSceneTest, BrokenBricksBurstIntoTheirFragments)
     SavePicture("playfield_bricks_burst");
     EXPECT_GT(Differing(bursting, frame), 1000) << "the pieces were in the air";
     geometry.reset();
+}
+
+} // namespace
+
+namespace {
+
+// A level of the data set as the player sees it at its start, with the
+// scenery its source names: every block in place, the walls drawn where the
+// balls turn.
+class LevelPictureTest : public PlayfieldSceneTest {
+protected:
+    struct Shown {
+        std::vector<uint8_t> all, withoutBlocks, withoutWalls;
+    };
+
+    Shown Show(size_t stage, size_t level, const std::string& picture)
+    {
+        const auto sources = ContentKit::LevelSourceFiles();
+        const ContentKit::LevelSource source = ContentKit::LevelSourceReader::ReadFile(sources[stage][level].string());
+        Lighting lighting(engine.get(), source.lighting);
+        Effects effects(engine.get(), &lighting);
+        Environment environment(source.environment, source.plants, engine.get(), &effects);
+        GameField field(engine.get(), source.field);
+        GameCamera camera(engine.get());
+        auto geometry = std::make_unique<GameGeometry>(nullptr, engine.get(), &effects, nullptr);
+        geometry->Load(nullptr, nullptr, nullptr, nullptr, int32_t(stage), int32_t(level),
+                       "data\\levels\\stage" + std::to_string(stage) + "\\level" + std::to_string(level) + ".map",
+                       source.texturePack, true);
+        for (int i = 0; i < 50; ++i) { // every block has appeared
+            geometry->Update(0.0f);
+            effects.Update();
+            Frame(0.05f);
+        }
+        SavePicture(picture);
+        Shown shown;
+        shown.all = frame;
+        for (Block* block : geometry->blocks)
+            block->model->flags &= ~ModelFlags::Visible;
+        Frame(0.0f);
+        shown.withoutBlocks = frame;
+        for (Block* block : geometry->blocks)
+            block->model->flags |= ModelFlags::Visible;
+        for (Model* model : environment.GetSceneModels())
+            if (model->name.find("walls") != std::string::npos)
+                model->flags &= ~ModelFlags::Visible;
+        Frame(0.0f);
+        shown.withoutWalls = frame;
+        geometry.reset();
+        return shown;
+    }
+
+    // Pixels of the rows y0 .. y1 (from the top) that differ between two frames.
+    int DifferingRows(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t y0, uint32_t y1) const
+    {
+        int count = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = 0; x < width; ++x) {
+                const size_t i = (size_t(height - 1 - y) * width + x) * 4;
+                count += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24;
+            }
+        return count;
+    }
+};
+
+// The first level fills the upper part of the field with bricks, and the
+// walls around the field show.
+TEST_F(LevelPictureTest, TheFirstLevelFillsTheFarFieldWithBricksBetweenDrawnWalls)
+{
+    const Shown first = Show(0, 0, "level_1-1");
+    // The bricks cover a good part of the band of the screen the far half
+    // of the field takes (three thin rows of small bricks covered a quarter
+    // of this).
+    const uint32_t top = height / 6, bottom = height / 2;
+    EXPECT_GT(DifferingRows(first.all, first.withoutBlocks, top, bottom), int(width * height / 32));
+    EXPECT_GT(DifferingRows(first.all, first.withoutWalls, 0, height), int(width * height / 20)) << "the walls show";
+}
+
+// One level of every stage: each stage's scenery is its own, and its walls
+// show around the field.
+TEST_F(LevelPictureTest, EveryStageHasItsOwnSceneryAndDrawnWalls)
+{
+    const auto sources = ContentKit::LevelSourceFiles();
+    // A picture of each stage: the heart of bricks that hold lives, the
+    // jellyfish, the pyramid, the turning bricks of the channel, the
+    // shipwreck, the tidal wave, the submarine, the sunken chests and the
+    // leviathan.
+    const size_t shown[] = {6, 4, 3, 5, 2, 6, 3, 1, 10};
+    std::vector<SceneryTest::Rgb> waters;
+    for (size_t stage = 0; stage < sources.size(); ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        const size_t level = stage < std::size(shown) ? std::min(shown[stage], sources[stage].size() - 1) : 0;
+        const Shown shown =
+            Show(stage, level, "level_" + std::to_string(stage + 1) + "-" + std::to_string(level + 1));
+        EXPECT_GT(DifferingRows(shown.all, shown.withoutWalls, 0, height), int(width * height / 25));
+        frame = shown.all;
+        waters.push_back(Mean(width * 3 / 8, 2, width * 5 / 8, height / 20));
+    }
+    // Deeper and darker, stage by stage, and no two stages share their water.
+    for (size_t stage = 1; stage < waters.size(); ++stage) {
+        const auto light = [](const SceneryTest::Rgb& c) { return c.r + c.g + c.b; };
+        EXPECT_LE(light(waters[stage]), light(waters[stage - 1]) + 6) << "stage " << stage;
+        for (size_t other = 0; other < stage; ++other) {
+            const SceneryTest::Rgb& a = waters[stage];
+            const SceneryTest::Rgb& b = waters[other];
+            EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 12)
+                << "stages " << other << " and " << stage;
+        }
+    }
 }
 
 } // namespace

@@ -118,10 +118,10 @@ TEST_F(ScenerySceneTest, EveryLevelLooksUnderWater)
         // The backdrop lightens the water towards the surface.
         const SceneryTest::Rgb deeper = Mean(300, 100, 500, 115);
         EXPECT_GT(water.g + water.b, deeper.g + deeper.b + 10) << name;
-        // Sand in the middle of the floor: warm, redder than blue.
+        // The floor in the middle of the field stays light enough to play
+        // over, down to the abyss.
         const SceneryTest::Rgb sand = Mean(360, 420, 440, 470);
-        EXPECT_GT(sand.r, sand.b) << name;
-        EXPECT_GT(sand.r + sand.g + sand.b, 150) << name;
+        EXPECT_GT(sand.r + sand.g + sand.b, 100) << name;
     }
 }
 
@@ -193,8 +193,8 @@ TEST_F(ScenerySceneTest, LowDetailDrawsTheLowEnvironmentWithoutPlants)
 {
     Set("r_environment_detail", "0");
     Level level(engine.get(), "reef", field);
-    // sandfloor, caustic overlay and rocks; no plants.
-    EXPECT_EQ(level.environment->GetSceneModels().size(), 3u);
+    // sandfloor, caustic overlay, walls and rocks; no plants.
+    EXPECT_EQ(level.environment->GetSceneModels().size(), 4u);
     Run(level, 2);
     SavePicture("scenery_low_detail");
     const SceneryTest::Rgb sand = Mean(360, 420, 440, 470);

@@ -43,6 +43,10 @@ const std::map<std::string, BrickLook>& BrickLooks()
         {"brick_long", {"coral.jpg", {240, 130, 110, 255}}},  {"hard2", {"hard2_0.jpg", {120, 140, 170, 255}}},
         {"hard3", {"hard3_0.jpg", {95, 110, 150, 255}}},      {"stone", {"stone.jpg", {80, 80, 90, 255}}},
         {"explosive", {"explosive.jpg", {240, 90, 30, 255}}}, {"bonusbox", {"bonus.jpg", {250, 200, 40, 255}}},
+        {"brick_bonus_blue", {"blue_bonus.jpg", {60, 120, 230, 255}}},
+        {"brick_bonus_green", {"green_bonus.jpg", {70, 190, 90, 255}}},
+        {"brick_bonus_red", {"red_bonus.jpg", {220, 70, 60, 255}}},
+        {"brick_bonus_yellow", {"yellow_bonus.jpg", {235, 205, 70, 255}}},
     };
     return looks;
 }
@@ -99,6 +103,38 @@ Picture BrickFace(Rgba colour, uint32_t width, uint32_t height, int cracks)
     return picture;
 }
 
+// The face of a coloured brick that holds a bonus: the brick's own face
+// with a glowing gold ring and a bright pearl in its middle, so that a
+// player tells it from its plain neighbours at a glance.
+Picture BonusBrickFace(Rgba colour, uint32_t width, uint32_t height)
+{
+    Picture picture = BrickFace(colour, width, height, 0);
+    const float cx = (static_cast<float>(width) - 1.0f) * 0.5f, cy = (static_cast<float>(height) - 1.0f) * 0.5f;
+    const float ring = static_cast<float>(height) * 0.36f;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            // Distance in the face's height units, the ring drawn as an
+            // ellipse twice as wide as high so that it shows round on the
+            // brick's long face.
+            const float dx = (static_cast<float>(x) - cx) * 0.5f, dy = static_cast<float>(y) - cy;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const Rgba base = picture.Get(x, y);
+            const auto mix = [&base](Rgba to, float amount) {
+                const auto channel = [amount](uint8_t a, uint8_t b) {
+                    return static_cast<uint8_t>(std::clamp(a + (b - a) * amount, 0.0f, 255.0f));
+                };
+                return Rgba{channel(base.r, to.r), channel(base.g, to.g), channel(base.b, to.b), 255};
+            };
+            if (d < ring * 0.45f)
+                picture.Set(x, y, mix({255, 252, 235, 255}, 1.0f - d / (ring * 0.9f)));
+            else if (std::fabs(d - ring) < 1.3f)
+                picture.Set(x, y, mix({255, 215, 90, 255}, 0.9f));
+            else if (std::fabs(d - ring) < 3.0f)
+                picture.Set(x, y, mix({255, 225, 130, 255}, 0.45f * (1.0f - (std::fabs(d - ring) - 1.3f) / 1.7f)));
+        }
+    return picture;
+}
+
 BlockTypeData Brick(const std::string& name, const std::string& model, int hitPoints)
 {
     BlockTypeData type;
@@ -135,6 +171,15 @@ std::vector<BlockTypeData> MakeTypes()
     std::vector<BlockTypeData> types;
     for (const char* name : {"brick_blue", "brick_green", "brick_red", "brick_yellow"})
         types.push_back(Brick(name, "brick.mlf", 1));
+    // The coloured bricks again, each holding the bonus its level gives it.
+    // A block takes the first type, in name order, whose name lies inside
+    // its own, so no other type's name may lie inside these ("brick_blue"
+    // would inside "brick_blue_bonus").
+    for (const char* name : {"brick_bonus_blue", "brick_bonus_green", "brick_bonus_red", "brick_bonus_yellow"}) {
+        BlockTypeData bonusBrick = Brick(name, "brick.mlf", 1);
+        bonusBrick.bonusRequired = true;
+        types.push_back(bonusBrick);
+    }
     types.push_back(Brick("brick_long", "brick_long.mlf", 1));
     types.push_back(Brick("hard2", "brick.mlf", 2));
     types.push_back(Brick("hard3", "brick.mlf", 3));
@@ -217,15 +262,17 @@ struct Out {
 
 void WriteBlockModels(const Out& out)
 {
-    // Bricks are 10 wide, 5 deep and 4 high with bevels that catch the
-    // light; the long brick is twice as wide.
-    out.Model("bricks/brick.mlf", MakeBevelledBrick(Vector3(10.0f, 5.0f, 4.0f), 0.8f),
+    // Bricks fill the levels' grid of 11 by 8.75 units, leaving a seam
+    // between neighbours: 10.4 wide, 7.6 deep and 6 high (a stacked brick
+    // stands 6 units up), with bevels that catch the light; the long brick
+    // is twice as wide.
+    out.Model("bricks/brick.mlf", MakeBevelledBrick(Vector3(10.4f, 7.6f, 6.0f), 1.0f),
               "blocks\\bricks\\pack0\\blue.jpg");
-    out.Model("bricks/brick_long.mlf", MakeBevelledBrick(Vector3(20.0f, 5.0f, 4.0f), 0.8f),
+    out.Model("bricks/brick_long.mlf", MakeBevelledBrick(Vector3(20.8f, 7.6f, 6.0f), 1.0f),
               "blocks\\bricks\\pack0\\coral.jpg");
-    out.Model("bricks/cube.mlf", MakeBevelledBrick(Vector3(5.0f, 5.0f, 5.0f), 0.8f),
+    out.Model("bricks/cube.mlf", MakeBevelledBrick(Vector3(6.5f, 6.5f, 6.5f), 1.0f),
               "blocks\\bricks\\pack0\\bonus.jpg");
-    out.Model("bricks/stone.mlf", MakeBevelledBrick(Vector3(10.0f, 5.0f, 4.0f), 0.3f),
+    out.Model("bricks/stone.mlf", MakeBevelledBrick(Vector3(10.4f, 7.6f, 6.0f), 0.4f),
               "blocks\\bricks\\pack0\\stone.jpg");
     Mesh keeper = MakeTorus(3.5f, 1.2f, 10, 16);
     keeper.Translate(Vector3(0.0f, 0.0f, 1.2f));
@@ -233,14 +280,14 @@ void WriteBlockModels(const Out& out)
     Mesh teleport = MakeCylinder(4.0f, 1.5f, 20);
     teleport.Translate(Vector3(0.0f, 0.0f, 0.75f));
     out.Model("teleports/teleport.mlf", teleport, "blocks\\teleports\\teleport_in.jpg");
-    Mesh rocket = MakeBevelledBrick(Vector3(8.0f, 5.0f, 4.0f), 1.2f);
+    Mesh rocket = MakeBevelledBrick(Vector3(8.0f, 7.0f, 6.0f), 1.2f);
     Mesh fin = MakeCapsule(1.2f, 6.0f, 10, 6);
-    fin.Translate(Vector3(0.0f, 0.0f, 3.0f));
+    fin.Translate(Vector3(0.0f, 0.0f, 4.5f));
     rocket.Append(fin);
     out.Model("rocket_blocks/rocketblock.mlf", rocket, "blocks\\rocket_blocks\\rocket.jpg");
-    out.Model("rail_blocks/railblock.mlf", MakeBevelledBrick(Vector3(8.0f, 5.0f, 4.0f), 1.2f),
+    out.Model("rail_blocks/railblock.mlf", MakeBevelledBrick(Vector3(8.0f, 7.0f, 6.0f), 1.2f),
               "blocks\\rail_blocks\\rail.jpg");
-    out.Model("mine_blocks/mineblock.mlf", MakeBevelledBrick(Vector3(7.0f, 7.0f, 3.0f), 1.0f),
+    out.Model("mine_blocks/mineblock.mlf", MakeBevelledBrick(Vector3(7.0f, 8.0f, 4.5f), 1.0f),
               "blocks\\mine_blocks\\mine.jpg");
     Mesh mine = MakeSphere(2.5f, 12, 8);
     mine.Translate(Vector3(0.0f, 0.0f, 5.0f));
@@ -266,6 +313,10 @@ void WriteBlockTextures(const Out& out)
             // "hard2_1.jpg"), frame k showing k cracks.
             const int frames = std::max(1, type ? type->textureFrames : 1);
             const std::string folder = "blocks/bricks/pack" + std::to_string(pack) + "/";
+            if (type && type->bonusRequired && type->name != "bonusbox") {
+                out.Jpeg(folder + look.texture, BonusBrickFace(colour, 64, 32));
+                continue;
+            }
             if (frames == 1) {
                 out.Jpeg(folder + look.texture, BrickFace(colour, 32, 16, 0));
                 continue;

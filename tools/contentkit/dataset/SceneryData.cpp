@@ -3,6 +3,7 @@
 #include "tools/contentkit/meshes/ProceduralMeshes.h"
 #include "tools/contentkit/meshes/SceneryMeshes.h"
 #include "tools/contentkit/pictures/Gradient.h"
+#include "tools/contentkit/pictures/Noise.h"
 #include "tools/contentkit/pictures/SceneryPictures.h"
 #include "tools/contentkit/writers/JpegWriter.h"
 #include "tools/contentkit/writers/ModelPackageWriter.h"
@@ -12,6 +13,7 @@
 
 #include "engine/render/ParticleFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -66,6 +68,234 @@ ShaderEntryRecord Tiled(const std::string& texture, float scale)
     return entry;
 }
 
+// ---- the stages' scenery --------------------------------------------------
+
+// How a stage's walls are built: ridges of stones, or the straight side of a
+// hull with its ribs.
+enum class WallShape { Stones, Hull };
+
+// How a wall's surface looks.
+enum class WallSkin { Rock, Coral, Planks, Plates, Basalt };
+
+// One stage's under-water world, from the sunlit lagoon down to the abyss:
+// each deeper and darker than the one before, and each in colours of its own.
+struct Level {
+    const char* name;
+    Rgb255 background;     // the clear colour, the water far away
+    Rgba surface, deep;    // the backdrop's water at its top and at the floor
+    Rgb255 ambient;
+    Rgb255 sun;
+    Rgb255 fill;
+    Rgba sandDark, sandLight;
+    Rgba rockDark, rockLight, rockTint; // the tint: moss, polyps or veins
+    WallSkin skin;
+    WallShape shape;
+    float halfWidth;       // where the field's side walls stand
+    Rgba kelpDark, kelpLight, grassDark, grassLight;
+    float rays;            // brightness of the light from the surface, 0 none
+    int plantSeed;
+};
+
+const Level Levels[] = {
+    {"lagoon", {40, 140, 160}, {92, 200, 206, 255}, {22, 96, 132, 255}, {78, 102, 122}, {255, 240, 200},
+     {70, 120, 150}, {176, 158, 112, 255}, {240, 224, 178, 255}, {150, 128, 92, 255}, {222, 200, 156, 255},
+     {70, 130, 60, 255}, WallSkin::Rock, WallShape::Stones, 80.0f, {20, 80, 30, 255}, {130, 190, 70, 255},
+     {60, 110, 40, 255}, {180, 210, 100, 255}, 1.0f, 3},
+    {"reef", {24, 104, 150}, {56, 150, 204, 255}, {14, 70, 128, 255}, {72, 90, 124}, {255, 228, 186},
+     {70, 100, 160}, {182, 150, 122, 255}, {242, 212, 178, 255}, {176, 74, 70, 255}, {246, 150, 120, 255},
+     {255, 226, 150, 255}, WallSkin::Coral, WallShape::Stones, 80.0f, {120, 40, 60, 255}, {240, 120, 110, 255},
+     {150, 90, 30, 255}, {250, 190, 80, 255}, 0.85f, 5},
+    {"trench", {12, 60, 104}, {34, 108, 162, 255}, {8, 44, 94, 255}, {58, 72, 112}, {235, 216, 182},
+     {60, 90, 150}, {120, 116, 102, 255}, {178, 170, 148, 255}, {62, 70, 84, 255}, {132, 140, 152, 255},
+     {80, 100, 90, 255}, WallSkin::Rock, WallShape::Stones, 80.0f, {20, 60, 40, 255}, {90, 140, 80, 255},
+     {40, 80, 60, 255}, {120, 160, 110, 255}, 0.7f, 8},
+    {"channel", {10, 66, 76}, {30, 116, 126, 255}, {6, 50, 66, 255}, {56, 80, 94}, {222, 226, 192},
+     {50, 110, 120}, {108, 120, 96, 255}, {166, 174, 142, 255}, {40, 60, 48, 255}, {100, 124, 96, 255},
+     {60, 140, 70, 255}, WallSkin::Rock, WallShape::Stones, 65.0f, {10, 70, 50, 255}, {70, 170, 110, 255},
+     {30, 90, 60, 255}, {110, 180, 120, 255}, 0.55f, 11},
+    {"wreck", {14, 50, 56}, {38, 90, 96, 255}, {10, 40, 54, 255}, {58, 72, 72}, {214, 206, 166},
+     {50, 90, 90}, {96, 88, 70, 255}, {152, 138, 108, 255}, {70, 46, 30, 255}, {138, 98, 64, 255},
+     {60, 80, 50, 255}, WallSkin::Planks, WallShape::Hull, 80.0f, {40, 60, 20, 255}, {120, 140, 60, 255},
+     {60, 70, 30, 255}, {150, 150, 80, 255}, 0.45f, 13},
+    {"drift", {12, 24, 74}, {32, 64, 122, 255}, {10, 24, 78, 255}, {54, 58, 98}, {204, 204, 214},
+     {70, 80, 140}, {114, 114, 120, 255}, {170, 170, 174, 255}, {110, 116, 130, 255}, {186, 192, 204, 255},
+     {120, 150, 200, 255}, WallSkin::Rock, WallShape::Stones, 80.0f, {30, 50, 90, 255}, {100, 140, 190, 255},
+     {40, 70, 90, 255}, {120, 170, 180, 255}, 0.35f, 17},
+    {"hull", {8, 24, 44}, {28, 58, 92, 255}, {8, 22, 50, 255}, {54, 58, 78}, {200, 192, 180},
+     {70, 80, 110}, {86, 80, 74, 255}, {136, 126, 112, 255}, {80, 38, 24, 255}, {150, 84, 52, 255},
+     {60, 60, 64, 255}, WallSkin::Plates, WallShape::Hull, 80.0f, {50, 40, 30, 255}, {140, 110, 70, 255},
+     {50, 60, 50, 255}, {130, 140, 110, 255}, 0.25f, 19},
+    {"vault", {14, 12, 46}, {36, 40, 96, 255}, {12, 12, 50, 255}, {58, 48, 88}, {192, 176, 204},
+     {100, 70, 150}, {80, 72, 86, 255}, {128, 118, 132, 255}, {60, 40, 80, 255}, {140, 100, 160, 255},
+     {220, 150, 240, 255}, WallSkin::Coral, WallShape::Stones, 80.0f, {60, 30, 80, 255}, {170, 100, 200, 255},
+     {40, 40, 90, 255}, {140, 120, 210, 255}, 0.15f, 23},
+    {"abyss", {3, 8, 24}, {18, 34, 68, 255}, {3, 8, 26, 255}, {48, 58, 88}, {172, 186, 216},
+     {40, 110, 150}, {46, 48, 58, 255}, {90, 94, 108, 255}, {22, 24, 30, 255}, {66, 70, 82, 255},
+     {60, 220, 230, 255}, WallSkin::Basalt, WallShape::Stones, 80.0f, {10, 40, 60, 255}, {60, 200, 220, 255},
+     {20, 30, 60, 255}, {110, 140, 230, 255}, 0.0f, 29},
+};
+
+Rgba Blend(Rgba a, Rgba b, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    const auto channel = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
+    return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), 255};
+}
+
+// The water behind the field: the deep colour at the floor's horizon
+// lightening towards the surface, with a faint shimmer.
+Picture StageWater(const Level& level)
+{
+    Picture picture(64, 256, 3);
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+            const float v = (y + 0.5f) / 256.0f;
+            const float shimmer = 0.04f * std::sin(2.0f * Pi * (x * 3.0f / 64.0f + v * 2.0f));
+            picture.Set(x, y, Blend(level.deep, level.surface, v * v + shimmer * v));
+        }
+    return picture;
+}
+
+// The floor: rippled sand, or silt, in the stage's colours.
+Picture StageSand(const Level& level, uint32_t seed)
+{
+    Picture noise = ValueNoise(128, 128, 3, 16, 4, seed, level.sandDark, level.sandLight);
+    for (uint32_t y = 0; y < 128; ++y)
+        for (uint32_t x = 0; x < 128; ++x) {
+            const float ripple = 0.92f + 0.08f * std::sin(2.0f * Pi * (3.0f * y / 128.0f +
+                                                                      0.15f * std::sin(2.0f * Pi * x / 128.0f)));
+            const Rgba c = noise.Get(x, y);
+            noise.Set(x, y, Blend({0, 0, 0, 255}, c, ripple));
+        }
+    return noise;
+}
+
+// Stone, coral, planks, iron plates or basalt: the walls' and the rocks'
+// surface in the stage's colours.
+Picture StageWall(const Level& level, uint32_t seed)
+{
+    constexpr uint32_t Size = 128;
+    Picture base = ValueNoise(Size, Size, 3, 32, 5, seed, level.rockDark, level.rockLight);
+    const Picture spots = ValueNoise(Size, Size, 1, 16, 3, seed + 17, {0, 0, 0, 255}, {255, 0, 0, 255});
+    for (uint32_t y = 0; y < Size; ++y)
+        for (uint32_t x = 0; x < Size; ++x) {
+            Rgba c = base.Get(x, y);
+            const float n = spots.Get(x, y).r / 255.0f;
+            switch (level.skin) {
+            case WallSkin::Rock: // patches of moss
+                c = Blend(c, level.rockTint, std::clamp((n - 0.58f) * 3.0f, 0.0f, 0.7f));
+                break;
+            case WallSkin::Coral: { // polyps in rows of small round dots
+                const float dx = static_cast<float>(x % 8) - 3.5f, dy = static_cast<float>(y % 8) - 3.5f;
+                const float dot = 1.0f - std::sqrt(dx * dx + dy * dy) / 3.0f;
+                c = Blend(c, level.rockTint, std::clamp(dot, 0.0f, 1.0f) * (0.3f + 0.6f * n));
+                break;
+            }
+            case WallSkin::Planks: { // planks along the wall, dark seams and nails
+                const bool seam = y % 32 < 2 || (x + (y / 32) * 40) % 96 < 2;
+                const bool nail = (x + (y / 32) * 40) % 96 == 6 && y % 32 >= 14 && y % 32 <= 17;
+                const float grain = 0.85f + 0.15f * std::sin(static_cast<float>(y) * 1.7f + n * 6.0f);
+                c = Blend({0, 0, 0, 255}, c, grain);
+                if (seam)
+                    c = Blend(c, {20, 12, 8, 255}, 0.8f);
+                if (nail)
+                    c = Blend(c, level.rockTint, 0.9f);
+                break;
+            }
+            case WallSkin::Plates: { // iron plates with rivets, streaked with rust
+                const bool seam = y % 64 < 2 || x % 64 < 2;
+                const uint32_t rx = x % 64, ry = y % 64;
+                const bool rivet = (ry == 6 || ry == 57) && rx % 8 == 4;
+                c = Blend(c, level.rockTint, std::clamp(0.5f - n, 0.0f, 0.5f));
+                if (seam)
+                    c = Blend(c, {10, 8, 8, 255}, 0.7f);
+                if (rivet)
+                    c = Blend(c, {200, 190, 180, 255}, 0.6f);
+                break;
+            }
+            case WallSkin::Basalt: { // black stone with faintly glowing veins
+                const float vein = std::fabs(std::sin(static_cast<float>(x) * 0.09f + n * 9.0f));
+                c = Blend(c, level.rockTint, std::clamp((0.06f - vein) * 12.0f, 0.0f, 0.8f));
+                break;
+            }
+            }
+            base.Set(x, y, c);
+        }
+    return base;
+}
+
+// A stone of a wall's ridge: a low, lumpy stone stretched along the wall.
+Mesh RidgeStone(float radius, float stretch, bool alongX, uint32_t seed)
+{
+    Mesh stone = MakeSphere(radius, 9, 6);
+    uint32_t state = seed * 2654435761u + 5u;
+    state = state * 1103515245u + 12345u;
+    const float phase = static_cast<float>((state >> 16) % 628) / 100.0f;
+    for (MeshVertex& vertex : stone.vertices) {
+        const Vector3 n = vertex.normal;
+        const float bump = 1.0f + 0.14f * std::sin(3.0f * n.x + phase) * std::cos(4.0f * n.y + phase) +
+                           0.08f * std::sin(6.0f * n.z + 2.0f * phase);
+        Vector3 p = vertex.position * bump;
+        p.z *= 0.75f;
+        if (alongX)
+            p.x *= stretch;
+        else
+            p.y *= stretch;
+        vertex.position = p;
+        vertex.u *= 2.0f;
+    }
+    return stone;
+}
+
+// The walls the balls turn at, drawn where the field file puts them: the
+// left and right walls from the bat's end to the far wall and the far wall
+// across. Stones stand on a low ridge whose inner face lies on the wall's
+// face; a hull stands straight with ribs. The walls of a channel narrower
+// than the bat's reach end above the bat's line, so that the bat passes
+// under their ends.
+Mesh StageWalls(const Level& level)
+{
+    const float w = level.halfWidth;
+    const float bottom = w < 75.0f ? -62.0f : -95.0f;
+    struct Run {
+        float x0, y0, x1, y1; // the wall's box in the floor plane
+    };
+    const std::vector<Run> runs = {
+        {-w - 8.0f, bottom, -w, 100.0f}, {w, bottom, w + 8.0f, 100.0f}, {-w - 8.0f, 100.0f, w + 8.0f, 108.0f}};
+    Mesh walls;
+    uint32_t seed = 1;
+    for (const Run& run : runs) {
+        const float sx = run.x1 - run.x0, sy = run.y1 - run.y0;
+        const bool alongX = sx > sy;
+        const float length = alongX ? sx : sy;
+        const float height = level.shape == WallShape::Hull ? 11.0f : 6.0f;
+        Mesh ridge = MakeBevelledBrick(Vector3(sx, sy, height), 1.5f);
+        ridge.Translate(Vector3((run.x0 + run.x1) * 0.5f, (run.y0 + run.y1) * 0.5f, height * 0.5f));
+        walls.Append(ridge);
+        if (level.shape == WallShape::Hull) {
+            // Ribs across the hull's top every 14 units.
+            for (float t = 7.0f; t < length; t += 14.0f) {
+                Mesh rib = MakeBevelledBrick(alongX ? Vector3(2.5f, sy + 2.0f, 3.0f) : Vector3(sx + 2.0f, 2.5f, 3.0f),
+                                             0.8f);
+                rib.Translate(alongX ? Vector3(run.x0 + t, (run.y0 + run.y1) * 0.5f, height + 1.0f)
+                                     : Vector3((run.x0 + run.x1) * 0.5f, run.y0 + t, height + 1.0f));
+                walls.Append(rib);
+            }
+            continue;
+        }
+        // Stones along the ridge, never reaching past its inner face.
+        for (float t = 5.0f; t < length; t += 10.0f) {
+            const float radius = 4.2f + static_cast<float>((seed * 7u) % 5u) * 0.35f;
+            Mesh stone = RidgeStone(radius, 1.35f, alongX, seed++);
+            stone.Translate(alongX ? Vector3(run.x0 + t, (run.y0 + run.y1) * 0.5f + 1.0f, height)
+                                   : Vector3((run.x0 + run.x1) * 0.5f + (run.x0 < 0.0f ? -1.0f : 1.0f),
+                                             run.y0 + t, height));
+            walls.Append(stone);
+        }
+    }
+    return walls;
+}
+
 // ---- pictures -------------------------------------------------------------
 
 void WriteCaustics(const Writer& out)
@@ -107,6 +337,22 @@ void WriteEnvironmentPictures(const Writer& out)
     out.Jpeg("environment/kelp.jpg", FrondPicture(64, {20, 70, 30, 255}, {120, 170, 60, 255}));
     out.Jpeg("environment/seagrass.jpg", FrondPicture(64, {50, 90, 40, 255}, {160, 190, 90, 255}));
     out.Jpeg("environment/frond_alpha.jpg", FrondOpacity(64));
+    for (const Level& level : Levels) {
+        const std::string name = level.name;
+        const uint32_t seed = static_cast<uint32_t>(level.plantSeed);
+        out.Jpeg("environment/" + name + "/water.jpg", StageWater(level));
+        out.Jpeg("environment/" + name + "/sand.jpg", StageSand(level, 7 + seed));
+        out.Jpeg("environment/" + name + "/wall.jpg", StageWall(level, 11 + seed));
+        out.Jpeg("environment/" + name + "/kelp.jpg", FrondPicture(64, level.kelpDark, level.kelpLight));
+        out.Jpeg("environment/" + name + "/seagrass.jpg", FrondPicture(64, level.grassDark, level.grassLight));
+        if (level.rays > 0.0f) {
+            Picture ray = LightRayPicture(64);
+            for (uint32_t y = 0; y < 64; ++y)
+                for (uint32_t x = 0; x < 64; ++x)
+                    ray.Set(x, y, Blend({0, 0, 0, 255}, ray.Get(x, y), level.rays));
+            out.Jpeg("environment/" + name + "/ray.jpg", ray);
+        }
+    }
 }
 
 // ---- models ---------------------------------------------------------------
@@ -198,24 +444,46 @@ void WriteEnvironmentModels(const Writer& out)
         ModelPackageWriter::Textured("environment\\seagrass.jpg", "environment\\frond_alpha.jpg", false);
     out.Model("environment/plants/seagrass.mlf", {{FrondFrames(10.0f, 28.0f, 4, 12, 4.0f), grass}}, UnlitTwoSided,
               5.0f);
+
+    // Each stage's own water, floor, walls, rocks and plants, in its colours.
+    const std::vector<Mesh> kelpFrames = FrondFrames(16.0f, 70.0f, 8, 16, 9.0f);
+    const std::vector<Mesh> grassFrames = FrondFrames(10.0f, 28.0f, 4, 12, 4.0f);
+    int index = 0;
+    for (const Level& level : Levels) {
+        const std::string name = level.name;
+        const std::string folder = "environment\\" + name + "\\";
+        out.Model("environment/" + name + "/backdrop.mlf",
+                  {{{BackdropMesh(800.0f, 600.0f, -900.0f)}, ModelPackageWriter::Textured(folder + "water.jpg", "", false)}},
+                  UnlitTwoSided | NoZWrite);
+        out.Model("environment/" + name + "/sandfloor.mlf",
+                  {{{MakePlane(760.0f, 560.0f, 8)}, Tiled(folder + "sand.jpg", 8.0f)}}, lit);
+        out.Model("environment/" + name + "/walls.mlf", {{{StageWalls(level)}, Tiled(folder + "wall.jpg", 1.0f)}}, lit);
+        Mesh rocks;
+        uint32_t state = 17u + static_cast<uint32_t>(index) * 31u;
+        auto next = [&state](int span) {
+            state = state * 1103515245u + 12345u;
+            return static_cast<int>((state >> 16) % static_cast<uint32_t>(span));
+        };
+        // Rocks around the field, never on it; more of them the deeper the stage.
+        for (int i = 0; i < 8 + index; ++i) {
+            Mesh rock = RockMesh(8.0f + next(14), 0.55f + next(30) / 100.0f, state);
+            const float side = (i % 2) ? 1.0f : -1.0f;
+            rock.Translate(Vector3(side * (level.halfWidth + 45.0f + next(150)), -60.0f + next(300), 0.0f));
+            rocks.Append(rock);
+        }
+        out.Model("environment/" + name + "/rocks.mlf", {{{rocks}, Tiled(folder + "wall.jpg", 2.0f)}}, lit);
+        out.Model("environment/plants/" + name + "_kelp.mlf",
+                  {{kelpFrames, ModelPackageWriter::Textured(folder + "kelp.jpg", "environment\\frond_alpha.jpg", false)}},
+                  UnlitTwoSided, 6.0f);
+        out.Model("environment/plants/" + name + "_seagrass.mlf",
+                  {{grassFrames,
+                    ModelPackageWriter::Textured(folder + "seagrass.jpg", "environment\\frond_alpha.jpg", false)}},
+                  UnlitTwoSided, 5.0f);
+        ++index;
+    }
 }
 
 // ---- level files ----------------------------------------------------------
-
-struct Level {
-    const char* name;
-    Rgb255 background;
-    Rgb255 ambient;
-    Rgb255 sun;
-    int rocks;
-    int plantSeed;
-};
-
-const Level Levels[] = {
-    {"lagoon", {30, 110, 140}, {70, 95, 120}, {255, 236, 190}, 0, 3},
-    {"reef", {20, 85, 125}, {60, 85, 120}, {255, 226, 175}, 1, 5},
-    {"trench", {8, 40, 80}, {40, 55, 95}, {235, 205, 165}, 2, 8},
-};
 
 EnvironmentModelLine SceneLine(const std::string& name, bool caustic, float causticScale)
 {
@@ -229,23 +497,27 @@ EnvironmentModelLine SceneLine(const std::string& name, bool caustic, float caus
 void WriteLevel(const Writer& out, const Level& level)
 {
     const std::string name = level.name;
+    const std::string folder = name + "\\";
     EnvironmentModelLine backdrop;
-    backdrop.name = "backdrop.mlf";
+    backdrop.name = folder + "backdrop.mlf";
 
     EnvironmentModelLine rays;
     rays.name = "lightrays.mlf";
     rays.textured = true;
-    rays.texture = "environment\\ray.jpg";
+    rays.texture = "environment\\" + folder + "ray.jpg";
     rays.opacity = "environment\\ray_alpha.jpg";
     rays.late = true;
     rays.depthTest = false;
     rays.lighting = false;
-    const std::string rocks = "rocks_" + std::to_string(level.rocks) + ".mlf";
 
     EnvironmentRecord high;
     high.background = level.background;
     high.backgroundModels = {backdrop};
-    high.sceneModels = {SceneLine("sandfloor.mlf", true, 6.0f), SceneLine(rocks, true, 3.0f), rays};
+    high.sceneModels = {SceneLine(folder + "sandfloor.mlf", true, 6.0f), SceneLine(folder + "walls.mlf", true, 3.0f),
+                        SceneLine(folder + "rocks.mlf", true, 3.0f)};
+    // The abyss lies beyond the light from the surface.
+    if (level.rays > 0.0f)
+        high.sceneModels.push_back(rays);
     out.Text("environment/high/" + name + ".txt", SceneryTextWriter::BuildEnvironment(high));
 
     // Low detail: one texture per surface; the caustic light is a still overlay.
@@ -256,7 +528,8 @@ void WriteLevel(const Writer& out, const Level& level)
     EnvironmentRecord low;
     low.background = level.background;
     low.backgroundModels = {backdrop};
-    low.sceneModels = {SceneLine("sandfloor.mlf", false, 1.0f), causticSand, SceneLine(rocks, false, 1.0f)};
+    low.sceneModels = {SceneLine(folder + "sandfloor.mlf", false, 1.0f), causticSand,
+                       SceneLine(folder + "walls.mlf", false, 1.0f), SceneLine(folder + "rocks.mlf", false, 1.0f)};
     out.Text("environment/low/" + name + ".txt", SceneryTextWriter::BuildEnvironment(low));
 
     std::vector<PlantPlacement> plants;
@@ -267,10 +540,10 @@ void WriteLevel(const Writer& out, const Level& level)
     };
     for (int i = 0; i < 16; ++i) {
         const float side = (i % 2) ? 1.0f : -1.0f;
-        const Vector3 at(side * (118.0f + next(160)), -70.0f + next(320), 0.0f);
+        const Vector3 at(side * (level.halfWidth + 38.0f + next(160)), -70.0f + next(320), 0.0f);
         const float scale = 0.7f + next(60) / 100.0f;
         PlantPlacement plant;
-        plant.name = (i % 3 == 0) ? "seagrass" : "kelp";
+        plant.name = name + ((i % 3 == 0) ? "_seagrass" : "_kelp");
         plant.world = Matrix4::Translation(at) * Matrix4::RotationZ(next(628) / 100.0f) *
                       Matrix4::Scaling(Vector3(scale, scale, scale));
         plants.push_back(plant);
@@ -287,7 +560,7 @@ void WriteLevel(const Writer& out, const Level& level)
     LightingLight fill;
     fill.position = Vector3(180.0f, 200.0f, 120.0f);
     fill.ambient = {0, 0, 0};
-    fill.diffuse = {60, 110, 150};
+    fill.diffuse = level.fill;
     fill.attenuation = {1.0f, 0.0f, 0.0f};
     lighting.lights = {sun, fill};
     out.Text("lighting/" + name + ".txt", SceneryTextWriter::BuildLighting(lighting));
@@ -369,7 +642,12 @@ void WriteEffect(const Writer& out, const Effect& effect)
 
 const std::vector<std::string>& SceneryLevelNames()
 {
-    static const std::vector<std::string> names = {"lagoon", "reef", "trench"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const Level& level : Levels)
+            list.push_back(level.name);
+        return list;
+    }();
     return names;
 }
 

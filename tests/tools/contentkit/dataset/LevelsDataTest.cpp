@@ -1,4 +1,5 @@
 #include "tools/contentkit/dataset/LevelsData.h"
+#include "tools/contentkit/dataset/SceneryData.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
@@ -69,7 +70,7 @@ TEST(LevelsDataTest, EveryLevelCompilesChecksAndReadsBack)
             EXPECT_TRUE(fieldKnown);
             // The scenery's environments, each with its plants and lighting.
             bool environmentKnown = false;
-            for (const std::string name : {"lagoon", "reef", "trench"})
+            for (const std::string& name : ContentKit::SceneryLevelNames())
                 environmentKnown =
                     environmentKnown || (source.environment == name + ".txt" && source.plants == name + ".ptf" &&
                                          source.lighting == name + ".txt");
