@@ -51,7 +51,7 @@ Colour Mix(Colour a, Colour b, float t)
 
 const Colour DeepSea{10.0f, 46.0f, 72.0f}, Lagoon{28.0f, 112.0f, 138.0f}, Foam{190.0f, 240.0f, 246.0f},
     Sand{236.0f, 204.0f, 140.0f}, Brass{196.0f, 150.0f, 62.0f}, DarkBrass{92.0f, 62.0f, 20.0f},
-    Gold{250.0f, 206.0f, 80.0f}, Stone{120.0f, 128.0f, 130.0f};
+    Gold{250.0f, 206.0f, 80.0f}, Stone{120.0f, 128.0f, 130.0f}, Coral{236.0f, 104.0f, 76.0f};
 
 class Out {
 public:
@@ -221,12 +221,12 @@ Mesh Disc(float radius, float height)
 
 // The element sheets: 4 x 2 cells, frames 0 unreached, 1 passed, 2 hovered,
 // 3 selected, 4 ahead; frame 0 is the top left cell. Unreached stones are
-// dark slate, passed ones bright sand, the hovered one foam white, the
-// selected one gold, the road ahead glows turquoise.
+// dark slate, passed ones coral (bright on the sand of the road), the
+// hovered one foam white, the selected one gold; the road ahead glows
+// turquoise.
 void WriteElementModels(const Out& out)
 {
-    const Colour frames[8] = {Mix(Stone, DeepSea, 0.55f), Mix(Sand, Foam, 0.15f), Foam, Gold, {70, 214, 226},
-                              Stone, Stone, Stone};
+    const Colour frames[8] = {Mix(Stone, DeepSea, 0.55f), Coral, Foam, Gold, {70, 214, 226}, Stone, Stone, Stone};
     const Picture sheet = Paint(128, 64, 3, [&](float x, float y) {
         const uint32_t column = uint32_t(x) / 32, row = 1 - uint32_t(y) / 32;
         const Colour c = frames[row * 4 + column];
