@@ -162,8 +162,8 @@ void WriteMapModel(const Out& out, const std::vector<MapElementRecord>& elements
     auto roadDistance = [&](float x, float y) {
         float d = 1e9f;
         for (size_t i = 1; i < road.size(); ++i)
-            d = std::min(d, SegmentDistance(x, y, road[i - 1].first, road[i - 1].second, road[i].first,
-                                            road[i].second));
+            d = std::min(d,
+                         SegmentDistance(x, y, road[i - 1].first, road[i - 1].second, road[i].first, road[i].second));
         return d;
     };
     const Colour Water = Mix(DeepSea, Lagoon, 0.35f), Shallow = Mix(DeepSea, Lagoon, 0.7f);

@@ -177,7 +177,8 @@ Mesh Arrow(float x, float direction)
     Mesh mesh;
     for (int k = 0; k < 4; ++k) {
         const float w = 1.6f - 0.4f * float(k);
-        mesh.Append(Box(x - direction * (0.4f * float(k) + 0.4f) - 0.2f, -w, x - direction * 0.4f * float(k) + 0.2f, w));
+        mesh.Append(
+            Box(x - direction * (0.4f * float(k) + 0.4f) - 0.2f, -w, x - direction * 0.4f * float(k) + 0.2f, w));
     }
     return mesh;
 }

@@ -101,7 +101,8 @@ const std::vector<Control>& Controls()
           {"fr", {u"|Échap|"}},
           {"it", {u"|Esc|"}},
           {"sp", {u"|Escape|"}}}},
-        {"P", {{"en", {u"|P|"}}, {"ru", {u"|P|"}}, {"ge", {u"|P|"}}, {"fr", {u"|P|"}}, {"it", {u"|P|"}}, {"sp", {u"|P|"}}}},
+        {"P",
+         {{"en", {u"|P|"}}, {"ru", {u"|P|"}}, {"ge", {u"|P|"}}, {"fr", {u"|P|"}}, {"it", {u"|P|"}}, {"sp", {u"|P|"}}}},
     };
     return controls;
 }
@@ -144,8 +145,13 @@ TEST(TextKeysTest, EveryTextThatNamesAKeyOrAButtonNamesWhatTheCodeBinds)
 {
     const std::vector<Action> actions = {
         {"fire", "game/playfield/GameLogic.cpp", "gun->fireRequest = true", {"TIP_GUNS_1", "HELP_HOW_TO_PLAY_8"}},
-        {"game menu", "game/ingame/InGameMenu.cpp", "inGameWindow->Show(true)", {"TIP_START_GAME_3", "HELP_HOW_TO_PLAY_11"}},
-        {"pause", "game/ingame/InGameMenu.cpp", "gameLogic->SetPaused(gameLogic->state != LevelPaused)",
+        {"game menu",
+         "game/ingame/InGameMenu.cpp",
+         "inGameWindow->Show(true)",
+         {"TIP_START_GAME_3", "HELP_HOW_TO_PLAY_11"}},
+        {"pause",
+         "game/ingame/InGameMenu.cpp",
+         "gameLogic->SetPaused(gameLogic->state != LevelPaused)",
          {"TIP_START_GAME_4", "HELP_HOW_TO_PLAY_11"}},
     };
     // Every control a text names, and the controls of the actions it tells of.
