@@ -13,6 +13,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/VertexBuffer.h"
 
+#include <cmath>
 #include <cstring>
 #include <cwctype>
 #include <memory>
@@ -232,9 +233,13 @@ void GUIFont::DrawText(const Vector2& position, const Color& color, const std::u
         defaultAdvance = source->defaultAdvance;
         spacing = source->spacing;
     }
+    // Glyph cells are whole pixels of the 800 x 600 interface: a text that
+    // starts between two pixels would be smeared over both by the texture's
+    // filtering, its thin strokes dimmed, so it starts on the nearest one.
+    const Vector2 start(std::round(position.x), std::round(position.y));
     float x = 0.0f;
     for (char16_t character : text) {
-        AddCharacter(Vector2(position.x + x, position.y), color, character);
+        AddCharacter(Vector2(start.x + x, start.y), color, character);
         x += GetAdvance(character);
     }
 }

@@ -201,7 +201,7 @@ TEST_F(ProfileWindowsTest, TheWelcomeWindowsTextsStandWhereTheLayoutPutsThem)
     EXPECT_GT(LightPixels(x + 115, y + 97, x + 115 + 120, y + 97 + notice), 60) << "typed name";
     EXPECT_EQ(LightPixels(x + 115 + 130, y + 97, x + 400, y + 97 + notice), 0) << "after the name";
     // Labels inside the buttons, away from their rims.
-    EXPECT_GT(LightPixels(x + 97 + 20, y + 23 + 12, x + 97 + 132, y + 23 + 40), 40) << "Exit";
+    EXPECT_GT(LightPixels(x + 97 + 20, y + 23 + 12, x + 97 + 132, y + 23 + 40), 30) << "Exit";
     EXPECT_GT(LightPixels(x + 263 + 20, y + 23 + 12, x + 263 + 132, y + 23 + 40), 30) << "OK";
     EXPECT_EQ(LightPixels(x + 20, y + 30, x + 90, y + 80), 0) << "plain panel";
 

@@ -313,26 +313,38 @@ void WriteAnchor(const Out& out)
 // The picture's lower three quarters are wood, its top quarter the treasure.
 struct TreasureLook {
     const char* name;
-    Rgba low, high;
+    Rgba low, high;         // the treasure
+    Rgba woodLow, woodHigh; // the box: a colour of its own per treasure
+    Rgba band;              // its metal bands
+    uint32_t bandStep;      // the bands' spacing in pixels
 };
+// Silver in a pale grey-blue strongbox with steel bands, gold in a red-brown
+// chest with broad gold bands, gems in a deep violet casket with many thin
+// turquoise bands: the three read apart in the help and in the field.
 const TreasureLook TreasureLooks[] = {
-    {"silver", {120, 130, 145, 255}, {235, 240, 250, 255}},
-    {"gold", {150, 100, 20, 255}, {255, 220, 90, 255}},
-    {"gems", {30, 90, 60, 255}, {120, 255, 200, 255}},
+    {"silver",
+     {120, 130, 145, 255},
+     {235, 240, 250, 255},
+     {96, 112, 132, 255},
+     {168, 184, 204, 255},
+     {230, 236, 244, 255},
+     21},
+    {"gold", {150, 100, 20, 255}, {255, 220, 90, 255}, {92, 36, 16, 255}, {156, 72, 34, 255}, {255, 204, 64, 255}, 32},
+    {"gems", {30, 90, 60, 255}, {120, 255, 200, 255}, {52, 20, 84, 255}, {112, 52, 156, 255}, {80, 232, 214, 255}, 12},
 };
 
 Picture ChestPicture(const TreasureLook& look, uint32_t seed)
 {
     constexpr uint32_t Size = 64;
-    Picture wood = ValueNoise(Size, Size, 3, 4, 3, seed, {70, 40, 20, 255}, {150, 95, 50, 255});
+    Picture wood = ValueNoise(Size, Size, 3, 4, 3, seed, look.woodLow, look.woodHigh);
     Picture treasure = ValueNoise(Size, Size, 3, 3, 2, seed + 1, look.low, look.high);
     Picture picture(Size, Size, 3);
     for (uint32_t y = 0; y < Size; ++y)
         for (uint32_t x = 0; x < Size; ++x) {
             Rgba c = y >= Size * 3 / 4 ? treasure.Get(x, y) : wood.Get(x, (y * 7) % Size);
-            // Brass bands across the wood.
-            if (y < Size * 3 / 4 && (x % 21 < 3))
-                c = {200, 160, 70, 255};
+            // Metal bands across the box.
+            if (y < Size * 3 / 4 && (x % look.bandStep < 3))
+                c = look.band;
             picture.Set(x, y, c);
         }
     return picture;

@@ -51,7 +51,7 @@ Colour Mix(Colour a, Colour b, float t)
 
 const Colour DeepSea{10.0f, 46.0f, 72.0f}, Lagoon{28.0f, 112.0f, 138.0f}, Foam{190.0f, 240.0f, 246.0f},
     Sand{236.0f, 204.0f, 140.0f}, Brass{196.0f, 150.0f, 62.0f}, DarkBrass{92.0f, 62.0f, 20.0f},
-    Gold{250.0f, 206.0f, 80.0f}, Stone{120.0f, 128.0f, 130.0f};
+    Gold{250.0f, 206.0f, 80.0f}, Stone{120.0f, 128.0f, 130.0f}, Coral{236.0f, 104.0f, 76.0f};
 
 class Out {
 public:
@@ -120,47 +120,120 @@ std::string TextureName(const std::string& relative)
     return name;
 }
 
-// The map: an old sea chart of sand and shallow water under the road.
-void WriteMapModel(const Out& out)
+// The chart's place in the interface (GUI units) and the picture's side.
+constexpr float ChartLeft = 40.0f, ChartBottom = 90.0f, ChartWidth = 560.0f, ChartHeight = 460.0f;
+constexpr uint32_t ChartSide = 512;
+
+// Distance from a point to the segment a-b.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
 {
-    const Picture chart = Paint(512, 512, 3, [](float x, float y) {
-        const float u = x / 512.0f, v = y / 512.0f;
-        const float island = 0.55f + 0.25f * std::sin(u * 9.0f + std::sin(v * 5.0f)) * std::cos(v * 7.0f - u * 3.0f);
-        const float shore = std::clamp((island - 0.55f) * 6.0f, 0.0f, 1.0f);
-        Colour c = Mix(Mix(DeepSea, Lagoon, 0.6f), Sand, shore);
-        const float grid = std::min(std::fmod(x, 64.0f), std::fmod(y, 64.0f));
-        if (grid < 1.0f)
-            c = Mix(c, DarkBrass, 0.35f);
-        const float edge = std::min(std::min(x, 512.0f - x), std::min(y, 512.0f - y));
-        if (edge < 10.0f)
-            c = Mix(Brass, DarkBrass, edge / 10.0f);
-        return ToRgba(c);
-    });
-    out.Jpeg("interface/map/map.jpg", chart);
+    const float dx = bx - ax, dy = by - ay;
+    const float length2 = dx * dx + dy * dy;
+    const float t = length2 > 0.0f ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(px - (ax + dx * t), py - (ay + dy * t));
+}
+
+Mesh Quad(float x0, float y0, float x1, float y1, float z)
+{
     Mesh quad;
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const auto& c : corners) {
         MeshVertex vertex;
-        vertex.position = Vector3(40.0f + c[0] * 560.0f, 90.0f + c[1] * 460.0f, MapDepth);
+        vertex.position = Vector3(x0 + c[0] * (x1 - x0), y0 + c[1] * (y1 - y0), z);
         vertex.normal = Vector3(0.0f, 0.0f, 1.0f);
         vertex.u = c[0];
         vertex.v = c[1];
         quad.vertices.push_back(vertex);
     }
     quad.indices = {0, 1, 2, 0, 2, 3};
-    out.Model("interface/map/map.mlf", {{{quad}, ModelPackageWriter::Textured(TextureName("interface/map/map.jpg"))}});
+    return quad;
+}
+
+// The map: a calm table of deep water behind every text of the window, and
+// on it a sea chart whose road of sand, edged dark, runs from element to
+// element in the order the levels are played.
+void WriteMapModel(const Out& out, const std::vector<MapElementRecord>& elements)
+{
+    // The road's points in the chart picture's pixels.
+    std::vector<std::pair<float, float>> road;
+    for (const MapElementRecord& element : elements)
+        road.emplace_back((element.matrix[3] - ChartLeft) / ChartWidth * float(ChartSide),
+                          (element.matrix[7] - ChartBottom) / ChartHeight * float(ChartSide));
+    auto roadDistance = [&](float x, float y) {
+        float d = 1e9f;
+        for (size_t i = 1; i < road.size(); ++i)
+            d = std::min(d,
+                         SegmentDistance(x, y, road[i - 1].first, road[i - 1].second, road[i].first, road[i].second));
+        return d;
+    };
+    const Colour Water = Mix(DeepSea, Lagoon, 0.35f), Shallow = Mix(DeepSea, Lagoon, 0.7f);
+    const Colour Shore = Mix(Sand, Lagoon, 0.45f), RoadSand = Mix(Sand, Foam, 0.2f);
+    const Picture chart = Paint(ChartSide, ChartSide, 3, [&](float x, float y) {
+        const float u = x / float(ChartSide), v = y / float(ChartSide);
+        // Quiet water with a few low, muted islands.
+        const float island = 0.55f + 0.25f * std::sin(u * 9.0f + std::sin(v * 5.0f)) * std::cos(v * 7.0f - u * 3.0f);
+        const float depth = std::clamp((island - 0.5f) * 4.0f, 0.0f, 1.0f);
+        Colour c = Mix(Water, Shallow, depth);
+        if (island > 0.72f)
+            c = Mix(c, Shore, 0.45f);
+        const float grid = std::min(std::fmod(x, 64.0f), std::fmod(y, 64.0f));
+        if (grid < 1.0f)
+            c = Mix(c, Foam, 0.08f);
+        // The road: sand between dark edges, a dashed line along its middle.
+        const float d = roadDistance(x, y);
+        if (d < 11.0f)
+            c = Mix(c, Mix(DeepSea, DarkBrass, 0.5f), std::clamp(11.0f - d, 0.0f, 1.0f));
+        if (d < 8.0f)
+            c = Mix(c, RoadSand, std::clamp(8.0f - d, 0.0f, 1.0f));
+        if (d < 1.2f && std::fmod(x + y, 14.0f) < 7.0f)
+            c = Mix(c, DarkBrass, 0.45f);
+        const float edge = std::min(std::min(x, float(ChartSide) - x), std::min(y, float(ChartSide) - y));
+        if (edge < 8.0f)
+            c = Mix(Brass, DarkBrass, edge / 8.0f);
+        return ToRgba(c);
+    });
+    out.Jpeg("interface/map/map.jpg", chart);
+
+    // The table under the whole window: dark water, lighter towards the
+    // middle, framed in brass.
+    const Picture table = Paint(256, 256, 3, [](float x, float y) {
+        const float dx = (x - 128.0f) / 128.0f, dy = (y - 128.0f) / 128.0f;
+        Colour c = Mix(Mix(DeepSea, Lagoon, 0.18f), Mix(DeepSea, {0, 0, 0}, 0.3f), std::min(1.0f, dx * dx + dy * dy));
+        const float edge = std::min(std::min(x, 256.0f - x), std::min(y, 256.0f - y));
+        if (edge < 3.0f)
+            c = Mix(Brass, DarkBrass, edge / 3.0f);
+        return ToRgba(c);
+    });
+    out.Jpeg("interface/map/table.jpg", table);
+
+    out.Model("interface/map/map.mlf",
+              {{{Quad(12.0f, 6.0f, 788.0f, 596.0f, MapDepth - 10.0f)},
+                ModelPackageWriter::Textured(TextureName("interface/map/table.jpg"))},
+               {{Quad(ChartLeft, ChartBottom, ChartLeft + ChartWidth, ChartBottom + ChartHeight, MapDepth)},
+                ModelPackageWriter::Textured(TextureName("interface/map/map.jpg"))}});
+}
+
+// A flat round stone of the road.
+Mesh Disc(float radius, float height)
+{
+    return MakeCylinder(radius, height, 20);
 }
 
 // The element sheets: 4 x 2 cells, frames 0 unreached, 1 passed, 2 hovered,
-// 3 selected, 4 ahead; frame 0 is the top left cell.
+// 3 selected, 4 ahead; frame 0 is the top left cell. Unreached stones are
+// dark slate, passed ones coral (bright on the sand of the road), the
+// hovered one foam white, the selected one gold; the road ahead glows
+// turquoise.
 void WriteElementModels(const Out& out)
 {
-    const Colour frames[8] = {Stone, Sand, Foam, Gold, Lagoon, Stone, Stone, Stone};
+    const Colour frames[8] = {Mix(Stone, DeepSea, 0.55f), Coral, Foam, Gold, {70, 214, 226}, Stone, Stone, Stone};
     const Picture sheet = Paint(128, 64, 3, [&](float x, float y) {
         const uint32_t column = uint32_t(x) / 32, row = 1 - uint32_t(y) / 32;
         const Colour c = frames[row * 4 + column];
-        const float shade = 0.8f + 0.2f * std::sin(x * 0.4f) * std::sin(y * 0.4f);
-        return ToRgba(Mix(Mix(c, DeepSea, 0.25f), c, shade));
+        // Each cell a little lighter in its middle, darker at its rim.
+        const float cx = std::fmod(x, 32.0f) - 16.0f, cy = std::fmod(y, 32.0f) - 16.0f;
+        const float r = std::min(1.0f, std::hypot(cx, cy) / 16.0f);
+        return ToRgba(Mix(c, Mix(c, DeepSea, 0.5f), r * r));
     });
     out.Jpeg("interface/map/elements.jpg", sheet);
 
@@ -173,16 +246,18 @@ void WriteElementModels(const Out& out)
         entry.stages[0].speed = 0.0f;
         return entry;
     };
+    // The start and the checkpoints are square landings on the road, the
+    // finish a larger one; the levels between are round stones on it.
     struct Element {
         const char* file;
         Mesh mesh;
     };
     const Element elements[] = {
-        {"interface/map/start.mlf", MakeBox(Vector3(-14.0f, -14.0f, -6.0f), Vector3(14.0f, 14.0f, 6.0f))},
-        {"interface/map/path.mlf", MakeSphere(7.0f, 12, 6)},
-        {"interface/map/path_checkpoint.mlf", MakeSphere(11.0f, 12, 6)},
-        {"interface/map/checkpoint.mlf", MakeBox(Vector3(-12.0f, -12.0f, -6.0f), Vector3(12.0f, 12.0f, 6.0f))},
-        {"interface/map/finish.mlf", MakeBox(Vector3(-16.0f, -16.0f, -6.0f), Vector3(16.0f, 16.0f, 6.0f))},
+        {"interface/map/start.mlf", MakeBevelledBrick(Vector3(26.0f, 26.0f, 8.0f), 3.0f)},
+        {"interface/map/path.mlf", Disc(9.0f, 5.0f)},
+        {"interface/map/path_checkpoint.mlf", Disc(13.0f, 8.0f)},
+        {"interface/map/checkpoint.mlf", MakeBevelledBrick(Vector3(24.0f, 24.0f, 8.0f), 3.0f)},
+        {"interface/map/finish.mlf", MakeBevelledBrick(Vector3(32.0f, 32.0f, 10.0f), 4.0f)},
     };
     for (const Element& element : elements)
         out.Model(element.file, {{{element.mesh}, sheetShader()}});
@@ -372,8 +447,9 @@ void WriteLevelMapData(const fs::path& installRoot)
     if (total > 2 * SheetSide * SheetSide)
         throw std::runtime_error("the level map holds at most " + std::to_string(2 * SheetSide * SheetSide) +
                                  " levels, the stages have " + std::to_string(total));
-    out.File("maps/base.mpf", WriteMapFile(LevelMapElements(counts)));
-    WriteMapModel(out);
+    const std::vector<MapElementRecord> elements = LevelMapElements(counts);
+    out.File("maps/base.mpf", WriteMapFile(elements));
+    WriteMapModel(out, elements);
     WriteElementModels(out);
     WriteFrames(out);
     WriteThumbnails(out, stages);

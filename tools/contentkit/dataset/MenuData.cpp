@@ -418,12 +418,14 @@ void WriteSwayingSign(const Out& out, const std::string& model, const std::strin
 
 void WriteLogoModels(const Out& out, TextStamp& text)
 {
-    // The game's name above the menu.
+    // The game's name above the menu. The menu windows' tops stand at 539:
+    // the name's letters, outline and sway included, stay below that line,
+    // so that a window hides the whole name and no rim of it peeks above.
     {
         Canvas title(1024, 256);
         text.Draw(title, u"Saltmere", 150, 512.0f, 60.0f, Sand, Mix(DeepSea, Black, 0.5f));
         out.JpegWithOpacity("interface/mainmenu/title", title);
-        WriteSwayingSign(out, "interface/mainmenu/logo_0.mlf", "interface/mainmenu/title", 400.0f, 500.0f, 260.0f,
+        WriteSwayingSign(out, "interface/mainmenu/logo_0.mlf", "interface/mainmenu/title", 400.0f, 486.0f, 260.0f,
                          65.0f, 4.0f, 0.01f);
     }
     // The studio's mark at the bottom left.

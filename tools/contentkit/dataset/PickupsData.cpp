@@ -144,52 +144,105 @@ struct PowerUp {
     Rgba colour;
 };
 
-// The skins follow the flares' colours: green for the friendly ones, blue for
-// the risky ones, violet for the balls' powers, yellow for the guns.
+// Every bonus has a colour of its own, so that no two capsules look alike
+// in the help or falling through the field, and a white mark on top that
+// tells its power by its shape.
 const PowerUp PowerUps[] = {
-    {"life", {110, 230, 120, 255}},
-    {"bat_increase", {110, 230, 120, 255}},
-    {"bat_decrease", {100, 170, 240, 255}},
-    {"balls_speed_up", {100, 170, 240, 255}},
-    {"balls_slow_down", {110, 230, 120, 255}},
-    {"balls_split", {230, 110, 230, 255}},
-    {"balls_super", {230, 110, 230, 255}},
-    {"barrier", {110, 230, 120, 255}},
-    {"torpedo", {240, 230, 110, 255}},
-    {"rocket", {240, 230, 110, 255}},
+    {"life", {232, 56, 64, 255}},          // red, a life ring
+    {"bat_increase", {64, 196, 72, 255}},  // green, a long bar with arrows out
+    {"bat_decrease", {236, 128, 36, 255}}, // orange, a short bar with arrows in
+    {"balls_speed_up", {248, 220, 48, 255}},
+    {"balls_slow_down", {120, 196, 252, 255}},
+    {"balls_split", {228, 80, 204, 255}},
+    {"balls_super", {132, 80, 228, 255}},
+    {"barrier", {40, 196, 184, 255}},
+    {"torpedo", {44, 72, 150, 255}},
+    {"rocket", {150, 150, 160, 255}},
 };
 
-// A mark on top of each power-up, so that they tell apart from above.
+// The capsules' size in the field's units: long and thick enough to read at
+// a glance next to the bricks.
+constexpr float CapsuleRadius = 2.2f, CapsuleLength = 6.6f;
+// Marks stand on the capsule's top, a little into it.
+constexpr float MarkZ = CapsuleRadius - 0.2f;
+
+Mesh Box(float x0, float y0, float x1, float y1, float height = 0.8f)
+{
+    return MakeBox(Vector3(x0, y0, MarkZ), Vector3(x1, y1, MarkZ + height));
+}
+
+// An arrow head pointing along +x (direction 1) or -x (-1), its tip at x.
+Mesh Arrow(float x, float direction)
+{
+    Mesh mesh;
+    for (int k = 0; k < 4; ++k) {
+        const float w = 1.6f - 0.4f * float(k);
+        mesh.Append(
+            Box(x - direction * (0.4f * float(k) + 0.4f) - 0.2f, -w, x - direction * 0.4f * float(k) + 0.2f, w));
+    }
+    return mesh;
+}
+
+Mesh Ball(float radius, float x, float y)
+{
+    return Moved(MakeSphere(radius, 10, 8), Vector3(x, y, MarkZ + radius * 0.6f));
+}
+
+// The mark on top of each power-up, so that they tell apart from above.
 Mesh PowerUpMark(int index)
 {
     switch (index) {
-    case 0: // life: a small ring
-        return Moved(MakeTorus(1.2f, 0.35f, 6, 12), Vector3(0, 0, 2.2f));
-    case 1: // bat grows: a long bar
-        return MakeBox(Vector3(-3.5f, -0.4f, 1.8f), Vector3(3.5f, 0.4f, 2.6f));
-    case 2: // bat shrinks: a short bar
-        return MakeBox(Vector3(-1.2f, -0.4f, 1.8f), Vector3(1.2f, 0.4f, 2.6f));
-    case 3: // faster: two bumps ahead
-        return Moved(MakeSphere(0.7f, 8, 6), Vector3(0, 1.4f, 2.0f));
-    case 4: // slower: one bump behind
-        return Moved(MakeSphere(0.7f, 8, 6), Vector3(0, -1.4f, 2.0f));
+    case 0: // life: a ring
+        return Moved(MakeTorus(1.9f, 0.55f, 8, 16), Vector3(0, 0, MarkZ + 0.3f));
+    case 1: { // bat grows: a long bar with arrows pointing out
+        Mesh mesh = Box(-3.0f, -0.5f, 3.0f, 0.5f);
+        mesh.Append(Arrow(5.0f, 1.0f));
+        mesh.Append(Arrow(-5.0f, -1.0f));
+        return mesh;
+    }
+    case 2: { // bat shrinks: a short bar between arrows pointing in
+        Mesh mesh = Box(-1.2f, -0.5f, 1.2f, 0.5f);
+        mesh.Append(Arrow(1.8f, -1.0f));
+        mesh.Append(Arrow(-1.8f, 1.0f));
+        return mesh;
+    }
+    case 3: { // faster: two chevrons ahead
+        Mesh mesh = Arrow(1.0f, 1.0f);
+        mesh.Append(Arrow(3.2f, 1.0f));
+        return mesh;
+    }
+    case 4: // slower: a flat square, a stop
+        return Box(-1.6f, -1.6f, 1.6f, 1.6f, 0.5f);
     case 5: { // split: three small balls
-        Mesh mesh = Moved(MakeSphere(0.6f, 8, 6), Vector3(-1.6f, 0, 2.0f));
-        mesh.Append(Moved(MakeSphere(0.6f, 8, 6), Vector3(0, 0, 2.2f)));
-        mesh.Append(Moved(MakeSphere(0.6f, 8, 6), Vector3(1.6f, 0, 2.0f)));
+        Mesh mesh = Ball(0.9f, -2.6f, 0);
+        mesh.Append(Ball(0.9f, 0, 0));
+        mesh.Append(Ball(0.9f, 2.6f, 0));
         return mesh;
     }
     case 6: // super ball: one big ball
-        return Moved(MakeSphere(1.2f, 10, 8), Vector3(0, 0, 2.0f));
-    case 7: // barrier: a wall
-        return MakeBox(Vector3(-3.0f, -0.3f, 1.5f), Vector3(3.0f, 0.3f, 3.0f));
-    case 8: // torpedo: a tube
-        return Turned(Moved(MakeCapsule(0.5f, 2.5f, 8, 4), Vector3(0, 0, 0)), true);
-    default: // rocket: a tube with fins
+        return Ball(1.8f, 0, 0);
+    case 7: // barrier: a wall of three stones
+        return Box(-4.2f, -0.5f, 4.2f, 0.5f, 1.6f);
+    case 8: // torpedo: a fat tube with a tail
     {
-        Mesh mesh = Turned(MakeCapsule(0.5f, 2.5f, 8, 4), true);
-        mesh.Append(MakeBox(Vector3(-1.2f, -1.6f, -0.1f), Vector3(1.2f, -1.0f, 0.1f)));
-        mesh.Translate(Vector3(0, 0, 2.2f));
+        Mesh mesh = Turned(MakeCapsule(0.9f, 4.0f, 10, 4), false);
+        for (MeshVertex& v : mesh.vertices) {
+            v.position = Vector3(v.position.z, v.position.y, v.position.x);
+            v.normal = Vector3(v.normal.z, v.normal.y, v.normal.x);
+        }
+        mesh.Translate(Vector3(0, 0, MarkZ + 0.6f));
+        mesh.Append(Box(-4.2f, -1.4f, -3.4f, 1.4f, 1.2f));
+        return mesh;
+    }
+    default: // rocket: a slim tube with wide fins
+    {
+        Mesh mesh = Turned(MakeCapsule(0.55f, 4.2f, 10, 4), false);
+        for (MeshVertex& v : mesh.vertices) {
+            v.position = Vector3(v.position.z, v.position.y, v.position.x);
+            v.normal = Vector3(v.normal.z, v.normal.y, v.normal.x);
+        }
+        mesh.Translate(Vector3(0, 0, MarkZ + 0.6f));
+        mesh.Append(Box(-3.6f, -2.0f, -2.4f, 2.0f, 0.5f));
         return mesh;
     }
     }
@@ -197,45 +250,57 @@ Mesh PowerUpMark(int index)
 
 void WriteBonuses(const Out& out)
 {
+    // The marks: pale foam, bright over every skin.
+    out.Jpeg("bonuses/mark.jpg", ValueNoise(32, 32, 3, 8, 2, 399, {214, 236, 240, 255}, {255, 255, 255, 255}));
     for (int i = 0; i < 10; ++i) {
         const PowerUp& p = PowerUps[i];
         const std::string texture = std::string("bonuses\\") + p.name + ".jpg";
         out.Jpeg(std::string("bonuses/") + p.name + ".jpg", Skin(p.colour, 400 + i));
         // A capsule lying across the field, hovering over its flare.
-        Mesh mesh = Turned(MakeCapsule(1.4f, 4.0f, 12, 6), false);
+        Mesh mesh = Turned(MakeCapsule(CapsuleRadius, CapsuleLength, 14, 8), false);
         for (MeshVertex& v : mesh.vertices) {
             v.position = Vector3(v.position.z, v.position.y, v.position.x);
             v.normal = Vector3(v.normal.z, v.normal.y, v.normal.x);
         }
-        mesh.Append(PowerUpMark(i));
+        Mesh mark = PowerUpMark(i);
         mesh.Translate(Vector3(0, 0, 2.5f));
-        out.Model(std::string("bonuses/") + p.name + ".mlf", mesh, texture);
+        mark.Translate(Vector3(0, 0, 2.5f));
+        out.Check(ModelPackageWriter::Write(out.Path(std::string("models/bonuses/") + p.name + ".mlf"),
+                                            {{{mesh}, ModelPackageWriter::Textured(texture)},
+                                             {{mark}, ModelPackageWriter::Textured("bonuses\\mark.jpg")}}),
+                  std::string("bonuses/") + p.name + ".mlf");
     }
 
-    // The jewels: three sizes and tints each; the game puts the texture of
-    // the jewel's type on the shared model.
-    const Rgba diamonds[3] = {{216, 235, 191, 255}, {255, 181, 181, 255}, {208, 208, 208, 255}};
-    const Rgba pearls[3] = {{221, 205, 192, 255}, {200, 200, 200, 255}, {251, 201, 157, 255}};
-    const Rgba emeralds[3] = {{241, 174, 255, 255}, {184, 189, 244, 255}, {177, 234, 170, 255}};
+    // The jewels: the game puts the texture of the jewel's type on the
+    // shared model of its kind. Each kind has its shape, each jewel its own
+    // clear colour: no two of the nine alike.
+    const Rgba diamonds[3] = {{196, 232, 255, 255}, {250, 64, 88, 255}, {255, 196, 40, 255}};
+    const Rgba pearls[3] = {{248, 244, 232, 255}, {255, 164, 200, 255}, {96, 104, 140, 255}};
+    const Rgba emeralds[3] = {{48, 216, 104, 255}, {64, 112, 255, 255}, {184, 80, 255, 255}};
     for (int k = 0; k < 3; ++k) {
         out.Jpeg("bonuses/diamond_" + std::to_string(k) + ".jpg", Facets(diamonds[k], 500 + k));
         out.Jpeg("bonuses/pearl_" + std::to_string(k) + ".jpg", Nacre(pearls[k], 510 + k));
         out.Jpeg("bonuses/emerald_" + std::to_string(k) + ".jpg", Facets(emeralds[k], 520 + k));
     }
     out.Jpeg("bonuses/diamond_alpha.jpg",
-             ValueNoise(64, 64, 1, 16, 2, 530, {170, 170, 170, 255}, {255, 255, 255, 255}));
+             ValueNoise(64, 64, 1, 16, 2, 530, {200, 200, 200, 255}, {255, 255, 255, 255}));
     out.Jpeg("bonuses/emerald_alpha.jpg",
-             ValueNoise(64, 64, 1, 16, 2, 531, {190, 190, 190, 255}, {255, 255, 255, 255}));
+             ValueNoise(64, 64, 1, 16, 2, 531, {210, 210, 210, 255}, {255, 255, 255, 255}));
 
-    // A diamond is a double pyramid, a pearl a ball, an emerald a cut block.
-    Mesh diamond = MakeSphere(2.2f, 4, 3);
-    diamond.Translate(Vector3(0, 0, 2.5f));
+    // A diamond is a double pyramid standing on its point, a pearl a ball,
+    // an emerald an eight-sided step-cut stone lying flat.
+    Mesh diamond = MakeSphere(3.2f, 4, 2);
+    for (MeshVertex& v : diamond.vertices)
+        v.position = Vector3(v.position.x, v.position.y, v.position.z * 1.25f);
+    diamond.Translate(Vector3(0, 0, 3.5f));
     out.Model("bonuses/diamond.mlf", diamond, "bonuses\\diamond_0.jpg", "bonuses\\diamond_alpha.jpg");
-    Mesh pearl = MakeSphere(1.8f, 16, 10);
-    pearl.Translate(Vector3(0, 0, 2.5f));
+    Mesh pearl = MakeSphere(2.5f, 18, 12);
+    pearl.Translate(Vector3(0, 0, 3.0f));
     out.Model("bonuses/pearl.mlf", pearl, "bonuses\\pearl_0.jpg");
-    Mesh emerald = MakeBevelledBrick(Vector3(3.0f, 2.2f, 2.2f), 0.6f);
-    emerald.Translate(Vector3(0, 0, 2.5f));
+    Mesh emerald = MakeCylinder(3.2f, 2.2f, 8);
+    for (MeshVertex& v : emerald.vertices)
+        v.position = Vector3(v.position.x * 1.3f, v.position.y, v.position.z);
+    emerald.Translate(Vector3(0, 0, 3.0f));
     out.Model("bonuses/emerald.mlf", emerald, "bonuses\\emerald_0.jpg", "bonuses\\emerald_alpha.jpg");
 
     // The flare: a soft glow, white, tinted by each bonus's colour.

@@ -322,16 +322,20 @@ void WriteWidgetsData(const fs::path& installRoot)
     }
 
     // Edit box: a frame with the inset field that the text is typed into.
+    // The text stands 7 units above the box's bottom edge and is one line of
+    // the notices' font high (18 units), so the frame and its field are
+    // centred on that line, at the bottom of the picture; the rest of the
+    // picture is clear.
     {
         Sheet edit(512, 64);
-        PaintPanel(edit, 0, 0, 512, 64, Frame(18.0f), ripples);
+        PaintPanel(edit, 0, 0, 512, 36, Frame(14.0f), ripples);
         PanelStyle field = Frame(8.0f);
         field.sunken = true;
         field.deep = Scale(DeepSea, 0.6f);
         field.shallow = DeepSea;
         field.bodyOpacity = 1.0f;
         field.rimWidth = 3.0f;
-        PaintPanel(edit, 106, 8, 300, 48, field, ripples);
+        PaintPanel(edit, 106, 3, 300, 29, field, ripples);
         out.Jpeg("interface/mainmenu/edit_box", edit);
     }
 

@@ -211,13 +211,17 @@ BakedFont FontBaker::Bake(const FontBakeRequest& request)
         glyph.inkWidth = bitmap.width;
         glyph.inkRows = bitmap.rows;
         const uint32_t advance = static_cast<uint32_t>(std::max<FT_Pos>(0, (slot->advance.x + 32) >> 6));
-        // The cell is the glyph's advance: the pen moves by the cell's width.
-        // Ink (with its outline) reaching past the advance moves inside; ink
-        // wider than the advance widens the cell.
-        const uint32_t paddedInk = glyph.inkWidth > 0 ? glyph.inkWidth + 2 * outline : 0;
-        glyph.cellWidth = std::max({advance, paddedInk, 1u});
-        glyph.inkLeft =
-            std::clamp(slot->bitmap_left - int(outline), 0, int(glyph.cellWidth - paddedInk)) + int(outline);
+        // The pen moves by the cell's width, so every cell is the glyph's
+        // advance widened by the same amount: the outline once, room for the
+        // outline right of the ink. Neighbouring outlines then meet where the plain
+        // letters' bearings allow, and the letters of a word stay as evenly
+        // spaced as the typeface spaces them; widening only the glyphs whose
+        // outlined ink overflows their advance would space them unevenly.
+        // An outline that reaches past its cell is cut at the cell's edge;
+        // ink reaching past it moves inside, ink wider than it (rare) widens
+        // the cell.
+        glyph.cellWidth = std::max({advance + outline, glyph.inkWidth, 1u});
+        glyph.inkLeft = std::clamp(slot->bitmap_left, 0, int(glyph.cellWidth - glyph.inkWidth));
         if (glyph.inkRows + 2 * outline > cellHeight) {
             glyph.skippedTopRows = glyph.inkRows + 2 * outline - cellHeight;
             baked.clippedRows += glyph.skippedTopRows;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -16,6 +17,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string ReadSource(const std::string& relative)
+{
+    std::ifstream in(fs::path(SALTMERE_SOURCE_DIR) / relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 struct KeyUse {
     std::string key;
@@ -58,6 +67,125 @@ TEST(TextKeysTest, EveryKeyTheCodeAsksForIsInEveryLanguage)
             EXPECT_TRUE(found) << code << " lacks " << use.key << (use.numbered ? "<n>" : "") << ", asked for in "
                                << use.where;
         }
+    }
+}
+
+// The controls the texts name, by the name the code binds them with, and
+// the words each language names them by, in each grammatical form.
+struct Control {
+    std::string binding;
+    std::map<std::string, std::vector<std::u16string>> words;
+};
+
+const std::vector<Control>& Controls()
+{
+    static const std::vector<Control> controls = {
+        {"MOUSE1",
+         {{"en", {u"left mouse button", u"left button"}},
+          {"ru", {u"|лев", u"левую кнопку", u"левой кнопкой", u"левая кнопка"}},
+          {"ge", {u"linke Maustaste", u"linken Maustaste"}},
+          {"fr", {u"bouton gauche"}},
+          {"it", {u"tasto sinistro"}},
+          {"sp", {u"botón izquierdo"}}}},
+        {"MOUSE2",
+         {{"en", {u"right mouse button", u"right button"}},
+          {"ru", {u"|прав", u"правую кнопку", u"правой кнопкой", u"правая кнопка"}},
+          {"ge", {u"rechte Maustaste", u"rechten Maustaste"}},
+          {"fr", {u"bouton droit"}},
+          {"it", {u"tasto destro"}},
+          {"sp", {u"botón derecho"}}}},
+        {"ESCAPE",
+         {{"en", {u"|Escape|"}},
+          {"ru", {u"|Escape|"}},
+          {"ge", {u"|Escape|"}},
+          {"fr", {u"|Échap|"}},
+          {"it", {u"|Esc|"}},
+          {"sp", {u"|Escape|"}}}},
+        {"P",
+         {{"en", {u"|P|"}}, {"ru", {u"|P|"}}, {"ge", {u"|P|"}}, {"fr", {u"|P|"}}, {"it", {u"|P|"}}, {"sp", {u"|P|"}}}},
+    };
+    return controls;
+}
+
+// What a control does in a level, where the code binds it (the condition
+// of the last "if" that asks for pressed keys before the statement that
+// acts), and the texts that tell the player so.
+struct Action {
+    std::string name, file, acts;
+    std::vector<std::string> texts;
+};
+
+std::set<std::string> Bindings(const Action& action)
+{
+    const std::string source = ReadSource(action.file);
+    const size_t at = source.find(action.acts);
+    if (at == std::string::npos)
+        return {};
+    const std::string before = source.substr(0, at);
+    const std::regex condition(R"re(if \(([^{;]*WasKeyPressed[^{;]*)\)\s*\{?)re");
+    std::string last;
+    for (std::sregex_iterator it(before.begin(), before.end(), condition), end; it != end; ++it)
+        last = (*it)[1].str();
+    std::set<std::string> bindings;
+    const std::regex pressed(R"re(WasKeyPressed\("([A-Z0-9_]+)"\))re");
+    for (std::sregex_iterator it(last.begin(), last.end(), pressed), end; it != end; ++it)
+        bindings.insert((*it)[1].str());
+    return bindings;
+}
+
+bool Names(const std::u16string& text, const Control& control, const std::string& language)
+{
+    for (const std::u16string& word : control.words.at(language))
+        if (text.find(word) != std::u16string::npos)
+            return true;
+    return false;
+}
+
+TEST(TextKeysTest, EveryTextThatNamesAKeyOrAButtonNamesWhatTheCodeBinds)
+{
+    const std::vector<Action> actions = {
+        {"fire", "game/playfield/GameLogic.cpp", "gun->fireRequest = true", {"TIP_GUNS_1", "HELP_HOW_TO_PLAY_8"}},
+        {"game menu",
+         "game/ingame/InGameMenu.cpp",
+         "inGameWindow->Show(true)",
+         {"TIP_START_GAME_3", "HELP_HOW_TO_PLAY_11"}},
+        {"pause",
+         "game/ingame/InGameMenu.cpp",
+         "gameLogic->SetPaused(gameLogic->state != LevelPaused)",
+         {"TIP_START_GAME_4", "HELP_HOW_TO_PLAY_11"}},
+    };
+    // Every control a text names, and the controls of the actions it tells of.
+    std::map<std::string, std::set<std::string>> boundFor;
+    for (const Action& action : actions) {
+        const std::set<std::string> bindings = Bindings(action);
+        ASSERT_FALSE(bindings.empty()) << "no key bound for " << action.name << " in " << action.file;
+        for (const std::string& key : action.texts)
+            boundFor[key].insert(bindings.begin(), bindings.end());
+    }
+    for (const std::string& language : ContentKit::TextsLanguages()) {
+        std::map<std::string, std::u16string> texts;
+        for (const auto& entry : ContentKit::ReadTextsSource(language))
+            texts[entry.first] = entry.second;
+        for (const Action& action : actions) {
+            const std::set<std::string> bindings = Bindings(action);
+            for (const std::string& key : action.texts) {
+                bool named = false;
+                for (const Control& control : Controls())
+                    named = named || (bindings.count(control.binding) && Names(texts[key], control, language));
+                EXPECT_TRUE(named) << language << " " << key << " names no control bound for " << action.name;
+            }
+        }
+        // No text names a mouse button, or a key of the table, that the
+        // actions it tells of do not bind.
+        for (const auto& [key, text] : texts)
+            for (const Control& control : Controls()) {
+                if (!Names(text, control, language))
+                    continue;
+                const auto bound = boundFor.find(key);
+                EXPECT_TRUE(bound != boundFor.end() && bound->second.count(control.binding))
+                    << language << " " << key << " names " << control.binding
+                    << ", which the code does not bind for what the text tells of";
+            }
     }
 }
 

@@ -225,6 +225,41 @@ TEST_F(FontBakerTest, BakingIsDeterministic)
     EXPECT_EQ(title->fill.pixels, again.fill.pixels);
 }
 
+// Every cell of an outlined face is the plain face's cell (the same letters
+// at the same size) widened by the outline once: the letters of a word stay
+// as evenly spaced as the typeface spaces them.
+TEST_F(FontBakerTest, OutlinedLettersAreSpacedAsThePlainOnes)
+{
+    ContentKit::FontBaker baker;
+    const BakedFont plain = baker.Bake(Request(Display, 26, 0));
+    ASSERT_EQ(title->cellHeight - 2 * title->outline, plain.cellHeight);
+    std::u16string letters = u" .,!?'";
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        letters += {c, char16_t(c - u'a' + u'A')};
+    for (char16_t c = u'а'; c <= u'я'; ++c)
+        letters += c;
+    // A glyph whose ink is wider than its advance (an "f" reaching over its
+    // neighbours) has a cell as wide as its ink, in both faces.
+    auto inkFillsTheCell = [](const BakedFont& font, char16_t code) {
+        const GlyphCell& cell = Cell(font, code);
+        bool left = false, right = false;
+        for (uint32_t y = 0; y < cell.height; ++y) {
+            left = left || font.fill.At(cell.x, cell.y + y)[0] > 0;
+            right = right || font.fill.At(cell.x + cell.width - 1, cell.y + y)[0] > 0;
+        }
+        return left && right;
+    };
+    int spaced = 0;
+    for (char16_t code : letters) {
+        if (inkFillsTheCell(plain, code) || inkFillsTheCell(*title, code))
+            continue;
+        EXPECT_EQ(Cell(*title, code).width, Cell(plain, code).width + title->outline)
+            << "U+" << std::hex << uint32_t(code);
+        ++spaced;
+    }
+    EXPECT_GT(spaced, int(letters.size()) * 3 / 4);
+}
+
 TEST_F(FontBakerTest, RequestsNoSheetCanHoldAndMissingTypefacesAreRefused)
 {
     ContentKit::FontBaker baker;
