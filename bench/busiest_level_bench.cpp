@@ -1,29 +1,34 @@
-// The busiest level of the default data set played in the game program
-// itself, at 800 x 600 in a window with the high-quality preset: the game
+// Level 1-1 and the busiest level of the default data set played in the
+// game program itself, at 800 x 600 in a window, at each graphics preset
+// (low, medium, high) and with every effect off, all in one run: the game
 // object over the build's installation folder, a profile, a new game started
-// at that level through the task queue, and a player that keeps the bat
-// under the lowest falling ball and launches every ball resting on it, its
-// mouse moved and clicked through the input seam. Frames run on the real
-// clock, as in the game.
+// at the level through the task queue, and a player that keeps the bat under
+// the lowest falling ball and launches every ball resting on it, its mouse
+// moved and clicked through the input seam. Frames run on the real clock, as
+// in the game. Between two settings the level is left and started again, so
+// that its scenery is built with the new switches.
 //
 // The busiest level is chosen when the benchmark starts, from the level
 // lists the data set installs: the level whose map has the most blocks,
 // where a block that moves along a path counts twice.
 //
+// - BM_LevelFrameDrawn/<level>/<setting>: frames drawn by the driver (Mesa's
+//   software rasteriser under Xvfb): frames per second, models, draw calls
+//   and OpenGL state calls per frame (the device's counters), and the
+//   resident memory of the program in the level (goal under 200 MB): all of
+//   it, its own allocations (anonymous) and mapped files (mostly the code of
+//   the libraries, the software rasteriser's among them), with the textures'
+//   size as the texture manager counts it. "off" is the high preset with
+//   every effect switched off (caustic light, shadows, plankton, particles,
+//   fish, chest glow, block fragments). A table at the end puts each
+//   preset's frames per second beside the same level's with every effect off.
 // - BM_BusiestLevelFrameCpu: the game's whole frame (input, tasks, menus,
-//   the level and its fish, the engine's update and drawing) with the
-//   graphics device leaving out the driver's rasterising: clears, draws and
-//   presents do all of their own work and set every OpenGL state, but no
-//   triangle is drawn and nothing is swapped. Its CPU time (of the main
-//   thread) is the frame's CPU time outside the rasteriser (goal under
-//   4 ms). Draw calls and OpenGL state calls per frame are counted by the
-//   device.
-// - BM_BusiestLevelFrameDrawn: the same frames drawn by the driver (Mesa's
-//   software rasteriser under Xvfb): frames per second, and the resident
-//   memory of the program in the level (goal under 200 MB): all of it, its
-//   own allocations (anonymous) and mapped files (mostly the code of the
-//   libraries, the software rasteriser's among them), with the textures'
-//   size as the texture manager counts it.
+//   the level and its fish, the engine's update and drawing) in the busiest
+//   level at the high preset, with the graphics device leaving out the
+//   driver's rasterising: clears, draws and presents do all of their own
+//   work and set every OpenGL state, but no triangle is drawn and nothing is
+//   swapped. Its CPU time (of the main thread) is the frame's CPU time
+//   outside the rasteriser (goal under 4 ms).
 #include "bench/ResidentMemory.h"
 
 #include "game/app/ConfigApplier.h"
@@ -119,6 +124,13 @@ LevelChoice FindBusiestLevel(Game& game)
     return busiest;
 }
 
+// The settings a level is measured at: a preset, or the high preset with
+// every effect off.
+enum Setting { SettingLow, SettingMedium, SettingHigh, SettingOff, SettingCount };
+const char* const SettingNames[SettingCount] = {"low", "medium", "high", "off"};
+const char* const EffectSwitches[] = {"r_caustic",   "r_shadows", "r_plankton",       "r_particles",
+                                      "r_fish",      "r_chest_glow", "r_block_fragments"};
+
 class Session {
 public:
     Session()
@@ -135,26 +147,14 @@ public:
             << "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\nr_graphics_quality 2\r\n";
         game = std::make_unique<Game>(GameModeGame);
         platform::TestSeam::HoldFocus(*game->engine->window->handle, true);
-        ConfigApplier(ConfigApplier::PresetFile(2), game->engine->log, game->engine->fileManager, game->engine->config,
-                      false);
         // The loading screen's fade-out is not what is measured.
         delete game->firstScreen;
         game->firstScreen = nullptr;
         Profile* player = game->profileManager->SelectOrCreate(u"Bench");
         game->profileManager->activeProfile = player;
         player->shownTips = 0x3F;
-
-        choice = FindBusiestLevel(*game);
-        if (choice.stage < 0)
-            return;
+        busiest = FindBusiestLevel(*game);
         game->taskPlanner->ShowMainMenu(false);
-        game->taskPlanner->NewGame();
-        game->taskPlanner->StartLevel(choice.stage, choice.level);
-        game->Frame();
-        // The blocks appear and the first ball is launched.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (game->gameLogic && std::chrono::steady_clock::now() < until)
-            Frame();
     }
     ~Session()
     {
@@ -168,7 +168,31 @@ public:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    bool Ready() const { return game && game->gameLogic && choice.stage >= 0; }
+    // Leaves the level in play, applies the setting and starts the level
+    // afresh with a new game; then lets the blocks appear and the first ball
+    // be launched.
+    bool Play(int32_t stage, int32_t level, Setting setting)
+    {
+        if (stage < 0)
+            return false;
+        if (game->gameLogic) {
+            game->taskPlanner->EndLevel(false);
+            game->Frame();
+        }
+        VantorEngine::Config* config = game->engine->config;
+        ConfigApplier(ConfigApplier::PresetFile(setting == SettingOff ? 2 : int(setting)), game->engine->log,
+                      game->engine->fileManager, config, false);
+        if (setting == SettingOff)
+            for (const char* name : EffectSwitches)
+                config->SetValue(name, "0");
+        game->taskPlanner->NewGame();
+        game->taskPlanner->StartLevel(stage, level);
+        game->Frame();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        while (game->gameLogic && std::chrono::steady_clock::now() < until)
+            Frame();
+        return game->gameLogic != nullptr;
+    }
 
     // One frame of the game, with the player's mouse: the head of the bat
     // goes under the lowest falling ball, a little to one side or the other
@@ -209,87 +233,141 @@ public:
 
     std::filesystem::path folder;
     std::unique_ptr<Game> game;
-    LevelChoice choice;
+    LevelChoice busiest;
     bool buttonDown = false;
     int frame = 0;
 };
 
 std::unique_ptr<Session> session;
 
-Session* TheSession(benchmark::State& state)
+Session* TheSession()
 {
     if (!session)
         session = std::make_unique<Session>();
-    if (!session->Ready()) {
-        state.SkipWithError("the busiest level could not be started");
-        return nullptr;
-    }
     return session.get();
 }
 
-void Describe(benchmark::State& state, Session& s)
+// The two levels measured: 1-1 and the busiest.
+enum Measured { LevelFirst, LevelBusiest, MeasuredCount };
+const char* const MeasuredNames[MeasuredCount] = {"level_1_1", "busiest"};
+
+LevelChoice Choice(Session& s, int which)
 {
-    state.counters["stage"] = double(s.choice.stage);
-    state.counters["level"] = double(s.choice.level);
-    state.counters["blocks"] = double(s.choice.blocks);
-    state.counters["moving_blocks"] = double(s.choice.moving);
+    return which == LevelFirst ? LevelChoice{0, 0, 0, 0} : s.busiest;
+}
+
+// Frames per second of each level and setting, for the table at the end.
+double framesPerSecond[MeasuredCount][SettingCount] = {};
+double residentMegabytes[MeasuredCount][SettingCount] = {};
+
+struct FrameCounts {
+    uint64_t draws = 0, states = 0, models = 0;
+};
+
+void BM_LevelFrameDrawn(benchmark::State& state, int which, Setting setting)
+{
+    Session& s = *TheSession();
+    const LevelChoice choice = Choice(s, which);
+    if (!s.Play(choice.stage, choice.level, setting)) {
+        state.SkipWithError("the level could not be started");
+        return;
+    }
+    platform::GraphicsDevice& device = s.Device();
+    const uint64_t draws = device.DrawCallCount();
+    const uint64_t states = device.StateCallCount();
+    uint64_t models = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        s.Frame();
+        models += s.game->engine->modelManager->drawnModelCount;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double frames = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["fps"] = double(state.iterations()) / std::max(seconds, 1e-9);
+    state.counters["models_drawn_per_frame"] = double(models) / frames;
+    state.counters["draw_calls_per_frame"] = double(device.DrawCallCount() - draws) / frames;
+    state.counters["gl_state_calls_per_frame"] = double(device.StateCallCount() - states) / frames;
+    state.counters["rss_mb"] = BenchSupport::ResidentMegabytes();
+    state.counters["rss_anon_mb"] = BenchSupport::StatusMegabytes("RssAnon");
+    state.counters["rss_file_mb"] = BenchSupport::StatusMegabytes("RssFile");
+    state.counters["textures_mb"] =
+        double(s.game->engine->shaderManager->GetTextureManager()->GetUsedVideoMemorySize()) / 1048576.0;
+    state.counters["stage"] = double(choice.stage);
+    state.counters["level"] = double(choice.level);
+    framesPerSecond[which][setting] = state.counters["fps"];
+    residentMegabytes[which][setting] = state.counters["rss_mb"];
 }
 
 void BM_BusiestLevelFrameCpu(benchmark::State& state)
 {
-    Session* s = TheSession(state);
-    if (!s)
+    Session& s = *TheSession();
+    if (!s.Play(s.busiest.stage, s.busiest.level, SettingHigh)) {
+        state.SkipWithError("the busiest level could not be started");
         return;
-    platform::GraphicsDevice& device = s->Device();
+    }
+    platform::GraphicsDevice& device = s.Device();
     device.SetRasterisingSkippedForBenchmarks(true);
     for (int i = 0; i < 30; ++i)
-        s->Frame();
+        s.Frame();
     const uint64_t draws = device.DrawCallCount();
     const uint64_t states = device.StateCallCount();
     uint64_t models = 0;
     for (auto _ : state) {
-        s->Frame();
-        models += s->game->engine->modelManager->drawnModelCount;
+        s.Frame();
+        models += s.game->engine->modelManager->drawnModelCount;
     }
     device.SetRasterisingSkippedForBenchmarks(false);
     const double frames = double(std::max<int64_t>(state.iterations(), 1));
     state.counters["draw_calls_per_frame"] = double(device.DrawCallCount() - draws) / frames;
     state.counters["gl_state_calls_per_frame"] = double(device.StateCallCount() - states) / frames;
     state.counters["models_drawn_per_frame"] = double(models) / frames;
-    Describe(state, *s);
+    state.counters["stage"] = double(s.busiest.stage);
+    state.counters["level"] = double(s.busiest.level);
+    state.counters["blocks"] = double(s.busiest.blocks);
+    state.counters["moving_blocks"] = double(s.busiest.moving);
 }
-BENCHMARK(BM_BusiestLevelFrameCpu)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
-void BM_BusiestLevelFrameDrawn(benchmark::State& state)
+void RegisterBenchmarks()
 {
-    Session* s = TheSession(state);
-    if (!s)
-        return;
-    for (int i = 0; i < 10; ++i)
-        s->Frame();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        s->Frame();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["fps"] = double(state.iterations()) / std::max(seconds, 1e-9);
-    state.counters["rss_mb"] = BenchSupport::ResidentMegabytes();
-    state.counters["rss_anon_mb"] = BenchSupport::StatusMegabytes("RssAnon");
-    state.counters["rss_file_mb"] = BenchSupport::StatusMegabytes("RssFile");
-    state.counters["textures_mb"] =
-        double(s->game->engine->shaderManager->GetTextureManager()->GetUsedVideoMemorySize()) / 1048576.0;
-    Describe(state, *s);
+    for (int which = 0; which < MeasuredCount; ++which)
+        for (int setting = SettingCount - 1; setting >= 0; --setting) {
+            const std::string name =
+                std::string("BM_LevelFrameDrawn/") + MeasuredNames[which] + "/" + SettingNames[setting];
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [which, setting](benchmark::State& state) {
+                                             BM_LevelFrameDrawn(state, which, Setting(setting));
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(4.0);
+        }
+    benchmark::RegisterBenchmark("BM_BusiestLevelFrameCpu", BM_BusiestLevelFrameCpu)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(3.0);
 }
-BENCHMARK(BM_BusiestLevelFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+void PrintTable()
+{
+    if (!session)
+        return;
+    std::printf("\nlevel 1-1 is stage 0, level 0; the busiest is stage %d, level %d (%zu blocks, %zu moving)\n",
+                session->busiest.stage, session->busiest.level, session->busiest.blocks, session->busiest.moving);
+    std::printf("%-10s %-7s %8s %14s %8s\n", "level", "preset", "fps", "fps effects off", "rss MB");
+    for (int which = 0; which < MeasuredCount; ++which)
+        for (int setting = 0; setting < SettingOff; ++setting)
+            std::printf("%-10s %-7s %8.1f %14.1f %8.1f\n", MeasuredNames[which], SettingNames[setting],
+                        framesPerSecond[which][setting], framesPerSecond[which][SettingOff],
+                        residentMegabytes[which][setting]);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    RegisterBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
-    if (session)
-        std::printf("busiest level: stage %d, level %d, %zu blocks of which %zu move\n", session->choice.stage,
-                    session->choice.level, session->choice.blocks, session->choice.moving);
+    PrintTable();
     session.reset();
     benchmark::Shutdown();
     return 0;

@@ -1,12 +1,16 @@
 #include "engine/render/ModelManager.h"
 
+#include "engine/core/Frustum.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraManager.h"
+#include "engine/render/Octree.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderDescriptor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace VantorEngine {
 
@@ -22,6 +26,29 @@ int DrawClass(const Model* model)
 }
 
 } // namespace
+
+bool ModelManager::InView(const Model& model)
+{
+    // Models of the interface's flat cameras, and models whose box was never
+    // fitted (all zero), are always drawn.
+    const Camera* camera = model.camera;
+    if (!camera || camera->orthographic || !model.octree || model.octree->nodes.empty())
+        return true;
+    const BoundingBox& box = model.octree->nodes[0].box;
+    const Vector3& h = box.halfSize;
+    if (h.x == 0.0f && h.y == 0.0f && h.z == 0.0f)
+        return true;
+    for (int i = 0; i < Frustum::PlaneCount; ++i) {
+        const Plane& plane = camera->frustum[i];
+        const Vector3& n = plane.normal;
+        // The box's reach towards the plane: entirely behind it only when
+        // its centre lies further behind than that.
+        const float reach = std::fabs(n.x) * h.x + std::fabs(n.y) * h.y + std::fabs(n.z) * h.z;
+        if (plane.Distance(box.centre) < -reach)
+            return false;
+    }
+    return true;
+}
 
 ModelManager::ModelManager(Log* log, MemoryManager* memoryManager, FileManager* fileManager, TimeManager* timeManager,
                            RenderSystem* renderSystem, CameraManager* cameraManager, LightManager* lightManager,
@@ -54,13 +81,19 @@ void ModelManager::Update()
 {
     if (!renderSystem->ready)
         return;
-    triangleCount = visibleTriangleCount = visibleModelCount = drawnModelCount = 0;
+    triangleCount = visibleTriangleCount = visibleModelCount = drawnModelCount = culledModelCount = 0;
     drawList.clear();
     for (uint32_t index : models.liveIndices) {
         Model* model = models.slots[index];
         if (!(model->flags & ModelFlags::Visible))
             continue;
         model->Update(true);
+        // A model outside the camera's view keeps its animation going but
+        // is neither counted as drawn nor drawn.
+        if (model->triangleCount > 0 && !InView(*model)) {
+            ++culledModelCount;
+            continue;
+        }
         triangleCount += model->triangleCount;
         visibleTriangleCount += model->visibleTriangleCount;
         ++visibleModelCount;

@@ -78,6 +78,13 @@ public:
     uint32_t visibleTriangleCount = 0;
     uint32_t visibleModelCount = 0;
     uint32_t drawnModelCount = 0;
+    // Visible models left out because their box lies outside their camera's
+    // view.
+    uint32_t culledModelCount = 0;
+
+    // Whether any part of the model's box may lie in its perspective
+    // camera's view (the camera's frustum of the current frame).
+    static bool InView(const Model& model);
 
 private:
     void MakeUnitBox(Model* model, Camera* camera);

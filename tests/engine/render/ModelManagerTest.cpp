@@ -174,6 +174,35 @@ TEST_F(ModelManagerTest, DeferredDeletionHidesAtOnceAndDeletesLater)
     EXPECT_EQ(manager->models.slots[0], c);
 }
 
+// The camera at (0, 0, 5) looks down -z: a box beside it, one behind it and
+// one beyond the far plane cost no draw; a box straddling
+// the edge of the view is drawn.
+TEST_F(ModelManagerTest, ModelsOutsideTheCamerasViewAreNotDrawn)
+{
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0.0f, 0.0f, -3.0f}, true},
+        {"far to the right", {60.0f, 0.0f, -3.0f}, false},
+        {"behind the camera", {0.0f, 0.0f, 12.0f}, false},
+        {"beyond the far plane", {0.0f, 0.0f, -2000.0f}, false},
+        {"across the left edge", {-3.4f, 0.0f, 0.0f}, true},
+    };
+    for (const Case& c : cases) {
+        Model* model = Box();
+        model->Transform(VantorEngine::Matrix4::Translation(c.at));
+        const int draws = renderSystem->draws;
+        Frame();
+        EXPECT_EQ(renderSystem->draws - draws, c.drawn ? 1 : 0) << c.what;
+        EXPECT_EQ(manager->drawnModelCount, c.drawn ? 1u : 0u) << c.what;
+        EXPECT_EQ(manager->culledModelCount, c.drawn ? 0u : 1u) << c.what;
+        manager->DeleteModel(model);
+    }
+}
+
 TEST_F(ModelManagerTest, TheSortKeyIsTheDepthInFrontOfTheCamera)
 {
     Model* model = Box();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <vector>
 
 // Under AddressSanitizer its own allocator serves every block, and the C
 // library's settings and counts do not apply.
@@ -44,6 +45,31 @@ TEST(HeapSettingsTest, LargeBlocksAreMappedOnTheirOwnAfterOneWasFreed)
         EXPECT_GE(MappedBytes(), before + bytes) << "round " << round;
         std::free(block);
         EXPECT_LT(MappedBytes(), before + bytes) << "round " << round << ": the freed block went back";
+    }
+}
+
+// Small blocks taken and freed again every frame (a driver's bins) leave the
+// heap at the size it had: shrinking it and growing it again each frame
+// costs far more than the memory kept.
+TEST(HeapSettingsTest, FreedSmallBlocksAtTheHeapsTopStayWithTheProcess)
+{
+#ifdef HEAP_IS_SANITIZERS
+    GTEST_SKIP() << "the sanitizer's allocator serves every block";
+#endif
+    platform::HeapSettings::ReturnLargeBlocks();
+    constexpr size_t BlockBytes = 64 * 1024;
+    constexpr int Blocks = 48;
+    for (int frame = 0; frame < 3; ++frame) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < Blocks; ++i) {
+            blocks.push_back(std::malloc(BlockBytes));
+            ASSERT_NE(nullptr, blocks.back());
+            std::memset(blocks.back(), i, BlockBytes);
+        }
+        const size_t grown = mallinfo2().arena;
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+            std::free(*it);
+        EXPECT_EQ(grown, mallinfo2().arena) << "frame " << frame << ": the heap was trimmed";
     }
 }
 
