@@ -126,8 +126,9 @@ void Config::Register(const std::string& name, const std::string& defaultText, C
         if (pending != pendingLines.end()) {
             const std::string line = pending->second;
             pendingLines.erase(pending);
-            ExecuteLine(line);
+            ApplyFileLine(line);
         }
+        RememberValue(key);
         return;
     }
     ConfigVariable& variable = known->second;
@@ -192,7 +193,9 @@ ExecuteResult Config::ExecuteLine(const std::string& line)
         result.code = ExecuteResult::NoValue;
         return result;
     }
-    if (variable->readOnly) {
+    // A read-only variable is set by its program alone; one that is saved
+    // still takes its value back from the settings file.
+    if (variable->readOnly && !(readingFile && variable->saved)) {
         result.code = ExecuteResult::ReadOnly;
         return result;
     }
@@ -278,24 +281,93 @@ void Config::Load()
         file.reset(fileManager->OpenTextual(iniPath, false));
     } catch (const FileError&) {
         // No settings file yet: every variable keeps its default.
+        for (const auto& [name, variable] : variables)
+            RememberValue(name);
         return;
     }
     std::string line;
     while (file->ReadLine(line, true, false)) {
+        readingFile = true;
         const ExecuteResult result = ExecuteLine(line);
+        readingFile = false;
         if (result.code == ExecuteResult::Unknown)
             pendingLines.emplace(result.name, line);
     }
     file.reset();
 
+    // A forced default holds for this run only: the file keeps its line.
     if (forceDefaultVideoMode)
         ResetToDefault("v_mode");
     if (forceDefaultFullscreen)
         ResetToDefault("v_fullscreen");
+    for (const auto& [name, variable] : variables)
+        RememberValue(name);
+}
+
+void Config::ApplyFileLine(const std::string& line)
+{
+    readingFile = true;
+    ExecuteLine(line);
+    readingFile = false;
+}
+
+bool Config::IsSavedVariable(const ConfigVariable& variable) const
+{
+    return variable.saved && variable.type != ConfigVariableType::Command;
+}
+
+void Config::RememberValue(const std::string& name)
+{
+    const auto found = variables.find(name);
+    if (found != variables.end() && IsSavedVariable(found->second))
+        knownValues[name] = GetValueString(name);
+}
+
+std::map<std::string, std::string> Config::ReadFileLines() const
+{
+    std::map<std::string, std::string> lines;
+    std::unique_ptr<FileTextual> file;
+    try {
+        file.reset(fileManager->OpenTextual(iniPath, false));
+    } catch (const FileError&) {
+        return lines;
+    }
+    std::string line;
+    while (file->ReadLine(line, true, false)) {
+        std::string text = line;
+        TrimLeft(text);
+        TrimRight(text);
+        TrimLeadingBackslashes(text);
+        size_t end = 0;
+        while (end < text.size() && !IsBlank(text[end]) && text[end] != '\\')
+            ++end;
+        if (end > 0)
+            lines[ToLowerCopy(text.substr(0, end))] = text;
+    }
+    return lines;
+}
+
+std::map<std::string, std::string> Config::MergedLines() const
+{
+    std::map<std::string, std::string> lines = ReadFileLines();
+    for (const auto& [name, variable] : variables) {
+        if (!IsSavedVariable(variable))
+            continue;
+        const std::string value = GetValueString(name);
+        const auto known = knownValues.find(name);
+        const bool changedHere = known == knownValues.end() || known->second != value;
+        if (changedHere || lines.find(name) == lines.end())
+            lines[name] = name + " " + value;
+    }
+    return lines;
 }
 
 void Config::Save()
 {
+    // The file is read again and written under one lock, so that nothing
+    // another program writes in between is lost.
+    const std::shared_ptr<void> lock = saveLock ? saveLock() : nullptr;
+    const std::map<std::string, std::string> lines = MergedLines();
     // The new settings are written beside the old file, synced to the disk
     // and only then renamed over it: a full disk, a crash or a killed program
     // leaves the previous file as it was. A settings file the user made
@@ -307,12 +379,8 @@ void Config::Save()
     }
     try {
         std::unique_ptr<FileTextual> file(fileManager->OpenTextual(writer.TemporaryPath(), true));
-        for (const auto& [name, variable] : variables) {
-            if (!variable.saved || variable.readOnly || variable.type == ConfigVariableType::Command)
-                continue;
-            file->WriteString(name);
-            file->WriteString(" ");
-            file->WriteString(GetValueString(name));
+        for (const auto& [name, line] : lines) {
+            file->WriteString(line);
             file->WriteNewLine();
         }
         file->Flush();
@@ -322,8 +390,12 @@ void Config::Save()
         log->Error(error.message);
         return;
     }
-    if (!writer.Commit())
+    if (!writer.Commit()) {
         log->Error("Failed to replace \"" + iniPath + "\" file");
+        return;
+    }
+    for (const auto& [name, variable] : variables)
+        RememberValue(name);
 }
 
 std::string Config::GetValueString(const std::string& name) const

@@ -12,7 +12,9 @@
 #include "engine/core/ExecuteResult.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace VantorEngine {
@@ -59,12 +61,18 @@ public:
     void Update();
 
     // Reads the settings file; lines of names not registered yet wait for
-    // their registration. A missing file leaves every default.
+    // their registration. A missing file leaves every default. A saved
+    // variable that is read-only takes its value from the file too: only
+    // console lines may not set it.
     void Load();
-    // Writes every saved, writable variable in name order. The new file is
-    // written beside the old one and replaces it only once it is on the disk,
-    // so a failed save leaves the previous settings; a settings file that may
-    // not be written is left alone. Failures are logged.
+    // Writes the saved variables in name order. Another program may have
+    // written the file since this one read it: the file is read again (under
+    // saveLock when set) and only the values this program changed since it
+    // read them replace their lines; every other line stays, and a saved
+    // variable the file lacks is added. The new file is written beside the
+    // old one and replaces it only once it is on the disk, so a failed save
+    // leaves the previous settings; a settings file that may not be written
+    // is left alone. Failures are logged.
     void Save();
 
     // The value as text (floats with six decimals, bools "1" or "0").
@@ -84,11 +92,28 @@ public:
     bool forceDefaultVideoMode;
     bool forceDefaultFullscreen;
     EngineVariables engineVariables;
+    // Taken around the read and the write of Save when set: the programs that
+    // share the settings file hold the same lock for it.
+    std::function<std::shared_ptr<void>()> saveLock;
+    // Each saved variable's value as this program last read or wrote it: a
+    // value that differs at Save was changed here.
+    std::map<std::string, std::string> knownValues;
 
 private:
     ConfigVariable* FindAttached(const std::string& lowerName);
     const ConfigVariable* FindAttached(const std::string& lowerName) const;
     void Store(ConfigVariable& variable, const std::string& text);
+    // A line of the settings file: a saved variable takes it even when read-only.
+    void ApplyFileLine(const std::string& line);
+    void RememberValue(const std::string& name);
+    // The file's lines by lower-case name (the last of a name), each as written.
+    std::map<std::string, std::string> ReadFileLines() const;
+    // What Save writes: the file's lines with this program's changes over them.
+    std::map<std::string, std::string> MergedLines() const;
+    bool IsSavedVariable(const ConfigVariable& variable) const;
+
+    // Set while a line of the settings file is applied.
+    bool readingFile = false;
     void RegisterEngineVariables(const std::string& defaultVideoMode, bool defaultFullscreen);
 };
 

@@ -21,6 +21,7 @@
 #include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
@@ -35,7 +36,9 @@
 #include "game/app/Profile.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/TaskPlanner.h"
+#include "game/app/UserDataLock.h"
 #include "game/app/VolumeControl.h"
+#include "game/ingame/GUIGameCompleteWindow.h"
 #include "game/ingame/InGameMenu.h"
 #include "game/playfield/GameLogic.h"
 #include "game/scenery/FishManager.h"
@@ -253,6 +256,11 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
     try {
         if (!userDataProblem.empty())
             engine->log->Error(userDataProblem);
+        // The game and the screensaver write the settings file under the lock
+        // they share for the profiles.
+        engine->config->saveLock = [folder = userDataFolder] {
+            return std::shared_ptr<void>(std::make_shared<UserDataLock>(folder));
+        };
         RegisterVariables();
         VantorEngine::RandomSeed = platform::TickCount();
 
@@ -402,7 +410,8 @@ void Game::RegisterVariables()
         void* storage;
     };
     // Every variable is saved in the settings file; commands are not.
-    // i_aquarium_index is set by the program alone, never by a console line.
+    // i_aquarium_index is set by the program alone, never by a console line,
+    // and kept in the file so that the tanks take their turns over runs.
     const Variable table[] = {
         {"d_get_used_video_memory_size", Type::Command, "", nullptr},
         {"d_get_manages_occupation", Type::Command, "", nullptr},
@@ -487,14 +496,12 @@ void Game::ShutDown()
     // Tasks still queued belong to a game that is ending: none of them may
     // change the level before it is stored.
     DropPendingTasks();
-    if (IsLevelPlayedOrPaused()) {
-        try {
-            SaveOpenLevel();
-        } catch (const VantorEngine::Error& error) {
-            // The player's other files are still whole; the program ends normally.
-            engine->log->Error("The game in play could not be saved" +
-                               (error.message.empty() ? std::string() : ": " + error.message));
-        }
+    try {
+        KeepOpenRun();
+    } catch (const VantorEngine::Error& error) {
+        // The player's other files are still whole; the program ends normally.
+        engine->log->Error("The game in play could not be saved" +
+                           (error.message.empty() ? std::string() : ": " + error.message));
     }
     if (gameSounds && gameMode == GameModeGame) {
         for (int32_t track = 0; track < 6; ++track)
@@ -539,6 +546,7 @@ void Game::RunTask(const Task& task)
             gameSession->time += gameLogic->levelTimer->GetTime();
         }
         CloseLevel();
+        DropContinuedGame(profile);
         break;
     case TaskStartLevel:
         if (!levelManager->HasLevel(task.stage, task.level)) {
@@ -568,9 +576,11 @@ void Game::RunTask(const Task& task)
         gameSession->score = profile->savedScore;
         gameSession->time = profile->savedTime;
         levelToLoad = &levelManager->GetLevel(profile->savedStage, profile->savedLevel);
-        // The saved game is consumed only once its level stands: a level that
-        // fails to load leaves it for another try.
-        if (LoadLevel()) {
+        // A level that fails to load consumes the saved game. One that stands
+        // keeps it on disk until the level ends, is left or the program
+        // closes: each of those stores what follows, and a crash meanwhile
+        // leaves the run where it started.
+        if (!LoadLevel()) {
             profile->hasSavedGame = 0;
             profile->Save();
         }
@@ -592,6 +602,17 @@ void Game::RunTask(const Task& task)
         break;
     default:
         break;
+    }
+}
+
+void Game::DropContinuedGame(Profile* profile)
+{
+    // A saved game still on disk when a level ends is the one this run was
+    // continued from: the level is over, so it no longer holds the run. A
+    // task queued after the end (leaving, a new stage) stores the next one.
+    if (profile && profile->hasSavedGame != 0) {
+        profile->hasSavedGame = 0;
+        profile->Save();
     }
 }
 
@@ -685,14 +706,57 @@ void Game::DropPendingTasks()
         taskPlanner->PopTask();
 }
 
-bool Game::IsLevelPlayedOrPaused() const
+void Game::KeepOpenRun()
+{
+    if (!IsLevelOpen())
+        return;
+    if (IsGameLost()) {
+        // A lost game leaves no saved game behind, not even the one it was
+        // continued from; its score still goes into the table.
+        if (Profile* profile = profileManager ? profileManager->activeProfile : nullptr) {
+            if (profile->hasSavedGame != 0) {
+                profile->hasSavedGame = 0;
+                profile->Save();
+            }
+        }
+        AddFinalScore();
+        return;
+    }
+    // Played, paused or ended with a result window open: the level's start
+    // with the session from before it, so that the run goes on next time.
+    SaveOpenLevel();
+    if (IsGameCompleteShown())
+        AddFinalScore();
+}
+
+bool Game::IsLevelOpen() const
+{
+    return gameLogic != nullptr;
+}
+
+bool Game::IsGameLost() const
 {
     if (!gameLogic)
         return false;
-    // Not during the game-over text or a result window, nor on the way there.
-    const bool ending = gameLogic->transitionActive &&
-                        (gameLogic->transitionTarget == LevelComplete || gameLogic->transitionTarget == LevelGameOver);
-    return (gameLogic->state == LevelPlaying || gameLogic->state == LevelPaused) && !ending;
+    return gameLogic->state == LevelGameOver ||
+           (gameLogic->transitionActive && gameLogic->transitionTarget == LevelGameOver);
+}
+
+bool Game::IsGameCompleteShown() const
+{
+    // The window's own flag: the in-game layer above it may be faded out.
+    return inGameMenu && inGameMenu->gameCompleteWindow &&
+           (inGameMenu->gameCompleteWindow->root->flags & VantorEngine::GUIWindowFlags::Visible) != 0;
+}
+
+void Game::AddFinalScore()
+{
+    // The windows put the score in only once they are closed; the level is
+    // still open, so its running score is the run's final score.
+    Profile* profile = profileManager ? profileManager->activeProfile : nullptr;
+    if (!profile || !highScores || !gameLogic)
+        return;
+    highScores->AddEntry(static_cast<uint32_t>(std::max(gameLogic->scoreKeeper->runningScore, 0)), profile->name);
 }
 
 void Game::SaveOpenLevel()

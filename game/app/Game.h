@@ -36,6 +36,7 @@ class HighScores;
 class InGameMenu;
 class MainMenu;
 class LevelManager;
+class Profile;
 class ProfileManager;
 class TaskPlanner;
 class VolumeControl;
@@ -188,11 +189,20 @@ protected:
     bool PauseLevelForFocus();
     // Shut-down steps, in the order ShutDown runs them.
     virtual void DropPendingTasks();
-    // True while a level is being played or paused (not during its game-over
-    // text or a result window).
-    virtual bool IsLevelPlayedOrPaused() const;
+    // Keeps the run of a level still open: its start becomes the saved game
+    // (played, paused, or under a level-, stage- or game-complete window); a
+    // lost game leaves none. A final score not yet in the high-score table
+    // (game over, game complete) goes in.
+    void KeepOpenRun();
+    virtual bool IsLevelOpen() const;
+    // The last life is lost: the game-over text or the run-out into it.
+    virtual bool IsGameLost() const;
+    virtual bool IsGameCompleteShown() const;
+    virtual void AddFinalScore();
     // Stores the open level as the active profile's saved game.
     virtual void SaveOpenLevel();
+    // The level ended: the saved game it was continued from is used up.
+    void DropContinuedGame(Profile* profile);
 
     // Answers the debug commands with log lines.
     void ProcessDebugCommands();

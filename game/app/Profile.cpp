@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
+#include <memory>
+#include <tuple>
+#include <utility>
 
 namespace Corvalid {
 
@@ -66,12 +69,13 @@ LevelResult MakeResult(int32_t stage, int32_t level, float time, const uint32_t 
 }
 
 // Brings a level-map position inside the lists: the stage first, then the
-// level within it. True when it moved.
+// level within it. The finish after the last stage, (stage count, 0), is where
+// a completed game stands and stays. True when it moved.
 bool ClampPosition(const LevelManager& levels, int32_t& stage, int32_t& level)
 {
-    if (levels.HasLevel(stage, level))
-        return false;
     const int32_t stageCount = levels.GetStageCount();
+    if (levels.HasLevel(stage, level) || (stageCount > 0 && stage == stageCount && level == 0))
+        return false;
     const int32_t newStage = stageCount == 0 ? 0 : std::clamp(stage, 0, stageCount - 1);
     const int32_t levelCount = stageCount == 0 ? 0 : levels.GetLevelCount(newStage);
     const int32_t newLevel = levelCount == 0 ? 0 : std::clamp(level, 0, levelCount - 1);
@@ -99,6 +103,7 @@ Profile::Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager,
     : log(log), fileManager(fileManager), fileName(fileName), UserDataFolder(userDataFolder)
 {
     Load();
+    lastStored = CaptureFields();
 }
 
 Profile::~Profile() = default;
@@ -220,6 +225,7 @@ void Profile::Load()
 bool Profile::Save()
 {
     UserDataLock lock(UserDataFolder);
+    MergeWithFile();
     GameTools::CheckedFile checked(fileManager, Magic, Version);
     try {
         checked.Open(1, GetFilePath(""));
@@ -259,7 +265,113 @@ bool Profile::Save()
         return false;
     }
     saveError.clear();
+    lastStored = CaptureFields();
     return true;
+}
+
+Profile::StoredFields Profile::CaptureFields() const
+{
+    return StoredFields{name,         settings,     difficulty,    gameOverSeen,  difficultyOfferPending,
+                        reachedStage, reachedLevel, selectedStage, selectedLevel, lastResults,
+                        bestResults,  totalTime,    gameCompleted, hasSavedGame,  savedStage,
+                        savedLevel,   savedLives,   savedScore,    savedTime,     showTips,
+                        shownTips};
+}
+
+void Profile::MergeWithFile()
+{
+    // A profile made in this run has nothing to merge with; nor has one whose
+    // file is gone or cannot be read (the loader has logged why).
+    if (!lastStored || !fileManager->Exists(GetFilePath("")))
+        return;
+    std::unique_ptr<Profile> onDisk;
+    try {
+        onDisk = std::make_unique<Profile>(log, fileManager, fileName, UserDataFolder);
+    } catch (const VantorEngine::Error&) {
+        return;
+    }
+    MergeFields(*lastStored, onDisk->CaptureFields());
+}
+
+void Profile::MergeFields(const StoredFields& base, const StoredFields& disk)
+{
+    // A field this program left as it read it takes the file's value, which
+    // another program may have changed; one changed here keeps its value.
+    const auto take = [](auto& own, const auto& read, const auto& stored) {
+        if (own == read)
+            own = stored;
+    };
+    // Both changed it: the furthest of the two.
+    const auto bothChanged = [](const auto& own, const auto& read, const auto& stored) {
+        return !(own == read) && !(stored == read);
+    };
+
+    take(name, base.name, disk.name);
+    take(settings.fullscreen, base.settings.fullscreen, disk.settings.fullscreen);
+    take(settings.soundVolume, base.settings.soundVolume, disk.settings.soundVolume);
+    take(settings.musicVolume, base.settings.musicVolume, disk.settings.musicVolume);
+    take(settings.batSpeed, base.settings.batSpeed, disk.settings.batSpeed);
+    take(settings.aquariumIndex, base.settings.aquariumIndex, disk.settings.aquariumIndex);
+    take(settings.exitMode, base.settings.exitMode, disk.settings.exitMode);
+    take(settings.showCursor, base.settings.showCursor, disk.settings.showCursor);
+    take(settings.saverMusicVolume, base.settings.saverMusicVolume, disk.settings.saverMusicVolume);
+    take(difficulty, base.difficulty, disk.difficulty);
+    take(gameOverSeen, base.gameOverSeen, disk.gameOverSeen);
+    take(difficultyOfferPending, base.difficultyOfferPending, disk.difficultyOfferPending);
+    take(showTips, base.showTips, disk.showTips);
+
+    using Position = std::pair<int32_t, int32_t>;
+    Position reached(reachedStage, reachedLevel);
+    const Position baseReached(base.reachedStage, base.reachedLevel);
+    const Position diskReached(disk.reachedStage, disk.reachedLevel);
+    if (bothChanged(reached, baseReached, diskReached))
+        reached = std::max(reached, diskReached);
+    else
+        take(reached, baseReached, diskReached);
+    std::tie(reachedStage, reachedLevel) = reached;
+    Position selected(selectedStage, selectedLevel);
+    take(selected, Position(base.selectedStage, base.selectedLevel), Position(disk.selectedStage, disk.selectedLevel));
+    std::tie(selectedStage, selectedLevel) = selected;
+
+    if (bothChanged(totalTime, base.totalTime, disk.totalTime))
+        totalTime = disk.totalTime + (totalTime - base.totalTime);
+    else
+        take(totalTime, base.totalTime, disk.totalTime);
+    if (bothChanged(shownTips, base.shownTips, disk.shownTips))
+        shownTips |= disk.shownTips;
+    else
+        take(shownTips, base.shownTips, disk.shownTips);
+    gameCompleted = std::max(gameCompleted, disk.gameCompleted);
+
+    // The saved game is one record.
+    auto saved = std::tie(hasSavedGame, savedStage, savedLevel, savedLives, savedScore, savedTime);
+    const auto baseSaved = std::make_tuple(base.hasSavedGame, base.savedStage, base.savedLevel, base.savedLives,
+                                           base.savedScore, base.savedTime);
+    const auto diskSaved = std::make_tuple(disk.hasSavedGame, disk.savedStage, disk.savedLevel, disk.savedLives,
+                                           disk.savedScore, disk.savedTime);
+    if (saved == baseSaved)
+        saved = diskSaved;
+
+    // Results of levels played only there are added (a record this program
+    // dropped stays dropped); best results only improve; a latest result
+    // changed only there is taken.
+    const auto sameResult = [](const LevelResult& a, const LevelResult& b) {
+        return a.time == b.time && std::equal(std::begin(a.counters), std::end(a.counters), std::begin(b.counters));
+    };
+    std::vector<LevelResult> baseBest = base.bestResults;
+    for (const LevelResult& stored : disk.bestResults) {
+        if (FindResult(bestResults, stored.stage, stored.level) || !FindResult(baseBest, stored.stage, stored.level))
+            UpdateBestResult(stored.stage, stored.level, stored.time, stored.counters);
+    }
+    std::vector<LevelResult> baseLast = base.lastResults;
+    for (const LevelResult& stored : disk.lastResults) {
+        LevelResult* own = FindResult(lastResults, stored.stage, stored.level);
+        const LevelResult* read = FindResult(baseLast, stored.stage, stored.level);
+        if (!own && !read)
+            lastResults.push_back(stored);
+        else if (own && read && sameResult(*own, *read))
+            *own = stored;
+    }
 }
 
 bool Profile::Rename(const std::u16string& newName)

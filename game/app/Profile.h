@@ -9,10 +9,18 @@
 // renamed over it, so an interrupted save leaves the previous file. A failed
 // save is logged and reported by the result and by saveError; the program
 // goes on with the profile in memory.
+//
+// The game and the screensaver (or two copies of the game) may hold the same
+// profile: a save reads the file again under the user-data lock and writes
+// over it only what this program changed since it last read or wrote it. Of a
+// field both changed the last save wins, except progress, which never goes
+// backwards: the furthest reached position, the best results, the game's
+// completion, the tips shown and the play time of both.
 #include "game/app/LevelResult.h"
 #include "game/app/ProfileSettings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +73,8 @@ public:
     uint32_t GetStageCounter1(int32_t stage) const;
 
     // Keeps the level-map positions within the installed level lists: the
-    // reached and selected levels are clamped, a saved game of a level that
+    // reached and selected levels are clamped (the finish of a completed game,
+    // one stage past the last at level 0, is kept), a saved game of a level that
     // no longer exists is dropped. True when anything changed.
     bool FitToLevels(const LevelManager& levels);
 
@@ -106,6 +115,40 @@ public:
     std::string saveError;
 
 private:
+    // The stored fields, as this program last read or wrote them.
+    struct StoredFields {
+        std::u16string name;
+        ProfileSettings settings;
+        int32_t difficulty = 0;
+        uint8_t gameOverSeen = 0;
+        uint8_t difficultyOfferPending = 0;
+        int32_t reachedStage = 0;
+        int32_t reachedLevel = 0;
+        int32_t selectedStage = 0;
+        int32_t selectedLevel = 0;
+        std::vector<LevelResult> lastResults;
+        std::vector<LevelResult> bestResults;
+        float totalTime = 0.0f;
+        uint8_t gameCompleted = 0;
+        uint8_t hasSavedGame = 0;
+        int32_t savedStage = 0;
+        int32_t savedLevel = 0;
+        int32_t savedLives = 0;
+        int32_t savedScore = 0;
+        float savedTime = 0.0f;
+        uint8_t showTips = 1;
+        int32_t shownTips = 0;
+    };
+
+    StoredFields CaptureFields() const;
+    // Takes over what another program saved in the file since this one read
+    // it, keeping this program's own changes.
+    void MergeWithFile();
+    void MergeFields(const StoredFields& base, const StoredFields& disk);
+
+    // None until the file was read or written by this object.
+    std::optional<StoredFields> lastStored;
+
     std::string MakeFileName() const;
     void Load();
     void ReadResults(VantorEngine::FileBinary& file, std::vector<LevelResult>& results);

@@ -70,7 +70,7 @@ ProfileManager::ProfileManager(const std::string& userDataFolder, VantorEngine::
         levelTimes = std::move(stored.levelTimes);
         stageTimes = std::move(stored.stageTimes);
         if (!stored.activeName.empty())
-            activeProfile = FindByName(stored.activeName);
+            activeProfile = FindActive(stored.activeName);
         break;
     case ReadResult::Missing:
         writeAnew = true;
@@ -238,6 +238,26 @@ Profile* ProfileManager::FindByName(const std::u16string& name) const
     return nullptr;
 }
 
+Profile* ProfileManager::FindByFile(const std::string& fileName) const
+{
+    for (const auto& profile : profiles) {
+        if (profile->fileName == fileName)
+            return profile.get();
+    }
+    return nullptr;
+}
+
+Profile* ProfileManager::FindActive(const std::u16string& name) const
+{
+    // The list file keeps the active profile by its name: of profiles whose
+    // names differ only in letter case, the one spelt exactly so is meant.
+    for (const auto& profile : profiles) {
+        if (profile->name == name)
+            return profile.get();
+    }
+    return FindByName(name);
+}
+
 Profile* ProfileManager::SelectOrCreate(const std::u16string& name)
 {
     if (Profile* existing = FindByName(name))
@@ -265,8 +285,12 @@ Profile* ProfileManager::SelectOrCreate(const std::u16string& name)
 
 bool ProfileManager::Delete(const std::u16string& name)
 {
-    Profile* profile = FindByName(name);
-    if (!profile)
+    return Delete(FindByName(name));
+}
+
+bool ProfileManager::Delete(Profile* profile)
+{
+    if (!profile || !FindByFile(profile->fileName))
         return false;
     UserDataLock lock(UserDataFolder);
     if (!profile->DeleteFile())
@@ -282,10 +306,12 @@ bool ProfileManager::Delete(const std::u16string& name)
 
 void ProfileManager::Rename(const std::u16string& newName, const std::u16string& oldName)
 {
-    if (FindByName(newName))
-        return;
-    Profile* profile = FindByName(oldName);
-    if (!profile)
+    Rename(newName, FindByName(oldName));
+}
+
+void ProfileManager::Rename(const std::u16string& newName, Profile* profile)
+{
+    if (!profile || FindByName(newName))
         return;
     UserDataLock lock(UserDataFolder);
     profile->Rename(newName);

@@ -52,10 +52,16 @@ public:
     // current settings. The caller makes it active and saves the list.
     Profile* SelectOrCreate(const std::u16string& name);
     Profile* FindByName(const std::u16string& name) const;
+    // The profile kept in that file. Names may differ only in letter case
+    // (files copied in from elsewhere); the file tells such profiles apart.
+    Profile* FindByFile(const std::string& fileName) const;
     // Deletes the profile's file and then the profile. A file that cannot be
     // removed keeps the profile in the list; the result is then false.
     bool Delete(const std::u16string& name);
+    bool Delete(Profile* profile);
     void Rename(const std::u16string& newName, const std::u16string& oldName);
+    // Refused when any profile already has the new name (letter case ignored).
+    void Rename(const std::u16string& newName, Profile* profile);
 
     // True when the time set a new record or improved one (strictly lower).
     bool RecordLevelTime(int32_t stage, int32_t level, float time, const std::u16string& holder);
@@ -100,6 +106,7 @@ private:
     using ReadResult = SharedUserFile::ReadResult;
 
     void LoadProfiles();
+    Profile* FindActive(const std::u16string& name) const;
     ReadResult ReadListFile(StoredList& stored, std::string& problem) const;
     void ReadRecords(VantorEngine::FileBinary& file, StoredList& stored) const;
     // Reads the file for a change: merges its best times into ours. An

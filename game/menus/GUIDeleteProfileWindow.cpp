@@ -49,7 +49,7 @@ bool GUIDeleteProfileWindow::IsShown() const
     return root->IsShown();
 }
 
-void GUIDeleteProfileWindow::Show(bool visible, const std::u16string& shownName)
+void GUIDeleteProfileWindow::Show(bool visible, const std::u16string& shownName, const std::string& shownFile)
 {
     control->Start(visible);
     if (visible)
@@ -58,7 +58,11 @@ void GUIDeleteProfileWindow::Show(bool visible, const std::u16string& shownName)
         root->flags &= ~GUIWindowFlags::Visible;
     root->UpdateVisibility();
     result = 0;
-    name = shownName;
+    name = GUIMenuText::ShownName(shownName);
+    fileName = shownFile;
+    if (fileName.empty())
+        if (const Profile* named = profileManager->FindByName(shownName))
+            fileName = named->fileName;
     deleteFailed = false;
 }
 
@@ -69,7 +73,7 @@ void GUIDeleteProfileWindow::Update()
     result = 0;
     if (okButton->clicked || controls->WasKeyPressed("ENTER")) {
         // Once the failure has been read, OK only closes the window.
-        if (deleteFailed || profileManager->Delete(name))
+        if (deleteFailed || profileManager->Delete(profileManager->FindByFile(fileName)))
             result = ResultClosed;
         else
             deleteFailed = true;

@@ -39,7 +39,9 @@ public:
     GUIDeleteProfileWindow(const GUIDeleteProfileWindow&) = delete;
     GUIDeleteProfileWindow& operator=(const GUIDeleteProfileWindow&) = delete;
 
-    void Show(bool visible, const std::u16string& shownName);
+    // The profile is the one kept in shownFile; without a file, the first of
+    // that name. A long name is shown cut.
+    void Show(bool visible, const std::u16string& shownName, const std::string& shownFile = std::string());
     void Update();
     void Render();
     bool IsShown() const;
@@ -56,8 +58,9 @@ public:
     VantorEngine::GUIButton* okButton = nullptr;
     VantorEngine::GUIButton* cancelButton = nullptr;
     int32_t result = 0;
-    // The profile to delete.
+    // The profile to delete: its name as shown, and its file.
     std::u16string name;
+    std::string fileName;
     // Set when deleting it failed: the window says so until it closes.
     bool deleteFailed = false;
 };

@@ -8,6 +8,7 @@
 #include "game/app/Profile.h"
 #include "game/app/ProfileManager.h"
 #include "game/menus/GUIAnimationControl.h"
+#include "game/menus/GUIMenuText.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
@@ -146,8 +147,8 @@ void GUIMainMenuWindow::Render()
     if (profile) {
         fonts->CreateFont(GreetingFont);
         GUIFont* font = fonts->GetFont(GreetingFont);
-        const std::u16string line = texts->GetText(profile->isNew ? "MAIN_MENU_WELCOME" : "MAIN_MENU_WELCOME_BACK") +
-                                    u", " + profile->name + u"!";
+        const std::u16string line = GUIMenuText::Greeting(
+            texts->GetText(profile->isNew ? "MAIN_MENU_WELCOME" : "MAIN_MENU_WELCOME_BACK"), profile->name);
         guiManager->DrawText(root, font, Vector2((800.0f - font->GetTextWidth(line)) * 0.5f, GreetingY), colour, line);
     }
 

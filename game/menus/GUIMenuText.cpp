@@ -59,4 +59,24 @@ std::u16string GUIMenuText::Trimmed(const std::u16string& text)
     return trimmed;
 }
 
+std::u16string GUIMenuText::ShownName(const std::u16string& name)
+{
+    std::u16string shown = Trimmed(name.substr(0, name.find(u'\0')));
+    // Characters, not code units: a pair of surrogates counts once.
+    size_t units = 0;
+    for (size_t characters = 0; units < shown.size() && characters < NameLength; ++characters) {
+        const bool pair = shown[units] >= 0xD800 && shown[units] <= 0xDBFF && units + 1 < shown.size() &&
+                          shown[units + 1] >= 0xDC00 && shown[units + 1] <= 0xDFFF;
+        units += pair ? 2 : 1;
+    }
+    shown.resize(units);
+    return Trimmed(shown);
+}
+
+std::u16string GUIMenuText::Greeting(const std::u16string& greeting, const std::u16string& name)
+{
+    const std::u16string shown = ShownName(name);
+    return shown.empty() ? greeting + u"!" : greeting + u", " + shown + u"!";
+}
+
 } // namespace Corvalid

@@ -54,6 +54,16 @@ public:
     // The text without white space at either end (the runtime's wide
     // white-space test).
     static std::u16string Trimmed(const std::u16string& text);
+    // A profile's name as the menus show it: trimmed, and a name longer than
+    // the name-entry windows take (a file edited by hand or damaged) cut to
+    // that length, never inside a surrogate pair or past a zero unit.
+    static std::u16string ShownName(const std::u16string& name);
+    // "Welcome back, Ann!" with a greeting text; "Welcome back!" for a profile
+    // without a name.
+    static std::u16string Greeting(const std::u16string& greeting, const std::u16string& name);
+
+    // The characters the name-entry windows' edit box takes.
+    static constexpr size_t NameLength = 10;
 };
 
 } // namespace Corvalid

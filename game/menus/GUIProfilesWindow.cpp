@@ -152,7 +152,7 @@ void GUIProfilesWindow::Render()
         GUIButton* row = rows[size_t(i)];
         const bool bright = row->hovered || i == markedRow;
         GUIMenuText::DrawOnButton(gui, fonts, bright ? GUIMenuText::FontHighlight : GUIMenuText::FontBody, row, colour,
-                                  profileManager->profiles[size_t(i)]->name);
+                                  GUIMenuText::ShownName(profileManager->profiles[size_t(i)]->name));
     }
     GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, newButton, colour, texts->GetText("PROFILES_NEW"));
     GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, renameButton, colour,

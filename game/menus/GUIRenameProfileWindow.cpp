@@ -14,10 +14,14 @@ GUIRenameProfileWindow::GUIRenameProfileWindow(VantorEngine::Engine* engine, Gam
 
 GUIRenameProfileWindow::~GUIRenameProfileWindow() = default;
 
-void GUIRenameProfileWindow::Show(bool visible, const std::u16string& shownName)
+void GUIRenameProfileWindow::Show(bool visible, const std::u16string& shownName, const std::string& shownFile)
 {
-    GUINameEntryWindow::Show(visible, shownName);
+    GUINameEntryWindow::Show(visible, GUIMenuText::ShownName(shownName));
     takenName.clear();
+    fileName = shownFile;
+    if (fileName.empty())
+        if (const Profile* named = profileManager->FindByName(shownName))
+            fileName = named->fileName;
 }
 
 bool GUIRenameProfileWindow::ShowsNameTaken() const
@@ -32,12 +36,13 @@ void GUIRenameProfileWindow::Update()
     result = 0;
     const std::u16string entered = EnteredName();
     if (EnableOk(entered) && Confirmed()) {
+        Profile* profile = profileManager->FindByFile(fileName);
         const Profile* holder = profileManager->FindByName(entered);
-        if (holder && holder != profileManager->FindByName(name)) {
+        if (holder && holder != profile) {
             takenName = entered;
         } else {
             result = ResultClosed;
-            profileManager->Rename(entered, name);
+            profileManager->Rename(entered, profile);
             name = entered;
         }
     }

@@ -20,8 +20,9 @@ public:
                            VantorEngine::GUIWindow* parent);
     ~GUIRenameProfileWindow() override;
 
-    // Also forgets a name refused before.
-    void Show(bool visible, const std::u16string& shownName);
+    // Also forgets a name refused before. The profile is the one kept in
+    // shownFile; without a file, the first of that name.
+    void Show(bool visible, const std::u16string& shownName, const std::string& shownFile = std::string());
     void Update();
     void Render();
     // The refused name is still the one in the edit box.
@@ -30,6 +31,8 @@ public:
     ProfileManager* profileManager;
     // The last name refused because another profile holds it; empty when none.
     std::u16string takenName;
+    // The file of the profile being renamed.
+    std::string fileName;
 };
 
 } // namespace Corvalid

@@ -18,6 +18,7 @@
 #include "game/app/ProfileSettings.h"
 #include "game/app/UserDataLock.h"
 #include "game/menus/GUIAnimationControl.h"
+#include "game/menus/GUIMenuText.h"
 #include "game/scenery/GUIAquariumWindow.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
@@ -284,7 +285,8 @@ void GUIScreensaverOptionsWindow::DrawProfileNote()
     VantorEngine::GUIFont* noteFont = fonts->GetFont(NoteFont);
     VantorEngine::GUIFont* nameFont = fonts->GetFont(NoteNameFont);
     const Vector2 origin = rootWindow->GetAbsolutePosition();
-    float x = origin.x + (RootSize - noteFont->GetTextWidth(NoteWithName(note, profile->name))) / 2.0f;
+    const std::u16string name = GUIMenuText::ShownName(profile->name);
+    float x = origin.x + (RootSize - noteFont->GetTextWidth(NoteWithName(note, name))) / 2.0f;
     const float y = origin.y + 332.0f;
     bool inName = false;
     bool nameDrawn = false;
@@ -292,8 +294,8 @@ void GUIScreensaverOptionsWindow::DrawProfileNote()
         if (c == u'|') {
             // A stretch between two bars stands for the name, drawn once.
             if (!inName && !nameDrawn) {
-                nameFont->DrawText(Vector2(x, y), animation->colour, profile->name);
-                x += noteFont->GetTextWidth(profile->name);
+                nameFont->DrawText(Vector2(x, y), animation->colour, name);
+                x += noteFont->GetTextWidth(name);
                 nameDrawn = true;
             }
             inName = !inName;

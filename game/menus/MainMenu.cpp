@@ -291,11 +291,17 @@ void MainMenu::HandleResults()
         profilesWindow->Show(false);
         break;
     case 2:
-        renameProfileWindow->Show(true, profileManager->activeProfile ? profileManager->activeProfile->name : u"");
+        if (const Profile* active = profileManager->activeProfile)
+            renameProfileWindow->Show(true, active->name, active->fileName);
+        else
+            renameProfileWindow->Show(true, u"");
         profilesWindow->Show(false);
         break;
     case 3:
-        deleteProfileWindow->Show(true, profileManager->activeProfile ? profileManager->activeProfile->name : u"");
+        if (const Profile* active = profileManager->activeProfile)
+            deleteProfileWindow->Show(true, active->name, active->fileName);
+        else
+            deleteProfileWindow->Show(true, u"");
         profilesWindow->Show(false);
         break;
     case 4:

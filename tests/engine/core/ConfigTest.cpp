@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -247,6 +250,87 @@ TEST_F(ConfigTest, TheNextRunReadsBackEveryVariableAndLaterRegistrationsGetTheir
     second->Unregister("g_difficulty");
     second->Unregister("s_music_volume");
     second->Unregister("g_language");
+}
+
+// The game and the screensaver each hold the settings from their start and
+// save at their own times: each writes back only what it changed itself.
+TEST_F(ConfigTest, TwoProgramsSavingOneFileKeepEachOthersChangesAndTheLastToSaveWins)
+{
+    temp.Write("user/Saltmere.ini", "v_gamma 1.000000\r\nr_quality 2\r\nss_exit_mode 2\r\nx_other 7\r\n");
+    int32_t gameQuality = 0, gameExit = 0, saverQuality = 0, saverExit = 0;
+    int locks = 0;
+    auto game = MakeConfig();
+    auto saver = MakeConfig();
+    for (auto [config, quality, exit] :
+         {std::tuple{game.get(), &gameQuality, &gameExit}, std::tuple{saver.get(), &saverQuality, &saverExit}}) {
+        config->saveLock = [&locks] {
+            ++locks;
+            return std::shared_ptr<void>();
+        };
+        config->Load();
+        config->Register("r_quality", "2", ConfigVariableType::Int, ConfigVariableFlags::Saved, quality);
+        config->Register("ss_exit_mode", "2", ConfigVariableType::Int, ConfigVariableFlags::Saved, exit);
+    }
+    const auto saved = [this] {
+        std::map<std::string, std::string> values;
+        std::istringstream lines(temp.Read("user/Saltmere.ini"));
+        std::string name, value;
+        while (lines >> name >> value)
+            values[name] = value;
+        return values;
+    };
+
+    game->ExecuteLine("r_quality 0");
+    game->Save();
+    saver->ExecuteLine("ss_exit_mode 4");
+    saver->ExecuteLine("v_gamma 1.5");
+    saver->Save();
+    EXPECT_EQ(saved()["r_quality"], "0") << "the saver did not change the quality";
+    EXPECT_EQ(saved()["ss_exit_mode"], "4");
+    game->ExecuteLine("v_gamma 0.5");
+    game->Save();
+    auto values = saved();
+    EXPECT_EQ(values["ss_exit_mode"], "4") << "the game did not change the exit rule";
+    EXPECT_EQ(values["v_gamma"], "0.500000") << "both changed it: the last to save wins";
+    EXPECT_EQ(values["r_quality"], "0");
+    EXPECT_EQ(values["x_other"], "7") << "a line of a name this program does not know stays";
+    EXPECT_EQ(values["v_vsync"], "1") << "a saved variable the file lacked is added";
+    EXPECT_EQ(locks, 3);
+    // The game's own value stays in memory; the file holds the saver's.
+    EXPECT_EQ(gameExit, 2);
+    for (Config* config : {game.get(), saver.get()}) {
+        config->Unregister("r_quality");
+        config->Unregister("ss_exit_mode");
+    }
+}
+
+// A variable only its program sets, but which must outlive the run.
+TEST_F(ConfigTest, AReadOnlySavedVariableIsKeptInTheFileButNoConsoleLineSetsIt)
+{
+    int32_t counter = 0;
+    {
+        auto first = MakeConfig();
+        first->Load();
+        first->Register("i_aquarium_index", "0", ConfigVariableType::Int,
+                        ConfigVariableFlags::ReadOnly | ConfigVariableFlags::Saved, &counter);
+        EXPECT_EQ(first->ExecuteLine("i_aquarium_index 9").code, ExecuteResult::ReadOnly);
+        first->SetValue("i_aquarium_index", "3");
+        first->Save();
+        first->Unregister("i_aquarium_index");
+    }
+    const std::string text = temp.Read("user/Saltmere.ini");
+    EXPECT_NE(text.find("i_aquarium_index 3\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("s_stop_engine"), std::string::npos) << "read-only and not saved";
+
+    int32_t again = 0;
+    auto second = MakeConfig();
+    second->Load();
+    second->Register("i_aquarium_index", "0", ConfigVariableType::Int,
+                     ConfigVariableFlags::ReadOnly | ConfigVariableFlags::Saved, &again);
+    EXPECT_EQ(again, 3);
+    EXPECT_EQ(second->ExecuteLine("i_aquarium_index 1").code, ExecuteResult::ReadOnly);
+    EXPECT_EQ(again, 3);
+    second->Unregister("i_aquarium_index");
 }
 
 TEST_F(ConfigTest, AnUnregisteredVariableKeepsItsValueForSavingAndForTheNextOwner)

@@ -3,11 +3,16 @@
 // its seams (the probe below records what would be shown). The levels are
 // those of the default data set.
 #include "game/app/GameSession.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/gui/GUIWindowFlags.h"
 #include "game/app/Game.h"
+#include "game/app/HighScores.h"
 #include "game/app/Profile.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/Task.h"
 #include "game/app/TaskPlanner.h"
+#include "game/ingame/GUIGameCompleteWindow.h"
+#include "game/ingame/InGameMenu.h"
 #include "game/playfield/GameLogic.h"
 
 #include "engine/Engine.h"
@@ -28,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -222,21 +228,9 @@ TEST_F(GameSessionTest, ALevelThatFailsShowsTheLevelErrorAndLeavesNoLevelOpen)
     EXPECT_TRUE(tasks.tasks.empty());
 }
 
-TEST_F(GameSessionTest, ContinuingConsumesTheSavedGameOnlyOnceItsLevelStands)
+TEST_F(GameSessionTest, AContinuedSavedGameStaysOnDiskUntilItsLevelEndsAndALevelThatFailsConsumesIt)
 {
     ASSERT_TRUE(player->SetSavedGame(0, 2, 2, 900, 30.0f));
-    const std::string map = temp.File("program/data/levels/stage0/level2.map");
-    const std::string kept = temp.File("level2.map");
-    std::filesystem::rename(map, kept);
-
-    game->taskPlanner->ContinueGame();
-    game->Drain();
-    EXPECT_EQ(Calls{"level error"}, Shown());
-    EXPECT_EQ(nullptr, game->gameLogic);
-    EXPECT_TRUE(player->hasSavedGame) << "a level that fails to load leaves the saved game";
-    EXPECT_TRUE(OnDisk()->hasSavedGame);
-
-    std::filesystem::rename(kept, map);
     game->taskPlanner->ContinueGame();
     game->Drain();
     EXPECT_EQ(Calls{"in-game 1-3"}, Shown());
@@ -244,11 +238,41 @@ TEST_F(GameSessionTest, ContinuingConsumesTheSavedGameOnlyOnceItsLevelStands)
     EXPECT_EQ(2, game->gameLogic->lives);
     EXPECT_EQ(900, game->gameLogic->scoreKeeper->runningScore);
     EXPECT_NEAR(30.0f, game->gameSession->time, 0.01f);
+    // A crash or a power cut during the level finds the run where it started.
+    {
+        const auto saved = OnDisk();
+        ASSERT_TRUE(saved->hasSavedGame);
+        EXPECT_EQ(std::make_tuple(0, 2, 2, 900),
+                  std::make_tuple(saved->savedStage, saved->savedLevel, saved->savedLives, saved->savedScore));
+    }
+    // The level's end uses it up; the next level starts without it.
+    game->taskPlanner->EndLevel(true);
+    game->taskPlanner->StartLevel(0, 3);
+    game->Drain();
+    EXPECT_FALSE(player->hasSavedGame);
+    EXPECT_FALSE(OnDisk()->hasSavedGame);
+
+    // Leaving replaces it with the level left.
+    game->taskPlanner->EndLevel(false);
+    game->taskPlanner->SaveGame(0, 3);
+    game->Drain();
+    ASSERT_TRUE(OnDisk()->hasSavedGame);
+    EXPECT_EQ(3, OnDisk()->savedLevel);
+
+    // A level that fails to load consumes it.
+    ASSERT_TRUE(player->SetSavedGame(0, 2, 2, 900, 30.0f));
+    const std::string map = temp.File("program/data/levels/stage0/level2.map");
+    ASSERT_TRUE(std::filesystem::remove(map));
+    Shown();
+    game->taskPlanner->ContinueGame();
+    game->Drain();
+    EXPECT_EQ(Calls{"level error"}, Shown());
+    EXPECT_EQ(nullptr, game->gameLogic);
     EXPECT_FALSE(player->hasSavedGame);
     EXPECT_FALSE(OnDisk()->hasSavedGame);
 }
 
-TEST_F(GameSessionTest, ShutDownDropsPendingTasksAndSavesOnlyALevelPlayedOrPaused)
+TEST_F(GameSessionTest, ShutDownDropsPendingTasksAndSavesTheLevelsStart)
 {
     // The session the level started from: lives 4, score 0.
     game->taskPlanner->StartLevel(0, 1);
@@ -267,34 +291,56 @@ TEST_F(GameSessionTest, ShutDownDropsPendingTasksAndSavesOnlyALevelPlayedOrPause
               std::make_tuple(saved->savedStage, saved->savedLevel, saved->savedLives, saved->savedScore));
 }
 
-TEST_F(GameSessionTest, AtShutDownOnlyALevelPlayedOrPausedBecomesTheSavedGame)
+TEST_F(GameSessionTest, AtShutDownAnOpenLevelBecomesTheSavedGameUnlessTheGameIsLost)
 {
+    enum Window { NoWindow, GameComplete };
     const struct {
         const char* what;
         int32_t state;
         bool transition;
         int32_t target;
+        Window window;
         bool saved;
+        bool scored;
     } cases[] = {
-        {"playing", LevelPlaying, false, 0, true},           {"paused", LevelPaused, false, 0, true},
-        {"resuming", LevelPaused, true, LevelPlaying, true}, {"completing", LevelPlaying, true, LevelComplete, false},
-        {"complete", LevelComplete, false, 0, false},        {"ending", LevelPlaying, true, LevelGameOver, false},
-        {"game over", LevelGameOver, false, 0, false},
+        {"playing", LevelPlaying, false, 0, NoWindow, true, false},
+        {"paused", LevelPaused, false, 0, NoWindow, true, false},
+        {"resuming", LevelPaused, true, LevelPlaying, NoWindow, true, false},
+        {"completing", LevelPlaying, true, LevelComplete, NoWindow, true, false},
+        {"under a result window", LevelComplete, false, 0, NoWindow, true, false},
+        {"under the game-complete window", LevelComplete, false, 0, GameComplete, true, true},
+        {"running out into game over", LevelPlaying, true, LevelGameOver, NoWindow, false, true},
+        {"game over", LevelGameOver, false, 0, NoWindow, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        player->hasSavedGame = 0;
-        ASSERT_TRUE(player->Save());
-        game->taskPlanner->StartLevel(0, 0);
+        // The run was continued from a saved game of an earlier level, with
+        // lives 3, score 400 and 20 seconds.
+        ASSERT_TRUE(player->SetSavedGame(0, 0, 3, 400, 20.0f));
+        game->taskPlanner->ContinueGame();
         game->Drain();
         ASSERT_NE(nullptr, game->gameLogic);
+        game->gameLogic->lives = 1;
+        game->gameLogic->scoreKeeper->runningScore = 2600;
         game->gameLogic->state = c.state;
         game->gameLogic->transitionActive = c.transition;
         game->gameLogic->transitionTarget = c.target;
+        if (c.window == GameComplete)
+            game->inGameMenu->gameCompleteWindow->root->flags |= VantorEngine::GUIWindowFlags::Visible;
         game->ShutDown();
-        EXPECT_EQ(c.saved, bool(OnDisk()->hasSavedGame));
-        // The next case runs on a game of its own.
+        const auto saved = OnDisk();
+        EXPECT_EQ(c.saved, bool(saved->hasSavedGame));
+        if (c.saved)
+            EXPECT_EQ(std::make_tuple(0, 0, 3, 400),
+                      std::make_tuple(saved->savedStage, saved->savedLevel, saved->savedLives, saved->savedScore));
+        HighScores table(game->userDataFolder, game->engine->log, game->engine->fileManager);
+        const bool scored = std::any_of(table.entries.begin(), table.entries.end(), [](const auto& entry) {
+            return entry->score == 2600 && entry->name == u"Ann";
+        });
+        EXPECT_EQ(c.scored, scored) << "the final score goes into the table once the game has ended";
+        // The next case runs on a game of its own, over an empty table.
         game.reset();
+        std::filesystem::remove(temp.File("data/Brindlecraft/Saltmere/usersdata/highscores.hsf"));
         game = std::make_unique<SessionProbe>();
         player = game->profileManager->SelectOrCreate(u"Ann");
         game->profileManager->activeProfile = player;

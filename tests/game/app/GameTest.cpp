@@ -167,8 +167,8 @@ TEST_F(GameTest, TheGamesVariablesKeepTheirSavedValuesAcrossARun)
         EXPECT_EQ(game.ss_exit_mode, 4);
         EXPECT_FLOAT_EQ(game.ss_music_volume, 0.5f);
         EXPECT_TRUE(game.ui_custom_cursor);
-        // Read-only: only the program sets it, never a line of the file.
-        EXPECT_EQ(game.i_aquarium_index, 0);
+        // Read-only: no console line sets it, but the file keeps it between runs.
+        EXPECT_EQ(game.i_aquarium_index, 3);
         VantorEngine::Config& config = *game.engine->config;
         EXPECT_EQ(config.ExecuteLine("i_aquarium_index 2").code, VantorEngine::ExecuteResult::ReadOnly);
         // The commands are known and idle.
@@ -180,7 +180,7 @@ TEST_F(GameTest, TheGamesVariablesKeepTheirSavedValuesAcrossARun)
         game.engine->RequestExit();
     }
     // Saved at exit in name order: the values read, the defaults of the rest,
-    // no command and not the read-only index.
+    // the tank counter and no command.
     std::map<std::string, std::string> saved;
     std::istringstream lines(temp.Read("data/Brindlecraft/Saltmere/Saltmere.ini"));
     std::string name, value;
@@ -206,10 +206,11 @@ TEST_F(GameTest, TheGamesVariablesKeepTheirSavedValuesAcrossARun)
         {"ss_show_cursor", "1"},
         {"ui_custom_cursor", "1"},
         {"s_volume", "0.250000"},
+        {"i_aquarium_index", "3"},
     };
     for (const auto& [variable, text] : expected)
         EXPECT_EQ(saved[variable], text) << variable;
-    for (const char* absent : {"i_aquarium_index", "g_update_video_mode", "d_get_loaded_textures"})
+    for (const char* absent : {"g_update_video_mode", "d_get_loaded_textures"})
         EXPECT_EQ(saved.count(absent), 0u) << absent;
 }
 
@@ -520,7 +521,9 @@ public:
 
 protected:
     void DropPendingTasks() override { calls.push_back("drop tasks"); }
-    bool IsLevelPlayedOrPaused() const override { return levelInPlay; }
+    bool IsLevelOpen() const override { return levelInPlay; }
+    bool IsGameLost() const override { return false; }
+    bool IsGameCompleteShown() const override { return false; }
     void SaveOpenLevel() override
     {
         calls.push_back("save level");

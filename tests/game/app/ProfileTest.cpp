@@ -10,7 +10,10 @@
 
 #include <cstdlib>
 #include <regex>
+#include <tuple>
+#include <utility>
 
+using Corvalid::LevelResult;
 using Corvalid::Profile;
 using VantorEngine::LogMessageType;
 namespace fs = std::filesystem;
@@ -255,6 +258,66 @@ TEST_F(ProfileTest, DeletingRemovesExactlyTheOneFile)
     EXPECT_TRUE(fs::exists(ProfileHost(kept.fileName)));
 }
 
+// The game and the screensaver (or two copies of the game) each hold the
+// profile as they read it and save it at their own times.
+TEST_F(ProfileTest, TwoProgramsSavingOneProfileKeepEachOthersChangesAndProgressNeverGoesBack)
+{
+    ContentKit::ProfileRecord record = FullRecord(false);
+    record.reachedStage = 1;
+    record.reachedLevel = 4;
+    record.bestResults = {{0, 0, 40.0f, {1, 2, 3, 4, 5, 6}}};
+    record.lastResults = {{0, 0, 50.5f, {1, 2, 3, 4, 5, 6}}};
+    WriteProfile("marina.prf", ContentKit::WriteProfile(record));
+    auto game = Load("marina.prf");
+    auto saver = Load("marina.prf");
+
+    // The game plays on: further, a better time, a new level, a saved game.
+    game->reachedStage = 2;
+    game->reachedLevel = 1;
+    game->difficulty = 0;
+    game->totalTime += 100.0f;
+    game->shownTips |= 0x100;
+    const uint32_t counters[6] = {1, 9, 3, 4, 5, 6};
+    ASSERT_TRUE(game->RecordLevelResult(0, 0, 30.0f, counters));
+    ASSERT_TRUE(game->RecordLevelResult(0, 1, 70.0f, counters));
+    ASSERT_TRUE(game->SetSavedGame(2, 1, 3, 5000, 400.0f));
+    // The saver, still holding what it read, changes its own settings and an
+    // older play of its own.
+    saver->settings.exitMode = 4;
+    saver->settings.aquariumIndex = 1;
+    saver->totalTime += 20.0f;
+    saver->reachedStage = 1;
+    saver->reachedLevel = 5;
+    const uint32_t slower[6] = {1, 1, 3, 4, 5, 7};
+    saver->UpdateBestResult(0, 0, 45.0f, slower);
+    ASSERT_TRUE(saver->Save());
+
+    const auto next = Load("marina.prf");
+    EXPECT_EQ(next->settings.exitMode, 4);
+    EXPECT_EQ(next->settings.aquariumIndex, 1);
+    EXPECT_EQ(next->difficulty, 0) << "the game's change stays";
+    EXPECT_EQ(std::make_pair(next->reachedStage, next->reachedLevel), std::make_pair(2, 1))
+        << "the furthest of the two";
+    EXPECT_FLOAT_EQ(next->totalTime, record.totalTime + 120.0f) << "the play time of both";
+    EXPECT_EQ(next->shownTips, record.shownTips | 0x100);
+    ASSERT_TRUE(next->hasSavedGame);
+    EXPECT_EQ(std::make_tuple(next->savedStage, next->savedLevel, next->savedScore), std::make_tuple(2, 1, 5000));
+    ASSERT_EQ(next->bestResults.size(), 2u);
+    EXPECT_FLOAT_EQ(next->bestResults[0].time, 30.0f);
+    EXPECT_EQ(next->bestResults[0].counters[LevelResult::TreasuresCollected], 9u);
+    EXPECT_EQ(next->bestResults[0].counters[LevelResult::JewelsCaught], 7u);
+    ASSERT_EQ(next->lastResults.size(), 2u);
+    EXPECT_FLOAT_EQ(next->lastResults[0].time, 30.0f);
+
+    // Of a field both changed, the last save wins; the game goes on from the
+    // file as it is now.
+    game->settings.exitMode = 1;
+    ASSERT_TRUE(game->Save());
+    EXPECT_EQ(Load("marina.prf")->settings.exitMode, 1);
+    EXPECT_EQ(Load("marina.prf")->settings.aquariumIndex, 1);
+    EXPECT_EQ(game->settings.aquariumIndex, 1);
+}
+
 TEST_F(ProfileTest, PositionsBeyondTheInstalledLevelsAreClampedAndASavedGameThereIsDropped)
 {
     ContentKit::LevelListStage stage;
@@ -289,6 +352,19 @@ TEST_F(ProfileTest, PositionsBeyondTheInstalledLevelsAreClampedAndASavedGameTher
     EXPECT_EQ(profile.selectedStage, 0);
     EXPECT_EQ(profile.hasSavedGame, 1);
     EXPECT_FALSE(profile.FitToLevels(levels));
+
+    // The finish after the last stage is a position of its own; past it is not.
+    profile.reachedStage = 2;
+    profile.reachedLevel = 0;
+    profile.selectedStage = 2;
+    profile.selectedLevel = 0;
+    EXPECT_FALSE(profile.FitToLevels(levels));
+    EXPECT_EQ(profile.reachedStage, 2);
+    EXPECT_EQ(profile.selectedStage, 2);
+    profile.reachedLevel = 1;
+    EXPECT_TRUE(profile.FitToLevels(levels));
+    EXPECT_EQ(profile.reachedStage, 1);
+    EXPECT_EQ(profile.reachedLevel, 1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/gui/GUIEditBox.h"
 #include "game/menus/GUIMenuButton.h"
 #include "tests/game/menus/MenuWindowFixture.h"
+#include "tools/contentkit/writers/ProfileWriter.h"
 
 #include <filesystem>
 
@@ -470,6 +471,134 @@ TEST_F(ProfileWindowsTest, AProfileThatCannotBeDeletedStaysAndTheWindowSaysSo)
         // Shown again, it asks again.
         window.Show(true, u"Bob");
         EXPECT_FALSE(window.deleteFailed);
+        update = nullptr;
+        render = nullptr;
+    }
+}
+
+// Two profile files whose names differ only in letter case, as copied files
+// may bring: the one the player picked is selected at the next start, renamed
+// and deleted, never its namesake.
+TEST_F(ProfileWindowsTest, ProfilesWhoseNamesDifferInCaseAreToldApartByTheirFiles)
+{
+    const auto writeProfile = [&](const std::string& file, const std::u16string& name) {
+        ContentKit::ProfileRecord record;
+        record.name = name;
+        temp.Write("user/Maker/Product/usersdata/profiles/" + file, ContentKit::WriteProfile(record));
+    };
+    writeProfile("bob_0000000000001.prf", u"Bob");
+    writeProfile("bob_0000000000002.prf", u"bob");
+    OpenProfiles();
+    ASSERT_EQ(profiles->profiles.size(), 2u);
+    Corvalid::Profile* picked = profiles->FindByFile("bob_0000000000002.prf");
+    ASSERT_NE(picked, nullptr);
+    // Picked in the profiles window: the choice holds over the next start.
+    profiles->activeProfile = picked;
+    ASSERT_TRUE(profiles->Save());
+    {
+        auto next = Reread();
+        ASSERT_NE(next->activeProfile, nullptr);
+        EXPECT_EQ(next->activeProfile->fileName, "bob_0000000000002.prf");
+    }
+
+    // Renaming the picked one renames that file's profile.
+    {
+        Corvalid::GUIRenameProfileWindow window(engine.get(), helper.get(), fonts.get(), texts.get(), profiles.get(),
+                                                nullptr);
+        update = [&] { window.Update(); };
+        render = [&] { window.Render(); };
+        window.Show(true, picked->name, picked->fileName);
+        Settle();
+        Retype(window.editBox, "Robert");
+        Press(Enter);
+        MenuFrame();
+        EXPECT_EQ(window.result, 1);
+        update = nullptr;
+        render = nullptr;
+    }
+    auto reread = Reread();
+    EXPECT_EQ(reread->FindByFile("bob_0000000000002.prf")->name, u"Robert");
+    EXPECT_EQ(reread->FindByFile("bob_0000000000001.prf")->name, u"Bob");
+    picked->name = u"bob";
+    ASSERT_TRUE(picked->Save());
+
+    // Deleting the picked one removes its file only.
+    {
+        Corvalid::GUIDeleteProfileWindow window(engine.get(), helper.get(), fonts.get(), texts.get(), profiles.get(),
+                                                nullptr);
+        update = [&] { window.Update(); };
+        render = [&] { window.Render(); };
+        window.Show(true, picked->name, picked->fileName);
+        Settle();
+        Press(Enter);
+        MenuFrame();
+        EXPECT_EQ(window.result, Corvalid::GUIDeleteProfileWindow::ResultClosed);
+        update = nullptr;
+        render = nullptr;
+    }
+    EXPECT_FALSE(std::filesystem::exists(UsersDataHost("profiles/bob_0000000000002.prf")));
+    EXPECT_TRUE(std::filesystem::exists(UsersDataHost("profiles/bob_0000000000001.prf")));
+    EXPECT_EQ(Names(*Reread()), std::vector<std::u16string>{u"Bob"});
+}
+
+TEST(ShownNameTest, NamesFromDamagedOrHandEditedFilesAreCutToTheNameBoxAndTheGreetingStaysWhole)
+{
+    struct Case {
+        std::u16string name;
+        std::u16string shown;
+        std::u16string greeting;
+    };
+    const Case cases[] = {
+        {u"Ann", u"Ann", u"Welcome back, Ann!"},
+        {u"", u"", u"Welcome back!"},
+        {u"   ", u"", u"Welcome back!"},
+        {u"Bartholomew the Great", u"Bartholome", u"Welcome back, Bartholome!"},
+        {u"Ann Marie Jo", u"Ann Marie", u"Welcome back, Ann Marie!"},
+        {std::u16string(u"Ann\0Garbage", 11), u"Ann", u"Welcome back, Ann!"},
+        {u"\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41Fab",
+         u"\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F",
+         u"Welcome back, "
+         u"\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F\U0001F41F!"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GUIMenuText::ShownName(c.name), c.shown);
+        EXPECT_EQ(GUIMenuText::Greeting(u"Welcome back", c.name), c.greeting);
+    }
+}
+
+// The windows that show a name take one from a hand-edited file in their stride.
+TEST_F(ProfileWindowsTest, AnEmptyOrOverlongNameIsShownCutToFit)
+{
+    const std::u16string longName = u"Bartholomew the Great of the Deep";
+    for (const std::u16string& name : {std::u16string(), longName}) {
+        ContentKit::ProfileRecord record;
+        record.name = name;
+        std::filesystem::remove_all(UsersDataHost());
+        temp.Write("user/Maker/Product/usersdata/profiles/odd.prf", ContentKit::WriteProfile(record));
+        MakeProfiles({u"Ann"});
+        Corvalid::Profile* odd = profiles->FindByFile("odd.prf");
+        ASSERT_NE(odd, nullptr);
+        Corvalid::GUIRenameProfileWindow rename(engine.get(), helper.get(), fonts.get(), texts.get(), profiles.get(),
+                                                nullptr);
+        rename.Show(true, odd->name, odd->fileName);
+        EXPECT_EQ(rename.editBox->text, GUIMenuText::ShownName(name));
+        EXPECT_LE(rename.editBox->text.size(), GUIMenuText::NameLength);
+        rename.Show(false, u"");
+
+        Corvalid::GUIProfilesWindow window(engine.get(), helper.get(), fonts.get(), texts.get(), profiles.get(),
+                                           nullptr);
+        update = [&] { window.Update(); };
+        render = [&] { window.Render(); };
+        window.Show(true);
+        Settle();
+        SavePicture(name.empty() ? "menus_profiles_empty_name" : "menus_profiles_long_name");
+        EXPECT_TRUE(window.rows[0]->IsShown());
+        EXPECT_TRUE(window.rows[1]->IsShown());
+        // The cut name is drawn on its row.
+        if (!name.empty()) {
+            const int y = 27 + int(Corvalid::GUIProfilesWindow::RowY(1));
+            EXPECT_GT(LightPixels(144 + 31, y, 144 + 481, y + 24), 20);
+        }
         update = nullptr;
         render = nullptr;
     }

@@ -293,6 +293,37 @@ TEST_F(StartGameWindowFixture, TheSelectionIsClampedToTheReachedLevelAndTheMapEn
     EXPECT_EQ(Ann().selectedLevel, 0);
 }
 
+TEST_F(StartGameWindowFixture, AFinishedGameStaysAtTheFinishOverTheNextStart)
+{
+    // The last level completed: the profile reached and selected the finish.
+    Reached(2, 0);
+    Ann().selectedStage = 2;
+    Ann().selectedLevel = 0;
+    ASSERT_TRUE(Ann().Save());
+    // The next start fits every profile to the installed level lists.
+    const auto nextStart = [this] {
+        return std::make_unique<Corvalid::ProfileManager>(UserData(), engine->log, engine->fileManager, engine->config,
+                                                          nullptr, levels.get());
+    };
+    profiles = nextStart();
+    MakeWindow();
+    window->Show(true, false);
+    EXPECT_EQ(Map(), "0-0p 0-1p 0-2p 0-3p 0-4p 1-0p 1-1p 1-2p 1-3p 2-0S");
+    // Every level stays open to the player.
+    window->Select(1, 3);
+    EXPECT_EQ(Map(), "0-0p 0-1p 0-2p 0-3p 0-4p 1-0p 1-1p 1-2p 1-3S 2-0u");
+    window->Select(2, 0);
+    // A save after that start writes the finish back, not the last stage's first level.
+    Ann().difficulty = 0;
+    ASSERT_TRUE(Ann().Save());
+    const auto after = nextStart();
+    ASSERT_NE(after->activeProfile, nullptr);
+    EXPECT_EQ(after->activeProfile->reachedStage, 2);
+    EXPECT_EQ(after->activeProfile->reachedLevel, 0);
+    EXPECT_EQ(after->activeProfile->selectedStage, 2);
+    EXPECT_EQ(after->activeProfile->selectedLevel, 0);
+}
+
 TEST_F(StartGameWindowFixture, TheSelectionIsSavedOnlyWhenItChanges)
 {
     MakeWindow();
