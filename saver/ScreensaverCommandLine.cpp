@@ -79,27 +79,77 @@ bool ScreensaverCommandLine::ReadWindowId(const std::string& text, platform::Nat
     return true;
 }
 
+namespace {
+
+// A host's switch or option without its dashes: X11 hosts write them with one
+// dash or with two, and some rewrite one form into the other.
+bool HostWord(const std::string& argument, std::string& word)
+{
+    if (argument.size() < 2 || argument[0] != '-')
+        return false;
+    word = argument.substr(argument[1] == '-' ? 2 : 1);
+    return !word.empty() && word[0] != '-';
+}
+
+// The standard options hosts add to their display programs' lines; the saver
+// ignores them. Those that take a value name how many follow.
+int IgnoredOptionValues(const std::string& word)
+{
+    for (const char* flag : {"install", "noinstall", "no-install", "fps", "no-fps", "mono", "sync", "nosync"})
+        if (word == flag)
+            return 0;
+    for (const char* option : {"visual", "display"})
+        if (word == option)
+            return 1;
+    return -1;
+}
+
+} // namespace
+
 ScreensaverCommandLine ScreensaverCommandLine::Parse(const std::vector<std::string>& arguments,
                                                      const char* hostWindowVariable)
 {
+    // The host's form: its switches and options, in any order and in either
+    // dash form. Anything else in the line makes it the system's form.
+    bool root = false, windowGiven = false, help = false, hostForm = !arguments.empty();
+    std::string windowText;
+    for (size_t i = 0; i < arguments.size() && hostForm; ++i) {
+        std::string word;
+        if (!HostWord(arguments[i], word)) {
+            hostForm = false;
+        } else if (word == "root") {
+            root = true;
+        } else if (word == "window-id") {
+            windowGiven = true;
+            if (i + 1 < arguments.size())
+                windowText = arguments[++i];
+        } else if (word == "help") {
+            help = true;
+        } else {
+            const int values = IgnoredOptionValues(word);
+            if (values < 0)
+                hostForm = false;
+            else
+                i += static_cast<size_t>(values);
+        }
+    }
     ScreensaverCommandLine line;
-    const std::string first = arguments.empty() ? std::string() : arguments[0];
-    if (first == "--help" || first == "-help") {
+    if (hostForm && help) {
         line.help = true;
         line.mode = GameModeSaverSettings;
         return line;
     }
-    if (first == "-root") {
+    if (hostForm && windowGiven) {
+        // The host's preview pane, or any window it names: drawn into as the preview does.
+        line.mode = GameModeSaverPreview;
+        ReadWindowId(windowText, line.window);
+        return line;
+    }
+    if (hostForm && root) {
         // Under a host the host's own full-screen window is the place to draw.
         line.mode = GameModeSaverRun;
         if (hostWindowVariable)
             ReadWindowId(hostWindowVariable, line.window);
-        return line;
-    }
-    if (first == "-window-id") {
-        line.mode = GameModeSaverPreview;
-        if (arguments.size() > 1)
-            ReadWindowId(arguments[1], line.window);
         return line;
     }
     // The system's form, as one line after the program's name.
@@ -124,11 +174,15 @@ std::string ScreensaverCommandLine::HelpText(const std::string& programName)
            "  -root              run full screen (inside the window XSCREENSAVER_WINDOW\n"
            "                     names when a screensaver host sets it)\n"
            "  -window-id ID      draw into the window ID (decimal or 0x hexadecimal)\n"
+           "                     as a preview\n"
            "  /s                 run full screen\n"
            "  /p ID              preview inside the window ID (decimal)\n"
            "  /c                 show the screensaver's settings (also without a switch)\n"
            "  --help             print this text\n"
            "\n"
+           "-root, -window-id and -help may also be written with two dashes, in any\n"
+           "order; the options hosts add (-install, -visual NAME, -display NAME, -fps,\n"
+           "-mono, -sync) are ignored.\n"
            "A window that does not exist is not used: the program opens its own.\n"
            "The saver ends on its exit rule, when its window is closed, or on SIGTERM.\n";
 }

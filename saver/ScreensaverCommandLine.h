@@ -6,7 +6,11 @@
 // switches X11 screensaver hosts give their display programs: "-root" runs
 // full screen, inside the window that XSCREENSAVER_WINDOW names when the host
 // sets it; "-window-id <id>" (decimal or 0x hexadecimal) draws into that
-// window as the preview does; "--help" prints the switches.
+// window as the preview does, also together with "-root" (a host's preview
+// pane); "--help" prints the switches. The hosts' switches are taken with one
+// dash or two, in any order, beside the options hosts add to every display
+// program's line ("-install", "-visual NAME", "-fps", "-mono"...), which are
+// ignored; a line with anything else keeps the system's meaning.
 #include "platform/window/NativeWindowId.h"
 
 #include <functional>

@@ -109,6 +109,11 @@ void ScreensaverGame::Frame()
     if (screensaverWindow) {
         // The screensaver has no update of its own.
         screensaverWindow->result = 0;
+        // The notice names only input that ends the screensaver: under a host
+        // (drawing into its window) any input does; alone, the exit rule says.
+        screensaverWindow->noticeExitRule = engine->window->parentWindow != 0
+                                                ? GUIScreensaverWindow::AnyInputEnds
+                                                : static_cast<int32_t>(ss_exit_mode);
         screensaverWindow->Render();
     }
     if (optionsWindow) {

@@ -178,8 +178,14 @@ bool Window::HasFocus() const
 
 void Window::SetFullScreen(int screenWidth, int screenHeight, bool fullscreen, int clientWidth, int clientHeight)
 {
-    if (parentWindow != 0)
+    if (parentWindow != 0) {
+        // An embedded window keeps its place and size in the other window; the
+        // picture drawn into it (scaled to fit, keeping its shape) is the size
+        // the cameras and the pointer count in.
+        width = clientWidth;
+        height = clientHeight;
         return;
+    }
     width = clientWidth;
     height = clientHeight;
     this->fullscreen = fullscreen;

@@ -41,7 +41,8 @@ public:
     platform::MessageResult HandleMessage(const platform::Message& message);
 
     // Restyles and resizes a top-level window for a new video mode; a child
-    // window is left as it is.
+    // window is left as it is, and only takes the mode's size as its
+    // picture's.
     void SetFullScreen(int screenWidth, int screenHeight, bool fullscreen, int clientWidth, int clientHeight);
     // Once per frame, before the input.
     void Update();

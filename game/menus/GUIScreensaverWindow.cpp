@@ -268,6 +268,17 @@ void GUIScreensaverWindow::SetAsDefault()
     doneWindow->failureKey = ScreensaverDefaultSetter::ResultTextKey(outcome);
 }
 
+std::string GUIScreensaverWindow::NoticeActionKey(int32_t exitRule)
+{
+    // Any action (a move or any key) and any input name both inputs; each
+    // narrower rule has words of its own.
+    if (exitRule == AnyInputEnds || exitRule == GUIScreensaverOptionsWindow::ExitOnAnyAction)
+        return "SCREENSAVER_PROTECT_TEXT_1";
+    if (exitRule >= 0 && exitRule < GUIScreensaverOptionsWindow::ExitOnAnyAction)
+        return "SCREENSAVER_PROTECT_TEXT_1_" + std::to_string(exitRule);
+    return std::string();
+}
+
 void GUIScreensaverWindow::Render()
 {
     if (!rootWindow->IsShown())
@@ -284,8 +295,13 @@ void GUIScreensaverWindow::Render()
                 // The lines are drawn in front of the layer, by a copy of the font at its depth.
                 VantorEngine::GUIFont* font = GUIMenuText::Font(fonts, NoticeFont);
                 const Color textColour(1.0f, 1.0f, 1.0f, alpha / NoticeOpacity);
-                for (int32_t line = 0; line < 2; ++line) {
-                    const std::u16string text = gameTexts->GetTextNumbered("SCREENSAVER_PROTECT_TEXT_", line);
+                const std::string actionKey = NoticeActionKey(noticeExitRule);
+                for (int32_t line = 0; line < (actionKey.empty() ? 1 : 2); ++line) {
+                    std::u16string text = gameTexts->GetTextNumbered("SCREENSAVER_PROTECT_TEXT_", 0);
+                    if (line == 1 && noticeExitRule >= 0 && noticeExitRule < GUIScreensaverOptionsWindow::ExitOnAnyAction)
+                        text = gameTexts->GetTextNumbered("SCREENSAVER_PROTECT_TEXT_1_", noticeExitRule);
+                    else if (line == 1)
+                        text = gameTexts->GetTextNumbered("SCREENSAVER_PROTECT_TEXT_", 1);
                     const float x = (ScreenWidth - font->GetTextWidth(text)) / 2.0f;
                     guiManager->DrawText(noticeLayer, font, Vector2(x, NoticeLineHeights[line]), textColour, text);
                 }

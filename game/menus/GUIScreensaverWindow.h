@@ -9,6 +9,7 @@
 // profile has completed the game.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace VantorEngine {
 class Engine;
@@ -41,6 +42,9 @@ public:
     static constexpr float NoticeFadeSpeed = 0.25f;
     static constexpr float NoticeOpacity = 0.6f;
     static constexpr int32_t ResultBack = 1;
+    // The notice's rule for its second line: any input ends what is shown (a
+    // host ends the screensaver so, and the page is left by any button).
+    static constexpr int32_t AnyInputEnds = -1;
 
     // With an aquarium window (the menu's) the window is the screensaver
     // page and shares that aquarium; without one (the screensaver program)
@@ -65,6 +69,10 @@ public:
     // window is told how it went.
     void SetAsDefault();
     bool IsPageShown() const;
+    // The text key of the notice's second line under an exit rule (the
+    // values of "ss_exit_mode", or AnyInputEnds): it names only input that
+    // ends the screensaver. Empty when no input does.
+    static std::string NoticeActionKey(int32_t exitRule);
 
     VantorEngine::Engine* engine;
     VantorEngine::GUIManager* guiManager;
@@ -90,6 +98,8 @@ public:
     bool ownAquarium = true;
     // Seconds the window has been shown since the program started.
     float noticeTimer = 0.0f;
+    // What ends the screensaver, for the notice's words (see NoticeActionKey).
+    int32_t noticeExitRule = AnyInputEnds;
     // 0 nothing, 1 back.
     int32_t result = 0;
     // The shared aquarium has made a new tank's windows since the owner last

@@ -4,6 +4,7 @@
 
 #include "platform/folders/SafeFileWriter.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,48 @@ std::vector<std::string> ListEntries(const std::string& joined)
     return entries;
 }
 
+// The file a chain of symbolic links ends at (the path itself when it is no link).
+std::string LinkTarget(const std::string& path)
+{
+    std::filesystem::path current(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code code;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, code)) || code)
+            break;
+        const std::filesystem::path next = std::filesystem::read_symlink(current, code);
+        if (code)
+            break;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current.string();
+}
+
+// The program's path as one word of a /bin/sh command line: in single quotes
+// when it holds anything but letters, digits and a few safe marks. The host
+// reads its settings file as X resources, where a backslash escapes the next
+// character, so backslashes are doubled.
+std::string ShellWord(const std::string& path)
+{
+    bool plain = !path.empty();
+    for (const unsigned char c : path)
+        if (!std::isalnum(c) && std::string("/._-+,:@%=").find(static_cast<char>(c)) == std::string::npos)
+            plain = false;
+    std::string word;
+    if (plain) {
+        word = path;
+    } else {
+        word = "'";
+        for (const char c : path)
+            // A single quote ends the quoted stretch, stands in double quotes, and the stretch goes on.
+            word += c == '\'' ? std::string("'\"'\"'") : std::string(1, c);
+        word += "'";
+    }
+    std::string escaped;
+    for (const char c : word)
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return escaped;
+}
+
 } // namespace
 
 ScreensaverDefaultSetter::ScreensaverDefaultSetter(const std::string& settingsPath, const std::string& saverCommand,
@@ -122,6 +165,19 @@ std::string ScreensaverDefaultSetter::Edit(const std::string& settings, const st
         for (size_t i = 0; i < entries.size() && index < 0; ++i)
             if (entries[i].find(SaverProgram) != std::string::npos)
                 index = static_cast<int>(i);
+        if (index >= 0 && entries[static_cast<size_t>(index)] != entry) {
+            // Listed with another command (another installation's program,
+            // switched off, or another visual): this installation's takes its
+            // place, on the line where it stands.
+            const std::string& old = entries[static_cast<size_t>(index)];
+            for (size_t i = first; i <= last; ++i) {
+                const size_t at = lines[i].find(old);
+                if (at != std::string::npos) {
+                    lines[i].replace(at, old.size(), entry);
+                    break;
+                }
+            }
+        }
         if (index < 0) {
             index = static_cast<int>(entries.size());
             const std::string added = "\t\t\t\t" + entry + "\t\\n";
@@ -183,11 +239,18 @@ ScreensaverDefaultSetter::Result ScreensaverDefaultSetter::SetAsDefault()
     }
     int index = 0;
     const std::string edited = Edit(settings, saverCommand, index);
-    platform::SafeFileWriter writer(settingsPath);
+    // A settings file that is a link to another (kept with the user's other
+    // settings) is written where the link leads, and the link stays.
+    const std::string target = LinkTarget(settingsPath);
+    platform::SafeFileWriter writer(target);
     if (!writer.Begin() || !writer.Write(edited.data(), edited.size())) {
         error = writer.Error();
         return WriteFailed;
     }
+    // The new file takes the old one's permissions (a file only its owner may read stays so).
+    const std::filesystem::file_status old = std::filesystem::status(target, code);
+    if (!code && std::filesystem::exists(old))
+        std::filesystem::permissions(writer.TemporaryPath(), old.permissions(), code);
     if (!writer.Commit()) {
         error = writer.Error();
         return RenameFailed;
@@ -206,9 +269,12 @@ std::string ScreensaverDefaultSetter::UserSettingsPath()
 bool ScreensaverDefaultSetter::IsHostInstalled()
 {
     const char* path = std::getenv("PATH");
-    if (!path)
-        return false;
-    std::istringstream folders(path);
+    return path && IsHostInstalled(path);
+}
+
+bool ScreensaverDefaultSetter::IsHostInstalled(const std::string& searchPath)
+{
+    std::istringstream folders(searchPath);
     for (std::string folder; std::getline(folders, folder, ':');) {
         if (folder.empty())
             continue;
@@ -221,7 +287,7 @@ bool ScreensaverDefaultSetter::IsHostInstalled()
 
 std::string ScreensaverDefaultSetter::SaverCommand(const std::string& programFolder)
 {
-    return programFolder + "/" + SaverProgram + " -root";
+    return ShellWord(programFolder + "/" + SaverProgram) + " -root";
 }
 
 std::string ScreensaverDefaultSetter::ResultTextKey(Result result)

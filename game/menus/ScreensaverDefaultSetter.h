@@ -3,9 +3,12 @@
 // screensaver host's per-user settings file (".xscreensaver" in the home
 // folder) the program is added to the host's list of display programs when
 // it is not there yet, the host is set to show one display program, and ours
-// is selected. Every other line of the file stays as it was; the new file is
-// written beside the old one and renamed over it, so a failure leaves the old
-// file whole. Each step reports its own failure.
+// is selected; an entry of our program with another command (another
+// installation's) is changed to this one's. Every other line of the file
+// stays as it was; the new file is written beside the old one with its
+// permissions and renamed over it, so a failure leaves the old file whole; a
+// settings file that is a symbolic link is written where the link leads.
+// Each step reports its own failure.
 #include <string>
 
 namespace Corvalid {
@@ -36,9 +39,13 @@ public:
     static std::string Edit(const std::string& settings, const std::string& saverCommand, int& index);
     // "$HOME/.xscreensaver"; empty without a home folder.
     static std::string UserSettingsPath();
-    // The host's program is on the search path.
+    // The host's program is on the search path ("PATH", or the folders given
+    // as "PATH" gives them).
     static bool IsHostInstalled();
-    // The command line of the screensaver program in that folder.
+    static bool IsHostInstalled(const std::string& searchPath);
+    // The command line of the screensaver program in that folder, which the
+    // host runs with /bin/sh: a path with spaces or shell characters is
+    // quoted so that it stays one word.
     static std::string SaverCommand(const std::string& programFolder);
     // The start of the four numbered text keys (0 to 3) that tell the user
     // about a failure, under the title "SCREENSAVER_DEFAULT_FAILED_TITLE";

@@ -28,6 +28,7 @@ public:
     static void InjectKey(const Window& window, int deviceCode, bool down, bool repeat = false);
     static void InjectSdlKey(const Window& window, int sdlScancode, bool down, bool repeat = false);
     static void InjectText(const Window& window, const std::string& utf8);
+    // Device movement alone, reported at the window's top-left corner.
     static void InjectMouseMotion(const Window& window, int dx, int dy);
     // A mouse button by device number (0 left, 1 right, 2 middle, 3 and up the
     // side buttons); a number of no button injects nothing.

@@ -30,6 +30,12 @@ std::deque<OwnMove> ownMoves;
 constexpr Uint32 OwnMoveLifeMs = 1000;
 constexpr std::size_t MaxOwnMoves = 16;
 
+// The pointer's screen position as our windows' events last reported it.
+// Main thread only.
+bool reportedKnown = false;
+int reportedX = 0;
+int reportedY = 0;
+
 } // namespace
 
 int Cursor::Show(bool show)
@@ -55,8 +61,28 @@ bool Cursor::GetScreenPosition(int& x, int& y)
 {
     if (!VideoSystem::IsUp() || !VideoSystem::RequireMainThread("Cursor::GetScreenPosition"))
         return false;
+    if (reportedKnown) {
+        x = reportedX;
+        y = reportedY;
+        return true;
+    }
     SDL_GetGlobalMouseState(&x, &y);
     return true;
+}
+
+void Cursor::NoteReportedPosition(int screenX, int screenY)
+{
+    if (SDL_GetRelativeMouseMode() == SDL_TRUE)
+        return;
+    reportedKnown = true;
+    reportedX = screenX;
+    reportedY = screenY;
+}
+
+void Cursor::ForgetReportedPosition()
+{
+    reportedKnown = false;
+    ownMoves.clear();
 }
 
 void Cursor::SetScreenPosition(int x, int y)
@@ -72,6 +98,9 @@ void Cursor::SetScreenPosition(int x, int y)
             ownMoves.pop_front();
         ownMoves.push_back({x, y, x - fromX, y - fromY, SDL_GetTicks()});
         SDL_WarpMouseGlobal(x, y);
+        reportedKnown = true;
+        reportedX = x;
+        reportedY = y;
     });
 }
 
@@ -92,6 +121,14 @@ bool Cursor::TakeOwnMove(int screenX, int screenY, int& dx, int& dy)
     }
     ownMoves.erase(ownMoves.begin(), std::next(move));
     return true;
+}
+
+bool Cursor::OwnMovePending()
+{
+    const Uint32 now = SDL_GetTicks();
+    while (!ownMoves.empty() && now - ownMoves.front().timeMs > OwnMoveLifeMs)
+        ownMoves.pop_front();
+    return !ownMoves.empty();
 }
 
 void Cursor::ApplyVisibility()

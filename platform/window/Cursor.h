@@ -13,7 +13,20 @@ public:
     static int DisplayCounter();
     // Whether the cursor is shown on the screen now.
     static bool IsShown();
+    // Where the window system last reported the pointer through the pointer
+    // events of our windows (or where the program last put it); before any
+    // such report, the pointer's position asked of the window system. The
+    // reports are what the window system tells the window: a pointer moved
+    // by another client (a remote desktop, an automation tool) is seen
+    // there, while a query of the desktop's pointer may lag behind.
     static bool GetScreenPosition(int& x, int& y);
+    // For the message pump: a pointer event of one of our windows happened at
+    // this screen position. Positions that arrive while relative mode holds
+    // the pointer, or before the motion of the program's own latest move, are
+    // stale and dropped. Main thread.
+    static void NoteReportedPosition(int screenX, int screenY);
+    // Video goes down: the next start asks the window system again.
+    static void ForgetReportedPosition();
     // Moves the cursor for the program. The window system reports the move
     // as pointer motion like any other; TakeOwnMove tells it apart.
     static void SetScreenPosition(int x, int y);
@@ -22,6 +35,8 @@ public:
     // part of (dx, dy) that the program made is taken out, leaving what the
     // mouse itself did; true when it was such a move. Main thread.
     static bool TakeOwnMove(int screenX, int screenY, int& dx, int& dy);
+    // A move of the program's whose motion has not been reported yet. Main thread.
+    static bool OwnMovePending();
     // Brings the real cursor in line with the counter; main thread.
     static void ApplyVisibility();
 

@@ -138,7 +138,11 @@ void TranslateMotion(const SDL_MouseMotionEvent& event)
     if (Window* window = Window::FromId(event.windowID)) {
         int x = event.x, y = event.y;
         window->WindowToScreen(x, y);
-        Cursor::TakeOwnMove(x, y, dx, dy);
+        // Motion from before one of the program's own moves, still on its
+        // way, says nothing of where the pointer is now.
+        const bool ownMovePending = Cursor::OwnMovePending();
+        if (Cursor::TakeOwnMove(x, y, dx, dy) || !ownMovePending)
+            Cursor::NoteReportedPosition(x, y);
     }
     InputHub::OnMouseMotion(event.windowID, dx, dy, event.timestamp);
 }
@@ -196,6 +200,24 @@ void CheckParents()
     }
 }
 
+// A window of ours embedded in another window of ours (the settings' host
+// window) takes the focus whenever its host has it: the host draws nothing
+// itself, and the keys and the mouse count only in a focused window.
+void PassFocusToEmbedded()
+{
+    for (Window* embedded : Window::All()) {
+        if (embedded->Kind() != WindowKind::Child || !embedded->IsVisible() || embedded->ParentGoneNoted())
+            continue;
+        for (Window* host : Window::All()) {
+            if (host == embedded || host->Kind() == WindowKind::Child || host->NativeId() != embedded->Parent() ||
+                !host->HasFocus())
+                continue;
+            if (X11Connection::FocusWindow() != embedded->NativeId())
+                X11Connection::Focus(embedded->NativeId());
+        }
+    }
+}
+
 } // namespace
 
 void MessagePump::CollectSystemEvents()
@@ -207,6 +229,7 @@ void MessagePump::CollectSystemEvents()
     while (SDL_PollEvent(&event))
         Translate(event);
     CheckParents();
+    PassFocusToEmbedded();
 }
 
 bool MessagePump::Peek(Message& message)

@@ -61,6 +61,7 @@ void VideoSystem::Release()
     if (users == 0 || --users > 0)
         return;
     X11Connection::Close();
+    Cursor::ForgetReportedPosition();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     std::lock_guard<std::mutex> lock(queueMutex);
     queued.clear();

@@ -67,6 +67,34 @@ TEST(ScreensaverCommandLineTest, EachFormGivesItsMode)
         {{"-window-id", "0x123456789abcdef0"}, nullptr, Preview, 0, false},
         {{"-window-id"}, nullptr, Preview, 0, false},
         {{"--help"}, nullptr, Settings, 0, true},
+        {{"-help"}, nullptr, Settings, 0, true},
+        {{"-install", "--help"}, nullptr, Settings, 0, true},
+        // What the host runs: it rewrites "-root" of its programs line to
+        // "--root", names its window in XSCREENSAVER_WINDOW, and adds its own
+        // options before or after; its preview pane adds "--window-id".
+        {{"--root"}, "0x1a00005", RunMode, 0x1a00005, false},
+        {{"--root"}, nullptr, RunMode, 0, false},
+        {{"--root", "--window-id", "0x2c0000a"}, "0x1a00005", Preview, 0x2c0000a, false},
+        {{"-root", "-window-id", "0x2c0000a"}, nullptr, Preview, 0x2c0000a, false},
+        {{"--window-id", "0x2c0000a", "--root"}, nullptr, Preview, 0x2c0000a, false},
+        {{"--window-id", "46137354"}, nullptr, Preview, 46137354, false},
+        {{"-install", "--root"}, "0x1a00005", RunMode, 0x1a00005, false},
+        {{"--root", "-install", "-visual", "TrueColor", "-fps"}, "0x1a00005", RunMode, 0x1a00005, false},
+        {{"--install", "--visual", "default", "--mono", "--root"}, "0x1a00005", RunMode, 0x1a00005, false},
+        {{"--root", "--fps", "--window-id", "0x2c0000a", "-mono"}, nullptr, Preview, 0x2c0000a, false},
+        {{"-display", ":1", "--root"}, "2097157", RunMode, 2097157, false},
+        {{"--root", "-visual"}, "2097157", RunMode, 2097157, false},
+        // Options alone, unknown options and stray words keep the designed meaning.
+        {{"-install"}, nullptr, Settings, 0, false},
+        {{"--fps"}, "0x1a00005", Settings, 0, false},
+        {{"--frobnicate"}, nullptr, Settings, 0, false},
+        {{"--root", "--frobnicate"}, "0x1a00005", Settings, 0, false},
+        {{"--root", "extra"}, "0x1a00005", Settings, 0, false},
+        {{"---root"}, "0x1a00005", Settings, 0, false},
+        {{"-"}, nullptr, Settings, 0, false},
+        {{"--"}, nullptr, Settings, 0, false},
+        {{"/s", "--root"}, "0x1a00005", RunMode, 0, false},
+        {{"/p", "1234", "--fps"}, nullptr, Preview, 1234, false},
     };
     for (const Case& c : cases) {
         std::string shown;

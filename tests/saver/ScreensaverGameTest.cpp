@@ -7,6 +7,7 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Camera.h"
@@ -26,6 +27,7 @@
 #include "platform/folders/Folders.h"
 #include "platform/registry/Registry.h"
 #include "platform/seam/ForeignWindow.h"
+#include "platform/seam/ServerPointer.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/signal/TerminationSignal.h"
 #include "platform/window/MessagePump.h"
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -175,9 +178,16 @@ TEST_F(ScreensaverGameTest, ThePreviewDrawsTheAquariumInsideAForeignWindowAndEnd
     EXPECT_TRUE(platform::SystemScreenSaver::IsAllowed());
     EXPECT_EQ(game.engine->window->handle->Kind(), platform::WindowKind::Child);
     EXPECT_EQ(game.engine->window->handle->Parent(), host.Id());
-    // The embedded window takes the whole of the other program's window.
-    EXPECT_EQ(game.engine->window->width, 320);
-    EXPECT_EQ(game.engine->window->height, 240);
+    // The embedded window takes the whole of the other program's window; the
+    // picture drawn into it keeps the mode's size, which the cameras and the
+    // pointer count in.
+    int nativeWidth = 0, nativeHeight = 0;
+    ASSERT_TRUE(platform::Window::GetNativeWindowSize(game.engine->window->handle->NativeId(), nativeWidth,
+                                                      nativeHeight));
+    EXPECT_EQ(nativeWidth, 320);
+    EXPECT_EQ(nativeHeight, 240);
+    EXPECT_EQ(game.engine->window->width, 640);
+    EXPECT_EQ(game.engine->window->height, 480);
     ASSERT_NE(game.screensaverWindow, nullptr);
     // The preview has no notice: no profiles, fonts or texts.
     EXPECT_EQ(game.screensaverWindow->profileManager, nullptr);
@@ -298,7 +308,8 @@ TEST_F(ScreensaverGameTest, TheTerminationSignalEndsEveryModeAsExitDoes)
 TEST_F(ScreensaverGameTest, TheRunModesNoticeDarkensTheAquarium)
 {
     ScreensaverGame game(GameModeSaverRun, 0);
-    game.engine->config->SetValue("ss_exit_mode", "7");
+    // The default rule: only Escape ends the saver, and the notice says so.
+    game.engine->config->SetValue("ss_exit_mode", "2");
     PastFirstScreen(game);
     Pump(game, 5);
     // The presented picture, 640 x 480, bottom row first, blue, green, red, alpha.
@@ -329,6 +340,7 @@ TEST_F(ScreensaverGameTest, TheRunModesNoticeDarkensTheAquarium)
     game.screensaverWindow->noticeTimer = 20.0f;
     Pump(game, 3);
     EXPECT_TRUE(game.screensaverWindow->noticeLayer->IsShown());
+    EXPECT_EQ(game.screensaverWindow->noticeExitRule, 2);
     const std::vector<uint8_t> after = picture();
     SceneryTest::SavePng(buildFolder + "/saver_run_notice.png", after, 640, 480);
     // The sand below the lines is darkened to 40 %.
@@ -337,6 +349,26 @@ TEST_F(ScreensaverGameTest, TheRunModesNoticeDarkensTheAquarium)
     // A pale fish or the light may leave white pixels there before; darkened,
     // none of those stays white, so the letters add to whatever was there.
     EXPECT_GT(brightness(after, 225, 270, true), brightness(before, 225, 270, true) + 40.0);
+}
+
+// The notice's second line names only input that ends the screensaver.
+TEST(ScreensaverNoticeTest, TheSecondLineNamesOnlyInputThatEndsTheSaver)
+{
+    const struct {
+        int32_t rule;
+        const char* key;
+    } cases[] = {
+        {GUIScreensaverWindow::AnyInputEnds, "SCREENSAVER_PROTECT_TEXT_1"},
+        {GUIScreensaverOptionsWindow::ExitOnMouseMove, "SCREENSAVER_PROTECT_TEXT_1_0"},
+        {GUIScreensaverOptionsWindow::ExitOnMouseClick, "SCREENSAVER_PROTECT_TEXT_1_1"},
+        {GUIScreensaverOptionsWindow::ExitOnEscape, "SCREENSAVER_PROTECT_TEXT_1_2"},
+        {GUIScreensaverOptionsWindow::ExitOnAnyKey, "SCREENSAVER_PROTECT_TEXT_1_3"},
+        {GUIScreensaverOptionsWindow::ExitOnAnyAction, "SCREENSAVER_PROTECT_TEXT_1"},
+        {7, ""},
+        {-5, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GUIScreensaverWindow::NoticeActionKey(c.rule), c.key) << c.rule;
 }
 
 // The settings mode's window: a top-level window of 495 x 392 that hosts
@@ -469,6 +501,110 @@ TEST_F(ScreensaverGameTest, RunModeSavesNoSettingsAndTheSettingsModeDoes)
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text.find("ss_exit_mode") != std::string::npos, mode != GameModeSaverRun) << text;
     }
+}
+
+// The settings window as a user's mouse works it: the X server's own pointer
+// moves to where each control is drawn on the screen and presses there.
+class ScreensaverSettingsPointerTest : public ScreensaverGameTest {
+protected:
+    // The screen position of a point of the interface (495 x 392 units, y up)
+    // as the picture shows it: interface to picture pixels, then the
+    // picture's place in the window on the screen.
+    static void ToScreen(ScreensaverGame& game, VantorEngine::Vector2 point, int& x, int& y)
+    {
+        const platform::Window& window = *game.engine->window->handle;
+        const float units = game.engine->guiManager->camera->width;
+        const float unitsHigh = game.engine->guiManager->camera->height;
+        x = int(point.x / units * float(window.ClientWidth()));
+        y = int((unitsHigh - point.y) / unitsHigh * float(window.ClientHeight()));
+        window.ClientToScreen(x, y);
+    }
+    static VantorEngine::Vector2 Middle(const VantorEngine::GUIWindow* widget)
+    {
+        const VantorEngine::Vector2 at = widget->GetAbsolutePosition();
+        return VantorEngine::Vector2(at.x + widget->size.x / 2.0f, at.y + widget->size.y / 2.0f);
+    }
+    // Moves there, presses and lets go, a few frames apart as a hand would.
+    bool Click(ScreensaverGame& game, VantorEngine::Vector2 point)
+    {
+        int x = 0, y = 0;
+        ToScreen(game, point, x, y);
+        pointer.MoveTo(x, y);
+        if (Pump(game, 3))
+            return true;
+        pointer.Press(1, true);
+        if (Pump(game, 3))
+            return true;
+        pointer.Press(1, false);
+        return Pump(game, 3);
+    }
+
+    platform::ServerPointer pointer;
+};
+
+TEST_F(ScreensaverSettingsPointerTest, ArrowsSliderDefaultsAndDoneAnswerTheServersPointer)
+{
+    ASSERT_TRUE(pointer.Available()) << "no X server with the test extension";
+    ScreensaverGame game(GameModeSaverSettings, 0);
+    ASSERT_NE(game.configWindow, nullptr);
+    Profile* active = game.profileManager->SelectOrCreate(u"Marina");
+    ASSERT_NE(active, nullptr);
+    game.profileManager->activeProfile = active;
+    game.engine->config->SetValue("ss_aquarium_index", "2");
+    game.engine->config->SetValue("ss_exit_mode", "0");
+    game.engine->config->SetValue("ss_music_volume", "0.9");
+    GUIScreensaverOptionsWindow& options = *game.optionsWindow;
+    options.Show(true);
+    // The host window has the focus from its start, and hands it on to the
+    // engine's window inside it, where the pointer's buttons count.
+    TestSupport::Deadline focused(std::chrono::seconds(10));
+    while (!game.engine->window->handle->HasFocus() && !focused.Passed())
+        Pump(game, 1);
+    ASSERT_TRUE(game.engine->window->handle->HasFocus());
+    Pump(game, 20);
+
+    // Defaults shows the default values.
+    ASSERT_FALSE(Click(game, Middle(options.defaultsButton)));
+    EXPECT_EQ(options.aquariumIndex, GUIScreensaverOptionsWindow::RandomAquarium);
+    EXPECT_EQ(options.exitMode, 2);
+    EXPECT_NEAR(options.musicSlider->value, 0.225f, 0.002f);
+    // Random, then one step right is tank 0, another tank 1.
+    ASSERT_FALSE(Click(game, Middle(options.aquariumRight)));
+    ASSERT_FALSE(Click(game, Middle(options.aquariumRight)));
+    EXPECT_EQ(options.aquariumIndex, 1);
+    ASSERT_FALSE(Click(game, Middle(options.exitModeLeft)));
+    EXPECT_EQ(options.exitMode, 1);
+
+    // The knob is dragged to three quarters of the track, in small steps
+    // between which no button changes.
+    VantorEngine::GUISlider& slider = *options.musicSlider;
+    const VantorEngine::Vector2 track = slider.GetAbsolutePosition();
+    const auto along = [&](float value) {
+        return VantorEngine::Vector2(track.x + slider.trackStart.x + slider.thumbSize.x / 2.0f +
+                                         value * (slider.trackEnd.x - slider.trackStart.x),
+                                     track.y + slider.size.y / 2.0f);
+    };
+    int x = 0, y = 0;
+    ToScreen(game, along(slider.value), x, y);
+    pointer.MoveTo(x, y);
+    Pump(game, 3);
+    pointer.Press(1, true);
+    Pump(game, 3);
+    ToScreen(game, along(0.75f), x, y);
+    pointer.DragTo(x, y, 10);
+    Pump(game, 3);
+    EXPECT_NEAR(slider.value, 0.75f, 0.03f);
+    pointer.Press(1, false);
+    Pump(game, 3);
+
+    EXPECT_TRUE(Click(game, Middle(options.doneButton)));
+    EXPECT_EQ(game.engine->config->GetInt("ss_aquarium_index"), 1);
+    EXPECT_EQ(game.engine->config->GetInt("ss_exit_mode"), 1);
+    EXPECT_NEAR(std::atof(game.engine->config->GetValueString("ss_music_volume").c_str()), 0.75, 0.03);
+    Profile saved(active->log, active->fileManager, active->fileName, active->UserDataFolder);
+    EXPECT_EQ(saved.settings.aquariumIndex, 1);
+    EXPECT_EQ(saved.settings.exitMode, 1);
+    EXPECT_NEAR(saved.settings.saverMusicVolume, 0.75f, 0.03f);
 }
 
 } // namespace

@@ -61,10 +61,19 @@ TEST(ScreensaverDefaultSetterTest, EditAddsAndSelectsTheProgramAndKeepsEveryOthe
          2},
         {"program already listed, line ends kept",
          "selected: 0\r\nprograms: \\\r\n  maze -root \\n\\\r\n  "
-         "\"Saltmere\" /old/saltmere_saver -root \\n\\\r\n\r\n",
-         "selected:\t1\r\nprograms: \\\r\n  maze -root \\n\\\r\n  \"Saltmere\" /old/saltmere_saver -root \\n\\\r\n\r\n"
-         "mode:\t\tone\r\n",
+         "\"Saltmere\"  " + Command + " \\n\\\r\n\r\n",
+         "selected:\t1\r\nprograms: \\\r\n  maze -root \\n\\\r\n  \"Saltmere\"  " + Command +
+             " \\n\\\r\n\r\n"
+             "mode:\t\tone\r\n",
          1},
+        {"another installation's program changed to this one's",
+         "programs: \\\n  maze -root \\n\\\n  \"Saltmere\" /old/place/saltmere_saver -root \\n\\\n  xeyes \\n\n",
+         "programs: \\\n  maze -root \\n\\\n  \"Saltmere\"  " + Command +
+             " \\n\\\n  xeyes \\n\nmode:\t\tone\nselected:\t1\n",
+         1},
+        {"a switched-off entry switched on",
+         "programs: \\\n-\t\"Saltmere\"  " + Command + " \\n\\\n  maze -root \\n\n",
+         "programs: \\\n\"Saltmere\"  " + Command + " \\n\\\n  maze -root \\n\nmode:\t\tone\nselected:\t0\n", 0},
         {"empty file", "", "programs:\t\t\\\n" + entry + "\nmode:\t\tone\nselected:\t0\n", 0},
         {"no end of line at the end", "timeout: 0:05:00",
          "timeout: 0:05:00\nprograms:\t\t\\\n" + entry + "\nmode:\t\tone\nselected:\t0\n", 0},
@@ -132,6 +141,68 @@ TEST(ScreensaverDefaultSetterTest, AFailedStepIsReportedAndLeavesTheFileAsItWas)
     EXPECT_EQ(home.Read(".xscreensaver"), HostFile);
 }
 
+// The file as the user keeps it: a link to a file elsewhere, permissions of
+// its own, or nothing at all; and a program whose folder needs quoting.
+TEST(ScreensaverDefaultSetterTest, TheFileKeepsItsPlaceAndPermissionsAndTheCommandRunsAsOneWord)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* settingsFile; // where the settings are, in the test's home
+        const char* link;         // ".xscreensaver" links there; null: it is the file
+        fs::perms permissions;
+    };
+    const Case cases[] = {
+        {"file only its owner reads", ".xscreensaver", nullptr, fs::perms::owner_read | fs::perms::owner_write},
+        {"file its group may change", ".xscreensaver", nullptr,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write},
+        {"file everyone reads", ".xscreensaver", nullptr,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read},
+        {"link to a dotfiles folder", "dotfiles/xscreensaver", "dotfiles/xscreensaver",
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+        {"relative link", "dotfiles/xscreensaver", "./dotfiles/../dotfiles/xscreensaver",
+         fs::perms::owner_read | fs::perms::owner_write},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempFolder home;
+        const std::string file = home.Write(c.settingsFile, HostFile);
+        fs::permissions(file, c.permissions);
+        const std::string path = home.File(".xscreensaver");
+        if (c.link)
+            fs::create_symlink(c.link, path);
+        ScreensaverDefaultSetter setter(path, Command, true);
+        ASSERT_EQ(setter.SetAsDefault(), ScreensaverDefaultSetter::Done) << setter.error;
+        EXPECT_EQ(c.link != nullptr, fs::is_symlink(fs::symlink_status(path)));
+        EXPECT_EQ(fs::status(file).permissions(), c.permissions);
+        int index = -1;
+        EXPECT_EQ(home.Read(c.settingsFile), ScreensaverDefaultSetter::Edit(HostFile, Command, index));
+    }
+
+    // Folders the host must run as one word: /bin/sh runs the command read
+    // back as the host reads X resources (a doubled backslash is one).
+    for (const char* folder : {"plain", "with space", "it's $HOME; `x` & \\ \"q\""}) {
+        SCOPED_TRACE(folder);
+        TestSupport::TempFolder install;
+        const std::string programFolder = install.File(folder);
+        install.Write(std::string(folder) + "/saltmere_saver",
+                      "#!/bin/sh\necho \"$# $1\" > \"$(dirname \"$0\")/ran.txt\"\n");
+        fs::permissions(programFolder + "/saltmere_saver", fs::perms::owner_all);
+        const std::string command = ScreensaverDefaultSetter::SaverCommand(programFolder);
+        int index = -1;
+        const std::string settings = ScreensaverDefaultSetter::Edit("", command, index);
+        // The entry as the host takes it from the list.
+        const size_t start = settings.find("\"Saltmere\"  ") + 12;
+        std::string entry = settings.substr(start, settings.find("\t\\n", start) - start);
+        std::string unescaped;
+        for (size_t i = 0; i < entry.size(); ++i)
+            unescaped += entry[i] == '\\' && i + 1 < entry.size() ? entry[++i] : entry[i];
+        install.Write("run.sh", unescaped + "\n");
+        EXPECT_EQ(std::system(("sh '" + install.File("run.sh") + "'").c_str()), 0) << unescaped;
+        EXPECT_EQ(install.Read(std::string(folder) + "/ran.txt"), "1 -root\n") << unescaped;
+    }
+}
+
 TEST(ScreensaverDefaultSetterTest, TheSettingsFileAndTheProgramAreFoundWhereTheHostLooks)
 {
     TestSupport::TempFolder home;
@@ -145,6 +216,11 @@ TEST(ScreensaverDefaultSetterTest, TheSettingsFileAndTheProgramAreFoundWhereTheH
     home.Write("xscreensaver", "#!/bin/sh\n");
     EXPECT_TRUE(ScreensaverDefaultSetter::IsHostInstalled());
     setenv("PATH", oldPath.c_str(), 1);
+    // Each search path on its own, whatever this machine has installed.
+    TestSupport::TempFolder empty;
+    EXPECT_FALSE(ScreensaverDefaultSetter::IsHostInstalled(empty.Path()));
+    EXPECT_FALSE(ScreensaverDefaultSetter::IsHostInstalled(""));
+    EXPECT_TRUE(ScreensaverDefaultSetter::IsHostInstalled(empty.Path() + "::" + home.Path()));
     setenv("HOME", oldHome.c_str(), 1);
 }
 

@@ -316,8 +316,9 @@ protected:
         std::filesystem::create_directories(temp.File("home"));
         std::filesystem::create_directories(temp.File("bin"));
         home = std::make_unique<ScopedVariable>("HOME", temp.File("home"));
-        const char* path = std::getenv("PATH");
-        searchPath = std::make_unique<ScopedVariable>("PATH", temp.File("bin") + ":" + (path ? path : ""));
+        // A search path of the test's own: whether the host is installed on
+        // this machine has no say.
+        searchPath = std::make_unique<ScopedVariable>("PATH", temp.File("bin"));
         settingsFile = temp.File("home/.xscreensaver");
         temp.Write("home/.xscreensaver", HostSettings);
     }
