@@ -239,8 +239,7 @@ TEST_F(LevelPictureTest, EveryStageHasItsOwnSceneryAndDrawnWalls)
     for (size_t stage = 0; stage < sources.size(); ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         const size_t level = stage < std::size(shown) ? std::min(shown[stage], sources[stage].size() - 1) : 0;
-        const Shown shown =
-            Show(stage, level, "level_" + std::to_string(stage + 1) + "-" + std::to_string(level + 1));
+        const Shown shown = Show(stage, level, "level_" + std::to_string(stage + 1) + "-" + std::to_string(level + 1));
         EXPECT_GT(DifferingRows(shown.all, shown.withoutWalls, 0, height), int(width * height / 25));
         frame = shown.all;
         waters.push_back(Mean(width * 3 / 8, 2, width * 5 / 8, height / 20));

@@ -38,11 +38,16 @@ struct BrickLook {
 const std::map<std::string, BrickLook>& BrickLooks()
 {
     static const std::map<std::string, BrickLook> looks = {
-        {"brick_blue", {"blue.jpg", {60, 120, 230, 255}}},    {"brick_green", {"green.jpg", {70, 190, 90, 255}}},
-        {"brick_red", {"red.jpg", {220, 70, 60, 255}}},       {"brick_yellow", {"yellow.jpg", {235, 205, 70, 255}}},
-        {"brick_long", {"coral.jpg", {240, 130, 110, 255}}},  {"hard2", {"hard2_0.jpg", {120, 140, 170, 255}}},
-        {"hard3", {"hard3_0.jpg", {95, 110, 150, 255}}},      {"stone", {"stone.jpg", {80, 80, 90, 255}}},
-        {"explosive", {"explosive.jpg", {240, 90, 30, 255}}}, {"bonusbox", {"bonus.jpg", {250, 200, 40, 255}}},
+        {"brick_blue", {"blue.jpg", {60, 120, 230, 255}}},
+        {"brick_green", {"green.jpg", {70, 190, 90, 255}}},
+        {"brick_red", {"red.jpg", {220, 70, 60, 255}}},
+        {"brick_yellow", {"yellow.jpg", {235, 205, 70, 255}}},
+        {"brick_long", {"coral.jpg", {240, 130, 110, 255}}},
+        {"hard2", {"hard2_0.jpg", {120, 140, 170, 255}}},
+        {"hard3", {"hard3_0.jpg", {95, 110, 150, 255}}},
+        {"stone", {"stone.jpg", {80, 80, 90, 255}}},
+        {"explosive", {"explosive.jpg", {240, 90, 30, 255}}},
+        {"bonusbox", {"bonus.jpg", {250, 200, 40, 255}}},
         {"brick_bonus_blue", {"blue_bonus.jpg", {60, 120, 230, 255}}},
         {"brick_bonus_green", {"green_bonus.jpg", {70, 190, 90, 255}}},
         {"brick_bonus_red", {"red_bonus.jpg", {220, 70, 60, 255}}},

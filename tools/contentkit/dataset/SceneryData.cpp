@@ -81,8 +81,8 @@ enum class WallSkin { Rock, Coral, Planks, Plates, Basalt };
 // each deeper and darker than the one before, and each in colours of its own.
 struct Level {
     const char* name;
-    Rgb255 background;     // the clear colour, the water far away
-    Rgba surface, deep;    // the backdrop's water at its top and at the floor
+    Rgb255 background;  // the clear colour, the water far away
+    Rgba surface, deep; // the backdrop's water at its top and at the floor
     Rgb255 ambient;
     Rgb255 sun;
     Rgb255 fill;
@@ -90,49 +90,202 @@ struct Level {
     Rgba rockDark, rockLight, rockTint; // the tint: moss, polyps or veins
     WallSkin skin;
     WallShape shape;
-    float halfWidth;       // where the field's side walls stand
+    float halfWidth; // where the field's side walls stand
     Rgba kelpDark, kelpLight, grassDark, grassLight;
-    float rays;            // brightness of the light from the surface, 0 none
+    float rays; // brightness of the light from the surface, 0 none
     int plantSeed;
 };
 
 const Level Levels[] = {
-    {"lagoon", {40, 140, 160}, {92, 200, 206, 255}, {22, 96, 132, 255}, {78, 102, 122}, {255, 240, 200},
-     {70, 120, 150}, {176, 158, 112, 255}, {240, 224, 178, 255}, {150, 128, 92, 255}, {222, 200, 156, 255},
-     {70, 130, 60, 255}, WallSkin::Rock, WallShape::Stones, 80.0f, {20, 80, 30, 255}, {130, 190, 70, 255},
-     {60, 110, 40, 255}, {180, 210, 100, 255}, 1.0f, 3},
-    {"reef", {24, 104, 150}, {56, 150, 204, 255}, {14, 70, 128, 255}, {72, 90, 124}, {255, 228, 186},
-     {70, 100, 160}, {182, 150, 122, 255}, {242, 212, 178, 255}, {176, 74, 70, 255}, {246, 150, 120, 255},
-     {255, 226, 150, 255}, WallSkin::Coral, WallShape::Stones, 80.0f, {120, 40, 60, 255}, {240, 120, 110, 255},
-     {150, 90, 30, 255}, {250, 190, 80, 255}, 0.85f, 5},
-    {"trench", {12, 60, 104}, {34, 108, 162, 255}, {8, 44, 94, 255}, {58, 72, 112}, {235, 216, 182},
-     {60, 90, 150}, {120, 116, 102, 255}, {178, 170, 148, 255}, {62, 70, 84, 255}, {132, 140, 152, 255},
-     {80, 100, 90, 255}, WallSkin::Rock, WallShape::Stones, 80.0f, {20, 60, 40, 255}, {90, 140, 80, 255},
-     {40, 80, 60, 255}, {120, 160, 110, 255}, 0.7f, 8},
-    {"channel", {10, 66, 76}, {30, 116, 126, 255}, {6, 50, 66, 255}, {56, 80, 94}, {222, 226, 192},
-     {50, 110, 120}, {108, 120, 96, 255}, {166, 174, 142, 255}, {40, 60, 48, 255}, {100, 124, 96, 255},
-     {60, 140, 70, 255}, WallSkin::Rock, WallShape::Stones, 65.0f, {10, 70, 50, 255}, {70, 170, 110, 255},
-     {30, 90, 60, 255}, {110, 180, 120, 255}, 0.55f, 11},
-    {"wreck", {14, 50, 56}, {38, 90, 96, 255}, {10, 40, 54, 255}, {58, 72, 72}, {214, 206, 166},
-     {50, 90, 90}, {96, 88, 70, 255}, {152, 138, 108, 255}, {70, 46, 30, 255}, {138, 98, 64, 255},
-     {60, 80, 50, 255}, WallSkin::Planks, WallShape::Hull, 80.0f, {40, 60, 20, 255}, {120, 140, 60, 255},
-     {60, 70, 30, 255}, {150, 150, 80, 255}, 0.45f, 13},
-    {"drift", {12, 24, 74}, {32, 64, 122, 255}, {10, 24, 78, 255}, {54, 58, 98}, {204, 204, 214},
-     {70, 80, 140}, {114, 114, 120, 255}, {170, 170, 174, 255}, {110, 116, 130, 255}, {186, 192, 204, 255},
-     {120, 150, 200, 255}, WallSkin::Rock, WallShape::Stones, 80.0f, {30, 50, 90, 255}, {100, 140, 190, 255},
-     {40, 70, 90, 255}, {120, 170, 180, 255}, 0.35f, 17},
-    {"hull", {8, 24, 44}, {28, 58, 92, 255}, {8, 22, 50, 255}, {54, 58, 78}, {200, 192, 180},
-     {70, 80, 110}, {86, 80, 74, 255}, {136, 126, 112, 255}, {80, 38, 24, 255}, {150, 84, 52, 255},
-     {60, 60, 64, 255}, WallSkin::Plates, WallShape::Hull, 80.0f, {50, 40, 30, 255}, {140, 110, 70, 255},
-     {50, 60, 50, 255}, {130, 140, 110, 255}, 0.25f, 19},
-    {"vault", {14, 12, 46}, {36, 40, 96, 255}, {12, 12, 50, 255}, {58, 48, 88}, {192, 176, 204},
-     {100, 70, 150}, {80, 72, 86, 255}, {128, 118, 132, 255}, {60, 40, 80, 255}, {140, 100, 160, 255},
-     {220, 150, 240, 255}, WallSkin::Coral, WallShape::Stones, 80.0f, {60, 30, 80, 255}, {170, 100, 200, 255},
-     {40, 40, 90, 255}, {140, 120, 210, 255}, 0.15f, 23},
-    {"abyss", {3, 8, 24}, {18, 34, 68, 255}, {3, 8, 26, 255}, {48, 58, 88}, {172, 186, 216},
-     {40, 110, 150}, {46, 48, 58, 255}, {90, 94, 108, 255}, {22, 24, 30, 255}, {66, 70, 82, 255},
-     {60, 220, 230, 255}, WallSkin::Basalt, WallShape::Stones, 80.0f, {10, 40, 60, 255}, {60, 200, 220, 255},
-     {20, 30, 60, 255}, {110, 140, 230, 255}, 0.0f, 29},
+    {"lagoon",
+     {40, 140, 160},
+     {92, 200, 206, 255},
+     {22, 96, 132, 255},
+     {78, 102, 122},
+     {255, 240, 200},
+     {70, 120, 150},
+     {176, 158, 112, 255},
+     {240, 224, 178, 255},
+     {150, 128, 92, 255},
+     {222, 200, 156, 255},
+     {70, 130, 60, 255},
+     WallSkin::Rock,
+     WallShape::Stones,
+     80.0f,
+     {20, 80, 30, 255},
+     {130, 190, 70, 255},
+     {60, 110, 40, 255},
+     {180, 210, 100, 255},
+     1.0f,
+     3},
+    {"reef",
+     {24, 104, 150},
+     {56, 150, 204, 255},
+     {14, 70, 128, 255},
+     {72, 90, 124},
+     {255, 228, 186},
+     {70, 100, 160},
+     {182, 150, 122, 255},
+     {242, 212, 178, 255},
+     {176, 74, 70, 255},
+     {246, 150, 120, 255},
+     {255, 226, 150, 255},
+     WallSkin::Coral,
+     WallShape::Stones,
+     80.0f,
+     {120, 40, 60, 255},
+     {240, 120, 110, 255},
+     {150, 90, 30, 255},
+     {250, 190, 80, 255},
+     0.85f,
+     5},
+    {"trench",
+     {12, 60, 104},
+     {34, 108, 162, 255},
+     {8, 44, 94, 255},
+     {58, 72, 112},
+     {235, 216, 182},
+     {60, 90, 150},
+     {120, 116, 102, 255},
+     {178, 170, 148, 255},
+     {62, 70, 84, 255},
+     {132, 140, 152, 255},
+     {80, 100, 90, 255},
+     WallSkin::Rock,
+     WallShape::Stones,
+     80.0f,
+     {20, 60, 40, 255},
+     {90, 140, 80, 255},
+     {40, 80, 60, 255},
+     {120, 160, 110, 255},
+     0.7f,
+     8},
+    {"channel",
+     {10, 66, 76},
+     {30, 116, 126, 255},
+     {6, 50, 66, 255},
+     {56, 80, 94},
+     {222, 226, 192},
+     {50, 110, 120},
+     {108, 120, 96, 255},
+     {166, 174, 142, 255},
+     {40, 60, 48, 255},
+     {100, 124, 96, 255},
+     {60, 140, 70, 255},
+     WallSkin::Rock,
+     WallShape::Stones,
+     65.0f,
+     {10, 70, 50, 255},
+     {70, 170, 110, 255},
+     {30, 90, 60, 255},
+     {110, 180, 120, 255},
+     0.55f,
+     11},
+    {"wreck",
+     {14, 50, 56},
+     {38, 90, 96, 255},
+     {10, 40, 54, 255},
+     {58, 72, 72},
+     {214, 206, 166},
+     {50, 90, 90},
+     {96, 88, 70, 255},
+     {152, 138, 108, 255},
+     {70, 46, 30, 255},
+     {138, 98, 64, 255},
+     {60, 80, 50, 255},
+     WallSkin::Planks,
+     WallShape::Hull,
+     80.0f,
+     {40, 60, 20, 255},
+     {120, 140, 60, 255},
+     {60, 70, 30, 255},
+     {150, 150, 80, 255},
+     0.45f,
+     13},
+    {"drift",
+     {12, 24, 74},
+     {32, 64, 122, 255},
+     {10, 24, 78, 255},
+     {54, 58, 98},
+     {204, 204, 214},
+     {70, 80, 140},
+     {114, 114, 120, 255},
+     {170, 170, 174, 255},
+     {110, 116, 130, 255},
+     {186, 192, 204, 255},
+     {120, 150, 200, 255},
+     WallSkin::Rock,
+     WallShape::Stones,
+     80.0f,
+     {30, 50, 90, 255},
+     {100, 140, 190, 255},
+     {40, 70, 90, 255},
+     {120, 170, 180, 255},
+     0.35f,
+     17},
+    {"hull",
+     {8, 24, 44},
+     {28, 58, 92, 255},
+     {8, 22, 50, 255},
+     {54, 58, 78},
+     {200, 192, 180},
+     {70, 80, 110},
+     {86, 80, 74, 255},
+     {136, 126, 112, 255},
+     {80, 38, 24, 255},
+     {150, 84, 52, 255},
+     {60, 60, 64, 255},
+     WallSkin::Plates,
+     WallShape::Hull,
+     80.0f,
+     {50, 40, 30, 255},
+     {140, 110, 70, 255},
+     {50, 60, 50, 255},
+     {130, 140, 110, 255},
+     0.25f,
+     19},
+    {"vault",
+     {14, 12, 46},
+     {36, 40, 96, 255},
+     {12, 12, 50, 255},
+     {58, 48, 88},
+     {192, 176, 204},
+     {100, 70, 150},
+     {80, 72, 86, 255},
+     {128, 118, 132, 255},
+     {60, 40, 80, 255},
+     {140, 100, 160, 255},
+     {220, 150, 240, 255},
+     WallSkin::Coral,
+     WallShape::Stones,
+     80.0f,
+     {60, 30, 80, 255},
+     {170, 100, 200, 255},
+     {40, 40, 90, 255},
+     {140, 120, 210, 255},
+     0.15f,
+     23},
+    {"abyss",
+     {3, 8, 24},
+     {18, 34, 68, 255},
+     {3, 8, 26, 255},
+     {48, 58, 88},
+     {172, 186, 216},
+     {40, 110, 150},
+     {46, 48, 58, 255},
+     {90, 94, 108, 255},
+     {22, 24, 30, 255},
+     {66, 70, 82, 255},
+     {60, 220, 230, 255},
+     WallSkin::Basalt,
+     WallShape::Stones,
+     80.0f,
+     {10, 40, 60, 255},
+     {60, 200, 220, 255},
+     {20, 30, 60, 255},
+     {110, 140, 230, 255},
+     0.0f,
+     29},
 };
 
 Rgba Blend(Rgba a, Rgba b, float t)
@@ -162,8 +315,8 @@ Picture StageSand(const Level& level, uint32_t seed)
     Picture noise = ValueNoise(128, 128, 3, 16, 4, seed, level.sandDark, level.sandLight);
     for (uint32_t y = 0; y < 128; ++y)
         for (uint32_t x = 0; x < 128; ++x) {
-            const float ripple = 0.92f + 0.08f * std::sin(2.0f * Pi * (3.0f * y / 128.0f +
-                                                                      0.15f * std::sin(2.0f * Pi * x / 128.0f)));
+            const float ripple =
+                0.92f + 0.08f * std::sin(2.0f * Pi * (3.0f * y / 128.0f + 0.15f * std::sin(2.0f * Pi * x / 128.0f)));
             const Rgba c = noise.Get(x, y);
             noise.Set(x, y, Blend({0, 0, 0, 255}, c, ripple));
         }
@@ -275,8 +428,8 @@ Mesh StageWalls(const Level& level)
         if (level.shape == WallShape::Hull) {
             // Ribs across the hull's top every 14 units.
             for (float t = 7.0f; t < length; t += 14.0f) {
-                Mesh rib = MakeBevelledBrick(alongX ? Vector3(2.5f, sy + 2.0f, 3.0f) : Vector3(sx + 2.0f, 2.5f, 3.0f),
-                                             0.8f);
+                Mesh rib =
+                    MakeBevelledBrick(alongX ? Vector3(2.5f, sy + 2.0f, 3.0f) : Vector3(sx + 2.0f, 2.5f, 3.0f), 0.8f);
                 rib.Translate(alongX ? Vector3(run.x0 + t, (run.y0 + run.y1) * 0.5f, height + 1.0f)
                                      : Vector3((run.x0 + run.x1) * 0.5f, run.y0 + t, height + 1.0f));
                 walls.Append(rib);
@@ -287,9 +440,9 @@ Mesh StageWalls(const Level& level)
         for (float t = 5.0f; t < length; t += 10.0f) {
             const float radius = 4.2f + static_cast<float>((seed * 7u) % 5u) * 0.35f;
             Mesh stone = RidgeStone(radius, 1.35f, alongX, seed++);
-            stone.Translate(alongX ? Vector3(run.x0 + t, (run.y0 + run.y1) * 0.5f + 1.0f, height)
-                                   : Vector3((run.x0 + run.x1) * 0.5f + (run.x0 < 0.0f ? -1.0f : 1.0f),
-                                             run.y0 + t, height));
+            stone.Translate(
+                alongX ? Vector3(run.x0 + t, (run.y0 + run.y1) * 0.5f + 1.0f, height)
+                       : Vector3((run.x0 + run.x1) * 0.5f + (run.x0 < 0.0f ? -1.0f : 1.0f), run.y0 + t, height));
             walls.Append(stone);
         }
     }
@@ -452,9 +605,10 @@ void WriteEnvironmentModels(const Writer& out)
     for (const Level& level : Levels) {
         const std::string name = level.name;
         const std::string folder = "environment\\" + name + "\\";
-        out.Model("environment/" + name + "/backdrop.mlf",
-                  {{{BackdropMesh(800.0f, 600.0f, -900.0f)}, ModelPackageWriter::Textured(folder + "water.jpg", "", false)}},
-                  UnlitTwoSided | NoZWrite);
+        out.Model(
+            "environment/" + name + "/backdrop.mlf",
+            {{{BackdropMesh(800.0f, 600.0f, -900.0f)}, ModelPackageWriter::Textured(folder + "water.jpg", "", false)}},
+            UnlitTwoSided | NoZWrite);
         out.Model("environment/" + name + "/sandfloor.mlf",
                   {{{MakePlane(760.0f, 560.0f, 8)}, Tiled(folder + "sand.jpg", 8.0f)}}, lit);
         out.Model("environment/" + name + "/walls.mlf", {{{StageWalls(level)}, Tiled(folder + "wall.jpg", 1.0f)}}, lit);
@@ -472,9 +626,10 @@ void WriteEnvironmentModels(const Writer& out)
             rocks.Append(rock);
         }
         out.Model("environment/" + name + "/rocks.mlf", {{{rocks}, Tiled(folder + "wall.jpg", 2.0f)}}, lit);
-        out.Model("environment/plants/" + name + "_kelp.mlf",
-                  {{kelpFrames, ModelPackageWriter::Textured(folder + "kelp.jpg", "environment\\frond_alpha.jpg", false)}},
-                  UnlitTwoSided, 6.0f);
+        out.Model(
+            "environment/plants/" + name + "_kelp.mlf",
+            {{kelpFrames, ModelPackageWriter::Textured(folder + "kelp.jpg", "environment\\frond_alpha.jpg", false)}},
+            UnlitTwoSided, 6.0f);
         out.Model("environment/plants/" + name + "_seagrass.mlf",
                   {{grassFrames,
                     ModelPackageWriter::Textured(folder + "seagrass.jpg", "environment\\frond_alpha.jpg", false)}},

@@ -1,5 +1,4 @@
 #include "tools/contentkit/dataset/LevelsData.h"
-#include "tools/contentkit/dataset/SceneryData.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
@@ -9,6 +8,7 @@
 #include "game/playfield/FieldFile.h"
 #include "game/playfield/LevelFiles.h"
 #include "tests/support/TempFolder.h"
+#include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/levels/LevelChecker.h"
 #include "tools/contentkit/levels/LevelCompiler.h"
 #include "tools/contentkit/levels/LevelSource.h"
