@@ -200,7 +200,11 @@ void Effects::ApplyCaustic(Model* model, float scale)
         changed.Assign(*surface->descriptor);
         if (changed.stageCount >= renderSystem->textureUnits || changed.stageCount >= ShaderDescriptor::MaxStages)
             continue;
-        const uint32_t stage = changed.AddStage(ShaderStage::TypeNumberedTextures, ShaderStage::MipMaps, 1, 1,
+        // Sampled from the full picture only: the light's frames are small
+        // (128 x 128) and tile at about their own size on screen, and a
+        // mip-mapped second stage more than doubled the software
+        // rasteriser's frame while looking the same.
+        const uint32_t stage = changed.AddStage(ShaderStage::TypeNumberedTextures, 0, 1, 1,
                                                 CausticFrames, CausticSpeed, "Caustic\\noise_000.jpg", "", 1);
         changed.stages[stage].scaleU = scale;
         changed.stages[stage].scaleV = scale;

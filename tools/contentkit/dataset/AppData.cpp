@@ -145,17 +145,21 @@ std::vector<std::string> DetectorTextureNames()
 std::string PresetText(int quality)
 {
     // low: what a software rasteriser keeps smooth at 800 x 600; medium: the
-    // scenery without its costliest extras; high: everything.
+    // low environment (no plants or light rays, whose large blended surfaces
+    // cost about as much fill as all the rest) with shadows, fish and mip
+    // maps, but without the caustic light (which there would be one more
+    // blended layer over the whole floor), plankton, chest glow or
+    // anisotropic filtering; high: everything.
     struct Setting {
         const char* name;
         const char* values[3];
     };
     const Setting settings[] = {
         {"r_geometry_detail", {"0", "1", "1"}},
-        {"r_environment_detail", {"0", "1", "2"}},
+        {"r_environment_detail", {"0", "0", "2"}},
         {"r_block_fragments", {"0", "1", "1"}},
         {"r_chest_glow", {"0", "0", "1"}},
-        {"r_caustic", {"0", "1", "1"}},
+        {"r_caustic", {"0", "0", "1"}},
         {"r_shadows", {"0", "1", "1"}},
         {"r_plankton", {"0", "0", "1"}},
         {"r_particles", {"1", "1", "1"}},
