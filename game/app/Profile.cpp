@@ -341,7 +341,10 @@ void Profile::MergeFields(const StoredFields& base, const StoredFields& disk)
         shownTips |= disk.shownTips;
     else
         take(shownTips, base.shownTips, disk.shownTips);
-    gameCompleted = std::max(gameCompleted, disk.gameCompleted);
+    if (bothChanged(gameCompleted, base.gameCompleted, disk.gameCompleted))
+        gameCompleted = std::max(gameCompleted, disk.gameCompleted);
+    else
+        take(gameCompleted, base.gameCompleted, disk.gameCompleted);
 
     // The saved game is one record.
     auto saved = std::tie(hasSavedGame, savedStage, savedLevel, savedLives, savedScore, savedTime);
@@ -360,8 +363,12 @@ void Profile::MergeFields(const StoredFields& base, const StoredFields& disk)
     };
     std::vector<LevelResult> baseBest = base.bestResults;
     for (const LevelResult& stored : disk.bestResults) {
-        if (FindResult(bestResults, stored.stage, stored.level) || !FindResult(baseBest, stored.stage, stored.level))
-            UpdateBestResult(stored.stage, stored.level, stored.time, stored.counters);
+        const LevelResult* read = FindResult(baseBest, stored.stage, stored.level);
+        if (read && sameResult(*read, stored))
+            continue;
+        if (read && !FindResult(bestResults, stored.stage, stored.level))
+            continue;
+        UpdateBestResult(stored.stage, stored.level, stored.time, stored.counters);
     }
     std::vector<LevelResult> baseLast = base.lastResults;
     for (const LevelResult& stored : disk.lastResults) {
