@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
+#include "engine/core/Log.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Window.h"
@@ -67,6 +68,9 @@ ScreensaverGame::ScreensaverGame(int gameMode, platform::NativeWindowId parentWi
         optionsWindow->Show(true);
         gameCursor->Show(true);
     }
+    // From here on the frames poll the signal and end as after "exit".
+    platform::TerminationSignal::EndAtOnce(false);
+    engine->log->Message("The screensaver has started");
 }
 
 ScreensaverGame::~ScreensaverGame()
