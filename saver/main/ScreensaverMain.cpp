@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     platform::TerminationSignal::EndAtOnce(true);
     // Afterwards it ends as after "exit", and a slow end is cut short: the
     // host may already be showing the desktop again.
-    platform::TerminationSignal::EndWithin(350);
+    platform::TerminationSignal::EndWithin(250);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     Corvalid::ScreensaverCommandLine commandLine =
         Corvalid::ScreensaverCommandLine::Parse(arguments, std::getenv("XSCREENSAVER_WINDOW"));

@@ -218,6 +218,29 @@ TEST_F(ScreensaverGameTest, ThePreviewDrawsTheAquariumInsideAForeignWindowAndEnd
     EXPECT_TRUE(ended);
 }
 
+// The other program may destroy its window at any moment: before the first
+// frame, after a few, or while frames follow one another. The preview ends
+// within a second each time, as after "exit".
+TEST_F(ScreensaverGameTest, ThePreviewEndsWithinASecondWhenItsWindowGoesAtAnyMoment)
+{
+    for (int frames : {0, 1, 3, 12}) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE("destroyed after " + std::to_string(frames) + " frames, try " + std::to_string(attempt));
+            platform::ForeignWindow host(320, 240);
+            ASSERT_NE(host.Id(), 0u);
+            ScreensaverGame game(GameModeSaverPreview, host.Id());
+            ASSERT_FALSE(Pump(game, frames));
+            host.Destroy();
+            TestSupport::Deadline deadline(std::chrono::seconds(1));
+            bool ended = false;
+            while (!ended && !deadline.Passed())
+                ended = Pump(game, 1);
+            EXPECT_TRUE(ended);
+            game.ShutDown();
+        }
+    }
+}
+
 struct ExitCase {
     int exitMode;
     const char* input;
