@@ -115,9 +115,8 @@ void ScreensaverGame::Frame()
         screensaverWindow->result = 0;
         // The notice names only input that ends the screensaver: under a host
         // (drawing into its window) any input does; alone, the exit rule says.
-        screensaverWindow->noticeExitRule = engine->window->parentWindow != 0
-                                                ? GUIScreensaverWindow::AnyInputEnds
-                                                : static_cast<int32_t>(ss_exit_mode);
+        screensaverWindow->noticeExitRule =
+            engine->window->parentWindow != 0 ? GUIScreensaverWindow::AnyInputEnds : static_cast<int32_t>(ss_exit_mode);
         screensaverWindow->Render();
     }
     if (optionsWindow) {

@@ -25,7 +25,8 @@ bool ScreenImage::Read(std::vector<std::uint8_t>& rgb, int& width, int& height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            std::uint8_t* out = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+            std::uint8_t* out =
+                &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
             out[0] = static_cast<std::uint8_t>((pixel & image->red_mask) >> 16);
             out[1] = static_cast<std::uint8_t>((pixel & image->green_mask) >> 8);
             out[2] = static_cast<std::uint8_t>(pixel & image->blue_mask);

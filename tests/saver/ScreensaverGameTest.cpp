@@ -182,8 +182,8 @@ TEST_F(ScreensaverGameTest, ThePreviewDrawsTheAquariumInsideAForeignWindowAndEnd
     // picture drawn into it keeps the mode's size, which the cameras and the
     // pointer count in.
     int nativeWidth = 0, nativeHeight = 0;
-    ASSERT_TRUE(platform::Window::GetNativeWindowSize(game.engine->window->handle->NativeId(), nativeWidth,
-                                                      nativeHeight));
+    ASSERT_TRUE(
+        platform::Window::GetNativeWindowSize(game.engine->window->handle->NativeId(), nativeWidth, nativeHeight));
     EXPECT_EQ(nativeWidth, 320);
     EXPECT_EQ(nativeHeight, 240);
     EXPECT_EQ(game.engine->window->width, 640);

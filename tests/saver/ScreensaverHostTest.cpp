@@ -110,8 +110,8 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
         temp.File("home/.local/share/") + GameTools::MakerName + "/Saltmere/Saltmere Screensaver.html";
     TestSupport::Deadline running(std::chrono::seconds(60));
     while (!running.Passed() &&
-           (!std::filesystem::exists(log) || temp.Read(log.substr(temp.Path().size() + 1)).find(
-                                                 "The screensaver has started") == std::string::npos))
+           (!std::filesystem::exists(log) ||
+            temp.Read(log.substr(temp.Path().size() + 1)).find("The screensaver has started") == std::string::npos))
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_FALSE(running.Passed()) << "the saver did not start";
     std::this_thread::sleep_for(std::chrono::seconds(3));
