@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
+#include "engine/core/Log.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Window.h"
@@ -67,6 +68,9 @@ ScreensaverGame::ScreensaverGame(int gameMode, platform::NativeWindowId parentWi
         optionsWindow->Show(true);
         gameCursor->Show(true);
     }
+    // From here on the frames poll the signal and end as after "exit".
+    platform::TerminationSignal::EndAtOnce(false);
+    engine->log->Message("The screensaver has started");
 }
 
 ScreensaverGame::~ScreensaverGame()
@@ -111,9 +115,8 @@ void ScreensaverGame::Frame()
         screensaverWindow->result = 0;
         // The notice names only input that ends the screensaver: under a host
         // (drawing into its window) any input does; alone, the exit rule says.
-        screensaverWindow->noticeExitRule = engine->window->parentWindow != 0
-                                                ? GUIScreensaverWindow::AnyInputEnds
-                                                : static_cast<int32_t>(ss_exit_mode);
+        screensaverWindow->noticeExitRule =
+            engine->window->parentWindow != 0 ? GUIScreensaverWindow::AnyInputEnds : static_cast<int32_t>(ss_exit_mode);
         screensaverWindow->Render();
     }
     if (optionsWindow) {

@@ -15,6 +15,10 @@ ScreensaverHostWindowOwner::ScreensaverHostWindowOwner(int gameMode)
     // answered as "exit" from the next frame on.
     platform::SystemScreenSaver::Allow(true);
     platform::TerminationSignal::Install();
+    // Start-up runs for seconds without a frame that could poll the signal,
+    // and has nothing to save: a host's request to end ends it at once. The
+    // application object takes the signal over when it is complete.
+    platform::TerminationSignal::EndAtOnce(endsAtOnceDuringStart);
     if (gameMode != GameModeSaverSettings)
         return;
     try {

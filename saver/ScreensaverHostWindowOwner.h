@@ -18,6 +18,9 @@ public:
     ScreensaverHostWindowOwner& operator=(const ScreensaverHostWindowOwner&) = delete;
 
     ScreensaverConfigWindow* configWindow = nullptr;
+    // The termination signal ends the process at once until start-up is
+    // complete; tests, which are the process, keep it recorded only.
+    static inline bool endsAtOnceDuringStart = false;
 };
 
 } // namespace Corvalid

@@ -298,7 +298,8 @@ void GUIScreensaverWindow::Render()
                 const std::string actionKey = NoticeActionKey(noticeExitRule);
                 for (int32_t line = 0; line < (actionKey.empty() ? 1 : 2); ++line) {
                     std::u16string text = gameTexts->GetTextNumbered("SCREENSAVER_PROTECT_TEXT_", 0);
-                    if (line == 1 && noticeExitRule >= 0 && noticeExitRule < GUIScreensaverOptionsWindow::ExitOnAnyAction)
+                    if (line == 1 && noticeExitRule >= 0 &&
+                        noticeExitRule < GUIScreensaverOptionsWindow::ExitOnAnyAction)
                         text = gameTexts->GetTextNumbered("SCREENSAVER_PROTECT_TEXT_1_", noticeExitRule);
                     else if (line == 1)
                         text = gameTexts->GetTextNumbered("SCREENSAVER_PROTECT_TEXT_", 1);

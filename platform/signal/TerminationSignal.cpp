@@ -1,17 +1,23 @@
 #include "platform/signal/TerminationSignal.h"
 
+#include <chrono>
 #include <csignal>
 #include <signal.h>
+#include <thread>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
 volatile std::sig_atomic_t received = 0;
+volatile std::sig_atomic_t endAtOnce = 0;
 bool installed = false;
 
 extern "C" void RecordTermination(int)
 {
+    if (endAtOnce)
+        _exit(0);
     received = 1;
 }
 
@@ -40,12 +46,29 @@ void TerminationSignal::Uninstall()
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     received = 0;
+    endAtOnce = 0;
     installed = false;
 }
 
 bool TerminationSignal::Received()
 {
     return received != 0;
+}
+
+void TerminationSignal::EndWithin(int milliseconds)
+{
+    std::thread([milliseconds] {
+        constexpr int PollMs = 10;
+        while (!received)
+            std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds > PollMs ? milliseconds - PollMs : 0));
+        _exit(0);
+    }).detach();
+}
+
+void TerminationSignal::EndAtOnce(bool on)
+{
+    endAtOnce = on ? 1 : 0;
 }
 
 } // namespace platform

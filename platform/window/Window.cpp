@@ -239,6 +239,25 @@ void Window::DefaultAction(const Message& message)
     }
 }
 
+namespace {
+
+// A window manager sizes a full-screen window to the desktop; on an X server
+// without one the window keeps its old size, and only a corner of the
+// picture drawn for the desktop would show. It is sized here then.
+void CoverDesktop(NativeWindowId nativeId)
+{
+    SDL_DisplayMode mode;
+    int width = 0, height = 0;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || !X11Connection::WindowSize(nativeId, width, height))
+        return;
+    int x = 0, y = 0;
+    X11Connection::ClientOrigin(nativeId, x, y);
+    if (width != mode.w || height != mode.h || x != 0 || y != 0)
+        X11Connection::MoveResize(nativeId, 0, 0, mode.w, mode.h);
+}
+
+} // namespace
+
 void Window::Show()
 {
     OnMain(id, [](Window& w) {
@@ -246,6 +265,8 @@ void Window::Show()
             X11Connection::Map(w.nativeId, true);
         else
             SDL_ShowWindow(w.sdl);
+        if (w.fullScreen)
+            CoverDesktop(w.nativeId);
         w.visible = true;
     });
 }
@@ -317,6 +338,8 @@ void Window::SetFullScreen(bool value)
             return;
         SDL_SetWindowFullscreen(w.sdl, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         w.fullScreen = value;
+        if (value && w.visible)
+            CoverDesktop(w.nativeId);
     });
 }
 

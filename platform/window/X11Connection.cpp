@@ -240,6 +240,16 @@ void X11Connection::Map(NativeWindowId id, bool visible)
     });
 }
 
+void X11Connection::MoveResize(NativeWindowId id, int x, int y, int width, int height)
+{
+    if (!display)
+        return;
+    Trapped([&] {
+        XMoveResizeWindow(display, id, x, y, static_cast<unsigned>(std::max(width, 1)),
+                          static_cast<unsigned>(std::max(height, 1)));
+    });
+}
+
 void X11Connection::Focus(NativeWindowId id)
 {
     if (!display)

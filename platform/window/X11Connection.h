@@ -36,6 +36,8 @@ public:
     static void IgnoreErrorsFor(NativeWindowId id);
 
     static void Map(NativeWindowId id, bool visible);
+    // Places and sizes a window ourselves (what a window manager would do).
+    static void MoveResize(NativeWindowId id, int x, int y, int width, int height);
     static void Focus(NativeWindowId id);
     static NativeWindowId FocusWindow();
     // The screen position of a window's client origin.

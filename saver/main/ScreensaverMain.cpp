@@ -9,6 +9,7 @@
 #include "saver/ScreensaverCommandLine.h"
 #include "saver/ScreensaverGame.h"
 
+#include "platform/signal/TerminationSignal.h"
 #include "platform/window/ForeignWindowProbe.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessagePump.h"
@@ -34,6 +35,13 @@ void DeleteGame(Corvalid::ScreensaverGame*& game)
 
 int main(int argc, char** argv)
 {
+    // A host may end its display program from the first moment on: until the
+    // screensaver runs, the termination signal ends the process at once.
+    platform::TerminationSignal::Install();
+    platform::TerminationSignal::EndAtOnce(true);
+    // Afterwards it ends as after "exit", and a slow end is cut short: the
+    // host may already be showing the desktop again.
+    platform::TerminationSignal::EndWithin(250);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     Corvalid::ScreensaverCommandLine commandLine =
         Corvalid::ScreensaverCommandLine::Parse(arguments, std::getenv("XSCREENSAVER_WINDOW"));
@@ -45,6 +53,7 @@ int main(int argc, char** argv)
     commandLine.DropMissingWindow(platform::ForeignWindowProbe::Exists);
 
     Corvalid::ScreensaverGame* game = nullptr;
+    Corvalid::ScreensaverHostWindowOwner::endsAtOnceDuringStart = true;
     try {
         game = new Corvalid::ScreensaverGame(commandLine.mode, commandLine.window);
         for (;;) {

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,8 +157,8 @@ TEST(ScreensaverProgram, RunsUnderAHostAndEndsOnItsTerminationSignal)
                                     "' XDG_CONFIG_HOME='" + home.File("config") + "' SDL_AUDIODRIVER=dummy ";
     const std::string script = "cd '" + home.Path() + "' && " + environment +
                                "XSCREENSAVER_WINDOW=" + std::to_string(hostWindow.Id()) + " '" + program +
-                               "' -root & p=$!; i=0; while ! grep -q 'primary buffer format' '" + log +
-                               "' 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 1.5; kill "
+                               "' -root & p=$!; i=0; while ! grep -q 'The screensaver has started' '" + log +
+                               "' 2>/dev/null && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; sleep 1; kill "
                                "-TERM $p; wait $p; echo $? > '" +
                                home.File("rc.txt") + "'\n" + environment + "'" + program + "' --help > '" +
                                home.File("help.txt") + "'; echo $? >> '" + home.File("rc.txt") + "'\n";
@@ -165,9 +166,46 @@ TEST(ScreensaverProgram, RunsUnderAHostAndEndsOnItsTerminationSignal)
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
     EXPECT_EQ(home.Read("rc.txt"), "0\n0\n");
     const std::string text = home.Read(log.substr(home.Path().size() + 1));
-    EXPECT_NE(text.find("Saltmere Log end"), std::string::npos) << text.substr(0, 400);
+    // It ended as after "exit" (a slow end is cut short after half a second,
+    // so the log's last lines may be missing on a busy machine).
+    EXPECT_NE(text.find("Exiting"), std::string::npos) << text.substr(0, 400);
     EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
     // Run mode saves no settings.
     EXPECT_FALSE(std::filesystem::exists(userData + "Saltmere.ini"));
     EXPECT_NE(home.Read("help.txt").find("-window-id"), std::string::npos);
+}
+
+// A host may end its display program at any moment of its life, also while
+// it starts: SIGTERM ends it within half a second, with status 0.
+TEST(ScreensaverProgram, TheTerminationSignalEndsItWithinHalfASecondAtAnyMoment)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere_saver";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    platform::ForeignWindow hostWindow(400, 300);
+    ASSERT_NE(hostWindow.Id(), 0u);
+    const std::string environment = "HOME='" + home.Path() + "' XDG_DATA_HOME='" + home.File("data") +
+                                    "' XDG_CONFIG_HOME='" + home.File("config") +
+                                    "' SDL_AUDIODRIVER=dummy XSCREENSAVER_WINDOW=" + std::to_string(hostWindow.Id());
+    // Seconds after the start: during the engine's start, the loading, the
+    // first frames and the running aquarium.
+    const char* const moments[] = {"0.2", "0.5", "0.8", "1.5", "3"};
+    std::string script = "cd '" + home.Path() + "'\n";
+    for (const char* moment : moments)
+        script += std::string("env ") + environment + " '" + program + "' --root & p=$!; sleep " + moment +
+                  "; t0=$(date +%s%N); kill -TERM $p; wait $p; rc=$?; t1=$(date +%s%N); echo \"" + moment +
+                  " $rc $(( (t1 - t0) / 1000000 ))\" >> '" + home.File("ends.txt") + "'\n";
+    home.Write("run.sh", script);
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
+    std::istringstream ends(home.Read("ends.txt"));
+    int count = 0;
+    for (std::string moment; ends >> moment;) {
+        int status = -1, milliseconds = -1;
+        ends >> status >> milliseconds;
+        SCOPED_TRACE("SIGTERM " + moment + " s after the start");
+        EXPECT_EQ(status, 0);
+        EXPECT_LT(milliseconds, 500) << home.Read("ends.txt");
+        ++count;
+    }
+    EXPECT_EQ(count, 5);
 }

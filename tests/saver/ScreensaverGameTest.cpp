@@ -182,8 +182,8 @@ TEST_F(ScreensaverGameTest, ThePreviewDrawsTheAquariumInsideAForeignWindowAndEnd
     // picture drawn into it keeps the mode's size, which the cameras and the
     // pointer count in.
     int nativeWidth = 0, nativeHeight = 0;
-    ASSERT_TRUE(platform::Window::GetNativeWindowSize(game.engine->window->handle->NativeId(), nativeWidth,
-                                                      nativeHeight));
+    ASSERT_TRUE(
+        platform::Window::GetNativeWindowSize(game.engine->window->handle->NativeId(), nativeWidth, nativeHeight));
     EXPECT_EQ(nativeWidth, 320);
     EXPECT_EQ(nativeHeight, 240);
     EXPECT_EQ(game.engine->window->width, 640);
@@ -216,6 +216,29 @@ TEST_F(ScreensaverGameTest, ThePreviewDrawsTheAquariumInsideAForeignWindowAndEnd
     while (!ended && !deadline.Passed())
         ended = Pump(game, 1);
     EXPECT_TRUE(ended);
+}
+
+// The other program may destroy its window at any moment: before the first
+// frame, after a few, or while frames follow one another. The preview ends
+// within a second each time, as after "exit".
+TEST_F(ScreensaverGameTest, ThePreviewEndsWithinASecondWhenItsWindowGoesAtAnyMoment)
+{
+    for (int frames : {0, 1, 3, 12}) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE("destroyed after " + std::to_string(frames) + " frames, try " + std::to_string(attempt));
+            platform::ForeignWindow host(320, 240);
+            ASSERT_NE(host.Id(), 0u);
+            ScreensaverGame game(GameModeSaverPreview, host.Id());
+            ASSERT_FALSE(Pump(game, frames));
+            host.Destroy();
+            TestSupport::Deadline deadline(std::chrono::seconds(1));
+            bool ended = false;
+            while (!ended && !deadline.Passed())
+                ended = Pump(game, 1);
+            EXPECT_TRUE(ended);
+            game.ShutDown();
+        }
+    }
 }
 
 struct ExitCase {

@@ -61,7 +61,8 @@ TEST(ScreensaverDefaultSetterTest, EditAddsAndSelectsTheProgramAndKeepsEveryOthe
          2},
         {"program already listed, line ends kept",
          "selected: 0\r\nprograms: \\\r\n  maze -root \\n\\\r\n  "
-         "\"Saltmere\"  " + Command + " \\n\\\r\n\r\n",
+         "\"Saltmere\"  " +
+             Command + " \\n\\\r\n\r\n",
          "selected:\t1\r\nprograms: \\\r\n  maze -root \\n\\\r\n  \"Saltmere\"  " + Command +
              " \\n\\\r\n\r\n"
              "mode:\t\tone\r\n",
@@ -71,8 +72,7 @@ TEST(ScreensaverDefaultSetterTest, EditAddsAndSelectsTheProgramAndKeepsEveryOthe
          "programs: \\\n  maze -root \\n\\\n  \"Saltmere\"  " + Command +
              " \\n\\\n  xeyes \\n\nmode:\t\tone\nselected:\t1\n",
          1},
-        {"a switched-off entry switched on",
-         "programs: \\\n-\t\"Saltmere\"  " + Command + " \\n\\\n  maze -root \\n\n",
+        {"a switched-off entry switched on", "programs: \\\n-\t\"Saltmere\"  " + Command + " \\n\\\n  maze -root \\n\n",
          "programs: \\\n\"Saltmere\"  " + Command + " \\n\\\n  maze -root \\n\nmode:\t\tone\nselected:\t0\n", 0},
         {"empty file", "", "programs:\t\t\\\n" + entry + "\nmode:\t\tone\nselected:\t0\n", 0},
         {"no end of line at the end", "timeout: 0:05:00",

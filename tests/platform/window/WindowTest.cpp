@@ -245,3 +245,42 @@ TEST(WindowTest, ChildOfAMissingParentIsNotCreated)
 }
 
 } // namespace
+
+// Without a window manager nobody resizes a full-screen window for us: it
+// still covers the whole desktop, shown at once and after switching from a
+// window, so the picture drawn for the desktop's size is seen whole.
+TEST(WindowTest, FullScreenCoversTheDesktopWithoutAWindowManager)
+{
+    int desktopWidth = 0, desktopHeight = 0;
+    ASSERT_TRUE(platform::Window::GetDesktopSize(desktopWidth, desktopHeight));
+    for (WindowKind start : {WindowKind::FullScreen, WindowKind::Windowed}) {
+        SCOPED_TRACE(start == WindowKind::FullScreen ? "made full screen" : "switched to full screen");
+        WindowSettings settings;
+        settings.kind = start;
+        settings.width = 800;
+        settings.height = 600;
+        auto window = platform::Window::Create(settings);
+        ASSERT_TRUE(window);
+        window->Show();
+        if (start == WindowKind::Windowed)
+            window->SetFullScreen(true);
+        int width = 0, height = 0;
+        for (int wait = 0; wait < 100; ++wait) {
+            DrainMessages();
+            ASSERT_TRUE(platform::Window::GetNativeWindowSize(window->NativeId(), width, height));
+            if (width == desktopWidth && height == desktopHeight)
+                break;
+            SDL_Delay(10);
+        }
+        EXPECT_EQ(width, desktopWidth);
+        EXPECT_EQ(height, desktopHeight);
+        int x = 0, y = 0;
+        window->WindowToScreen(x, y);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+        int drawableWidth = 0, drawableHeight = 0;
+        SDL_GL_GetDrawableSize(GetSdlWindow(*window), &drawableWidth, &drawableHeight);
+        EXPECT_EQ(drawableWidth, desktopWidth);
+        EXPECT_EQ(drawableHeight, desktopHeight);
+    }
+}
