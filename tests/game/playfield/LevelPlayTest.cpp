@@ -267,7 +267,9 @@ TEST_F(LevelPlayTest, ALevelWithEveryBlockKindIsPlayedToItsEnd)
 // The fuzzing player: every installed level played with frame times from
 // 1 ms to 100 ms, the balls split again and again and sent into the teleport
 // inlets, and after every frame no ball lies inside a block that stands
-// still (a moving block may push into a ball; the ball then bounces off it).
+// still (a moving block may push into a ball, and a block dropping off its
+// stack may land on one that passed under it). Mine blocks, whose mines
+// stand over them, are left out.
 TEST_F(LevelPlayTest, NoBallEndsAFrameInsideAStillBlockOfAnyInstalledLevel)
 {
     RandomSeed = 2024;
@@ -351,8 +353,13 @@ TEST_F(LevelPlayTest, NoBallEndsAFrameInsideAStillBlockOfAnyInstalledLevel)
                     if (ball->heldBat)
                         continue;
                     for (const Block* block : l.geometry->blocks) {
-                        if (!block->alive || !block->below.empty() || block->innerModel ||
-                            l.geometry->GetBlockKind(block) == KindTeleport || !stillBlock(block))
+                        // A block that hops or drops off its stack leaves the
+                        // balls' height for a while: balls pass under it.
+                        const bool atRest =
+                            block->fallSpeed == 0.0f && std::fabs(block->fallOffset - block->baseHeight) < 1e-4f;
+                        if (!block->alive || !block->below.empty() || block->innerModel || !atRest ||
+                            l.geometry->GetBlockKind(block) == KindTeleport ||
+                            l.geometry->GetBlockKind(block) == KindMineBlock || !stillBlock(block))
                             continue;
                         const float inside = depth(block, ball->position, ball->Radius());
                         if (inside > 0.05f && ++failures <= 10)
