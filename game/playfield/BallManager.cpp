@@ -6,6 +6,7 @@
 #include "game/playfield/Bat.h"
 #include "game/playfield/Block.h"
 #include "game/playfield/BlockDescription.h"
+#include "game/playfield/CollisionLoad.h"
 #include "game/playfield/GameField.h"
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/Mine.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Corvalid {
 
@@ -284,6 +286,14 @@ void BallManager::MakeSuperBalls()
 
 void BallManager::SplitBalls()
 {
+    // The new balls make their first move through the collision world like
+    // every other move, so they never start inside what lies around the
+    // source. A block they touch is hit.
+    const float savedFactor = timeFactor;
+    timeFactor = 1.0f;
+    BuildCollisionWorld();
+    excluded.clear();
+    excluded.push_back(BatBodyId);
     const size_t count = activeBalls.size();
     for (size_t i = 0; i < count && i < activeBalls.size(); ++i) {
         Ball* source = activeBalls[i];
@@ -306,11 +316,14 @@ void BallManager::SplitBalls()
             ball->position = source->position;
             ball->direction = Turn(source->direction, static_cast<float>(j + 1) * 2.094395160675049f);
             ball->speed = speed;
-            ball->Move(1.0f);
+            ball->displacement = Vector2(0.0f, 0.0f);
+            SweepAndMove(ball, 1.0f);
         }
         if (activeBalls.size() >= 12)
             break;
     }
+    physics->ClearObjects();
+    timeFactor = savedFactor;
 }
 
 void BallManager::StartSpeedUp()
@@ -355,65 +368,19 @@ float BallManager::MaxSpeed(int32_t difficulty)
 
 int32_t BallManager::WorstCollisionLoad(const GameGeometry& geometry)
 {
-    // The sweep box's full width on each axis: one frame at the top speed
-    // and the ball on both ends, with the world's 10% margin.
-    const float reach = 1.1f * (MaxSpeed(2) * 0.1f + 2.0f * MaxBallRadius);
-    struct Footprint {
-        float x0, y0, x1, y1;
-        int32_t triangles;
-    };
-    std::vector<Footprint> prints;
-    prints.reserve(geometry.blocks.size());
-    int32_t mines = 0;
+    std::vector<CollisionLoad::Shape> shapes;
+    shapes.reserve(geometry.blocks.size());
     for (const Block* block : geometry.blocks) {
-        if (geometry.GetBlockKind(block) == KindMineBlock)
-            ++mines;
-        const BoundingBox& local = block->box;
-        const Vector3 lo = block->mapPosition + local.localMin;
-        const Vector3 hi = block->mapPosition + local.localMax;
-        Footprint print{1e30f, 1e30f, -1e30f, -1e30f, Physics::CountTriangles(block->innerModel)};
-        bool turns = false;
-        for (const PathKeyframe& key : block->keyframes) {
-            const Quaternion& q = key.rotation;
-            if (std::fabs(q.x) > 1e-4f || std::fabs(q.y) > 1e-4f || std::fabs(q.z) > 1e-4f)
-                turns = true;
-        }
-        // A turning block swings its map position about the origin: its
-        // footprint is the circle it can reach around each path point.
-        const Vector3 far(std::max(std::fabs(lo.x), std::fabs(hi.x)), std::max(std::fabs(lo.y), std::fabs(hi.y)),
-                          std::max(std::fabs(lo.z), std::fabs(hi.z)));
-        const float swing = std::sqrt(Dot3(far, far));
-        auto cover = [&](const Vector3& at) {
-            if (turns) {
-                print.x0 = std::min(print.x0, at.x - swing);
-                print.y0 = std::min(print.y0, at.y - swing);
-                print.x1 = std::max(print.x1, at.x + swing);
-                print.y1 = std::max(print.y1, at.y + swing);
-            } else {
-                print.x0 = std::min(print.x0, at.x + lo.x);
-                print.y0 = std::min(print.y0, at.y + lo.y);
-                print.x1 = std::max(print.x1, at.x + hi.x);
-                print.y1 = std::max(print.y1, at.y + hi.y);
-            }
-        };
-        if (block->keyframes.empty())
-            cover(Vector3());
-        for (const PathKeyframe& key : block->keyframes)
-            cover(key.position);
-        prints.push_back(print);
+        CollisionLoad::Shape shape;
+        shape.localMin = block->box.localMin;
+        shape.localMax = block->box.localMax;
+        shape.mapPosition = block->mapPosition;
+        shape.keyframes = block->keyframes;
+        shape.triangles = Physics::CountTriangles(block->innerModel);
+        shape.mine = geometry.GetBlockKind(block) == KindMineBlock;
+        shapes.push_back(std::move(shape));
     }
-    // Any sweep box that meets block i lies within reach of i's footprint,
-    // so the blocks near i bound what that sweep can meet.
-    int32_t worst = 0;
-    for (const Footprint& a : prints) {
-        int32_t sum = 0;
-        for (const Footprint& b : prints)
-            if (b.x0 <= a.x1 + reach && b.x1 >= a.x0 - reach && b.y0 <= a.y1 + reach && b.y1 >= a.y0 - reach)
-                sum += b.triangles;
-        worst = std::max(worst, sum);
-    }
-    // The bat head and the barrier are boxes; so is every mine.
-    return worst + 16 + 8 * mines;
+    return CollisionLoad::Worst(shapes);
 }
 
 float BallManager::GetTargetSpeed() const
@@ -520,26 +487,29 @@ void BallManager::Update(int32_t currentLives, float factor)
     excluded.clear();
     excluded.push_back(BatBodyId);
     // By index: a keeper hit in this loop adds a ball to the list.
-    for (size_t i = 0; i < activeBalls.size(); ++i) {
-        Ball* ball = activeBalls[i];
-        // A ball that touched something sweeps on along its new direction;
-        // it then moves only over a stretch a sweep has found free. When it
-        // still touches something after the last sweep it stays where that
-        // contact put it for this frame.
-        bool touching = false;
-        for (int32_t pass = 0; pass < MaxSweepsPerFrame; ++pass) {
-            touching = MoveBall(ball, excluded);
-            if (!touching)
-                break;
-        }
-        ball->Move(touching ? 0.0f : factor);
-    }
+    for (size_t i = 0; i < activeBalls.size(); ++i)
+        SweepAndMove(activeBalls[i], factor);
     physics->ClearObjects();
 
     for (auto& systems : hitSystems)
         for (ParticleSystem* system : systems)
             if (system->batch && Shown(system->batch->model) && !system->emitting)
                 SetShown(system->batch->model, false);
+}
+
+void BallManager::SweepAndMove(Ball* ball, float factor)
+{
+    // A ball that touched something sweeps on along its new direction; it
+    // then moves only over a stretch a sweep has found free. When it still
+    // touches something after the last sweep it stays where that contact
+    // put it for this frame.
+    bool touching = false;
+    for (int32_t pass = 0; pass < MaxSweepsPerFrame; ++pass) {
+        touching = MoveBall(ball, excluded);
+        if (!touching)
+            break;
+    }
+    ball->Move(touching ? 0.0f : factor);
 }
 
 void BallManager::LaunchBall()
@@ -613,11 +583,32 @@ bool BallManager::MoveBall(Ball* ball, std::vector<int32_t>& excludedIds)
         excludedIds.push_back(BatBodyId);
         excludedIds.push_back(BarrierId);
     }
+    // The field walls end the sweep where the ball would touch them: a move
+    // never carries a ball into a wall, nor a ball pinched between a wall
+    // and a block into that block when the wall pushes it back.
+    float reach = 1.0f;
+    bool wallAhead = false;
+    Plane wallPlane;
+    const auto wallLimit = [&](float room, float approach, const Vector3& normal, float d) {
+        if (approach <= 0.0f)
+            return;
+        const float t = std::max(room, 0.0f) / approach;
+        if (t < reach) {
+            reach = t;
+            wallAhead = true;
+            wallPlane.normal = normal;
+            wallPlane.d = d;
+        }
+    };
+    wallLimit(ball->position.x - r - left, -move.x, Vector3(1, 0, 0), -left);
+    wallLimit(right - r - ball->position.x, move.x, Vector3(-1, 0, 0), right);
+    wallLimit(top - r - ball->position.y, move.y, Vector3(0, -1, 0), top);
+
     Vector2 p;
     Plane plane;
     int32_t id = -1;
-    const bool hit =
-        physics->MoveSphere(move, Vector3(ball->position.x, ball->position.y, r), r, excludedIds, p, plane, id);
+    const bool hit = physics->MoveSphere(move * reach, Vector3(ball->position.x, ball->position.y, r), r,
+                                         excludedIds, p, plane, id);
     if (rising) {
         Remove(excludedIds, BatHeadId);
         Remove(excludedIds, BatBodyId);
@@ -697,6 +688,16 @@ bool BallManager::MoveBall(Ball* ball, std::vector<int32_t>& excludedIds)
         }
     } else {
         bool wall = false;
+        if (wallAhead) {
+            plane = wallPlane;
+            wall = true;
+            if (plane.normal.x > 0.5f)
+                p.x = left + r;
+            else if (plane.normal.x < -0.5f)
+                p.x = right - r;
+            else
+                p.y = top - r;
+        }
         if (p.x - r < left) {
             plane.normal = Vector3(1, 0, 0);
             plane.d = -left;

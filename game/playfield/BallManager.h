@@ -95,6 +95,10 @@ public:
     // game during the level's transitions).
     void Update(int32_t lives, float timeFactor);
     void LaunchBall();
+    // Up to MaxSweepsPerFrame sweeps of the ball through the collision world,
+    // then its move over the stretch found free (none when it still touches
+    // something).
+    void SweepAndMove(Ball* ball, float timeFactor);
     void BuildCollisionWorld();
     // One sweep of the ball along the move it makes this frame; true when it
     // touched something and took a new position or direction.

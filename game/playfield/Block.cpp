@@ -11,7 +11,9 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Octree.h"
+#include "engine/render/ParticleParameters.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/ShaderDescriptor.h"
@@ -20,6 +22,7 @@
 #include "engine/render/SpriteBatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Corvalid {
 
@@ -58,10 +61,19 @@ Block::Block(const BlockSetup& setup) : engine(setup.engine), effects(setup.effe
     // Animated textures run one file per frame; the opacity texture makes
     // the block a transparent model, drawn after the solid ones.
     ShaderDescriptor descriptor;
+    const uint32_t frames = static_cast<uint32_t>(std::max(1, setup.textureFrames));
     engine->shaderManager->MakeDescriptor(
         descriptor, setup.textureFrames < 2 ? ShaderStage::TypeStatic : ShaderStage::TypeNumberedTextures, 1, 1,
-        static_cast<uint32_t>(std::max(1, setup.textureFrames)), setup.textureSpeed, setup.texturePath,
-        setup.opacityPath, false);
+        frames, setup.textureSpeed, setup.texturePath, setup.opacityPath, false);
+    // A texture that runs by itself starts on a random frame, so that the
+    // blocks of one type do not all show the same one.
+    if (setup.textureSpeed > 0.0001f && descriptor.stageCount > 0) {
+        ShaderStage& stage = descriptor.stages[0];
+        stage.flags |= ShaderStage::RandomStart;
+        if (stage.frameCount > 0)
+            stage.currentFrame = std::min(RandomFloat() * static_cast<float>(stage.frameCount),
+                                          static_cast<float>(stage.frameCount) - 0.001f);
+    }
     model->SetShader(descriptor);
     if (effects)
         effects->ApplyCaustic(model, 1.0f);
@@ -72,10 +84,15 @@ Block::Block(const BlockSetup& setup) : engine(setup.engine), effects(setup.effe
     if (model->animation)
         model->animation->time = RandomFloat() * static_cast<float>(model->frameCount);
 
+    // The type's systems play once, where the block breaks.
     for (const ParticleSystem* source : setup.particleSystems) {
         ParticleSystem* clone = engine->particleSystemManager->CloneParticleSystem(source);
-        if (clone->batch && clone->batch->model)
+        clone->looping = 0;
+        clone->emitting = 0;
+        if (clone->batch && clone->batch->model) {
             clone->batch->model->flags &= ~ModelFlags::Visible;
+            clone->batch->model->flags |= ModelFlags::KeepSortKey;
+        }
         attachedParticles.push_back(clone);
     }
 }
@@ -83,6 +100,7 @@ Block::Block(const BlockSetup& setup) : engine(setup.engine), effects(setup.effe
 Block::~Block()
 {
     engine->modelManager->DeleteModel(model);
+    DeleteAppearBurst();
     for (ParticleSystem* system : attachedParticles)
         engine->particleSystemManager->DeleteParticleSystem(system);
     if (effects)
@@ -107,7 +125,16 @@ void Block::Update(uint32_t a, uint32_t b, float t)
         if (appearDelay <= 0.0f) {
             appearPending = false;
             SetVisible(true);
+            if (appearBurst) {
+                if (appearBurst->batch && appearBurst->batch->model)
+                    appearBurst->batch->model->flags |= ModelFlags::Visible;
+                appearBurst->emissionClock = 0.0f;
+                appearBurst->emitting = 1;
+                appearBurst->emissionRemainder += AppearBurstFirstParticles;
+            }
         }
+    } else if (appearBurst && !appearBurst->emitting && appearBurst->liveCount == 0) {
+        DeleteAppearBurst();
     }
     if (selfDestructArmed) {
         selfDestructDelay -= dt;
@@ -150,6 +177,7 @@ void Block::Hit(int32_t force, bool blast)
         return;
     for (ParticleSystem* system : attachedParticles) {
         system->emitterPosition = Centre();
+        PlaceParticles(system, 0.0004f);
         if (effects)
             effects->ReleaseParticleSystem(system);
         else
@@ -195,6 +223,64 @@ void Block::UpdateTransform()
     worldMatrix = Matrix4::Translation(pathPosition) * pathRotation.ToRotationMatrix() * mapMatrix;
     model->world = worldMatrix;
     model->octree->SetTransform(worldMatrix);
+    if (appearBurst) {
+        appearBurst->emitterPosition = Centre();
+        PlaceParticles(appearBurst, 0.0005f);
+    }
+}
+
+void Block::PlaceParticles(ParticleSystem* system, float depthFactor) const
+{
+    Model* particles = system->batch ? system->batch->model : nullptr;
+    if (!particles)
+        return;
+    float distance = 0.0f;
+    if (particles->camera) {
+        const Vector3 d = particles->camera->position - Centre();
+        distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    }
+    particles->sortKey = -0.3f - depthFactor * distance;
+}
+
+void Block::MakeAppearBurst()
+{
+    DeleteAppearBurst();
+    const ShaderDescriptor* bubbles = effects->GetBubbleDescriptor();
+    if (!bubbles)
+        return;
+    appearBurst = engine->particleSystemManager->CreateParticleSystem(AppearBurstParticles, *bubbles);
+    // Small bubbles rise from the block over a second, most of them at once.
+    ParticleParameters& p = appearBurst->parameters;
+    p.duration = 1.0f;
+    p.smoothEmission = 1;
+    const float emission[ParticleParameters::KeyCount] = {6.0f, 4.0f, 2.0f, 1.0f, 0.0f, 0.0f};
+    for (int k = 0; k < ParticleParameters::KeyCount; ++k) {
+        const float f = static_cast<float>(k) / 5.0f;
+        p.emissionKeys[k] = emission[k];
+        p.lifetimeKeys[k] = 0.9f;
+        p.lifetimeSpreadKeys[k] = 0.3f;
+        p.directionKeys[k] = Vector3(0.0f, 0.0f, 1.0f);
+        p.jitterKeys[k] = Vector3(0.6f, 0.6f, 0.2f);
+        p.colourKeys[k] = Color(0.8f, 0.95f, 1.0f, 0.8f * (1.0f - f));
+        p.sizeKeys[k] = 0.5f + 0.4f * f;
+        p.speedKeys[k] = 6.0f;
+        p.speedSpreadKeys[k] = 2.0f;
+    }
+    appearBurst->emitterShape = 1;
+    appearBurst->spawnBox.Set(box.localMin, box.localMax);
+    appearBurst->looping = 0;
+    appearBurst->emitting = 0;
+    if (Model* particles = appearBurst->batch ? appearBurst->batch->model : nullptr) {
+        particles->flags |= ModelFlags::KeepSortKey;
+        particles->flags &= ~ModelFlags::Visible;
+    }
+}
+
+void Block::DeleteAppearBurst()
+{
+    if (appearBurst)
+        engine->particleSystemManager->DeleteParticleSystem(appearBurst);
+    appearBurst = nullptr;
 }
 
 Vector3 Block::Centre() const
@@ -226,6 +312,10 @@ void Block::ScheduleAppearance(float delay)
         appearDelay += 0.15f;
         UpdateTransform();
         appearDelay += (Centre().x + 80.0f) / 160.0f;
+        if (effects && effects->Particles()) {
+            MakeAppearBurst();
+            UpdateTransform();
+        }
     }
     for (Block* block : above)
         block->ScheduleAppearance(appearDelay);

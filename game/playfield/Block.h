@@ -93,8 +93,20 @@ public:
     float fallOffset = 0.0f;
     float fallSpeed = 0.0f;
     std::vector<VantorEngine::ParticleSystem*> attachedParticles;
+    // The bubbles that rise where a bottom block appears, made when its
+    // appearance is scheduled with the particles on and deleted once they
+    // have run out.
+    VantorEngine::ParticleSystem* appearBurst = nullptr;
+    static constexpr uint32_t AppearBurstParticles = 10;
+    static constexpr float AppearBurstFirstParticles = 3.0f;
 
 protected:
+    // The particle system's place in the draw order: in front of the scene,
+    // nearer ones drawn later.
+    void PlaceParticles(VantorEngine::ParticleSystem* system, float depthFactor) const;
+    void MakeAppearBurst();
+    void DeleteAppearBurst();
+
     VantorEngine::Engine* engine;
     Effects* effects;
     GameGeometry* geometry;

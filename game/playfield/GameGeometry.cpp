@@ -29,6 +29,9 @@
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ModelSurface.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemManager.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "gametools/GameSounds.h"
 #include "gametools/RandomSelecter.h"
@@ -118,9 +121,14 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
     const BlockPaths paths(engine->fileManager, effects->GetGeometryDetail() != 0, texturePack);
     std::map<std::string, std::pair<Model*, Model*>> models;
     std::map<std::string, Model*> extraModels;
+    std::map<std::string, std::vector<const ParticleSystem*>> particleSystems;
     std::vector<std::string> modelPaths;
     std::vector<const BlockDescription*> blockDescriptions;
     auto freeModels = [&]() {
+        for (auto& [name, systems] : particleSystems)
+            for (const ParticleSystem* system : systems)
+                engine->particleSystemManager->DeleteParticleSystem(const_cast<ParticleSystem*>(system));
+        particleSystems.clear();
         for (auto& [name, pair] : models) {
             engine->modelManager->DeleteModel(pair.first);
             if (pair.second)
@@ -142,6 +150,18 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
             models[name] = {model, inner};
             if (!description.extraModel.model.empty() && description.extraModel.model != "none")
                 extraModels[name] = LoadExtraModel(paths, description);
+            // Templates of the type's attached systems: each block clones
+            // them and lets them play where it breaks. A file that cannot be
+            // read gives the default system.
+            if (effects && effects->Particles())
+                for (const std::string& file : description.particleSystems) {
+                    ParticleSystem* system = engine->particleSystemManager->LoadParticleSystem(file);
+                    system->looping = 0;
+                    system->emitting = 0;
+                    if (system->batch && system->batch->model)
+                        system->batch->model->flags &= ~ModelFlags::Visible;
+                    particleSystems[name].push_back(system);
+                }
         }
         blocks.reserve(files.map.instances.size());
         for (size_t i = 0; i < files.map.instances.size(); ++i) {
@@ -167,6 +187,9 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
             setup.mapPosition = instance.position;
             setup.keyframes = files.keyframes[i];
             setup.fragments = description.fragments;
+            const auto systems = particleSystems.find(description.name);
+            if (systems != particleSystems.end())
+                setup.particleSystems = systems->second;
             setup.extraModel = extraModels.count(description.name) ? extraModels[description.name] : nullptr;
             CreateBlock(instance.flags, description, setup);
             modelPaths.push_back(paths.ModelPath(description.modelFolder, description.model));

@@ -43,6 +43,57 @@ int32_t LevelMap::Channel(int32_t flags)
     return 0;
 }
 
+int32_t LevelMap::FindStackingCycle(const std::vector<MapInstance>& instances)
+{
+    // Carried blocks and carriers of each block, from both kinds of list.
+    const size_t count = instances.size();
+    std::vector<std::vector<uint16_t>> carried(count), carriers(count);
+    const auto link = [&](size_t carrier, size_t top) {
+        carried[carrier].push_back(static_cast<uint16_t>(top));
+        carriers[top].push_back(static_cast<uint16_t>(carrier));
+    };
+    for (size_t i = 0; i < count; ++i) {
+        for (uint16_t support : instances[i].below)
+            link(support, i);
+        for (uint16_t top : instances[i].above)
+            link(i, top);
+    }
+    // Blocks that nothing left carries are peeled off one after another;
+    // what cannot be peeled lies on a cycle or above one.
+    std::vector<size_t> waiting(count);
+    std::vector<uint16_t> free;
+    for (size_t i = 0; i < count; ++i) {
+        waiting[i] = carriers[i].size();
+        if (waiting[i] == 0)
+            free.push_back(static_cast<uint16_t>(i));
+    }
+    std::vector<bool> peeled(count, false);
+    size_t peeledCount = 0;
+    while (!free.empty()) {
+        const uint16_t block = free.back();
+        free.pop_back();
+        peeled[block] = true;
+        ++peeledCount;
+        for (uint16_t top : carried[block])
+            if (--waiting[top] == 0)
+                free.push_back(top);
+    }
+    if (peeledCount == count)
+        return -1;
+    // Down through carriers that were not peeled: after as many steps as
+    // there are blocks the walk goes round the cycle itself.
+    size_t block = 0;
+    while (peeled[block])
+        ++block;
+    for (size_t step = 0; step < count; ++step)
+        for (uint16_t carrier : carriers[block])
+            if (!peeled[carrier]) {
+                block = carrier;
+                break;
+            }
+    return static_cast<int32_t>(block);
+}
+
 void LevelMap::Read(VantorEngine::FileManager* fileManager, const std::string& path)
 {
     GameTools::CheckedFile checked(fileManager, "CVMAP", Version);
@@ -97,6 +148,9 @@ void LevelMap::Read(VantorEngine::FileManager* fileManager, const std::string& p
                         fail("block index " + std::to_string(index) + " outside the blocks");
             }
         }
+        const int32_t cycle = FindStackingCycle(instances);
+        if (cycle >= 0)
+            fail("block " + std::to_string(cycle) + " rests on a stack that rests on it");
         checked.Close();
     } catch (...) {
         checked.Close();

@@ -44,13 +44,20 @@ public:
 
     // Throws FileError for a missing or malformed map: fewer than 2 frames,
     // counts beyond the bytes left or the collision ids, indices outside
-    // their tables.
+    // their tables, a cycle in the stacking links.
     void Read(VantorEngine::FileManager* fileManager, const std::string& path);
 
     // BonusType 0 .. 9 from the lowest bonus bit, 19 for none.
     static int32_t BonusType(int32_t flags);
     // Teleport channel 0 .. 3 from the lowest channel bit, 0 for none.
     static int32_t Channel(int32_t flags);
+    // A block of a cycle in the stacking links, -1 when there is none. A
+    // block's below list and the above lists that name it both say which
+    // block carries which; followed from carrier to carried, the links of a
+    // playable map never lead back to where they started (a block resting
+    // on itself included), or stack heights and falls would never end.
+    // Every index must lie below the instance count.
+    static int32_t FindStackingCycle(const std::vector<MapInstance>& instances);
 
     uint32_t frames = 0;
     float keyframesPerSecond = 0.0f;

@@ -335,3 +335,87 @@ TEST_F(BallManagerTest, CollisionLoadCountsWhatOneSweepCanReach)
 }
 
 } // namespace
+
+namespace {
+
+// How far a point lies outside a still, unturned 10 x 5 block (negative
+// inside).
+float Clearance(const Block* block, const Vector2& p)
+{
+    const float dx = std::fabs(p.x - block->mapPosition.x) - 5.0f;
+    const float dy = std::fabs(p.y - block->mapPosition.y) - 2.5f;
+    if (dx <= 0.0f && dy <= 0.0f)
+        return std::max(dx, dy);
+    const float ox = std::max(dx, 0.0f), oy = std::max(dy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy);
+}
+
+} // namespace
+
+// The two balls of a split make their first move through the collision
+// world: at 10 frames a second a new ball whose move would end inside a
+// brick beside the source stops at it and bounces, and the brick is hit.
+TEST_F(BallManagerTest, SplitBallsMakeTheirFirstMoveThroughTheCollisionWorld)
+{
+    Brick* brick = static_cast<Brick*>(Place(KindBrick, {-6.5f, 26.0f, 0.0f}, 0, 0, 0));
+    const int32_t hitPoints = brick->hitPoints;
+    Ball* source = Throw({0.0f, 30.0f}, {0.0f, 1.0f});
+    ASSERT_GT(Clearance(brick, source->position), source->Radius());
+    engine->timeManager->frameTime = 0.1f;
+    balls->SplitBalls();
+    ASSERT_EQ(3, balls->GetBallCount());
+    for (const Ball* ball : balls->GetActiveBalls())
+        EXPECT_GE(Clearance(brick, ball->position), ball->Radius() - 0.02f)
+            << "ball at " << ball->position.x << ", " << ball->position.y;
+    EXPECT_EQ(hitPoints - 1, brick->hitPoints) << "the ball turned 120 degrees met the brick";
+}
+
+// A row of stones under the far wall with a gap narrower than a ball: balls
+// thrown up into the corners beside it at every frame length never end a
+// frame inside the wall or a stone.
+TEST_F(BallManagerTest, APinchedBallNeverEndsAFrameInsideTheWallOrTheTopRow)
+{
+    RandomSeed = 99;
+    std::vector<Block*> row;
+    float radius = 0.0f;
+    {
+        Ball* probe = Throw({0, 0}, {0, 1});
+        radius = probe->Radius();
+        balls->RemoveAllBalls();
+    }
+    const float gap = 1.2f * radius;
+    for (int column = 0; column < 15; ++column)
+        row.push_back(Place(KindBrick, {-70.0f + 10.0f * column, balls->top - gap - 2.5f, 0.0f}, 0, 0, 0));
+    // Stones that never give way, however often they are hit.
+    for (Block* stone : row)
+        static_cast<Brick*>(stone)->hitPoints = 1000000;
+    int failures = 0;
+    int thrown = 0;
+    for (int round = 0; round < 60; ++round) {
+        balls->RemoveAllBalls();
+        for (int i = 0; i < 8; ++i, ++thrown) {
+            // Beside the row's ends, below its line, going up and inwards.
+            const bool right = i % 2 == 0;
+            const float x = right ? RandomRange(75.0f + radius, 80.0f - radius) : RandomRange(-80.0f + radius, -75.0f - radius);
+            const Vector2 at(x, RandomRange(balls->top - 12.0f, balls->top - gap - radius));
+            const float heading = RandomRange(0.15f, 1.3f);
+            Throw(at, {right ? -std::cos(heading) : std::cos(heading), std::sin(heading)}, 0);
+        }
+        for (int frame = 0; frame < 30; ++frame) {
+            balls->speed = RandomRange(40.0f, 150.0f);
+            Frames(1, frame % 3 == 0 ? 0.1f : RandomRange(0.001f, 0.1f));
+            for (const Ball* ball : balls->GetActiveBalls()) {
+                const Vector2 p = ball->position;
+                bool fine = p.x - radius >= balls->left - 1e-3f && p.x + radius <= balls->right + 1e-3f &&
+                            p.y + radius <= balls->top + 1e-3f;
+                for (const Block* block : row)
+                    fine = fine && Clearance(block, p) >= radius - 0.02f;
+                if (!fine && ++failures <= 5)
+                    ADD_FAILURE() << "round " << round << ", frame " << frame << ": ball at " << p.x << ", " << p.y
+                                  << " going " << ball->direction.x << ", " << ball->direction.y;
+            }
+        }
+    }
+    EXPECT_EQ(480, thrown);
+    EXPECT_EQ(0, failures);
+}

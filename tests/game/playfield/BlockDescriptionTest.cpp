@@ -107,6 +107,54 @@ TEST_F(BlockDescriptionTest, RefusesUnboundedCountsAndUnsafeNames)
     }
 }
 
+// A description cut short, or with a word where a number belongs, is refused
+// like one whose names are missing: read as 0, a brick cut after its hit
+// points would become unbreakable and drop out of the blocks to destroy.
+TEST_F(BlockDescriptionTest, RefusesMissingAndMalformedNumbers)
+{
+    const std::string whole = "m t 0 brick.mlf 1 0.5 none none none 1 6 0 1 0 1 0";
+    BlockDescription complete;
+    ReadBrick(whole, complete);
+    EXPECT_EQ(complete.hitPoints, 1);
+    EXPECT_TRUE(complete.explosive);
+    EXPECT_FLOAT_EQ(complete.textureSpeed, 0.5f);
+
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"m t 0 brick.mlf 1 0.5 none none none 1 6 0 1 0 1", "the bonus-required flag is missing"},
+        {"m t 0 brick.mlf 1 0.5 none none none 1 6 0", "the hit points is missing"},
+        {"m t 0 brick.mlf 1 0.5 none none none 1 6", "the particle systems count is missing"},
+        {"m t 0 brick.mlf 1", "the texture speed is missing"},
+        {"m t", "the pack textures flag is missing"},
+        {"m t 0 brick.mlf one 0.5 none none none 1 6 0 1 0 1 0", "the texture frames count \"one\" is not a number"},
+        {"m t 0 brick.mlf 1 fast none none none 1 6 0 1 0 1 0", "the texture speed \"fast\" is not a number"},
+        {"m t 0 brick.mlf 1 nan none none none 1 6 0 1 0 1 0", "the texture speed \"nan\" is not a number"},
+        {"m t 0 brick.mlf 1 0.5 none none none 1 6 0 1.5 0 1 0", "the hit points \"1.5\" is not a number"},
+        {"m t 0 brick.mlf 1 0.5 none none none 1 6 0 99999999999 0 1 0", "the hit points 99999999999 is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        BlockDescription description;
+        try {
+            ReadBrick(c.text, description);
+            ADD_FAILURE() << "accepted";
+        } catch (const VantorEngine::FileError& error) {
+            EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+        }
+    }
+    // The other kinds' own numbers too.
+    for (const auto& [kind, text] : std::vector<std::pair<Corvalid::BlockKind, std::string>>{
+             {Corvalid::KindTeleport, "m t 0 t.mlf 1 0 none none none 0 0 0"},
+             {Corvalid::KindChest, "m t 0 c.mlf 1 0 none none none 0 0 0 2 6 3 glow.mlf none none"}}) {
+        SCOPED_TRACE(text);
+        WriteRaw("data/blocks/" + BlockDescription::KindFolder(kind) + "/custom.ini", text);
+        BlockDescription description;
+        EXPECT_THROW(description.Load(&files, "custom", kind, true), VantorEngine::FileError);
+    }
+}
+
 TEST(DataNameTest, RefusesNamesThatLeaveTheDataFolder)
 {
     const struct {

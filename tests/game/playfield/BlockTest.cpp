@@ -4,6 +4,11 @@
 #include "tests/game/playfield/GeometryFixture.h"
 
 #include "engine/render/ModelFlags.h"
+#include "engine/render/ModelSurface.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "engine/render/ShaderStage.h"
+
+#include <set>
 
 using namespace Corvalid;
 using namespace VantorEngine;
@@ -162,6 +167,41 @@ TEST_F(BlockTest, BlocksFollowTheirPathAndTheLastKeyframeLeadsBackToTheFirst)
     geometry->paused = false;
     Step(0.5f);
     EXPECT_TRUE(geometry->blocks.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A texture that runs by itself starts on a random frame in each block, so
+// that the blocks of one type do not all show the same one; a texture that
+// stands (a hard brick's damage frames) starts on its first.
+TEST_F(BlockTest, RunningTexturesStartOnARandomFrameAndStandingOnesOnTheFirst)
+{
+    const auto make = [&](float speed) {
+        BlockSetup setup;
+        setup.engine = engine.get();
+        setup.geometry = geometry.get();
+        setup.model = boxModel;
+        setup.textureFrames = 8;
+        setup.textureSpeed = speed;
+        setup.keyframes.assign(3, PathKeyframe{Vector3(), Quaternion(0, 0, 0, 1)});
+        return geometry->CreateBlock(0, Type(KindBrick), setup);
+    };
+    std::set<int> starts;
+    for (int i = 0; i < 12; ++i) {
+        const Block* running = make(4.0f);
+        const ShaderStage& stage = running->model->surfaces[0]->descriptor->stages[0];
+        EXPECT_TRUE(stage.flags & ShaderStage::RandomStart);
+        EXPECT_TRUE(stage.flags & ShaderStage::MipMaps);
+        EXPECT_LT(stage.currentFrame, 8.0f);
+        starts.insert(static_cast<int>(stage.currentFrame));
+    }
+    EXPECT_GT(starts.size(), 3u) << "the blocks start on different frames";
+    const Block* standing = make(0.0f);
+    const ShaderStage& stage = standing->model->surfaces[0]->descriptor->stages[0];
+    EXPECT_EQ(stage.flags, ShaderStage::MipMaps);
+    EXPECT_FLOAT_EQ(stage.currentFrame, 0.0f);
 }
 
 } // namespace

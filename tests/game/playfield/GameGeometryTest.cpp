@@ -13,6 +13,9 @@
 #include "engine/render/AnimationController.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemManager.h"
+#include "engine/render/SpriteBatch.h"
 #include "tools/contentkit/dataset/BatData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
@@ -262,6 +265,67 @@ TEST_F(GameGeometryTest, ABrickThatNeedsABonusIsRefusedWithoutOne)
     EXPECT_TRUE(Logged("Game Geometry: Not specify bonus type for \"bonusbox\" brick"));
     EXPECT_TRUE(geometry->blocks.empty());
     EXPECT_NO_THROW(Make(description, Vector3(0, 40, 0), true, 0x0004));
+}
+
+} // namespace
+
+namespace {
+
+// The particle systems a block type names are loaded and cloned into its
+// blocks, hidden and playing once, and a broken block lets them play where
+// it stood; bottom blocks rise in a burst of bubbles when they appear.
+TEST_F(DataSetLevelsTest, BlocksCarryTheirTypesParticleSystemsAndAppearInBubbles)
+{
+    ASSERT_TRUE(effects->Particles());
+    const auto stages = ContentKit::LevelSourceFiles();
+    GameGeometry geometry(nullptr, engine.get(), effects.get(), nullptr);
+    Block* explosive = nullptr;
+    for (size_t stage = 0; stage < stages.size() && !explosive; ++stage)
+        for (size_t level = 0; level < stages[stage].size() && !explosive; ++level) {
+            geometry.Load(nullptr, nullptr, nullptr, nullptr, int32_t(stage), int32_t(level),
+                          "data\\levels\\stage" + std::to_string(stage) + "\\level" + std::to_string(level) + ".map", 0,
+                          true);
+            for (Block* block : geometry.blocks)
+                if (block->properties & PropertyExplosive)
+                    explosive = block;
+        }
+    ASSERT_NE(explosive, nullptr) << "a level with an explosive brick";
+    ASSERT_EQ(explosive->attachedParticles.size(), 1u);
+    const ParticleSystem* attached = explosive->attachedParticles[0];
+    EXPECT_EQ(attached->looping, 0);
+    EXPECT_EQ(attached->emitting, 0);
+    ASSERT_NE(attached->batch, nullptr);
+    EXPECT_FALSE(attached->batch->model->flags & ModelFlags::Visible);
+
+    int bursts = 0;
+    for (const Block* block : geometry.blocks)
+        if (block->below.empty()) {
+            EXPECT_NE(block->appearBurst, nullptr);
+            bursts += block->appearBurst != nullptr;
+        }
+    EXPECT_GT(bursts, 0);
+    // Once a block has appeared its bubbles rise, and when they are gone the
+    // burst is deleted.
+    engine->timeManager->frameTime = 0.05f;
+    bool risen = false;
+    for (int frame = 0; frame < 200; ++frame) {
+        geometry.Update(1.0f);
+        engine->particleSystemManager->Update();
+        for (const Block* block : geometry.blocks)
+            risen = risen || (block->appearBurst && block->appearBurst->emitting);
+    }
+    EXPECT_TRUE(risen);
+    for (const Block* block : geometry.blocks)
+        EXPECT_EQ(block->appearBurst, nullptr) << "the bubbles ran out";
+
+    const size_t released = effects->GetReleasedSystems().size();
+    explosive->Hit(0, false);
+    EXPECT_TRUE(explosive->attachedParticles.empty());
+    ASSERT_EQ(effects->GetReleasedSystems().size(), released + 1);
+    const ParticleSystem* playing = effects->GetReleasedSystems().back();
+    EXPECT_EQ(playing->emitting, 1);
+    EXPECT_TRUE(playing->batch->model->flags & ModelFlags::Visible);
+    EXPECT_NEAR(playing->emitterPosition.x, explosive->Centre().x, 1e-4f);
 }
 
 } // namespace

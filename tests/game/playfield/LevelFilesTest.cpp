@@ -87,6 +87,29 @@ TEST_F(LevelFilesTest, RefusesBadLevelsWithTheLevelError)
          "Incorrect name \"..\\..\\secret.jpg\""},
         {"bonus box without bonus", [](LevelFilesTest& t) { t.map.blocks[1].typeName = "bonusbox"; },
          "Game Geometry: Not specify bonus type for \"bonusbox\" brick"},
+        // Stacking cycles would recurse without end when the stack heights
+        // are taken or a fall starts; the good level's block 1 rests on 0.
+        {"two blocks resting on each other", [](LevelFilesTest& t) { t.map.blocks[0].below = {1}; },
+         "rests on a stack that rests on it"},
+        {"a block resting on itself", [](LevelFilesTest& t) { t.map.blocks[0].below = {0}; },
+         "block 0 rests on a stack that rests on it"},
+        {"above lists that go round",
+         [](LevelFilesTest& t) {
+             t.map.blocks[1].below.clear();
+             t.map.blocks[0].above = {1};
+             t.map.blocks[1].above = {0};
+         },
+         "rests on a stack that rests on it"},
+        {"a cycle of three under a block of its own",
+         [](LevelFilesTest& t) {
+             for (int i = 0; i < 2; ++i)
+                 t.AddBlock("brick", {0, 0}, {{0, 0}, {0, 0}});
+             t.map.blocks[2].below = {1};
+             t.map.blocks[3].below = {2};
+             t.map.blocks[1].above = {2};
+             t.map.blocks[0].below = {3}; // 0 carries 1 carries 2 carries 3 carries 0
+         },
+         "rests on a stack that rests on it"},
         {"teleport inlet without outlet",
          [](LevelFilesTest& t) {
              t.AddBlock("teleport_in", {0, 0}, {{0, 0}, {0, 0}});

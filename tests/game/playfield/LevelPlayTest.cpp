@@ -11,6 +11,8 @@
 #include "game/playfield/BlockDescription.h"
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/GameLogic.h"
+#include "game/playfield/Block.h"
+#include "game/playfield/Teleport.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
@@ -260,6 +262,119 @@ TEST_F(LevelPlayTest, ALevelWithEveryBlockKindIsPlayedToItsEnd)
     const Played played = PlayLevel(stage, level, 9, 15 * 60 * 50);
     EXPECT_EQ(LevelComplete, logic->state) << played.frames * 0.02f << " s of play";
     EXPECT_EQ(0, logic->geometry->mustDestroyCount);
+}
+
+// The fuzzing player: every installed level played with frame times from
+// 1 ms to 100 ms, the balls split again and again and sent into the teleport
+// inlets, and after every frame no ball lies inside a block that stands
+// still (a moving block may push into a ball, and a block dropping off its
+// stack may land on one that passed under it). Mine blocks, whose mines
+// stand over them, are left out.
+TEST_F(LevelPlayTest, NoBallEndsAFrameInsideAStillBlockOfAnyInstalledLevel)
+{
+    RandomSeed = 2024;
+    const auto stillBlock = [](const Block* block) {
+        for (const PathKeyframe& key : block->keyframes) {
+            const PathKeyframe& first = block->keyframes.front();
+            const Vector3 moved = key.position - first.position;
+            if (std::fabs(moved.x) + std::fabs(moved.y) + std::fabs(moved.z) > 1e-5f || std::fabs(key.rotation.x - first.rotation.x) > 1e-5f ||
+                std::fabs(key.rotation.y - first.rotation.y) > 1e-5f ||
+                std::fabs(key.rotation.z - first.rotation.z) > 1e-5f ||
+                std::fabs(key.rotation.w - first.rotation.w) > 1e-5f)
+                return false;
+        }
+        return true;
+    };
+    // How deep the ball's centre lies inside the block's footprint widened
+    // by the radius (positive: the ball overlaps the block).
+    const auto depth = [](const Block* block, const Vector2& p, float radius) {
+        const Matrix4& m = block->worldMatrix;
+        // The world matrix is a rotation and a translation: its transpose
+        // turns back.
+        const float wx = p.x - m.m[3], wy = p.y - m.m[7], wz = radius - m.m[11];
+        const Vector3 local(m.m[0] * wx + m.m[4] * wy + m.m[8] * wz, m.m[1] * wx + m.m[5] * wy + m.m[9] * wz,
+                            m.m[2] * wx + m.m[6] * wy + m.m[10] * wz);
+        const BoundingBox& box = block->box;
+        const float dx = std::max({box.localMin.x - local.x, local.x - box.localMax.x, 0.0f});
+        const float dy = std::max({box.localMin.y - local.y, local.y - box.localMax.y, 0.0f});
+        const float outside = std::sqrt(dx * dx + dy * dy);
+        if (outside > 0.0f)
+            return radius - outside;
+        return radius + std::min({local.x - box.localMin.x, box.localMax.x - local.x, local.y - box.localMin.y,
+                                  box.localMax.y - local.y});
+    };
+    int failures = 0;
+    int frames = 0;
+    int splits = 0;
+    int aimed = 0;
+    for (int32_t stage = 0; stage < levels->GetStageCount(); ++stage)
+        for (int32_t level = 0; level < levels->GetLevelCount(stage); ++level) {
+            logic.reset();
+            logic = std::make_unique<GameLogic>(engine.get(), nullptr, nullptr, 2, levels->GetLevel(stage, level), 9,
+                                                0);
+            GameLogic& l = *logic;
+            for (int frame = 0; frame < 400 && l.state != LevelComplete && l.state != LevelGameOver; ++frame, ++frames) {
+                BallManager& balls = *l.ballManager;
+                bool free = false;
+                for (const Ball* ball : balls.GetActiveBalls())
+                    free = free || !ball->heldBat;
+                if (free && frame % 40 == 20 && balls.GetBallCount() < 12) {
+                    balls.SplitBalls();
+                    ++splits;
+                }
+                // A free ball is sent straight at an inlet now and then.
+                std::vector<const Block*> inlets;
+                for (const Block* block : l.geometry->kindLists[KindTeleport])
+                    if (block->properties & Teleport::Inlet)
+                        inlets.push_back(block);
+                if (!inlets.empty() && frame % 25 == 10)
+                    for (Ball* ball : balls.GetActiveBalls())
+                        if (!ball->heldBat) {
+                            const Vector3 c = inlets[size_t(frame / 25) % inlets.size()]->Centre();
+                            const Vector2 way(c.x - ball->position.x, c.y - ball->position.y);
+                            if (way.Length() > 1.0f) {
+                                ball->direction = way.Normalized();
+                                ++aimed;
+                            }
+                            break;
+                        }
+                const GameLogic& seen = l;
+                const BoundingBox& head = seen.bat->headModel->octree->nodes[0].box;
+                const Ball* lowest = nullptr;
+                for (const Ball* ball : balls.GetActiveBalls())
+                    if (!ball->heldBat && ball->direction.y < 0.0f && (!lowest || ball->position.y < lowest->position.y))
+                        lowest = ball;
+                const int dx = lowest ? std::clamp(int(std::lround((lowest->position.x - head.centre.x) / UnitsPerPixel)),
+                                                   -400, 400)
+                                      : 0;
+                const bool press = balls.HasBallOnBat() && !buttonDown;
+                Tick(dx, press, frame % 4 == 0 ? 0.1f : RandomRange(0.001f, 0.1f));
+                for (const Ball* ball : l.ballManager->GetActiveBalls()) {
+                    if (ball->heldBat)
+                        continue;
+                    for (const Block* block : l.geometry->blocks) {
+                        // A block that hops or drops off its stack leaves the
+                        // balls' height for a while: balls pass under it.
+                        const bool atRest =
+                            block->fallSpeed == 0.0f && std::fabs(block->fallOffset - block->baseHeight) < 1e-4f;
+                        if (!block->alive || !block->below.empty() || block->innerModel || !atRest ||
+                            l.geometry->GetBlockKind(block) == KindTeleport ||
+                            l.geometry->GetBlockKind(block) == KindMineBlock || !stillBlock(block))
+                            continue;
+                        const float inside = depth(block, ball->position, ball->Radius());
+                        if (inside > 0.05f && ++failures <= 10)
+                            ADD_FAILURE() << "stage " << stage << " level " << level << ", frame " << frame
+                                          << ": a ball at " << ball->position.x << ", " << ball->position.y << " lies "
+                                          << inside << " deep in block " << block->index << " at "
+                                          << block->Centre().x << ", " << block->Centre().y;
+                    }
+                }
+            }
+        }
+    std::cout << frames << " frames, " << splits << " splits, " << aimed << " balls sent at inlets\n";
+    EXPECT_GT(splits, 100);
+    EXPECT_GT(aimed, 50);
+    EXPECT_EQ(0, failures);
 }
 
 // Shows or hides models for one picture.

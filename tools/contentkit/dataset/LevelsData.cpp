@@ -1,5 +1,8 @@
 #include "tools/contentkit/dataset/LevelsData.h"
 
+#include "game/playfield/Physics.h"
+#include "tools/contentkit/dataset/BallsData.h"
+
 #include "tools/contentkit/levels/LevelChecker.h"
 #include "tools/contentkit/levels/LevelCompiler.h"
 #include "tools/contentkit/levels/LevelSource.h"
@@ -12,10 +15,15 @@
 #include "tools/contentkit/writers/LevelMapWriter.h"
 #include "tools/contentkit/writers/LevelTablesWriter.h"
 #include "tools/contentkit/writers/ModelPackageWriter.h"
+#include "tools/contentkit/writers/ParticleWriter.h"
+#include "tools/contentkit/writers/ShaderLibraryWriter.h"
+
+#include "engine/render/ParticleFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace ContentKit {
@@ -194,12 +202,14 @@ std::vector<BlockTypeData> MakeTypes()
     types.push_back(stone);
     BlockTypeData explosive = Brick("explosive", "brick.mlf", 1);
     explosive.explosive = true;
+    explosive.particleSystems = {"explosive_brick_burst.psf"};
     types.push_back(explosive);
     BlockTypeData bonus = Brick("bonusbox", "cube.mlf", 1);
     bonus.bonusRequired = true;
     types.push_back(bonus);
 
     BlockTypeData keeper = Other(1, "keeper_simple", "ball_keepers", "keeper.mlf");
+    keeper.particleSystems = {"ball_keeper_burst.psf"};
     types.push_back(keeper);
     keeper.name = "keeper_super";
     keeper.value = 1;
@@ -248,6 +258,9 @@ std::vector<FieldWallData> Walls(float halfWidth)
 
 struct Out {
     fs::path data;
+    // The box of every block model written, by its path below
+    // models\blocks\common, for the level checker.
+    std::shared_ptr<std::map<std::string, BlockShape>> shapes = std::make_shared<std::map<std::string, BlockShape>>();
 
     void Check(bool written, const fs::path& path) const
     {
@@ -262,6 +275,16 @@ struct Out {
     {
         const fs::path path = data / "models/blocks/common" / relative;
         Check(ModelPackageWriter::Write(path.string(), {{{mesh}, ModelPackageWriter::Textured(texture)}}), path);
+        BlockShape shape;
+        shape.min = Vector3(1e30f, 1e30f, 1e30f);
+        shape.max = Vector3(-1e30f, -1e30f, -1e30f);
+        for (const MeshVertex& vertex : mesh.vertices) {
+            const Vector3& p = vertex.position;
+            shape.min = Vector3(std::min(shape.min.x, p.x), std::min(shape.min.y, p.y), std::min(shape.min.z, p.z));
+            shape.max = Vector3(std::max(shape.max.x, p.x), std::max(shape.max.y, p.y), std::max(shape.max.z, p.z));
+        }
+        shape.triangles = static_cast<int32_t>(mesh.indices.size() / 3);
+        (*shapes)[relative] = shape;
     }
 };
 
@@ -301,6 +324,53 @@ void WriteBlockModels(const Out& out)
     out.Model("chests/chest.mlf", chest, "blocks\\chests\\wood.jpg");
     Mesh glow = MakeSphere(6.0f, 12, 8);
     out.Model("chests/chest_glow.mlf", glow, "blocks\\chests\\glow.jpg");
+}
+
+// The particle systems a block plays where it is destroyed: a flash of
+// sparks for an explosive brick, a puff of bubbles for a ball keeper.
+void WriteBlockBursts(const Out& out)
+{
+    const struct {
+        const char* file;
+        float count, lifetime, speed, size;
+        VantorEngine::Color colour;
+    } bursts[] = {{"explosive_brick_burst.psf", 40.0f, 0.7f, 14.0f, 0.9f, {1.0f, 0.6f, 0.25f, 1.0f}},
+                  {"ball_keeper_burst.psf", 24.0f, 1.2f, 8.0f, 0.7f, {0.75f, 0.9f, 1.0f, 1.0f}}};
+    for (const auto& burst : bursts) {
+        VantorEngine::ParticleFile content;
+        content.particleCount = static_cast<uint32_t>(burst.count);
+        VantorEngine::ParticleParameters& p = content.parameters;
+        p.duration = 0.4f;
+        p.smoothEmission = 0;
+        for (int k = 0; k < VantorEngine::ParticleParameters::KeyCount; ++k) {
+            const float t = static_cast<float>(k) / 5.0f;
+            p.emissionKeys[k] = k == 0 ? burst.count : 0.0f;
+            p.lifetimeKeys[k] = burst.lifetime;
+            p.lifetimeSpreadKeys[k] = burst.lifetime * 0.3f;
+            p.directionKeys[k] = Vector3(0.0f, 0.0f, 1.0f);
+            p.jitterKeys[k] = Vector3(1.0f, 1.0f, 0.6f);
+            const float fade = 1.0f - 0.8f * t * t;
+            p.colourKeys[k] = VantorEngine::Color(burst.colour.x * fade, burst.colour.y * fade,
+                                                  burst.colour.z * fade, 1.0f);
+            p.sizeKeys[k] = burst.size * (0.6f + 0.6f * t);
+            p.speedKeys[k] = burst.speed * (1.0f - 0.5f * t);
+            p.speedSpreadKeys[k] = burst.speed * 0.3f;
+        }
+        content.emitterShape = 1;
+        content.spawnMin = Vector3(-4.0f, -2.0f, 0.0f);
+        content.spawnMax = Vector3(4.0f, 2.0f, 3.0f);
+        const fs::path path = out.data / "particle systems" / burst.file;
+        out.Check(WriteParticleFile(path.string(), content), path);
+        ShaderEntryRecord entry = ModelPackageWriter::Textured("bubbles\\simple.jpg", "", false);
+        entry.flags = 1;
+        entry.sourceBlend = 1;
+        entry.destinationBlend = 1;
+        ShaderLibraryWriter library;
+        library.Add(entry);
+        fs::path shader = path;
+        shader.replace_extension("srf");
+        out.Check(library.Write(shader.string()), shader);
+    }
 }
 
 void WriteBlockTextures(const Out& out)
@@ -433,20 +503,37 @@ void WriteLevelLists(const Out& out, const std::vector<std::vector<fs::path>>& s
     }
 }
 
-void WriteLevelsData(const fs::path& installRoot)
+std::vector<std::string> WriteLevelsData(const fs::path& installRoot)
 {
     const Out out{installRoot / "data"};
     for (const BlockTypeData& type : LevelBlockTypes())
         out.Check(BlockDescriptionWriter::Write(out.data.string(), type), out.data / "blocks" / type.name);
     WriteBlockModels(out);
     WriteBlockTextures(out);
+    WriteBlockBursts(out);
     std::map<std::string, const std::vector<FieldWallData>*> fields;
     for (const auto& [name, walls] : LevelFields()) {
         out.Check(FieldWriter::Write((out.data / "fields" / name).string(), walls), out.data / "fields" / name);
         fields[name] = &walls;
     }
 
+    // The checker measures the blocks by their models' boxes; without an
+    // inner model a block collides as its box, the largest ball as itself.
+    LevelCheckWorld world;
+    world.ballRadius = std::max(SimpleBallRadius, SuperBallRadius);
+    for (const BlockTypeData& type : LevelBlockTypes()) {
+        const auto found = out.shapes->find(type.modelFolder + "/" + type.model);
+        if (found == out.shapes->end())
+            continue;
+        BlockShape shape = found->second;
+        const auto inner = out.shapes->find(type.modelFolder + "/" + type.innerModel);
+        shape.triangles = inner != out.shapes->end() ? inner->second.triangles : Corvalid::Physics::CountTriangles(nullptr);
+        world.shapes[type.name] = shape;
+    }
+
     LevelCompiler compiler;
+    compiler.types = &LevelBlockTypes();
+    std::vector<std::string> faults;
     for (const auto& [name, look] : BrickLooks())
         compiler.defaultTextures[name] = look.texture;
     for (const auto& [name, look] : OtherLooks())
@@ -461,9 +548,11 @@ void WriteLevelsData(const fs::path& installRoot)
             if (field == fields.end())
                 throw std::runtime_error(source.file + ": unknown field \"" + source.field + "\"");
             const LevelCheckResult check =
-                LevelChecker::Check(map, compiler.Tables(), LevelBlockTypes(), *field->second);
+                LevelChecker::Check(map, compiler.Tables(), LevelBlockTypes(), *field->second, world);
             if (!check.Passed())
-                throw std::runtime_error(source.file + ": " + check.errors.front());
+                throw std::runtime_error(source.file + ": " + check.Faults().front());
+            for (const std::string& fault : check.Faults())
+                faults.push_back(source.file + ": " + fault);
             const fs::path path =
                 out.data / "levels" / ("stage" + std::to_string(stage)) / ("level" + std::to_string(level) + ".map");
             out.Check(LevelMapWriter::Write(path.string(), map), path);
@@ -472,6 +561,7 @@ void WriteLevelsData(const fs::path& installRoot)
     out.Check(LevelTablesWriter::Write((out.data / "levels/floats.flt").string(),
                                        (out.data / "levels/animations.lan").string(), compiler.Tables()),
               out.data / "levels");
+    return faults;
 }
 
 } // namespace ContentKit

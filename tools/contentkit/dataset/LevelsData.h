@@ -15,8 +15,9 @@
 namespace ContentKit {
 
 // Throws std::runtime_error for a level that does not compile or pass the
-// checker, or a file that could not be written.
-void WriteLevelsData(const std::filesystem::path& installRoot);
+// checker, or a file that could not be written. Returns every fault the
+// checker found, "file: reason", those that do not stop the build included.
+std::vector<std::string> WriteLevelsData(const std::filesystem::path& installRoot);
 
 // Every block type of the data set.
 const std::vector<BlockTypeData>& LevelBlockTypes();

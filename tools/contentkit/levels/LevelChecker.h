@@ -1,34 +1,80 @@
 #pragma once
-// Checks a compiled level against what the game refuses or could not play:
-// fewer than 2 frames, indices outside their tables, unknown block types,
-// more blocks than the collision ids allow, a teleport inlet without an
-// outlet on its channel, a field without its left, right and top walls, no
-// block that must be destroyed, a bonus-required brick without a bonus, and
-// names that could leave the data folder. A type name that matches more than
-// one block type is only warned about: the game takes the first.
+// Checks a compiled level against what the game refuses or no player could
+// finish, and says why with one line per fault. Errors: fewer than 2 frames,
+// indices outside their tables, unknown block types, more blocks than the
+// collision ids allow, a teleport inlet without an outlet on its channel, a
+// field without its left, right and top walls, no block that must be
+// destroyed, a bonus-required brick without a bonus, names that could leave
+// the data folder, a cycle in the stacking links, numbers that are not
+// finite, and blocks that could put more triangles within one ball's sweep
+// than the collision world holds. Faults of the layout, found with the
+// blocks' shapes: blocks whose boxes overlap (beyond a small tolerance,
+// except a block resting on the one below it), a teleport outlet without a
+// ball's diameter of room around it, a block that must be destroyed whose
+// centre lies outside the walls shrunk by a ball's radius or that teleport
+// inlets shut in with no gap a ball fits through, a brick resting on a
+// teleport or a ball keeper, a block whose path leaves the field, and a bonus
+// on a brick type without the bonus flag (the brick never drops it). A type
+// name that matches more than one block type is only warned about: the game
+// takes the first.
+//
+// The limits are the game's own: its map reader's block count and stacking
+// rule, and its reckoning of the collision load.
+#include "engine/core/Vector3.h"
 #include "tools/contentkit/writers/BlockDescriptionWriter.h"
 #include "tools/contentkit/writers/FieldWriter.h"
 #include "tools/contentkit/writers/LevelMapWriter.h"
 #include "tools/contentkit/writers/LevelTablesWriter.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace ContentKit {
 
+// Whether the faults of a level's layout stop the build as the errors do.
+// The data set's levels are being laid out anew to pass them; until then the
+// build reports them and the data-set tests hold the levels to them.
+constexpr bool LayoutFaultsStopTheBuild = false;
+
 struct LevelCheckResult {
     std::vector<std::string> errors;
+    std::vector<std::string> layoutFaults;
     std::vector<std::string> warnings;
-    bool Passed() const { return errors.empty(); }
+    // Nothing that stops the build.
+    bool Passed() const { return errors.empty() && (!LayoutFaultsStopTheBuild || layoutFaults.empty()); }
+    // No fault at all.
+    bool Sound() const { return errors.empty() && layoutFaults.empty(); }
+    // Every fault, errors first.
+    std::vector<std::string> Faults() const;
+};
+
+// A block type's shape as the game sees it: its model's box, and the
+// triangles it puts into the collision world.
+struct BlockShape {
+    VantorEngine::Vector3 min;
+    VantorEngine::Vector3 max;
+    int32_t triangles = 8;
+};
+
+// What the layout rules measure with: the block types' shapes by type name
+// (types without one are left out of those rules) and the radius of the
+// largest ball.
+struct LevelCheckWorld {
+    std::map<std::string, BlockShape> shapes;
+    float ballRadius = 0.0f;
 };
 
 class LevelChecker {
 public:
-    static constexpr size_t MaxBlocks = 489;
+    // Overlaps up to this depth count as blocks that touch.
+    static constexpr float OverlapTolerance = 0.05f;
 
     // types: every block type of the data set, in any order.
     static LevelCheckResult Check(const LevelMapData& map, const LevelTables& tables,
-                                  const std::vector<BlockTypeData>& types, const std::vector<FieldWallData>& field);
+                                  const std::vector<BlockTypeData>& types, const std::vector<FieldWallData>& field,
+                                  const LevelCheckWorld& world = {});
 
     // The types whose names occur in the instance name, in the game's order
     // (kinds 0 .. 6, names ascending within a kind); the first is the one used.

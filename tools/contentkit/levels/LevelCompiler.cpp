@@ -63,6 +63,12 @@ LevelMapData LevelCompiler::Add(const LevelSource& source)
         if (!block.turn.empty() && block.turn.size() != frames)
             throw LevelSourceError(where + "the turn has " + std::to_string(block.turn.size()) + " angles, the level " +
                                    std::to_string(frames) + " frames");
+        if (types && refuseBonusWithoutFlag && block.bonus >= 0) {
+            const std::vector<const BlockTypeData*> matches = LevelChecker::Matches(block.type, *types);
+            if (!matches.empty() && matches.front()->kind == 0 && !matches.front()->bonusRequired)
+                throw LevelSourceError(where + "a bonus on \"" + block.type +
+                                       "\", a brick type without the bonus flag, is never dropped");
+        }
         MapBlock out;
         out.typeName = block.type;
         out.flags = (block.fixed ? 0x0001 : 0) | (block.bonus >= 0 ? 0x0002 << block.bonus : 0) |

@@ -1,5 +1,6 @@
 #include "tools/contentkit/levels/LevelSource.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -43,6 +44,8 @@ public:
         const float value = std::strtof(word.c_str(), &end);
         if (word.empty() || *end != '\0')
             Fail(line, "\"" + word + "\" is not a number");
+        if (!std::isfinite(value))
+            Fail(line, "\"" + word + "\" is not a finite number");
         return value;
     }
 

@@ -2,6 +2,7 @@
 // Writes field files ("CVFLD" version 100): the wall count, then per wall
 // its two corners in its own space and its transform (16 floats, row-major).
 #include "engine/core/Matrix4.h"
+#include "game/playfield/FieldFile.h"
 #include "engine/core/Vector3.h"
 
 #include <string>
@@ -17,7 +18,8 @@ struct FieldWallData {
 
 class FieldWriter {
 public:
-    static constexpr int32_t Version = 100;
+    // The game reader's own version.
+    static constexpr int32_t Version = Corvalid::FieldFile::Version;
     static std::string Build(const std::vector<FieldWallData>& walls);
     static bool Write(const std::string& hostPath, const std::vector<FieldWallData>& walls);
 };

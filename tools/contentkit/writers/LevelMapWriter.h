@@ -2,6 +2,8 @@
 // Writes level maps ("CVMAP" version 207): keyframes per path and their
 // speed, the string table, the block instances with the CVLAN offsets of
 // their paths, then the stacking links of every block.
+#include "game/playfield/LevelMap.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,7 +32,8 @@ struct LevelMapData {
 
 class LevelMapWriter {
 public:
-    static constexpr int32_t Version = 207;
+    // The game reader's own version.
+    static constexpr int32_t Version = Corvalid::LevelMap::Version;
     // Writes the map as given, so that tests can also make maps the game
     // must refuse; the level checker decides what a data set may hold.
     static std::string Build(const LevelMapData& map);

@@ -36,7 +36,7 @@ std::string LevelTablesWriter::BuildFloats(const LevelTables& tables)
 std::string LevelTablesWriter::BuildAnimations(const LevelTables& tables)
 {
     ByteWriter out;
-    out.Header(0, "CVLAN", Version);
+    out.Header(0, "CVLAN", AnimationsVersion);
     for (uint16_t index : tables.animationIndices)
         out.U16(index);
     out.PatchTotalSize();

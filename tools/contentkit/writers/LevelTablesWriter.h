@@ -3,6 +3,9 @@
 // 100: position values, rotation values, quaternions as four indices into
 // the rotation values) and the keyframe index tables ("CVLAN" version 100:
 // uint16 indices addressed by absolute byte offsets from the maps).
+#include "game/playfield/LevelAnimations.h"
+#include "game/playfield/LevelFloats.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +23,9 @@ struct LevelTables {
 
 class LevelTablesWriter {
 public:
-    static constexpr int32_t Version = 100;
+    // The game readers' own versions.
+    static constexpr int32_t Version = Corvalid::LevelFloats::Version;
+    static constexpr int32_t AnimationsVersion = Corvalid::LevelAnimations::Version;
     // Throws std::invalid_argument for a table over 65535 entries or a
     // quaternion index outside the rotation values.
     static std::string BuildFloats(const LevelTables& tables);

@@ -91,6 +91,19 @@ TEST(LevelsDataTest, EveryLevelCompilesChecksAndReadsBack)
     }
 }
 
+// Every installed level is sound by every rule of the level checker, the
+// faults of the layout (overlapping blocks, outlets without room, blocks no
+// ball reaches, bonuses their bricks never drop) included. Each fault found
+// is named with its level file.
+TEST(LevelsDataTest, EveryInstalledLevelPassesEveryRuleOfTheLevelChecker)
+{
+    TestSupport::TempFolder install;
+    const std::vector<std::string> faults = ContentKit::WriteLevelsData(install.Path());
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults";
+}
+
 // The level lists are written from the level sources: the game's list reader
 // finds every compiled level with the field, scenery and times of its source.
 TEST(LevelsDataTest, TheLevelListsNameEveryCompiledLevelAsItsSourceDescribesIt)

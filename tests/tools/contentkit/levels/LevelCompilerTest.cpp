@@ -23,13 +23,13 @@ reference_time 42.5
 frames 3
 speed 0.5
 legend R brick_red
-legend H hard2 bonus=life fixed
+legend H bonusbox bonus=life fixed
 grid -10 50 10 6 0
 R.R
  H
 end
 block stone 0 20 0 name=base
-block brick_blue 0 20 4 on=base bonus=split fixed texture=blue.jpg path=0,0,0;5,0,0;0,0,0 turn=0;90;0
+block bonusbox 0 20 4 on=base bonus=split fixed texture=blue.jpg path=0,0,0;5,0,0;0,0,0 turn=0;90;0
 block teleport_in -30 0 0 channel=2
 block teleport_out 30 0 0 channel=2
 block chest_small 0 0 0 open
@@ -55,7 +55,7 @@ TEST(LevelSourceTest, ReadsSettingsGridsAndBlocks)
     // Rows run down the field from the top line.
     EXPECT_EQ(level.blocks[1].type, "brick_red");
     EXPECT_FLOAT_EQ(level.blocks[1].position[0], 10.0f);
-    EXPECT_EQ(level.blocks[2].type, "hard2");
+    EXPECT_EQ(level.blocks[2].type, "bonusbox");
     EXPECT_FLOAT_EQ(level.blocks[2].position[0], 0.0f);
     EXPECT_FLOAT_EQ(level.blocks[2].position[1], 44.0f);
     // A letter's options go to each of its blocks; the plain letter has none.
@@ -91,6 +91,10 @@ TEST(LevelSourceTest, NamesTheLineOfEveryMistake)
         {"legend A", "\"legend\" takes a letter, a type and block options"},
         {"legend A brick name=a", "a legend letter cannot give its blocks a name"},
         {"legend A brick bonus=gold", "src.txt:1: unknown bonus \"gold\""},
+        {"speed nan", "src.txt:1: \"nan\" is not a finite number"},
+        {"reference_time inf", "\"inf\" is not a finite number"},
+        {"\nblock brick 0 -inf 0", "src.txt:2: \"-inf\" is not a finite number"},
+        {"block brick 0 0 0 path=0,0,0;nan,0,0", "\"nan\" is not a finite number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
