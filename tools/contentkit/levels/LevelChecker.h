@@ -33,10 +33,9 @@
 
 namespace ContentKit {
 
-// Whether the faults of a level's layout stop the build as the errors do.
-// The data set's levels are being laid out anew to pass them; until then the
-// build reports them and the data-set tests hold the levels to them.
-constexpr bool LayoutFaultsStopTheBuild = false;
+// Whether the faults of a level's layout stop the build as the errors do:
+// every level of the data set is laid out to pass them.
+constexpr bool LayoutFaultsStopTheBuild = true;
 
 struct LevelCheckResult {
     std::vector<std::string> errors;
