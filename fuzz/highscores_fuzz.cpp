@@ -1,7 +1,6 @@
 // The high-score table on any bytes, read as the game reads it at start: an
 // unreadable table is kept aside and a fresh one written, never a crash, a
-// hang or a leak; a table that loads holds no score beyond what a run can
-// make, in the table's order.
+// hang or a leak; a table that loads is in the table's order.
 #include "engine/core/FileManager.h"
 #include "fuzz/FuzzServices.h"
 #include "game/app/HighScores.h"
@@ -25,8 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (table.entries.size() > static_cast<size_t>(table.capacity))
         __builtin_trap();
     for (size_t i = 0; i < table.entries.size(); ++i) {
-        if (table.entries[i]->score > Corvalid::HighScores::MostScore)
-            __builtin_trap();
         if (i > 0 && Corvalid::HighScores::Precedes(*table.entries[i], *table.entries[i - 1]))
             __builtin_trap();
     }

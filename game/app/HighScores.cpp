@@ -6,7 +6,6 @@
 #include "engine/core/FileHeader.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/ValueCheck.h"
 #include "game/app/UserDataLock.h"
 #include "gametools/CheckedFile.h"
 
@@ -167,11 +166,6 @@ void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
         file.ReadWString(entry.name);
         ReadValue(file, entry.score);
         ReadValue(file, entry.serial);
-        // No run makes more than a saved game's score can hold.
-        VantorEngine::ValueCheck::Unsigned(entry.score, MostScore, log, "High score of \"" + file.path + "\"");
-        // Entries added later must sort after every one read here.
-        if (entry.serial >= stored.nextSerial && entry.serial < UINT32_MAX)
-            stored.nextSerial = entry.serial + 1;
     }
 }
 

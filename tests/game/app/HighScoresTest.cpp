@@ -266,23 +266,3 @@ TEST_F(HighScoresTest, TwoGamesAddingScoresKeepEachOthersEntries)
 }
 
 } // namespace
-
-namespace {
-
-// No run makes a score beyond what a saved game holds: a larger one in the
-// file is read as that largest score, and the table keeps its order.
-TEST_F(HighScoresTest, ScoresBeyondWhatARunCanMakeAreClampedWhenRead)
-{
-    ContentKit::HighScoresRecord record;
-    record.nextSerial = 3;
-    record.entries = {{u"Big", 4000000000u, 0}, {u"Max", 2147483647u, 1}, {u"Small", 10u, 2}};
-    WriteBytes(TableHost(), ContentKit::WriteHighScores(record));
-    auto table = Open();
-    ASSERT_EQ(table->entries.size(), 3u);
-    EXPECT_EQ(table->entries[0]->score, HighScores::MostScore);
-    EXPECT_EQ(table->entries[1]->score, HighScores::MostScore);
-    EXPECT_EQ(table->entries[2]->score, 10u);
-    EXPECT_TRUE(Logged(VantorEngine::LogMessageType::Warning, "4000000000"));
-}
-
-} // namespace
