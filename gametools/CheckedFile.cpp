@@ -6,6 +6,7 @@
 #include "engine/core/FileManager.h"
 #include "platform/folders/SafeFileWriter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -36,7 +37,7 @@ void CheckedFile::Open(int32_t openMode, const std::string& fileName)
     if (mode == 1) {
         auto starting = std::make_unique<platform::SafeFileWriter>(fileManager->HostPath(name));
         if (!starting->Begin())
-            throw FileError("Failed to open \"" + name + "\" file");
+            throw FileError("Failed to open \"" + name + "\" file", starting->Error());
         file = fileManager->OpenBinary(starting->TemporaryPath(), true, false);
         writer = std::move(starting);
         // The size is not known yet: Close writes the header again.
@@ -110,15 +111,18 @@ void CheckedFile::FinishWriting()
     }
     // The stream holds back what it buffered: a full disk shows only here.
     const bool flushed = std::fflush(closing->file) == 0;
+    int code = flushed ? 0 : errno;
     const bool closed = std::fclose(closing->file) == 0;
+    if (flushed && !closed)
+        code = errno;
     closing->file = nullptr;
     if (!flushed || !closed) {
         dropNewFile();
-        throw FileError(writeError);
+        throw FileError(writeError, code != 0 ? std::strerror(code) : "");
     }
     closing.reset();
     if (!putting->Commit())
-        throw FileError(writeError);
+        throw FileError(writeError, putting->Error());
 }
 
 } // namespace GameTools

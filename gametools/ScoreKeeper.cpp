@@ -1,5 +1,8 @@
 #include "gametools/ScoreKeeper.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace GameTools {
 
 ScoreKeeper::ScoreKeeper(int32_t initialScore) : runningScore(initialScore) {}
@@ -21,6 +24,15 @@ void ScoreKeeper::SelectMultiplier(int32_t id)
     const auto found = multipliers.find(id);
     if (found != multipliers.end())
         currentMultiplier = found->second;
+}
+
+void ScoreKeeper::Add(int64_t added)
+{
+    // Any addition beyond the whole 32-bit span saturates the same way.
+    constexpr int64_t Span = int64_t(1) << 33;
+    const int64_t sum = static_cast<int64_t>(runningScore) + std::clamp(added, -Span, Span);
+    runningScore = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int32_t ScoreKeeper::GetPoints(ScoreEvent event) const

@@ -23,7 +23,12 @@ public:
     // The event's points times the current multiplier; 0 for an event never registered.
     int32_t GetPoints(ScoreEvent event) const;
 
-    // Read and increased by the users; the keeper itself never changes it.
+    // Adds to the running score, stopping at the largest score the saved game
+    // and the high scores can hold instead of overflowing (and at the
+    // smallest, for negative points).
+    void Add(int64_t points);
+
+    // Read by the users and increased through Add.
     int32_t runningScore;
 
 private:

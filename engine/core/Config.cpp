@@ -1,15 +1,21 @@
 #include "engine/core/Config.h"
 
+#include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/ValueCheck.h"
 #include "platform/folders/SafeFileWriter.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace VantorEngine {
@@ -42,6 +48,19 @@ std::string DropSpacePairs(const std::string& text)
             result += ' ';
     }
     return result;
+}
+
+// A decimal number as atoi reads it, but one beyond the 32-bit range is
+// clamped (and logged) rather than left to overflow.
+int32_t ToInt32(const std::string& text, Log* log, const std::string& what)
+{
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    const long long limited =
+        std::clamp<long long>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    if ((errno == ERANGE || limited != value) && log)
+        log->Warning(what + " " + text.substr(0, 32) + " is out of range, " + std::to_string(limited) + " is used");
+    return static_cast<int32_t>(limited);
 }
 
 } // namespace
@@ -136,7 +155,7 @@ void Config::Register(const std::string& name, const std::string& defaultText, C
         return;
     variable.storage = variable.type == ConfigVariableType::Command ? nullptr : storage;
     variable.detached = false;
-    Store(variable, variable.keptText);
+    Store(key, variable, variable.keptText);
 }
 
 void Config::Unregister(const std::string& name)
@@ -199,18 +218,20 @@ ExecuteResult Config::ExecuteLine(const std::string& line)
         result.code = ExecuteResult::ReadOnly;
         return result;
     }
-    Store(*variable, value);
+    Store(result.name, *variable, value);
     result.code = ExecuteResult::Done;
     return result;
 }
 
-void Config::Store(ConfigVariable& variable, const std::string& text)
+void Config::Store(const std::string& name, ConfigVariable& variable, const std::string& text)
 {
     if (!variable.storage)
         return;
     switch (variable.type) {
     case ConfigVariableType::Int:
-        *static_cast<int32_t*>(variable.storage) = static_cast<int32_t>(std::atoi(text.c_str()));
+        // A limited variable's range check reports the value itself.
+        *static_cast<int32_t*>(variable.storage) =
+            ToInt32(text, variable.limited ? nullptr : log, "Console variable \"" + name + "\"");
         break;
     case ConfigVariableType::Float:
         *static_cast<float*>(variable.storage) = StringToFloat(text);
@@ -224,6 +245,38 @@ void Config::Store(ConfigVariable& variable, const std::string& text)
     case ConfigVariableType::Command:
         break;
     }
+    CheckStoredNumber(name, variable);
+}
+
+void Config::CheckStoredNumber(const std::string& name, ConfigVariable& variable)
+{
+    if (!variable.storage)
+        return;
+    const std::string what = "Console variable \"" + name + "\"";
+    const float low = variable.limited ? variable.minimum : std::numeric_limits<float>::lowest();
+    const float high = variable.limited ? variable.maximum : std::numeric_limits<float>::max();
+    if (variable.type == ConfigVariableType::Float) {
+        float fallback = StringToFloat(variable.defaultText);
+        if (!std::isfinite(fallback))
+            fallback = 0.0f;
+        ValueCheck::Float(*static_cast<float*>(variable.storage), low, high, std::clamp(fallback, low, high), log,
+                          what);
+    } else if (variable.type == ConfigVariableType::Int && variable.limited) {
+        ValueCheck::Int(*static_cast<int32_t*>(variable.storage), static_cast<int32_t>(std::ceil(low)),
+                        static_cast<int32_t>(std::floor(high)), log, what);
+    }
+}
+
+void Config::SetRange(const std::string& name, float minimum, float maximum)
+{
+    const std::string key = ToLowerCopy(name);
+    ConfigVariable* variable = FindAttached(key);
+    if (!variable || (variable->type != ConfigVariableType::Int && variable->type != ConfigVariableType::Float))
+        return;
+    variable->limited = true;
+    variable->minimum = minimum;
+    variable->maximum = maximum;
+    CheckStoredNumber(key, *variable);
 }
 
 void Config::SetCommandIdle(const std::string& name, bool idle)
@@ -241,17 +294,19 @@ bool Config::IsCommandIdle(const std::string& name) const
 
 void Config::SetValue(const std::string& name, const std::string& text)
 {
-    ConfigVariable* variable = FindAttached(ToLowerCopy(name));
+    const std::string key = ToLowerCopy(name);
+    ConfigVariable* variable = FindAttached(key);
     if (variable)
-        Store(*variable, text);
+        Store(key, *variable, text);
 }
 
 void Config::ResetToDefault(const std::string& name)
 {
-    ConfigVariable* variable = FindAttached(ToLowerCopy(name));
+    const std::string key = ToLowerCopy(name);
+    ConfigVariable* variable = FindAttached(key);
     if (!variable)
         return;
-    Store(*variable, variable->defaultText);
+    Store(key, *variable, variable->defaultText);
     if (variable->type == ConfigVariableType::Command)
         variable->idle = true;
 }
@@ -285,8 +340,18 @@ void Config::Load()
             RememberValue(name);
         return;
     }
+    if (file->rawFile->size > MaxFileSize) {
+        log->Error("Settings file \"" + iniPath + "\" is " + std::to_string(file->rawFile->size) +
+                   " bytes, more than " + std::to_string(MaxFileSize) + ": it is not read and the defaults stand");
+        file.reset();
+    }
     std::string line;
-    while (file->ReadLine(line, true, false)) {
+    int32_t longLines = 0;
+    while (file && file->ReadLine(line, true, false)) {
+        if (line.size() > MaxLineLength) {
+            ++longLines;
+            continue;
+        }
         readingFile = true;
         const ExecuteResult result = ExecuteLine(line);
         readingFile = false;
@@ -294,6 +359,9 @@ void Config::Load()
             pendingLines.emplace(result.name, line);
     }
     file.reset();
+    if (longLines > 0)
+        log->Error("Settings file \"" + iniPath + "\": " + std::to_string(longLines) + " line(s) longer than " +
+                   std::to_string(MaxLineLength) + " characters not read");
 
     // A forced default holds for this run only: the file keeps its line.
     if (forceDefaultVideoMode)
@@ -332,8 +400,13 @@ std::map<std::string, std::string> Config::ReadFileLines() const
     } catch (const FileError&) {
         return lines;
     }
+    // What Load refused to read is not kept either (it said so once).
+    if (file->rawFile->size > MaxFileSize)
+        return lines;
     std::string line;
     while (file->ReadLine(line, true, false)) {
+        if (line.size() > MaxLineLength)
+            continue;
         std::string text = line;
         TrimLeft(text);
         TrimRight(text);
@@ -374,7 +447,7 @@ void Config::Save()
     // read-only is left alone.
     platform::SafeFileWriter writer(fileManager->HostPath(iniPath));
     if (!writer.Begin()) {
-        log->Error("Failed to open \"" + iniPath + "\" file");
+        log->SaveError(writer.TargetPath(), "Failed to open \"" + iniPath + "\" file: " + writer.Error());
         return;
     }
     try {
@@ -387,11 +460,11 @@ void Config::Save()
         file.reset();
     } catch (const FileError& error) {
         writer.Abandon();
-        log->Error(error.message);
+        log->SaveError(writer.TargetPath(), "Failed to save settings \"" + iniPath + "\": " + error.Explained());
         return;
     }
     if (!writer.Commit()) {
-        log->Error("Failed to replace \"" + iniPath + "\" file");
+        log->SaveError(writer.TargetPath(), "Failed to replace \"" + iniPath + "\" file: " + writer.Error());
         return;
     }
     for (const auto& [name, variable] : variables)

@@ -11,6 +11,7 @@
 #include "engine/core/EngineVariables.h"
 #include "engine/core/ExecuteResult.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +26,11 @@ class MemoryManager;
 
 class Config {
 public:
+    // A settings file or a line longer than these is not read: a line that
+    // long holds no value of ours, and reading a huge file would stall the start.
+    static constexpr size_t MaxLineLength = 4096;
+    static constexpr int32_t MaxFileSize = 4 * 1024 * 1024;
+
     // The settings file is configFolder\configName.ini ("Vantor Engine.ini"
     // when the name is empty; the bare file name, below the file manager's
     // base folder, when the folder is empty). An empty default video mode means
@@ -44,6 +50,9 @@ public:
                   ConfigVariableFlags flags, void* storage);
     // The owner is going away: the value is kept as text from now on.
     void Unregister(const std::string& name);
+    // Keeps an int or float variable within [minimum, maximum] from now on,
+    // its current value included; a value outside is clamped and logged.
+    void SetRange(const std::string& name, float minimum, float maximum);
 
     // Interprets one console line: a name, then a value for variables.
     ExecuteResult ExecuteLine(const std::string& line);
@@ -102,7 +111,10 @@ public:
 private:
     ConfigVariable* FindAttached(const std::string& lowerName);
     const ConfigVariable* FindAttached(const std::string& lowerName) const;
-    void Store(ConfigVariable& variable, const std::string& text);
+    // Converts and stores the text; a number that is not finite takes the
+    // default and one outside the variable's range is clamped, with a warning.
+    void Store(const std::string& name, ConfigVariable& variable, const std::string& text);
+    void CheckStoredNumber(const std::string& name, ConfigVariable& variable);
     // A line of the settings file: a saved variable takes it even when read-only.
     void ApplyFileLine(const std::string& line);
     void RememberValue(const std::string& name);

@@ -21,6 +21,10 @@ struct ConfigVariable {
     // The owner has gone: storage must not be touched, keptText holds the value.
     bool detached = false;
     std::string keptText;
+    // Int and float values are kept within [minimum, maximum] once limited.
+    bool limited = false;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
 };
 
 } // namespace VantorEngine

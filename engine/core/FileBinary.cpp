@@ -6,6 +6,7 @@
 #include "platform/folders/HostPath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -122,7 +123,8 @@ void FileBinary::Write(const void* source, int32_t count)
     position += static_cast<int32_t>(written);
     size = std::max(size, position);
     if (written < static_cast<size_t>(count))
-        throw FileError("Failed to write " + std::to_string(count) + " bytes from \"" + path + "\" file");
+        throw FileError("Failed to write " + std::to_string(count) + " bytes from \"" + path + "\" file",
+                        file && errno != 0 ? std::strerror(errno) : "");
 }
 
 void FileBinary::ReadString(std::string& text)

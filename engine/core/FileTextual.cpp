@@ -4,10 +4,13 @@
 #include "engine/core/FileError.h"
 #include "engine/core/StringUtils.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
@@ -224,7 +227,10 @@ int32_t FileTextual::ReadInt()
     std::string token;
     if (!ReadToken(token))
         return 0;
-    return static_cast<int32_t>(std::atoi(token.c_str()));
+    // As atoi reads it, but a number beyond 32 bits stops at the nearest
+    // end of the range instead of overflowing.
+    const long long value = std::strtoll(token.c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 float FileTextual::ReadFloat()
@@ -272,7 +278,8 @@ void FileTextual::Flush()
     WriteBuffer();
     if (rawFile->file && std::fflush(rawFile->file) != 0)
         throw FileError("Failed to write " + std::to_string(rawFile->size) + " bytes from \"" + rawFile->path +
-                        "\" file");
+                            "\" file",
+                        std::strerror(errno));
 }
 
 void FileTextual::Rewind()

@@ -101,8 +101,22 @@ Log::Log(const std::string& folder, const std::string& baseName, const std::stri
     if (!enabled)
         return;
 
-    // A log that cannot be created is no error: messages are then only recorded.
-    file = std::fopen(platform::ToHostPath(path).c_str(), "wt");
+    Create();
+    if (file && closeAfterEachWrite) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+void Log::Create()
+{
+    // The new log starts beside the old one and takes its place only once
+    // its banner is on the disk: on a full disk the last run's log stays as
+    // it was instead of being emptied. A log that cannot be created is no
+    // error: messages are then only recorded.
+    const std::string host = platform::ToHostPath(path);
+    const std::string fresh = host + ".new";
+    file = std::fopen(fresh.c_str(), "wt");
     if (!file)
         return;
     WriteHtml("<HTML><HEAD><TITLE>" + ToHtml(name) + " Log</TITLE></HEAD>");
@@ -110,10 +124,25 @@ Log::Log(const std::string& folder, const std::string& baseName, const std::stri
     WriteColoured(ColourCode(White), ToHtml("======== "));
     WriteColoured(ColourCode(Green), ToHtml(name + " Log: " + Now()));
     WriteColoured(ColourCode(White), ToHtml(" ========\n\n"));
-    if (closeAfterEachWrite) {
+    if (std::ferror(file) || std::fflush(file) != 0 || std::rename(fresh.c_str(), host.c_str()) != 0) {
         std::fclose(file);
         file = nullptr;
+        std::remove(fresh.c_str());
     }
+}
+
+void Log::SaveError(const std::string& failedFile, const std::string& text)
+{
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        first = saveErrorsSaid.insert(failedFile).second;
+    }
+    if (first) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), text.c_str());
+        std::fflush(stderr);
+    }
+    Error(text);
 }
 
 Log::~Log()

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     void Error(const std::string& text);
     // Logs "PROGRAM ABORTING: " and the text, then throws FatalError.
     [[noreturn]] void Fatal(const std::string& text);
+    // A file the user keeps could not be saved: logged as an error each time,
+    // and said on standard error (after the program's name) the first time
+    // for that file, since a full disk or a read-only file hides no other way.
+    void SaveError(const std::string& file, const std::string& text);
     // Writes one entry and records it in frameMessages.
     void Write(LogMessageType type, const std::string& text);
 
@@ -49,12 +54,14 @@ public:
     std::vector<LogMessage> frameMessages;
 
 private:
+    void Create();
     void OpenForAppending();
     void CloseIfReopened();
     void WriteHtml(const std::string& text);
     void WriteColoured(const std::string& colour, const std::string& text);
 
     mutable std::mutex mutex;
+    std::set<std::string> saveErrorsSaid;
 };
 
 } // namespace VantorEngine

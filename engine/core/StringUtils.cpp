@@ -5,10 +5,12 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <limits>
 
 namespace VantorEngine {
 
@@ -310,6 +312,10 @@ float StringToFloat(const std::string& text)
     const auto result = std::from_chars(begin, end, value, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument)
         return 0.0f;
+    // Beyond the float range the value is infinite (the conversion itself
+    // would be undefined), which the readers then refuse.
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        value = std::numeric_limits<double>::infinity();
     return static_cast<float>(negative ? -value : value);
 }
 

@@ -12,6 +12,31 @@ namespace VantorEngine {
 
 Window* Window::current = nullptr;
 
+std::unique_ptr<platform::Window> Window::CreateInDefaultMode(platform::WindowSettings& settings,
+                                                              const std::string& error)
+{
+    // A mode the display cannot give (a settings file asking for more than any
+    // screen) falls back to the default mode instead of ending the program.
+    const std::string defaultMode = config->GetDefaultString("v_mode");
+    int32_t defaultWidth = 0, defaultHeight = 0;
+    ParseVideoMode(defaultMode, &defaultWidth, &defaultHeight, nullptr);
+    if (defaultWidth == width && defaultHeight == height)
+        return nullptr;
+    log->Warning("The window of " + std::to_string(width) + "x" + std::to_string(height) + " could not be created (" +
+                 error + "); the default mode " + defaultMode + " is used");
+    config->ResetToDefault("v_mode");
+    if (settings.kind != platform::WindowKind::FullScreen) {
+        settings.x += (width - defaultWidth) / 2;
+        settings.y += (height - defaultHeight) / 2;
+    }
+    width = defaultWidth;
+    height = defaultHeight;
+    settings.width = width;
+    settings.height = height;
+    std::string again;
+    return platform::Window::Create(settings, &again);
+}
+
 Window::Window(MemoryManager* memoryManager, Config* config, Log* log, const std::string& title,
                platform::NativeWindowId parentWindow, std::uint32_t iconId, std::uint32_t cursorId,
                bool minimizeOnFocusLoss, int width, int height, bool fullscreen)
@@ -50,6 +75,8 @@ Window::Window(MemoryManager* memoryManager, Config* config, Log* log, const std
 
     std::string error;
     handle = platform::Window::Create(settings, &error);
+    if (!handle && parentWindow == 0 && config)
+        handle = CreateInDefaultMode(settings, error);
     if (!handle)
         log->Fatal("Failed to create window");
     handle->SetMessageHandler(&Window::WindowProc);

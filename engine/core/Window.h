@@ -17,7 +17,8 @@
 
 namespace platform {
 class Window;
-}
+struct WindowSettings;
+} // namespace platform
 
 namespace VantorEngine {
 
@@ -76,6 +77,8 @@ public:
 
 private:
     void SetStopEngine(bool stop);
+    // Tries again at the default "v_mode" after the requested size failed.
+    std::unique_ptr<platform::Window> CreateInDefaultMode(platform::WindowSettings& settings, const std::string& error);
 };
 
 // One narrow character in the current locale as one UTF-16 code unit; 'A'

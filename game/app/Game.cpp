@@ -262,6 +262,7 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
             return std::shared_ptr<void>(std::make_shared<UserDataLock>(folder));
         };
         RegisterVariables();
+        LimitVariables();
         VantorEngine::RandomSeed = platform::TickCount();
 
         // The interface's virtual screen: the settings window is smaller.
@@ -444,6 +445,17 @@ void Game::RegisterVariables()
         const Flags flags = (readOnly ? Flags::ReadOnly : Flags::None) | (command ? Flags::None : Flags::Saved);
         engine->config->Register(v.name, v.defaultText, v.type, flags, v.storage);
     }
+}
+
+void Game::LimitVariables()
+{
+    VantorEngine::Config* config = engine->config;
+    config->SetRange("s_volume", 0.0f, 1.0f);
+    config->SetRange("c_bat_speed", 0.0f, 1.0f);
+    config->SetRange("ss_music_volume", 0.0f, 1.0f);
+    config->SetRange("r_graphics_quality", 0.0f, 2.0f);
+    config->SetRange("ss_aquarium_index", 0.0f, 4.0f);
+    config->SetRange("ss_exit_mode", 0.0f, 4.0f);
 }
 
 void Game::Release()

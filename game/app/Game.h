@@ -222,6 +222,8 @@ private:
     // Registers the game's console variables and commands with the engine's
     // configuration, in a fixed order.
     void RegisterVariables();
+    // The variables whose values mean something only within a range keep to it.
+    void LimitVariables();
 };
 
 } // namespace Corvalid

@@ -33,6 +33,8 @@ public:
     static constexpr int32_t Version = 102;
     // The record's count byte holds the name's UTF-16 units and the closing zero.
     static constexpr size_t LongestName = 254;
+    // The largest score a run can make: what a saved game's score holds.
+    static constexpr uint32_t MostScore = 2147483647u;
 
     // Loads the table; a missing or unreadable file leaves it empty and a new
     // file is written.

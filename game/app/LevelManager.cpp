@@ -4,6 +4,8 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/Log.h"
+#include "engine/core/ValueCheck.h"
+#include "game/app/LevelResult.h"
 
 #include <memory>
 
@@ -66,6 +68,9 @@ LevelManager::~LevelManager() = default;
 int32_t LevelManager::ReadCount(FileTextual& file, const std::string& path, const char* what)
 {
     const int32_t count = file.ReadInt();
+    if (count > MostCount)
+        log->Fatal("Too large a " + std::string(what) + " count " + std::to_string(count) + " in \"" + path +
+                   "\" file");
     if (count < 0)
         log->Fatal("Negative " + std::string(what) + " count " + std::to_string(count) + " in \"" + path + "\" file");
     return count;
@@ -94,8 +99,21 @@ void LevelManager::ReadStage(int32_t stage)
         info.rocketThreshold = file->ReadInt();
         info.referenceTime = file->ReadFloat();
         info.mapPath = MapPath(stage, level);
+        CheckNumbers(path, info);
     }
-    stageReferenceTimes[static_cast<size_t>(stage)] = file->ReadInt();
+    int32_t& stageTime = stageReferenceTimes[static_cast<size_t>(stage)];
+    stageTime = file->ReadInt();
+    VantorEngine::ValueCheck::Int(stageTime, 0, static_cast<int32_t>(LevelResult::LongestTime), log,
+                                  "\"" + path + "\": the stage's reference time");
+}
+
+void LevelManager::CheckNumbers(const std::string& path, LevelInfo& info) const
+{
+    using VantorEngine::ValueCheck;
+    const std::string what = "\"" + path + "\": level " + std::to_string(info.level) + "'s ";
+    ValueCheck::Float(info.referenceTime, 0.0f, LevelResult::LongestTime, 0.0f, log, what + "reference time");
+    ValueCheck::Int(info.texturePack, 0, INT32_MAX, log, what + "texture pack");
+    ValueCheck::Int(info.rocketThreshold, 0, MostBlocks, log, what + "rocket threshold");
 }
 
 const LevelInfo& LevelManager::GetLevel(int32_t stage, int32_t level) const

@@ -50,8 +50,17 @@ public:
     std::vector<std::vector<LevelInfo>> stages;
     std::vector<int32_t> stageReferenceTimes;
 
+    // Counts above this are damage, not lists: they would only size memory.
+    static constexpr int32_t MostCount = 1000;
+    // A level holds at most this many blocks, so no rocket threshold is larger.
+    static constexpr int32_t MostBlocks = 489;
+
 private:
     void ReadStage(int32_t stage);
+    // Reference times outside [0, the longest level time] (not finite
+    // included) and negative pack numbers or rocket thresholds are put right
+    // with a warning.
+    void CheckNumbers(const std::string& path, LevelInfo& info) const;
     int32_t ReadCount(VantorEngine::FileTextual& file, const std::string& path, const char* what);
 };
 

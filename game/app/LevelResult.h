@@ -1,6 +1,7 @@
 #pragma once
 // One play of a level as a profile keeps it: the time and three (total,
 // achieved) pairs of counters. Stored as nine 32-bit values.
+#include <cmath>
 #include <cstdint>
 
 namespace Corvalid {
@@ -16,6 +17,15 @@ struct LevelResult {
         JewelsCaught = 5,           // jewels caught by the bat
         CounterCount = 6
     };
+
+    // No level can be played in less (the ball must first reach a block), and
+    // none takes longer: a time outside is no result and never a record.
+    static constexpr float ShortestTime = 1.0f;
+    static constexpr float LongestTime = 360000.0f;
+    static bool IsUsableTime(float seconds)
+    {
+        return std::isfinite(seconds) && seconds >= ShortestTime && seconds <= LongestTime;
+    }
 
     int32_t stage = 0;
     int32_t level = 0;

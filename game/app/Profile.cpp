@@ -8,12 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/ValueCheck.h"
 #include "game/app/LevelManager.h"
+#include "game/app/SharedUserFile.h"
 #include "game/app/UserDataLock.h"
 #include "gametools/CheckedFile.h"
 #include "platform/folders/HostPath.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwctype>
 #include <filesystem>
 #include <memory>
@@ -211,6 +214,7 @@ void Profile::Load()
         ReadValue(file, showTips);
         ReadValue(file, shownTips);
         checked.Close();
+        CheckLoadedValues();
     } catch (const FileError& error) {
         checked.Close();
         log->Error(error.message);
@@ -220,6 +224,42 @@ void Profile::Load()
     }
     isNew = 0;
     fishEventPending = 0;
+}
+
+void Profile::CheckLoadedValues()
+{
+    using VantorEngine::ValueCheck;
+    const std::string what = "Profile \"" + fileName + "\": ";
+    const ProfileSettings defaults;
+    ValueCheck::Float(settings.soundVolume, 0.0f, 1.0f, defaults.soundVolume, log, what + "sound volume");
+    ValueCheck::Float(settings.musicVolume, 0.0f, 1.0f, defaults.musicVolume, log, what + "music volume");
+    ValueCheck::Float(settings.batSpeed, 0.0f, 1.0f, DefaultBatSpeed, log, what + "bat speed");
+    ValueCheck::Float(settings.saverMusicVolume, 0.0f, 1.0f, defaults.saverMusicVolume, log,
+                      what + "screensaver music volume");
+    ValueCheck::Int(settings.aquariumIndex, 0, 4, log, what + "screensaver aquarium");
+    ValueCheck::Int(settings.exitMode, 0, 4, log, what + "screensaver exit rule");
+    ValueCheck::Int(difficulty, 0, 2, log, what + "difficulty");
+    ValueCheck::Float(totalTime, 0.0f, LongestTotalTime, 0.0f, log, what + "total play time");
+    DropUnusableResults(lastResults, "latest");
+    DropUnusableResults(bestResults, "best");
+    if (hasSavedGame != 0) {
+        ValueCheck::Int(savedLives, 1, MostSavedLives, log, what + "saved game's lives");
+        ValueCheck::Int(savedScore, 0, INT32_MAX, log, what + "saved game's score");
+        ValueCheck::Float(savedTime, 0.0f, LongestTotalTime, 0.0f, log, what + "saved game's time");
+    }
+}
+
+void Profile::DropUnusableResults(std::vector<LevelResult>& results, const char* which)
+{
+    const auto unusable = [&](const LevelResult& result) {
+        if (LevelResult::IsUsableTime(result.time))
+            return false;
+        log->Warning("Profile \"" + fileName + "\": the " + which + " result of level " + std::to_string(result.stage) +
+                     "." + std::to_string(result.level) + " has the time " +
+                     VantorEngine::FloatToString(result.time, 2) + ", which no level can take; it is dropped");
+        return true;
+    };
+    results.erase(std::remove_if(results.begin(), results.end(), unusable), results.end());
 }
 
 bool Profile::Save()
@@ -261,7 +301,8 @@ bool Profile::Save()
             // The first failure is the one reported.
         }
         saveError = error.message;
-        log->Error("Failed to save profile \"" + GetFilePath("") + "\": " + error.message);
+        log->SaveError(SharedUserFile::HostPath(*fileManager, GetFilePath("")),
+                       "Failed to save profile \"" + GetFilePath("") + "\": " + SharedUserFile::Explained(error));
         return false;
     }
     saveError.clear();
@@ -426,6 +467,12 @@ bool Profile::SetSavedGame(int32_t stage, int32_t level, int32_t lives, int32_t 
 
 bool Profile::RecordLevelResult(int32_t stage, int32_t level, float time, const uint32_t (&counters)[6])
 {
+    // A time no level can take (a level that ended at once) is no result.
+    if (!LevelResult::IsUsableTime(time)) {
+        log->Warning("Profile \"" + fileName + "\": the time " + VantorEngine::FloatToString(time, 2) + " of level " +
+                     std::to_string(stage) + "." + std::to_string(level) + " is not recorded");
+        return false;
+    }
     UpdateBestResult(stage, level, time, counters);
     UpdateLastResult(stage, level, time, counters);
     return Save();

@@ -114,6 +114,13 @@ public:
     // Why the last save failed; empty after a save that succeeded.
     std::string saveError;
 
+    // A saved game holds at most this many lives (a level adds one at a time).
+    static constexpr int32_t MostSavedLives = 999;
+    // What a bat speed that cannot be used becomes ("c_bat_speed"'s default).
+    static constexpr float DefaultBatSpeed = 0.4f;
+    // Play times beyond this (about three years) are damage, not play.
+    static constexpr float LongestTotalTime = 1.0e8f;
+
 private:
     // The stored fields, as this program last read or wrote them.
     struct StoredFields {
@@ -151,6 +158,11 @@ private:
 
     std::string MakeFileName() const;
     void Load();
+    // Numbers from the file that are not finite or out of their range take
+    // their defaults or are clamped, each logged; results whose time no level
+    // can take are dropped.
+    void CheckLoadedValues();
+    void DropUnusableResults(std::vector<LevelResult>& results, const char* which);
     void ReadResults(VantorEngine::FileBinary& file, std::vector<LevelResult>& results);
     void WriteResults(VantorEngine::FileBinary& file, const std::vector<LevelResult>& results);
 };

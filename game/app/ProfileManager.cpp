@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "game/app/LevelManager.h"
+#include "game/app/LevelResult.h"
 #include "game/app/UserDataLock.h"
 #include "game/app/VolumeControl.h"
 #include "gametools/CheckedFile.h"
@@ -142,6 +143,32 @@ void ProfileManager::ReadRecords(FileBinary& file, StoredList& stored) const
         ReadValue(file, record.time);
         file.ReadWString(record.holder);
     }
+    DropUnusableTimes(stored);
+}
+
+void ProfileManager::DropUnusableTimes(StoredList& stored) const
+{
+    const auto dropped = [&](const std::string& what, float time) {
+        if (LevelResult::IsUsableTime(time))
+            return false;
+        log->Warning("Profile list: the best time " + VantorEngine::FloatToString(time, 2) + " of " + what +
+                     " is not a time it can take; it is dropped");
+        return true;
+    };
+    auto& levels = stored.levelTimes;
+    levels.erase(std::remove_if(levels.begin(), levels.end(),
+                                [&](const BestLevelTime& record) {
+                                    return dropped("level " + std::to_string(record.stage) + "." +
+                                                       std::to_string(record.level),
+                                                   record.time);
+                                }),
+                 levels.end());
+    auto& stages = stored.stageTimes;
+    stages.erase(std::remove_if(stages.begin(), stages.end(),
+                                [&](const BestStageTime& record) {
+                                    return dropped("stage " + std::to_string(record.stage), record.time);
+                                }),
+                 stages.end());
 }
 
 bool ProfileManager::MoveAside(const std::string& problem)
@@ -339,6 +366,9 @@ BestStageTime* ProfileManager::FindStageTime(int32_t stage)
 
 bool ProfileManager::RecordLevelTime(int32_t stage, int32_t level, float time, const std::u16string& holder)
 {
+    // A level that ended at once sets no record nobody could beat.
+    if (!LevelResult::IsUsableTime(time))
+        return false;
     UserDataLock lock(UserDataFolder);
     RefreshFromDisk();
     BestLevelTime* record = FindLevelTime(stage, level);
@@ -356,6 +386,9 @@ bool ProfileManager::RecordLevelTime(int32_t stage, int32_t level, float time, c
 
 bool ProfileManager::RecordStageTime(int32_t stage, float time, const std::u16string& holder)
 {
+    // A level that ended at once sets no record nobody could beat.
+    if (!LevelResult::IsUsableTime(time))
+        return false;
     UserDataLock lock(UserDataFolder);
     RefreshFromDisk();
     BestStageTime* record = FindStageTime(stage);

@@ -109,6 +109,9 @@ private:
     Profile* FindActive(const std::u16string& name) const;
     ReadResult ReadListFile(StoredList& stored, std::string& problem) const;
     void ReadRecords(VantorEngine::FileBinary& file, StoredList& stored) const;
+    // Best times no level or stage can take (not finite, below the shortest
+    // time) are dropped with a warning: nobody could ever beat them.
+    void DropUnusableTimes(StoredList& stored) const;
     // Reads the file for a change: merges its best times into ours. An
     // unreadable file is moved aside; false when it could not be.
     bool RefreshFromDisk();

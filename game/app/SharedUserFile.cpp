@@ -64,7 +64,8 @@ bool SharedUserFile::Write(VantorEngine::Log* log, VantorEngine::FileManager* fi
             checked.Close();
         } catch (const VantorEngine::Error&) {}
         saveError = error.message;
-        log->Error("Failed to save " + what + " \"" + path + "\": " + error.message);
+        log->SaveError(HostPath(*fileManager, path),
+                       "Failed to save " + what + " \"" + path + "\": " + Explained(error));
         return false;
     }
     saveError.clear();
@@ -93,6 +94,12 @@ bool SharedUserFile::KeepAside(VantorEngine::Log* log, VantorEngine::FileManager
     log->Error(what + " \"" + path + "\" could not be read (" + problem +
                ") nor moved aside; it is left as it is and " + unsaved);
     return false;
+}
+
+std::string SharedUserFile::Explained(const VantorEngine::Error& error)
+{
+    const auto* fileError = dynamic_cast<const VantorEngine::FileError*>(&error);
+    return fileError ? fileError->Explained() : error.message;
 }
 
 std::string SharedUserFile::HostPath(const VantorEngine::FileManager& fileManager, const std::string& path)

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace VantorEngine {
+class Error;
 class FileBinary;
 class FileManager;
 class Log;
@@ -42,6 +43,9 @@ public:
     static bool KeepAside(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
                           const std::string& problem, const std::string& what, const std::string& fresh,
                           const std::string& unsaved);
+
+    // The error's message with the system's reason when it has one.
+    static std::string Explained(const VantorEngine::Error& error);
 
     // The host path of a file below the file manager's base.
     static std::string HostPath(const VantorEngine::FileManager& fileManager, const std::string& path);

@@ -154,7 +154,7 @@ void GUIStageCompleteWindow::CountUp(uint32_t& amount, float& time, float rate)
 void GUIStageCompleteWindow::Pay(int32_t bonus, uint32_t amount)
 {
     if (amount >= counted[bonus] && scoreKeeper)
-        scoreKeeper->runningScore += static_cast<int32_t>(amount - counted[bonus]);
+        scoreKeeper->Add(static_cast<int32_t>(amount - counted[bonus]));
     counted[bonus] = amount;
 }
 

@@ -95,7 +95,7 @@ void BallKeeper::Hit(int32_t force, bool blast)
         }
     }
     if (scoreKeeper)
-        scoreKeeper->runningScore += scoreKeeper->GetPoints(GameTools::ScoreEvent::BallKeeperDestroyed);
+        scoreKeeper->Add(scoreKeeper->GetPoints(GameTools::ScoreEvent::BallKeeperDestroyed));
     if (sounds)
         sounds->PlaySound(SoundCrashBallKeeper);
 }

@@ -125,7 +125,7 @@ void Brick::ShowDamage()
 void Brick::Score(ScoreEvent event)
 {
     if (scoreKeeper)
-        scoreKeeper->runningScore += scoreKeeper->GetPoints(event);
+        scoreKeeper->Add(scoreKeeper->GetPoints(event));
 }
 
 void Brick::Play(int32_t sound)

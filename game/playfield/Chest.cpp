@@ -143,7 +143,7 @@ void Chest::UpdateTransform()
 void Chest::Score(ScoreEvent event)
 {
     if (scoreKeeper)
-        scoreKeeper->runningScore += scoreKeeper->GetPoints(event);
+        scoreKeeper->Add(scoreKeeper->GetPoints(event));
 }
 
 void Chest::Play(int32_t sound)

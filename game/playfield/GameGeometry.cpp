@@ -217,6 +217,12 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
                            std::to_string(Physics::MaxTriangles) + ")");
         throw Error("");
     }
+    // A level with nothing to destroy would end at once with a time no level
+    // can take, a record nobody could beat: it is refused like a damaged one.
+    if (mustDestroyCount == 0) {
+        engine->log->Error("Game Geometry: Level \"" + mapPath + "\" has no block that must be destroyed");
+        throw Error("");
+    }
     pathPhase = 0.0f;
     if (jewels)
         AssignJewels();

@@ -301,7 +301,7 @@ void GameLogic::PauseTimer(bool pause)
 
 void GameLogic::Award(int32_t event)
 {
-    scoreKeeper->runningScore += scoreKeeper->GetPoints(static_cast<ScoreEvent>(event));
+    scoreKeeper->Add(scoreKeeper->GetPoints(static_cast<ScoreEvent>(event)));
 }
 
 void GameLogic::QueueEvent(int32_t type, const Vector3& position)

@@ -152,7 +152,7 @@ void Mine::Explode()
     if (sounds)
         sounds->PlaySound(SoundMineDestruction);
     if (scoreKeeper)
-        scoreKeeper->runningScore += scoreKeeper->GetPoints(GameTools::ScoreEvent::MineExploded);
+        scoreKeeper->Add(scoreKeeper->GetPoints(GameTools::ScoreEvent::MineExploded));
 }
 
 bool Mine::IsFinished()

@@ -82,7 +82,7 @@ void MineBlock::Hit(int32_t force, bool)
     if (sounds)
         sounds->PlaySound(14);
     if (scoreKeeper)
-        scoreKeeper->runningScore += scoreKeeper->GetPoints(GameTools::ScoreEvent::MineBlockDestroyed);
+        scoreKeeper->Add(scoreKeeper->GetPoints(GameTools::ScoreEvent::MineBlockDestroyed));
 }
 
 } // namespace Corvalid

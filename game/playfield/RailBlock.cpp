@@ -29,7 +29,7 @@ void RailBlock::Hit(int32_t force, bool)
     if (sounds)
         sounds->PlaySound(13);
     if (scoreKeeper)
-        scoreKeeper->runningScore += scoreKeeper->GetPoints(GameTools::ScoreEvent::RailBlockDestroyed);
+        scoreKeeper->Add(scoreKeeper->GetPoints(GameTools::ScoreEvent::RailBlockDestroyed));
 }
 
 void RailBlock::UpdateTransform()

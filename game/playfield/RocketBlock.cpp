@@ -31,7 +31,7 @@ void RocketBlock::Hit(int32_t force, bool)
     if (sounds)
         sounds->PlaySound(12);
     if (scoreKeeper)
-        scoreKeeper->runningScore += scoreKeeper->GetPoints(GameTools::ScoreEvent::RocketBlockDestroyed);
+        scoreKeeper->Add(scoreKeeper->GetPoints(GameTools::ScoreEvent::RocketBlockDestroyed));
 }
 
 } // namespace Corvalid

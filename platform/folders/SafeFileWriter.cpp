@@ -68,7 +68,7 @@ bool SafeFileWriter::Begin()
     error.clear();
     committed = false;
     if (IsWriteProtected(target)) {
-        error = "\"" + target + "\" may not be written";
+        error = "\"" + target + "\" may not be written: it is read-only";
         return false;
     }
     const std::string folder = FolderOf(target);
@@ -130,7 +130,7 @@ bool SafeFileWriter::Commit()
     }
     // The target may have been made read-only while the new file was written.
     if (IsWriteProtected(target))
-        return Fail("\"" + target + "\" may not be written", 0);
+        return Fail("\"" + target + "\" may not be written: it is read-only", 0);
     if (std::rename(temporary.c_str(), target.c_str()) != 0)
         return Fail("cannot replace \"" + target + "\"", errno);
     committed = true;

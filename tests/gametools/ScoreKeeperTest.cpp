@@ -81,3 +81,30 @@ TEST(ScoreKeeperTest, TheRunningScoreStartsAtTheCarriedScoreAndIsLeftToTheUsers)
 }
 
 } // namespace
+
+namespace {
+
+// Scores add without overflow: a carried score near the largest one a saved
+// game holds stops there on the next brick instead of turning negative.
+TEST(ScoreKeeperTest, ScoresSaturateAtTheLargestValueTheFilesHold)
+{
+    const struct {
+        int32_t start;
+        int64_t added;
+        int32_t expected;
+    } cases[] = {
+        {100, 50, 150},
+        {INT32_MAX, 50, INT32_MAX},
+        {INT32_MAX - 10, 50, INT32_MAX},
+        {INT32_MAX - 10, 10, INT32_MAX},
+        {INT32_MIN + 5, -50, INT32_MIN},
+        {0, INT64_MAX, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        ScoreKeeper keeper(c.start);
+        keeper.Add(c.added);
+        EXPECT_EQ(keeper.runningScore, c.expected) << c.start << " + " << c.added;
+    }
+}
+
+} // namespace

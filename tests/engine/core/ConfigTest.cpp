@@ -418,7 +418,7 @@ TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
     std::filesystem::create_directories(temp.File("user/Saltmere.ini.new"));
     config->Save();
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
-    EXPECT_NE(LogText().find("Error: Failed to open \"" + temp.File("user/Saltmere.ini.new") + "\" file!"),
+    EXPECT_NE(LogText().find("Failed to open \"" + temp.File("user/Saltmere.ini.new") + "\" file!"),
               std::string::npos)
         << LogText();
     std::filesystem::remove(temp.File("user/Saltmere.ini.new"));
@@ -429,7 +429,8 @@ TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
         std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.new"));
         config->Save();
         EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
-        EXPECT_NE(LogText().find("Error: Failed to write"), std::string::npos);
+        EXPECT_NE(LogText().find("Error: Failed to save settings"), std::string::npos) << LogText();
+        EXPECT_NE(LogText().find("Failed to write"), std::string::npos) << LogText();
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("user/Saltmere.ini.new"))));
     }
 
@@ -452,8 +453,10 @@ TEST_F(ConfigTest, ASettingsFileMadeReadOnlyIsLeftAloneWithAnError)
     config->engineVariables.v_mode = "640x480x16";
     config->Save();
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
-    EXPECT_NE(LogText().find("Error: Failed to open \"" + config->iniPath + "\" file!"), std::string::npos)
+    // The log gives the reason as the writer knows it.
+    EXPECT_NE(LogText().find("Error: Failed to open \"" + config->iniPath + "\" file: "), std::string::npos)
         << LogText();
+    EXPECT_NE(LogText().find("read-only"), std::string::npos) << LogText();
     EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
 
     // Writable again: the next save replaces it.
@@ -486,6 +489,132 @@ TEST_F(ConfigTest, VideoModesAreParsedWithEitherSeparator)
     int32_t width = 0;
     ParseVideoMode("320x200x8", &width);
     EXPECT_EQ(width, 320);
+}
+
+} // namespace
+
+namespace {
+
+// A number read from the settings file or a console line that is not finite
+// takes the variable's default, one outside the variable's range is clamped,
+// one beyond 32 bits stops at its end; each with one warning naming it.
+TEST_F(ConfigTest, NumbersThatMeanNothingTakeTheirDefaultOrAreClamped)
+{
+    struct Case {
+        const char* line;
+        float speed;
+        int32_t quality;
+        int32_t plain;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"c_bat_speed 0.75", 0.75f, 2, 7, false},
+        {"c_bat_speed nan", 0.4f, 2, 7, true},
+        {"c_bat_speed -nan", 0.4f, 2, 7, true},
+        {"c_bat_speed inf", 0.4f, 2, 7, true},
+        {"c_bat_speed 1e39", 0.4f, 2, 7, true},
+        {"c_bat_speed 5", 1.0f, 2, 7, true},
+        {"c_bat_speed -0.5", 0.0f, 2, 7, true},
+        {"r_graphics_quality 1", 0.4f, 1, 7, false},
+        {"r_graphics_quality 9", 0.4f, 2, 7, true},
+        {"r_graphics_quality -4", 0.4f, 0, 7, true},
+        {"r_graphics_quality 99999999999", 0.4f, 2, 7, true},
+        {"g_plain -2000000000", 0.4f, 2, -2000000000, false},
+        {"g_plain 99999999999", 0.4f, 2, INT32_MAX, true},
+        {"g_plain -99999999999", 0.4f, 2, INT32_MIN, true},
+    };
+    for (const Case& c : cases) {
+        auto config = MakeConfig();
+        float speed = 0.0f;
+        int32_t quality = 0, plain = 0;
+        config->Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved, &speed);
+        config->Register("r_graphics_quality", "2", ConfigVariableType::Int, ConfigVariableFlags::Saved, &quality);
+        config->Register("g_plain", "7", ConfigVariableType::Int, ConfigVariableFlags::Saved, &plain);
+        config->SetRange("c_bat_speed", 0.0f, 1.0f);
+        config->SetRange("r_graphics_quality", 0.0f, 2.0f);
+        log.ClearFrameMessages();
+        config->ExecuteLine(c.line);
+        EXPECT_FLOAT_EQ(speed, c.speed) << c.line;
+        EXPECT_EQ(quality, c.quality) << c.line;
+        EXPECT_EQ(plain, c.plain) << c.line;
+        const auto messages = log.FrameMessagesCopy();
+        EXPECT_EQ(messages.size(), c.warned ? 1u : 0u) << c.line << ": " << LogText();
+        if (c.warned && !messages.empty())
+            EXPECT_NE(messages[0].text.find("Console variable \""), std::string::npos) << messages[0].text;
+    }
+}
+
+// A value read from the file before the owner limits its variable is checked
+// when the range is set: nothing unusable reaches play or the next save.
+TEST_F(ConfigTest, ASavedValueOutsideItsRangeIsPutRightWhenTheRangeIsSetAndNotWrittenBack)
+{
+    temp.Write("user/Saltmere.ini", "c_bat_speed nan\r\ns_volume 7\r\nss_exit_mode -3\r\n");
+    auto config = MakeConfig();
+    config->Load();
+    float speed = 0.0f;
+    int32_t exitMode = 0;
+    config->Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved, &speed);
+    config->Register("ss_exit_mode", "2", ConfigVariableType::Int, ConfigVariableFlags::Saved, &exitMode);
+    EXPECT_FLOAT_EQ(speed, 0.4f);
+    config->SetRange("s_volume", 0.0f, 1.0f);
+    config->SetRange("ss_exit_mode", 0.0f, 4.0f);
+    EXPECT_FLOAT_EQ(config->engineVariables.s_volume, 1.0f);
+    EXPECT_EQ(exitMode, 0);
+    config->Save();
+    const std::string saved = temp.Read("user/Saltmere.ini");
+    EXPECT_NE(saved.find("c_bat_speed 0.400000\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("s_volume 1.000000\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("nan"), std::string::npos) << saved;
+}
+
+// A line longer than any value of ours is passed over and a file too large
+// for settings is not read at all: one error line each, the defaults stand
+// for what was not read, and the start does not stall on it.
+TEST_F(ConfigTest, OverlongLinesAndHugeSettingsFilesAreRefusedWithOneLine)
+{
+    const std::string longLine = "v_mode " + std::string(Config::MaxLineLength, '9') + "x600x32";
+    temp.Write("user/Saltmere.ini", "v_vsync 0\r\n" + longLine + "\r\n" + longLine + "\r\nv_fullscreen 0\r\n");
+    auto config = MakeConfig();
+    config->Load();
+    EXPECT_FALSE(config->engineVariables.v_vsync);
+    EXPECT_FALSE(config->engineVariables.v_fullscreen);
+    EXPECT_EQ(config->engineVariables.v_mode, "1024x768x32");
+    ASSERT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+    EXPECT_NE(LogText().find("2 line(s) longer than 4096 characters not read"), std::string::npos) << LogText();
+
+    log.ClearFrameMessages();
+    std::string huge = "v_vsync 0\r\n";
+    huge += std::string(static_cast<size_t>(Config::MaxFileSize), ' ');
+    temp.Write("user/Saltmere.ini", huge);
+    config->Load();
+    EXPECT_TRUE(config->engineVariables.v_vsync);
+    ASSERT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+    EXPECT_NE(LogText().find("it is not read and the defaults stand"), std::string::npos) << LogText();
+}
+
+// A settings save that fails on a full disk is said on standard error once,
+// naming the file and the reason, and logged each time.
+TEST_F(ConfigTest, AFailedSaveIsSaidOnceOnStandardErrorWithTheFileAndTheReason)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    temp.Write("user/Saltmere.ini", "v_vsync 0\r\n");
+    auto config = MakeConfig();
+    std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.new"));
+    ::testing::internal::CaptureStderr();
+    config->Save();
+    std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.new"));
+    config->Save();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(temp.Read("user/Saltmere.ini"), "v_vsync 0\r\n");
+    const std::string line = "Test: Failed to save settings \"" + config->iniPath + "\": ";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+    size_t errors = 0;
+    for (const auto& message : log.FrameMessagesCopy())
+        errors += message.type == VantorEngine::LogMessageType::Error ? 1 : 0;
+    EXPECT_EQ(errors, 2u) << LogText();
 }
 
 } // namespace

@@ -270,3 +270,25 @@ TEST(CharToWideTest, ConvertsOneCharacterInTheCurrentLocale)
 }
 
 } // namespace
+
+namespace {
+
+// A size the display cannot give (a settings file asking for more than any
+// screen) does not end the program: the window takes the default mode, says
+// so in the log, and "v_mode" holds the mode it stands in.
+TEST_F(WindowTest, ASizeTheDisplayCannotGiveFallsBackToTheDefaultMode)
+{
+    Variables().v_mode = "99999x99999x32";
+    auto window = MakeWindow(false, 0, false, 99999, 99999);
+    ASSERT_TRUE(window->handle);
+    EXPECT_EQ(window->width, 800);
+    EXPECT_EQ(window->height, 600);
+    EXPECT_EQ(Variables().v_mode, "800x600x32");
+    bool logged = false;
+    for (const LogMessage& message : services.log.FrameMessagesCopy())
+        logged = logged || (message.type == LogMessageType::Warning &&
+                            message.text.find("the default mode 800x600x32 is used") != std::string::npos);
+    EXPECT_TRUE(logged);
+}
+
+} // namespace

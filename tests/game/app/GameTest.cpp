@@ -593,3 +593,52 @@ TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
     EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(home.File("data/Brindlecraft/Saltmere/Saltmere.ini")));
 }
+
+// The program with its user folder on a small file system that is full: the
+// settings cannot be saved at the end. The old settings and the last run's
+// log stay as they were, nothing is left beside them, and the failure is said
+// once on standard error, naming the file and the reason. Needs a tmpfs
+// mount (root); skipped where the test may not mount.
+TEST(GameProgram, OnAFullDiskTheOldFilesStayAndTheFailedSaveIsSaidOnce)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    std::filesystem::create_directories(home.File("data"));
+    if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + home.File("data") + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs mount here";
+    const std::string folder = home.File("data/Brindlecraft/Saltmere");
+    const std::string settings = "v_fullscreen 0\r\nr_graphics_auto_detected 1\r\n";
+    home.Write("data/Brindlecraft/Saltmere/Saltmere.ini", settings);
+    home.Write("data/Brindlecraft/Saltmere/Saltmere.html", "the last run's log");
+    // Fill the file system to its last byte.
+    std::system(("dd if=/dev/zero of='" + home.File("data/filler") + "' bs=4k 2>/dev/null").c_str());
+    const std::string script =
+        "cd '" + home.Path() + "' && HOME='" + home.Path() + "' XDG_DATA_HOME='" + home.File("data") +
+        "' XDG_CONFIG_HOME='" + home.File("config") + "' SDL_AUDIODRIVER=dummy '" + program + "' 2>'" +
+        home.File("stderr.txt") +
+        "' & p=$!; i=0; while ! grep -qs LoadGameObjects /proc/$p/task/*/comm && [ $i -lt 600 ]; do sleep 0.05; "
+        "i=$((i+1)); done; sleep 1; kill -TERM $p; wait $p; echo $? > '" +
+        home.File("rc.txt") + "'";
+    home.Write("run.sh", script + "\n");
+    const int ran = std::system(("sh '" + home.File("run.sh") + "'").c_str());
+    const std::string stored = home.Read("data/Brindlecraft/Saltmere/Saltmere.ini");
+    const std::string log = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+    std::vector<std::string> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".new")
+            leftovers.push_back(entry.path().string());
+    std::system(("umount '" + home.File("data") + "'").c_str());
+
+    ASSERT_EQ(ran, 0);
+    EXPECT_EQ(home.Read("rc.txt"), "0\n");
+    EXPECT_EQ(stored, settings);
+    EXPECT_EQ(log, "the last run's log");
+    EXPECT_TRUE(leftovers.empty()) << leftovers.front();
+    const std::string said = home.Read("stderr.txt");
+    const size_t first = said.find("Saltmere.ini");
+    EXPECT_NE(said.find("Saltmere: Failed to"), std::string::npos) << said;
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Saltmere: Failed to"), said.rfind("Saltmere: Failed to")) << "once: " << said;
+}

@@ -1,6 +1,7 @@
 #include "game/app/LevelManager.h"
 
 #include "engine/core/FatalError.h"
+#include "game/app/LevelResult.h"
 #include "tests/game/app/AppFixture.h"
 #include "tools/contentkit/writers/LevelListWriter.h"
 
@@ -90,6 +91,8 @@ TEST_F(LevelManagerTest, UnreadableListsAndNegativeCountsAreFatalDataErrors)
         {"negative stage count", "-1", nullptr, "Negative stage count -1 in \"data\\levels\\stages.ini\""},
         {"negative level count", "1", "-3 f.fld 0 reef 10",
          "Negative level count -3 in \"data\\levels\\stage0\\levels.ini\""},
+        {"huge stage count", "99999999999", nullptr, "Too large a stage count 2147483647"},
+        {"huge level count", "1", "5000 f.fld 0 reef 10", "Too large a level count 5000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,6 +150,35 @@ TEST_F(LevelManagerTest, TheKitsWriterRoundTrips)
     EXPECT_EQ(levels.GetLevel(0, 2).environmentName, "sandbay");
     EXPECT_EQ(levels.GetLevel(1, 1).environmentName, "wreck");
     EXPECT_THROW(ContentKit::WriteStageLevels(ContentKit::LevelListStage{}), std::invalid_argument);
+}
+
+} // namespace
+
+namespace {
+
+// Reference times and rocket thresholds are numbers the level tally and the
+// rocket convert and compare: one that is not finite or out of its range is
+// put right with a warning where the list is read.
+TEST_F(LevelManagerTest, NumbersOutsideTheirRangeArePutRightWhenRead)
+{
+    WriteInstalled("data/levels/stages.ini", "1");
+    WriteStage(0, "4 f.fld 0 reef "
+                  "p l 0 0 nan "
+                  "p l -2 -7 -5 "
+                  "p l 1 3 1e30 "
+                  "p l 2 9999 45.5 "
+                  "-60");
+    LevelManager levels(&log, &files);
+    ASSERT_EQ(levels.GetLevelCount(0), 4);
+    EXPECT_FLOAT_EQ(levels.GetLevel(0, 0).referenceTime, 0.0f);
+    EXPECT_FLOAT_EQ(levels.GetLevel(0, 1).referenceTime, 0.0f);
+    EXPECT_EQ(levels.GetLevel(0, 1).texturePack, 0);
+    EXPECT_EQ(levels.GetLevel(0, 1).rocketThreshold, 0);
+    EXPECT_FLOAT_EQ(levels.GetLevel(0, 2).referenceTime, Corvalid::LevelResult::LongestTime);
+    EXPECT_EQ(levels.GetLevel(0, 3).rocketThreshold, LevelManager::MostBlocks);
+    EXPECT_FLOAT_EQ(levels.GetLevel(0, 3).referenceTime, 45.5f);
+    EXPECT_EQ(levels.GetStageReferenceTime(0), 0);
+    EXPECT_TRUE(Logged(VantorEngine::LogMessageType::Warning, "reference time nan is not a number"));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "tools/contentkit/writers/ProfileListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
 
+#include <limits>
+
 using Corvalid::Profile;
 using Corvalid::ProfileManager;
 using VantorEngine::LogMessageType;
@@ -348,6 +350,40 @@ TEST_F(ProfileManagerTest, ProfilesAreFittedToTheInstalledLevelsWhenLoaded)
     EXPECT_EQ(profile.selectedLevel, 2);
     EXPECT_EQ(profile.hasSavedGame, 0);
     EXPECT_TRUE(Logged(LogMessageType::Warning, "saved game dropped"));
+}
+
+} // namespace
+
+namespace {
+
+// Best times of the list that no level or stage can take are dropped when
+// read, and a time below the shortest level never becomes a record.
+TEST_F(ProfileManagerTest, BestTimesNoLevelCanTakeAreDroppedAndNeverSet)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ContentKit::ProfileListRecord list;
+    list.levelTimes = {{0, 0, nan, u"Nan"}, {0, 1, -2.0f, u"Neg"}, {0, 2, 0.0f, u"Zero"}, {0, 3, 35.0f, u"Ann"}};
+    list.stageTimes = {{0, 0, std::numeric_limits<float>::infinity(), u"Inf"}, {1, 0, 300.0f, u"Bob"}};
+    WriteBytes(ListHost(), ContentKit::WriteProfileList(list));
+    auto manager = Open();
+    float time = 0.0f;
+    std::u16string holder;
+    for (int32_t level : {0, 1, 2})
+        EXPECT_FALSE(manager->GetLevelTime(0, level, time, holder)) << level;
+    ASSERT_TRUE(manager->GetLevelTime(0, 3, time, holder));
+    EXPECT_EQ(holder, u"Ann");
+    EXPECT_FALSE(manager->GetStageTime(0, time, holder));
+    EXPECT_TRUE(manager->GetStageTime(1, time, holder));
+
+    for (float bad : {0.0f, 0.5f, nan, -1.0f}) {
+        EXPECT_FALSE(manager->RecordLevelTime(0, 0, bad, u"Cy")) << bad;
+        EXPECT_FALSE(manager->RecordLevelTime(0, 3, bad, u"Cy")) << bad;
+        EXPECT_FALSE(manager->RecordStageTime(1, bad, u"Cy")) << bad;
+    }
+    auto reader = Open();
+    EXPECT_FALSE(reader->GetLevelTime(0, 0, time, holder));
+    ASSERT_TRUE(reader->GetLevelTime(0, 3, time, holder));
+    EXPECT_FLOAT_EQ(time, 35.0f);
 }
 
 } // namespace

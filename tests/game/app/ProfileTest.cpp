@@ -9,6 +9,7 @@
 #include "tools/contentkit/writers/ProfileWriter.h"
 
 #include <cstdlib>
+#include <limits>
 #include <regex>
 #include <tuple>
 #include <utility>
@@ -30,7 +31,7 @@ protected:
         record.fullscreen = 0;
         record.soundVolume = 0.25f;
         record.musicVolume = 0.5f;
-        record.batSpeed = 1.75f;
+        record.batSpeed = 0.75f;
         record.aquariumIndex = 3;
         record.exitMode = 2;
         record.showCursor = 1;
@@ -76,7 +77,7 @@ TEST_F(ProfileTest, AKitWrittenProfileLoadsAndSavesBackByteForByte)
         auto profile = Load("marina_1234567890.prf");
         EXPECT_EQ(profile->name, u"Mar\u00edna");
         EXPECT_EQ(profile->settings.fullscreen, 0);
-        EXPECT_FLOAT_EQ(profile->settings.batSpeed, 1.75f);
+        EXPECT_FLOAT_EQ(profile->settings.batSpeed, 0.75f);
         EXPECT_EQ(profile->settings.exitMode, 2);
         EXPECT_FLOAT_EQ(profile->settings.saverMusicVolume, 0.125f);
         EXPECT_EQ(profile->difficulty, 2);
@@ -365,6 +366,79 @@ TEST_F(ProfileTest, PositionsBeyondTheInstalledLevelsAreClampedAndASavedGameTher
     EXPECT_TRUE(profile.FitToLevels(levels));
     EXPECT_EQ(profile.reachedStage, 1);
     EXPECT_EQ(profile.reachedLevel, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Numbers in a profile that no play can make are put right where the file is
+// read, each with a warning: they never reach play or the next save.
+TEST_F(ProfileTest, NumbersOutsideTheirRangeAreDefaultedOrClampedWhenLoaded)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    ContentKit::ProfileRecord record = FullRecord(true);
+    record.soundVolume = nan;
+    record.musicVolume = 3.0f;
+    record.batSpeed = nan;
+    record.saverMusicVolume = -inf;
+    record.aquariumIndex = 77;
+    record.exitMode = -1;
+    record.difficulty = 9;
+    record.totalTime = inf;
+    record.savedLives = -5;
+    record.savedScore = -10;
+    record.savedTime = nan;
+    WriteProfile("bad.prf", ContentKit::WriteProfile(record));
+    auto profile = Load("bad.prf");
+    const Corvalid::ProfileSettings defaults;
+    EXPECT_FLOAT_EQ(profile->settings.soundVolume, defaults.soundVolume);
+    EXPECT_FLOAT_EQ(profile->settings.musicVolume, 1.0f);
+    EXPECT_FLOAT_EQ(profile->settings.batSpeed, Profile::DefaultBatSpeed);
+    EXPECT_FLOAT_EQ(profile->settings.saverMusicVolume, defaults.saverMusicVolume);
+    EXPECT_EQ(profile->settings.aquariumIndex, 4);
+    EXPECT_EQ(profile->settings.exitMode, 0);
+    EXPECT_EQ(profile->difficulty, 2);
+    EXPECT_FLOAT_EQ(profile->totalTime, 0.0f);
+    EXPECT_EQ(profile->savedLives, 1);
+    EXPECT_EQ(profile->savedScore, 0);
+    EXPECT_FLOAT_EQ(profile->savedTime, 0.0f);
+    size_t warnings = 0;
+    for (const auto& message : log.FrameMessagesCopy())
+        warnings += message.type == LogMessageType::Warning ? 1 : 0;
+    EXPECT_EQ(warnings, 11u);
+
+    // What is saved back is what was put right.
+    ASSERT_TRUE(profile->Save());
+    auto again = Load("bad.prf");
+    EXPECT_FLOAT_EQ(again->settings.batSpeed, Profile::DefaultBatSpeed);
+    EXPECT_EQ(again->savedLives, 1);
+}
+
+// A result whose time no level can take (not finite, negative, zero, below
+// the shortest level) is dropped when read and never recorded: such a best
+// time would show as 0:00 and could never be beaten.
+TEST_F(ProfileTest, ResultsWithATimeNoLevelCanTakeAreDroppedAndNeverRecorded)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ContentKit::ProfileRecord record = FullRecord(false);
+    record.bestResults = {{0, 0, nan, {}}, {0, 1, -3.0f, {}}, {0, 2, 0.0f, {}}, {0, 3, 0.5f, {}}, {0, 4, 41.0f, {}}};
+    record.lastResults = {{0, 0, std::numeric_limits<float>::infinity(), {}}, {0, 4, 41.0f, {}}};
+    WriteProfile("times.prf", ContentKit::WriteProfile(record));
+    auto profile = Load("times.prf");
+    ASSERT_EQ(profile->bestResults.size(), 1u);
+    EXPECT_EQ(profile->bestResults[0].level, 4);
+    ASSERT_EQ(profile->lastResults.size(), 1u);
+    EXPECT_FLOAT_EQ(profile->GetStageTime(0), 41.0f);
+
+    for (float time : {0.0f, 0.25f, -1.0f, nan}) {
+        EXPECT_FALSE(profile->RecordLevelResult(0, 5, time, {1, 1, 1, 1, 1, 1})) << time;
+        EXPECT_EQ(profile->bestResults.size(), 1u) << time;
+        EXPECT_EQ(profile->lastResults.size(), 1u) << time;
+    }
+    EXPECT_TRUE(profile->RecordLevelResult(0, 5, Corvalid::LevelResult::ShortestTime, {1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(profile->bestResults.size(), 2u);
 }
 
 } // namespace

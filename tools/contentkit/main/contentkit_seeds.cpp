@@ -2,15 +2,20 @@
 // into CORPUS/<target>/: packs for the pack reader, text files of every
 // encoding for the text-file reader, sounds, pictures, shader libraries,
 // models, octrees and particle files of both versions, settings files,
-// registry files, game texts and typed binary files, all made by the kit's
-// writers.
+// registry files, game texts, typed binary files, the game's profiles,
+// profile list and high scores, and one small level's lists and files, all
+// made by the kit's writers.
 #include "tools/contentkit/pictures/PictureSeeds.h"
 #include "tools/contentkit/sounds/SoundSeeds.h"
 #include "tools/contentkit/writers/AtomicFile.h"
 #include "tools/contentkit/writers/ByteWriter.h"
+#include "tools/contentkit/writers/HighScoresWriter.h"
+#include "tools/contentkit/writers/LevelSeeds.h"
 #include "tools/contentkit/writers/ModelSeeds.h"
 #include "tools/contentkit/writers/PackWriter.h"
 #include "tools/contentkit/writers/ParticleWriter.h"
+#include "tools/contentkit/writers/ProfileListWriter.h"
+#include "tools/contentkit/writers/ProfileWriter.h"
 #include "tools/contentkit/writers/ShaderLibrarySeeds.h"
 #include "tools/contentkit/writers/TextFileWriter.h"
 
@@ -161,6 +166,62 @@ std::vector<std::pair<std::string, std::string>> TypedFiles()
     return files;
 }
 
+// The game's own user files as the game writes them: profiles with and
+// without a saved game, a profile list with best times, a high-score table.
+std::vector<std::pair<std::string, std::pair<std::string, std::string>>> UserFiles()
+{
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> files;
+    ContentKit::ProfileRecord profile;
+    profile.name = u"Mar\u00edna";
+    profile.lastResults = {{0, 0, 50.5f, {1, 2, 3, 4, 5, 6}}, {0, 1, 70.0f, {7, 8, 9, 10, 11, 12}}};
+    profile.bestResults = {{0, 0, 40.0f, {1, 2, 3, 4, 5, 6}}};
+    profile.totalTime = 1234.5f;
+    files.push_back({"profile_fuzz", {"plain.prf", ContentKit::WriteProfile(profile)}});
+    profile.hasSavedGame = true;
+    profile.savedStage = 1;
+    profile.savedLives = 4;
+    profile.savedScore = 98765;
+    profile.savedTime = 321.0f;
+    files.push_back({"profile_fuzz", {"saved.prf", ContentKit::WriteProfile(profile)}});
+
+    ContentKit::ProfileListRecord list;
+    list.activeName = u"Ann";
+    list.levelTimes = {{0, 0, 35.0f, u"Ann"}, {0, 1, 41.5f, u"Bob"}};
+    list.stageTimes = {{0, 0, 300.0f, u"Ann"}};
+    files.push_back({"profilelist_fuzz", {"profiles.pmf", ContentKit::WriteProfileList(list)}});
+    files.push_back({"profilelist_fuzz", {"empty.pmf", ContentKit::WriteProfileList({})}});
+
+    ContentKit::HighScoresRecord table;
+    table.nextSerial = 3;
+    table.entries = {{u"Ann", 5000, 0}, {u"Bob", 4000, 2}, {u"\u041C\u0438\u0440", 4000, 1}};
+    files.push_back({"highscores_fuzz", {"highscores.hsf", ContentKit::WriteHighScores(table)}});
+    return files;
+}
+
+// The level's files, each behind the byte that makes the target replace it.
+std::vector<std::pair<std::string, std::pair<std::string, std::string>>> LevelFiles()
+{
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> files;
+    const auto level = ContentKit::LevelSeeds();
+    const auto find = [&](const std::string& name) {
+        for (const auto& [path, bytes] : level)
+            if (path == name)
+                return bytes;
+        return std::string();
+    };
+    const char* const lists[] = {"data/levels/stages.ini", "data/levels/stage0/levels.ini"};
+    for (int i = 0; i < 2; ++i)
+        files.push_back({"levellists_fuzz",
+                         {"list" + std::to_string(i) + ".txt", std::string(1, static_cast<char>(i)) + find(lists[i])}});
+    const char* const own[] = {
+        "data/levels/floats.flt",       "data/levels/animations.lan",        "data/levels/stage0/level0.map",
+        "data/blocks/bricks/brick.ini", "data/blocks/bricks/brick_hard.ini", "data/fields/basic.fld"};
+    for (int i = 0; i < 6; ++i)
+        files.push_back({"levelfiles_fuzz",
+                         {"file" + std::to_string(i) + ".bin", std::string(1, static_cast<char>(i)) + find(own[i])}});
+    return files;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,6 +263,10 @@ int main(int argc, char** argv)
             written += ContentKit::WriteFileAtomically(corpus + "/texts_fuzz/" + name, bytes) ? 1 : 0;
         for (const auto& [name, bytes] : TypedFiles())
             written += ContentKit::WriteFileAtomically(corpus + "/checkedfile_fuzz/" + name, bytes) ? 1 : 0;
+        for (const auto& [target, file] : UserFiles())
+            written += ContentKit::WriteFileAtomically(corpus + "/" + target + "/" + file.first, file.second) ? 1 : 0;
+        for (const auto& [target, file] : LevelFiles())
+            written += ContentKit::WriteFileAtomically(corpus + "/" + target + "/" + file.first, file.second) ? 1 : 0;
         std::printf("%d seeds written into %s\n", written, corpus.c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "contentkit_seeds: %s\n", error.what());

@@ -1,0 +1,44 @@
+// A level's own files on any bytes, read as the level loader reads them: the
+// first byte chooses the file the input replaces (the shared floats or
+// animations, the map, a block description or the field), the rest is that
+// file; the others come from a small good level written by the content kit.
+// A bad level is refused with the level error, never a crash, a hang or a
+// leak.
+#include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
+#include "fuzz/FuzzServices.h"
+#include "game/playfield/FieldFile.h"
+#include "game/playfield/LevelFiles.h"
+#include "tools/contentkit/writers/LevelSeeds.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static FuzzServices services("levelfiles_fuzz");
+    static const auto level = ContentKit::LevelSeeds();
+    if (size < 1 || size > (1u << 18))
+        return 0;
+    const char* const replaced[] = {
+        "data/levels/floats.flt",       "data/levels/animations.lan",        "data/levels/stage0/level0.map",
+        "data/blocks/bricks/brick.ini", "data/blocks/bricks/brick_hard.ini", "data/fields/basic.fld"};
+    for (const auto& [name, bytes] : level)
+        services.Write(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    services.Write(replaced[data[0] % 6], data + 1, size - 1);
+
+    static VantorEngine::FileManager files(&services.log, &services.memory, services.folder, "");
+    try {
+        Corvalid::LevelFiles loaded(&services.log, &files);
+        loaded.Load("data\\levels\\stage0\\level0.map", (data[0] & 0x80) != 0);
+    } catch (const VantorEngine::Error&) {
+        // Refused: the level-error window.
+    }
+    try {
+        Corvalid::FieldFile field;
+        field.Read(&files, "data\\fields\\basic.fld");
+    } catch (const VantorEngine::Error&) {}
+    services.log.ClearFrameMessages();
+    return 0;
+}
