@@ -259,11 +259,13 @@ void Config::CheckStoredNumber(const std::string& name, ConfigVariable& variable
         float fallback = StringToFloat(variable.defaultText);
         if (!std::isfinite(fallback))
             fallback = 0.0f;
-        ValueCheck::Float(*static_cast<float*>(variable.storage), low, high, std::clamp(fallback, low, high), log,
-                          what);
+        if (ValueCheck::Float(*static_cast<float*>(variable.storage), low, high, std::clamp(fallback, low, high),
+                              log, what))
+            correctedValues.insert(name);
     } else if (variable.type == ConfigVariableType::Int && variable.limited) {
-        ValueCheck::Int(*static_cast<int32_t*>(variable.storage), static_cast<int32_t>(std::ceil(low)),
-                        static_cast<int32_t>(std::floor(high)), log, what);
+        if (ValueCheck::Int(*static_cast<int32_t*>(variable.storage), static_cast<int32_t>(std::ceil(low)),
+                            static_cast<int32_t>(std::floor(high)), log, what))
+            correctedValues.insert(name);
     }
 }
 
@@ -428,7 +430,9 @@ std::map<std::string, std::string> Config::MergedLines() const
             continue;
         const std::string value = GetValueString(name);
         const auto known = knownValues.find(name);
-        const bool changedHere = known == knownValues.end() || known->second != value;
+        // A value put right when it was read replaces the file's unusable line.
+        const bool changedHere =
+            known == knownValues.end() || known->second != value || correctedValues.count(name) > 0;
         if (changedHere || lines.find(name) == lines.end())
             lines[name] = name + " " + value;
     }
@@ -469,6 +473,7 @@ void Config::Save()
     }
     for (const auto& [name, variable] : variables)
         RememberValue(name);
+    correctedValues.clear();
 }
 
 std::string Config::GetValueString(const std::string& name) const

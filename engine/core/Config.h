@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,9 @@ public:
     // Each saved variable's value as this program last read or wrote it: a
     // value that differs at Save was changed here.
     std::map<std::string, std::string> knownValues;
+    // Saved variables whose value read from the file was unusable and put
+    // right: the next Save writes them even though this program set nothing.
+    std::set<std::string> correctedValues;
 
 private:
     ConfigVariable* FindAttached(const std::string& lowerName);
