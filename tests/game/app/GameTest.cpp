@@ -49,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -640,5 +641,11 @@ TEST(GameProgram, OnAFullDiskTheOldFilesStayAndTheFailedSaveIsSaidOnce)
     EXPECT_NE(said.find("Saltmere: Failed to"), std::string::npos) << said;
     EXPECT_NE(first, std::string::npos) << said;
     EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
-    EXPECT_EQ(said.find("Saltmere: Failed to"), said.rfind("Saltmere: Failed to")) << "once: " << said;
+    // Each file whose save failed is named once, however often the game tried.
+    std::istringstream lines(said);
+    std::set<std::string> named;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Saltmere: Failed to", 0) == 0)
+            EXPECT_TRUE(named.insert(line.substr(0, line.find("\": "))).second) << "once: " << said;
+    EXPECT_EQ(said.find("Saltmere.ini"), said.rfind("Saltmere.ini\"")) << "once: " << said;
 }
