@@ -8,9 +8,11 @@
 
 namespace ContentKit {
 
-// The balls' radii in the models written.
+// The balls' radii in the models written. A ball turns super where it is,
+// often touching a block: both kinds have one size, so the change never
+// leaves a ball inside what it touched.
 constexpr float SimpleBallRadius = 1.8f;
-constexpr float SuperBallRadius = 1.9f;
+constexpr float SuperBallRadius = SimpleBallRadius;
 
 // Throws std::runtime_error naming the first file that could not be written.
 void WriteBallsData(const std::filesystem::path& installRoot);
