@@ -455,7 +455,7 @@ void Game::LimitVariables()
     config->SetRange("ss_music_volume", 0.0f, 1.0f);
     config->SetRange("r_graphics_quality", 0.0f, 2.0f);
     config->SetRange("ss_aquarium_index", 0.0f, 4.0f);
-    config->SetRange("ss_exit_mode", 0.0f, 4.0f);
+    // "ss_exit_mode" has no range: a rule beyond the five lets no input end the saver.
 }
 
 void Game::Release()

@@ -237,7 +237,7 @@ void Profile::CheckLoadedValues()
     ValueCheck::Float(settings.saverMusicVolume, 0.0f, 1.0f, defaults.saverMusicVolume, log,
                       what + "screensaver music volume");
     ValueCheck::Int(settings.aquariumIndex, 0, 4, log, what + "screensaver aquarium");
-    ValueCheck::Int(settings.exitMode, 0, 4, log, what + "screensaver exit rule");
+    // Any exit rule is meaningful: one beyond the five lets no input end the saver.
     ValueCheck::Int(difficulty, 0, 2, log, what + "difficulty");
     ValueCheck::Float(totalTime, 0.0f, LongestTotalTime, 0.0f, log, what + "total play time");
     DropUnusableResults(lastResults, "latest");

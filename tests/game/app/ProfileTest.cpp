@@ -398,7 +398,7 @@ TEST_F(ProfileTest, NumbersOutsideTheirRangeAreDefaultedOrClampedWhenLoaded)
     EXPECT_FLOAT_EQ(profile->settings.batSpeed, Profile::DefaultBatSpeed);
     EXPECT_FLOAT_EQ(profile->settings.saverMusicVolume, defaults.saverMusicVolume);
     EXPECT_EQ(profile->settings.aquariumIndex, 4);
-    EXPECT_EQ(profile->settings.exitMode, 0);
+    EXPECT_EQ(profile->settings.exitMode, -1) << "a rule beyond the five: no input ends the saver";
     EXPECT_EQ(profile->difficulty, 2);
     EXPECT_FLOAT_EQ(profile->totalTime, 0.0f);
     EXPECT_EQ(profile->savedLives, 1);
@@ -407,7 +407,7 @@ TEST_F(ProfileTest, NumbersOutsideTheirRangeAreDefaultedOrClampedWhenLoaded)
     size_t warnings = 0;
     for (const auto& message : log.FrameMessagesCopy())
         warnings += message.type == LogMessageType::Warning ? 1 : 0;
-    EXPECT_EQ(warnings, 11u);
+    EXPECT_EQ(warnings, 10u);
 
     // What is saved back is what was put right.
     ASSERT_TRUE(profile->Save());

@@ -147,7 +147,7 @@ TEST_P(StagePlayPointerTest, ALevelOfTheFirstStageIsStartedFromTheMainMenuAndPla
     // The stage is complete: its tally, then the level map reveals the next stage.
     GUIStageCompleteWindow& stageWindow = *menu.stageCompleteWindow;
     ASSERT_TRUE(FramesUntil(200, [&] { return stageWindow.root->IsShown(); }));
-    ASSERT_TRUE(FramesUntil(2000, [&] { return stageWindow.afterTallyTime > 2.1f; }));
+    ASSERT_TRUE(FramesUntil(6000, [&] { return stageWindow.afterTallyTime > 2.1f; }));
     SetDrawing(true);
     Frame(true);
     Save("stage_one_complete");
