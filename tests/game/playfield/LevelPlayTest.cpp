@@ -268,8 +268,7 @@ TEST_F(LevelPlayTest, ALevelWithEveryBlockKindIsPlayedToItsEnd)
 // 1 ms to 100 ms, the balls split again and again and sent into the teleport
 // inlets, and after every frame no ball lies inside a block that stands
 // still (a moving block may push into a ball, and a block dropping off its
-// stack may land on one that passed under it). Mine blocks, whose mines
-// stand over them, are left out.
+// stack may land on one that passed under it).
 TEST_F(LevelPlayTest, NoBallEndsAFrameInsideAStillBlockOfAnyInstalledLevel)
 {
     RandomSeed = 2024;
@@ -359,7 +358,7 @@ TEST_F(LevelPlayTest, NoBallEndsAFrameInsideAStillBlockOfAnyInstalledLevel)
                             block->fallSpeed == 0.0f && std::fabs(block->fallOffset - block->baseHeight) < 1e-4f;
                         if (!block->alive || !block->below.empty() || block->innerModel || !atRest ||
                             l.geometry->GetBlockKind(block) == KindTeleport ||
-                            l.geometry->GetBlockKind(block) == KindMineBlock || !stillBlock(block))
+                            !stillBlock(block))
                             continue;
                         const float inside = depth(block, ball->position, ball->Radius());
                         if (inside > 0.05f && ++failures <= 10)
