@@ -50,6 +50,14 @@ std::vector<DisplayMode> GraphicsDriverList::ModesForDesktop(uint32_t width, uin
     for (const DisplayMode& size : StandardSizes)
         if (size.width <= width && size.height <= height)
             add(size.width, size.height);
+    // A desktop too small for 800 x 600 but large enough to show anything
+    // still offers 640 x 480 and 800 x 600: full screen scales the picture
+    // down into the desktop keeping its shape, with bars where the shapes
+    // differ, so a 4:3 interface is never squashed into the desktop's shape.
+    if (width >= 640 && height >= 400 && (width < 800 || height < 600)) {
+        add(640, 480);
+        add(800, 600);
+    }
     if (width > 0 && height > 0)
         add(width, height);
     std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {

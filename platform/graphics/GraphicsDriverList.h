@@ -3,7 +3,9 @@
 //
 // Linux desktops (and Xvfb) offer one display mode, so the list is made of
 // the standard PC sizes from 640x480 up to the desktop's size, each at 16 and
-// 32 bits, plus the desktop's own size. There is one driver, the primary
+// 32 bits, plus the desktop's own size. A desktop of at least 640x400 that is
+// smaller than 800x600 lists 640x480 and 800x600 as well: the full-screen
+// picture is scaled down into it with bars. There is one driver, the primary
 // display. Its devices: a hardware device when OpenGL runs on a GPU, and
 // always a software device on the same OpenGL path, so that the engine's
 // fall-back to software can run.

@@ -144,7 +144,7 @@ protected:
         params.forceDefaultVideoMode = true;
         params.defaultVideoMode = "800x600x32";
         params.forceDefaultFullscreen = true;
-        params.defaultFullscreen = false;
+        params.defaultFullscreen = fullScreen;
         params.use3DSound = false;
         // Sounds are mixed for nobody: the widgets' sounds exist and queue.
         platform::AudioDeviceOptions audio;
@@ -260,6 +260,8 @@ protected:
         return descriptor;
     }
 
+    // Set before SetUp runs: the engine starts full screen instead.
+    bool fullScreen = false;
     TestSupport::TempFolder temp;
     std::unique_ptr<VantorEngine::Engine> engine;
     VantorEngine::GUIManager* gui = nullptr;

@@ -199,14 +199,16 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         ModeCase{"TooLargeOnA640x480Desktop", 640, 480, "800x600x16", false, "800x600x32", 640, 480, 32, "640x480x16",
                  false},
-        // Desktops at least 640 wide but under 480 lines list neither the
-        // usual defaults nor 640 x 480: the choice ends at the desktop's own size.
-        ModeCase{"FullScreenOnA720x450Desktop", 720, 450, "800x600x32", true, "800x600x32", 720, 450, 32, "720x450x32",
+        // Desktops smaller than 800 x 600 still list 640 x 480 and 800 x 600,
+        // which full screen shows scaled down with bars: the 4:3 mode is kept
+        // rather than the desktop's own shape.
+        ModeCase{"FullScreenOnA720x450Desktop", 720, 450, "800x600x32", true, "800x600x32", 800, 600, 32, "800x600x32",
                  true},
-        ModeCase{"FullScreenOnA800x450Desktop", 800, 450, "1024x768x16", true, "800x600x32", 800, 450, 32, "800x450x32",
+        ModeCase{"FullScreenOnA800x450Desktop", 800, 450, "1024x768x16", true, "800x600x32", 800, 600, 32, "800x600x32",
                  true},
-        ModeCase{"DefaultIs640x480x16OnA720x450Desktop", 720, 450, "1000x700x32", true, "640x480x16", 720, 450, 32,
-                 "720x450x32", true},
+        ModeCase{"DefaultIs640x480x16OnA720x450Desktop", 720, 450, "1000x700x32", true, "640x480x16", 640, 480, 16,
+                 "640x480x16", true},
+        ModeCase{"DesktopOnA800x450Desktop", 800, 450, "desktop", false, "800x600x32", 800, 450, 32, "desktop", true},
         // The missing window size falls to the default, which does not fit.
         ModeCase{"FittingWindowOnA800x450Desktop", 800, 450, "700x400x16", false, "800x600x32", 800, 450, 32,
                  "800x450x32", false},

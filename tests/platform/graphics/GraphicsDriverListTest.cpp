@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -57,6 +59,33 @@ TEST_F(GraphicsDriverListTest, ModesStopAtTheDesktopSizeLargestFirst)
     // A standard desktop size is listed once.
     const auto standard = GraphicsDriverList::ModesForDesktop(1024, 768);
     EXPECT_EQ(6u, standard.size());
+}
+
+TEST_F(GraphicsDriverListTest, DesktopsSmallerThan800x600Offer640x480And800x600Too)
+{
+    // Full screen scales these down into the desktop, keeping their shape.
+    struct Case {
+        uint32_t width, height;
+        std::vector<std::pair<uint32_t, uint32_t>> sizes; // each at 32, then 16 bits
+    };
+    const Case cases[] = {
+        {800, 450, {{800, 600}, {800, 450}, {640, 480}}},
+        {720, 450, {{800, 600}, {720, 450}, {640, 480}}},
+        {640, 480, {{800, 600}, {640, 480}}},
+        {1280, 500, {{1280, 500}, {800, 600}, {640, 480}}},
+        // Too small to show anything: the desktop alone, which the engine's
+        // list then drops.
+        {600, 380, {{600, 380}}},
+        {640, 399, {{640, 399}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        std::vector<DisplayMode> expected;
+        for (const auto& size : c.sizes)
+            for (uint32_t bits : {32u, 16u})
+                expected.push_back({size.first, size.second, bits});
+        EXPECT_EQ(expected, GraphicsDriverList::ModesForDesktop(c.width, c.height));
+    }
 }
 
 TEST_F(GraphicsDriverListTest, TheDesktopSizeSeamShapesTheList)
