@@ -391,8 +391,8 @@ void WriteChests(const Out& out)
         out.Jpeg(std::string("blocks/chests/rays_") + look.name + "_alpha.jpg", opacity);
     }
     for (int kind = 0; kind < 3; ++kind) {
-        const float scale = 1.0f - 0.15f * float(kind);
-        const Vector3 size(9.0f * scale, 6.0f * scale, 3.5f * scale);
+        const Vector3 size = ChestSize(kind);
+        const float scale = size.x / 9.0f;
         const float lidHeight = 1.5f * scale;
         const Mesh body = OnBand(Moved(MakeBevelledBrick(size, 0.4f), Vector3(0, 0, size.z * 0.5f)), 0.0f, 0.7f);
         const Mesh lid = OnBand(Moved(MakeBevelledBrick(Vector3(size.x, size.y, lidHeight), 0.4f),
@@ -487,6 +487,12 @@ void WriteEffect(const Out& out, const std::string& file, bool burst, float rate
 }
 
 } // namespace
+
+Vector3 ChestSize(int kind)
+{
+    const float scale = 1.0f - 0.15f * float(kind);
+    return Vector3(9.0f * scale, 6.0f * scale, 3.5f * scale);
+}
 
 void WriteBatData(const fs::path& installRoot)
 {

@@ -2,6 +2,7 @@
 
 #include "game/playfield/Physics.h"
 #include "tools/contentkit/dataset/BallsData.h"
+#include "tools/contentkit/dataset/BatData.h"
 
 #include "tools/contentkit/levels/LevelChecker.h"
 #include "tools/contentkit/levels/LevelCompiler.h"
@@ -530,6 +531,17 @@ std::vector<std::string> WriteLevelsData(const fs::path& installRoot)
         shape.triangles = inner != out.shapes->end() ? inner->second.triangles : Corvalid::Physics::CountTriangles(nullptr);
         world.shapes[type.name] = shape;
     }
+    // The chests' models come with the bat's data set: they are measured by
+    // their closed boxes.
+    for (const BlockTypeData& type : LevelBlockTypes())
+        if (type.modelFolder == "chests" && type.model.rfind("chest_", 0) == 0 && type.model.size() > 6) {
+            const Vector3 size = ChestSize(type.model[6] - '0');
+            BlockShape shape;
+            shape.min = Vector3(-0.5f * size.x, -0.5f * size.y, 0.0f);
+            shape.max = Vector3(0.5f * size.x, 0.5f * size.y, size.z);
+            shape.triangles = Corvalid::Physics::CountTriangles(nullptr);
+            world.shapes[type.name] = shape;
+        }
 
     LevelCompiler compiler;
     compiler.types = &LevelBlockTypes();
