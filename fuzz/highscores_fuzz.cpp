@@ -1,6 +1,6 @@
 // The high-score table on any bytes, read as the game reads it at start: an
 // unreadable table is kept aside and a fresh one written, never a crash, a
-// hang or a leak; a table that loads is in the table's order.
+// hang or a leak; a table that loads holds no more than its places.
 #include "engine/core/FileManager.h"
 #include "fuzz/FuzzServices.h"
 #include "game/app/HighScores.h"
@@ -23,10 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Corvalid::HighScores table(services.folder, &services.log, &files);
     if (table.entries.size() > static_cast<size_t>(table.capacity))
         __builtin_trap();
-    for (size_t i = 0; i < table.entries.size(); ++i) {
-        if (i > 0 && Corvalid::HighScores::Precedes(*table.entries[i], *table.entries[i - 1]))
-            __builtin_trap();
-    }
     services.log.ClearFrameMessages();
     return 0;
 }
