@@ -1,8 +1,10 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include "platform/window/VideoSystem.h"
+#include "platform/window/X11Connection.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -161,6 +163,36 @@ void GraphicsContext::Swap()
     if (!VideoSystem::RequireMainThread("GraphicsContext::Swap"))
         return;
     SDL_GL_SwapWindow(window);
+}
+
+// A window embedded in another program's window goes with it, at any moment.
+// The driver does not survive drawing into a window that has gone (it reads a
+// size from the failed request and fills buffers of that size), so the window
+// is checked, and kept, for the length of the drawing.
+bool GraphicsContext::BeginWindowDrawing()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    bool held = false;
+    if (!X11Connection::HoldForDrawing(info.info.x11.display, info.info.x11.window, held))
+        return false;
+    if (held) {
+        heldDisplay = info.info.x11.display;
+        heldWindow = info.info.x11.window;
+    }
+    return true;
+}
+
+void GraphicsContext::EndWindowDrawing()
+{
+    if (!heldDisplay)
+        return;
+    // Everything drawn reaches the server while it is held.
+    glFinish();
+    X11Connection::ReleaseDrawing(heldDisplay, heldWindow);
+    heldDisplay = nullptr;
 }
 
 void GraphicsContext::DrawableSize(uint32_t& width, uint32_t& height) const
