@@ -95,7 +95,20 @@ bool GraphicsContext::Open(SDL_Window* target, bool ownWindow, std::string& erro
     for (int attempt = 0; attempt < 4 && !glContext; ++attempt) {
         if (attempt > 0)
             SDL_Delay(20u * static_cast<Uint32>(attempt));
+        // A window embedded in another program's window may go at any
+        // moment; making a context on one that has gone fails in the toolkit
+        // with a crash, so the window is checked and kept meanwhile.
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        bool held = false;
+        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+            !X11Connection::HoldForDrawing(info.info.x11.display, info.info.x11.window, held)) {
+            error = "the window has gone";
+            return false;
+        }
         glContext = SDL_GL_CreateContext(window);
+        if (held)
+            X11Connection::ReleaseDrawing(info.info.x11.display, info.info.x11.window);
     }
     if (!glContext) {
         error = SDL_GetError();

@@ -249,7 +249,7 @@ TEST_F(ScreensaverGameTest, ThePreviewEndsWithinASecondWhenItsWindowGoesAtAnyMom
 
 // The saver program previewing in another program's window, which that
 // program destroys at a moment of the preview's life: as soon as the preview's
-// own window is inside it, while the data loads, or
+// own window is inside it (before the first frame), while the data loads, or
 // after frames have followed one another for a while (mostly in the middle of
 // presenting one). The program is watched from outside as a host would: it
 // ends within a second with status 0, and its memory stays as a preview's.
@@ -310,7 +310,8 @@ TEST_P(ThePreviewProgramEndsWhenItsWindowGoes, WithinASecondWithStatusZeroAndAPr
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ThePreviewProgramEndsWhenItsWindowGoes,
-                         ::testing::Values(WindowGoneMoment{"WhileLoading", 150},
+                         ::testing::Values(WindowGoneMoment{"BeforeTheFirstFrame", 0},
+                                           WindowGoneMoment{"WhileLoading", 150},
                                            WindowGoneMoment{"AfterAFewFrames", 1500},
                                            WindowGoneMoment{"WhileFramesArePresented", 2500}),
                          [](const ::testing::TestParamInfo<WindowGoneMoment>& info) { return info.param.name; });
