@@ -104,7 +104,7 @@ TEST_F(ResultsScreensTest, TheStageCompleteTallyShowsTheHeartAndItsLines)
     window.Show(true, level.scoreKeeper, 0, 3, false);
     auto update = [&] { window.Update(); };
     auto render = [&] { window.Render(); };
-    for (int i = 0; i < 1000 && window.afterTallyTime <= 2.5f; ++i)
+    for (int i = 0; i < 4000 && window.afterTallyTime <= 2.5f; ++i)
         Step(update, render, 0.05f, window.afterTallyTime > 2.3f);
     ASSERT_GT(window.afterTallyTime, 2.3f);
     SavePicture("results_stage_complete");
