@@ -1,10 +1,8 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include "platform/window/VideoSystem.h"
-#include "platform/window/X11Connection.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -95,20 +93,7 @@ bool GraphicsContext::Open(SDL_Window* target, bool ownWindow, std::string& erro
     for (int attempt = 0; attempt < 4 && !glContext; ++attempt) {
         if (attempt > 0)
             SDL_Delay(20u * static_cast<Uint32>(attempt));
-        // A window embedded in another program's window may go at any
-        // moment; making a context on one that has gone fails in the toolkit
-        // with a crash, so the window is checked and kept meanwhile.
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        bool held = false;
-        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
-            !X11Connection::HoldForDrawing(info.info.x11.display, info.info.x11.window, held)) {
-            error = "the window has gone";
-            return false;
-        }
         glContext = SDL_GL_CreateContext(window);
-        if (held)
-            X11Connection::ReleaseDrawing(info.info.x11.display, info.info.x11.window);
     }
     if (!glContext) {
         error = SDL_GetError();
@@ -176,36 +161,6 @@ void GraphicsContext::Swap()
     if (!VideoSystem::RequireMainThread("GraphicsContext::Swap"))
         return;
     SDL_GL_SwapWindow(window);
-}
-
-// A window embedded in another program's window goes with it, at any moment.
-// The driver does not survive drawing into a window that has gone (it reads a
-// size from the failed request and fills buffers of that size), so the window
-// is checked, and kept, for the length of the drawing.
-bool GraphicsContext::BeginWindowDrawing()
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return true;
-    bool held = false;
-    if (!X11Connection::HoldForDrawing(info.info.x11.display, info.info.x11.window, held))
-        return false;
-    if (held) {
-        heldDisplay = info.info.x11.display;
-        heldWindow = info.info.x11.window;
-    }
-    return true;
-}
-
-void GraphicsContext::EndWindowDrawing()
-{
-    if (!heldDisplay)
-        return;
-    // Everything drawn reaches the server while it is held.
-    glFinish();
-    X11Connection::ReleaseDrawing(heldDisplay, heldWindow);
-    heldDisplay = nullptr;
 }
 
 void GraphicsContext::DrawableSize(uint32_t& width, uint32_t& height) const

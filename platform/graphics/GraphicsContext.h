@@ -25,11 +25,6 @@ public:
     // Makes this context current on the calling thread (when it is not).
     void MakeCurrent();
     void Swap();
-    // Drawing into the window itself (its default framebuffer, the swap) goes
-    // between these: false when the window has gone with the other program's
-    // window it was embedded in, and nothing may reach it any more.
-    bool BeginWindowDrawing();
-    void EndWindowDrawing();
     // Fills the capabilities of the current context: texture units (at most
     // `maxUnits`), texture size, lights and anisotropy.
     static void ReadCapabilities(GraphicsDeviceInfo& info, uint32_t maxUnits);
@@ -49,8 +44,6 @@ private:
     bool ownsWindow = false;
     void* glContext = nullptr;
     bool videoStarted = false;
-    void* heldDisplay = nullptr;
-    unsigned long heldWindow = 0;
     uint64_t id = 0;
 };
 

@@ -453,13 +453,9 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
     }
     if (rasterisingSkipped) {
         // Nothing reaches the window.
-    } else if (!context->BeginWindowDrawing()) {
-        // The window has gone (with the other program's window it was
-        // embedded in): nothing may reach it any more.
     } else if (direct) {
         // Drawn in the window itself: showing it is the swap alone.
         context->Swap();
-        context->EndWindowDrawing();
     } else {
         // The back buffer is copied into the window's buffer, scaled to fit
         // with black around it, and shown.
@@ -475,7 +471,6 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
                               GLint(frameX + frameWidth), GLint(frameY + frameHeight), GL_COLOR_BUFFER_BIT,
                               sameSize ? GL_NEAREST : GL_LINEAR);
         context->Swap();
-        context->EndWindowDrawing();
         calls.bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
         glReadBuffer(GL_COLOR_ATTACHMENT0);

@@ -88,7 +88,6 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         X11Connection::IgnoreErrorsFor(child);
         X11Connection::IgnoreErrorsFor(settings.parent);
         X11Connection::WatchForDestroy(settings.parent);
-        X11Connection::NoteEmbedded(child, settings.parent);
         window->sdl = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<std::uintptr_t>(child)));
         if (!window->sdl) {
             Fail(error, SDL_GetError());

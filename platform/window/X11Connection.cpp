@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <set>
 
@@ -23,7 +22,6 @@ std::mutex errorMutex;
 std::set<unsigned long> ignoredIds;
 std::set<NativeWindowId> watched;
 std::set<NativeWindowId> vanished;
-std::map<NativeWindowId, NativeWindowId> embeddedParents;
 std::atomic<bool> trapping{false};
 std::atomic<bool> trapped{false};
 
@@ -107,7 +105,6 @@ void X11Connection::Close()
     display = nullptr;
     watched.clear();
     vanished.clear();
-    embeddedParents.clear();
     std::lock_guard<std::mutex> lock(errorMutex);
     ignoredIds.clear();
 }
@@ -223,41 +220,6 @@ bool X11Connection::SawDestroyed(NativeWindowId id)
         return true;
     ReadPendingEvents();
     return vanished.count(id) != 0;
-}
-
-void X11Connection::NoteEmbedded(NativeWindowId child, NativeWindowId parent)
-{
-    embeddedParents[child] = parent;
-}
-
-bool X11Connection::HoldForDrawing(void* drawingDisplay, NativeWindowId id, bool& held)
-{
-    held = false;
-    auto found = embeddedParents.find(id);
-    if (found == embeddedParents.end() || !drawingDisplay)
-        return true;
-    Display* drawing = static_cast<Display*>(drawingDisplay);
-    XGrabServer(drawing);
-    // The error for a child that has gone is dropped by the filter (its id
-    // is among the ignored ones); the failed reply is the answer.
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(drawing, id, &attributes) != 0) {
-        held = true;
-        return true;
-    }
-    XUngrabServer(drawing);
-    XFlush(drawing);
-    vanished.insert(found->second);
-    return false;
-}
-
-void X11Connection::ReleaseDrawing(void* drawingDisplay, NativeWindowId id)
-{
-    if (!drawingDisplay || !embeddedParents.count(id))
-        return;
-    Display* drawing = static_cast<Display*>(drawingDisplay);
-    XUngrabServer(drawing);
-    XFlush(drawing);
 }
 
 void X11Connection::IgnoreErrorsFor(NativeWindowId id)

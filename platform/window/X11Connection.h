@@ -32,18 +32,6 @@ public:
     static bool HasVanished(NativeWindowId id);
     // The same from the destroy notices received so far only (no round trip).
     static bool SawDestroyed(NativeWindowId id);
-    // Records that the window was made by us inside the given foreign parent,
-    // whose destruction is watched (see WatchForDestroy).
-    static void NoteEmbedded(NativeWindowId child, NativeWindowId parent);
-    // Before drawing into a window on the drawing connection (the toolkit's
-    // display, where OpenGL presents): for an embedded child, holds the X
-    // server (no other program's request runs meanwhile, so its parent
-    // cannot be destroyed half-way through a frame's presenting) and checks
-    // the child still exists; false, with nothing held, once it has gone.
-    // Any other window: true, nothing held. `held` tells whether the server
-    // is held; ReleaseDrawing ends the hold.
-    static bool HoldForDrawing(void* drawingDisplay, NativeWindowId id, bool& held);
-    static void ReleaseDrawing(void* drawingDisplay, NativeWindowId id);
     // X errors naming this window (or its drawable) are dropped from now on.
     static void IgnoreErrorsFor(NativeWindowId id);
 
