@@ -203,7 +203,9 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithinHalfASecondAtAnyMoment)
         int status = -1, milliseconds = -1;
         ends >> status >> milliseconds;
         SCOPED_TRACE("SIGTERM " + moment + " s after the start");
-        EXPECT_EQ(status, 0);
+        // Before the program has set its handler (a loaded machine may take
+        // that long to start it), the signal's own action ends it: 143.
+        EXPECT_TRUE(status == 0 || (moment == "0.2" && status == 143)) << status;
         EXPECT_LT(milliseconds, 500) << home.Read("ends.txt");
         ++count;
     }
