@@ -1,6 +1,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include "platform/window/VideoSystem.h"
+#include "platform/window/X11Connection.h"
 
 #include <SDL.h>
 #define GL_GLEXT_PROTOTYPES
@@ -15,6 +16,7 @@ namespace platform {
 
 namespace {
 std::atomic<uint64_t> nextContextId{1};
+std::function<void()> duringNextCopy;
 
 // Every context is one more user of the video system, which stays up until its
 // last window, input device or context is gone.
@@ -61,6 +63,15 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateHidden(uint32_t width, u
     }
     if (!context->Open(window, true, error))
         return nullptr;
+    return context;
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::CreateCopying(NativeWindowId target, uint32_t width,
+                                                                uint32_t height, std::string& error)
+{
+    std::unique_ptr<GraphicsContext> context = CreateHidden(width, height, error);
+    if (context)
+        context->copyTarget = target;
     return context;
 }
 
@@ -161,6 +172,23 @@ void GraphicsContext::Swap()
     if (!VideoSystem::RequireMainThread("GraphicsContext::Swap"))
         return;
     SDL_GL_SwapWindow(window);
+}
+
+void GraphicsContext::CopyToWindow(const uint32_t* pixels, uint32_t width, uint32_t height)
+{
+    if (!copyTarget || !VideoSystem::RequireMainThread("GraphicsContext::CopyToWindow"))
+        return;
+    if (duringNextCopy) {
+        std::function<void()> action = std::move(duringNextCopy);
+        duringNextCopy = nullptr;
+        action();
+    }
+    X11Connection::PutPicture(copyTarget, pixels, int(width), int(height));
+}
+
+void GraphicsContext::DuringNextCopyForTests(std::function<void()> action)
+{
+    duringNextCopy = std::move(action);
 }
 
 void GraphicsContext::DrawableSize(uint32_t& width, uint32_t& height) const

@@ -2,8 +2,10 @@
 // An OpenGL 2.1 compatibility context on an SDL window, with the window when
 // the context made it itself. Used inside the graphics module only.
 #include "platform/graphics/GraphicsDeviceInfo.h"
+#include "platform/window/NativeWindowId.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +20,13 @@ public:
     static std::unique_ptr<GraphicsContext> CreateHidden(uint32_t width, uint32_t height, std::string& error);
     // A context on a window made by someone else (with SDL_WINDOW_OPENGL).
     static std::unique_ptr<GraphicsContext> CreateOn(SDL_Window* window, std::string& error);
+    // For a window embedded in another program's window, which that program
+    // may destroy at any moment, even half-way through a frame: the driver
+    // never draws into it (it does not survive a window going under it).
+    // The context draws into a hidden window of the same size, and each
+    // shown picture is copied into the embedded window (CopyToWindow).
+    static std::unique_ptr<GraphicsContext> CreateCopying(NativeWindowId target, uint32_t width, uint32_t height,
+                                                          std::string& error);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
@@ -25,6 +34,13 @@ public:
     // Makes this context current on the calling thread (when it is not).
     void MakeCurrent();
     void Swap();
+    bool CopiesToWindow() const { return copyTarget != 0; }
+    // Shows a picture of the drawable's size in the embedded window: 0xAARRGGBB
+    // words, rows bottom first, as read back from the hidden window.
+    void CopyToWindow(const uint32_t* pixels, uint32_t width, uint32_t height);
+    // The test seam: runs once, in the next copy, between the picture's
+    // reading back and its reaching the window.
+    static void DuringNextCopyForTests(std::function<void()> action);
     // Fills the capabilities of the current context: texture units (at most
     // `maxUnits`), texture size, lights and anisotropy.
     static void ReadCapabilities(GraphicsDeviceInfo& info, uint32_t maxUnits);
@@ -44,6 +60,7 @@ private:
     bool ownsWindow = false;
     void* glContext = nullptr;
     bool videoStarted = false;
+    NativeWindowId copyTarget = 0;
     uint64_t id = 0;
 };
 

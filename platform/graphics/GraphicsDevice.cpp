@@ -188,6 +188,16 @@ GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& 
                                       bool fullScreen, std::unique_ptr<GraphicsDevice>& device)
 {
     const GraphicsResult result = Open(info, mode, fullScreen, device, [&](std::string& error) {
+        // A window embedded in another program's window is only ever copied into.
+        int width = 0, height = 0;
+        if (window.Kind() == WindowKind::Child) {
+            if (!Window::GetNativeWindowSize(window.NativeId(), width, height)) {
+                error = "the window has gone";
+                return std::unique_ptr<GraphicsContext>();
+            }
+            return GraphicsContext::CreateCopying(window.NativeId(), uint32_t(std::max(width, 1)),
+                                                  uint32_t(std::max(height, 1)), error);
+        }
         return GraphicsContext::CreateOn(GetSdlWindow(window), error);
     });
     // The window's client coordinates are the picture's pixels from now on.
@@ -455,7 +465,7 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
         // Nothing reaches the window.
     } else if (direct) {
         // Drawn in the window itself: showing it is the swap alone.
-        context->Swap();
+        ShowWindowBuffer();
     } else {
         // The back buffer is copied into the window's buffer, scaled to fit
         // with black around it, and shown.
@@ -470,7 +480,8 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
         calls.blitFramebuffer(0, 0, GLint(mode.width), GLint(mode.height), GLint(frameX), GLint(frameY),
                               GLint(frameX + frameWidth), GLint(frameY + frameHeight), GL_COLOR_BUFFER_BIT,
                               sameSize ? GL_NEAREST : GL_LINEAR);
-        context->Swap();
+        calls.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        ShowWindowBuffer();
         calls.bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
         glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -487,6 +498,24 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
     }
     DeleteDeferredTextures();
     return GraphicsResult::Ok;
+}
+
+void GraphicsDevice::ShowWindowBuffer()
+{
+    if (!context->CopiesToWindow()) {
+        context->Swap();
+        return;
+    }
+    // The window's buffer is read back (the window's own framebuffer is
+    // bound for reading) and copied into the embedded window.
+    GLint readBuffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glReadBuffer(GL_BACK);
+    shownPixels.resize(size_t(drawableWidth) * drawableHeight);
+    glReadPixels(0, 0, GLsizei(drawableWidth), GLsizei(drawableHeight), GL_BGRA, GL_UNSIGNED_BYTE,
+                 shownPixels.data());
+    glReadBuffer(GLenum(readBuffer));
+    context->CopyToWindow(shownPixels.data(), drawableWidth, drawableHeight);
 }
 
 GraphicsResult GraphicsDevice::CheckDisplayAccess()

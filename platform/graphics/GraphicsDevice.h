@@ -169,6 +169,9 @@ private:
     void PlaceFrame();
     // The drawable measures the display mode: no scaling is needed.
     bool FrameFitsDrawable() const;
+    // Shows the window's buffer: the swap, or for a window shown by copying
+    // into it, the copy.
+    void ShowWindowBuffer();
     // The window's own buffers hold what the picture needs (alpha, depth and
     // stencil as the off-screen back buffer has them).
     bool WindowBuffersSuffice() const;
@@ -205,6 +208,8 @@ private:
     mutable bool windowBuffersSuffice = false;
     // The off-screen back buffer, when not direct: a framebuffer with colour and depth.
     unsigned backBuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    // The picture read back for a window that is shown by copying into it.
+    std::vector<uint32_t> shownPixels;
     DeviceMaterial material;
     bool colorVertex = false;
     bool colorMaterialOn = false;

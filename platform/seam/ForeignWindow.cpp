@@ -31,6 +31,20 @@ ForeignWindow::~ForeignWindow()
     XCloseDisplay(static_cast<Display*>(display));
 }
 
+bool ForeignWindow::HasChild() const
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection || !id)
+        return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(connection, id, &root, &parent, &children, &count))
+        return false;
+    if (children)
+        XFree(children);
+    return count > 0;
+}
+
 void ForeignWindow::Destroy()
 {
     Display* connection = static_cast<Display*>(display);

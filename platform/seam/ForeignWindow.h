@@ -17,6 +17,8 @@ public:
     ForeignWindow& operator=(const ForeignWindow&) = delete;
 
     NativeWindowId Id() const { return id; }
+    // True once another program made a window inside this one.
+    bool HasChild() const;
     // Destroys the window now, as when the other program closes it; Id() is 0 after.
     void Destroy();
 

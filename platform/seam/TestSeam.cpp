@@ -1,5 +1,7 @@
 #include "platform/seam/TestSeam.h"
 
+#include "platform/graphics/GraphicsContext.h"
+
 #include "platform/input/KeyCodes.h"
 #include "platform/window/Window.h"
 
@@ -228,6 +230,11 @@ void TestSeam::InjectQuit()
 void TestSeam::MakeParentVanish(Window& window)
 {
     window.NoteParentGone();
+}
+
+void TestSeam::DuringNextEmbeddedPresent(std::function<void()> action)
+{
+    GraphicsContext::DuringNextCopyForTests(std::move(action));
 }
 
 } // namespace platform

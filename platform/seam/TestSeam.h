@@ -5,6 +5,7 @@
 // given by device code and mouse buttons by device button number (see
 // KeyCodes.h); the platform's own tests, which check what the layer makes of
 // SDL's events, can also give them as SDL numbers them.
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -50,6 +51,9 @@ public:
     static void InjectQuit();
     // The embedded window's parent counts as destroyed from now on.
     static void MakeParentVanish(Window& window);
+    // Runs the action once, in the middle of showing the next picture of an
+    // embedded window (after it is read back, before it reaches the window).
+    static void DuringNextEmbeddedPresent(std::function<void()> action);
 };
 
 } // namespace platform

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +25,14 @@ std::mutex errorMutex;
 std::set<unsigned long> ignoredIds;
 std::set<NativeWindowId> watched;
 std::set<NativeWindowId> vanished;
+// The visual of each child we made, and the drawing context that copies
+// pictures into it.
+struct Target {
+    Visual* visual = nullptr;
+    int depth = 0;
+    GC gc = nullptr;
+};
+std::map<NativeWindowId, Target> targets;
 std::atomic<bool> trapping{false};
 std::atomic<bool> trapped{false};
 
@@ -99,12 +110,19 @@ void X11Connection::Close()
 {
     if (!display)
         return;
+    for (auto& [id, target] : targets)
+        if (target.gc)
+            XFreeGC(display, target.gc);
+    // The answers to the last requests (errors about a window that has gone
+    // among them) arrive while the filter still stands.
+    XSync(display, False);
     XSetErrorHandler(previousHandler);
     previousHandler = nullptr;
     XCloseDisplay(display);
     display = nullptr;
     watched.clear();
     vanished.clear();
+    targets.clear();
     std::lock_guard<std::mutex> lock(errorMutex);
     ignoredIds.clear();
 }
@@ -189,6 +207,9 @@ NativeWindowId X11Connection::CreateChild(NativeWindowId parent, int width, int 
         XFree(visual);
     if (failed)
         return 0;
+    XWindowAttributes attributes;
+    if (!Trapped([&] { XGetWindowAttributes(display, child, &attributes); }))
+        targets[child] = Target{attributes.visual, attributes.depth, nullptr};
     return child;
 }
 
@@ -220,6 +241,42 @@ bool X11Connection::SawDestroyed(NativeWindowId id)
         return true;
     ReadPendingEvents();
     return vanished.count(id) != 0;
+}
+
+bool X11Connection::PutPicture(NativeWindowId id, const std::uint32_t* pixels, int width, int height)
+{
+    auto found = targets.find(id);
+    if (!display || found == targets.end() || width <= 0 || height <= 0)
+        return false;
+    Target& target = found->second;
+    // Four bytes a pixel, red in the third: the layout of a true-colour
+    // window of depth 24 or 32, the only kind made by CreateChild.
+    if (target.visual->c_class != TrueColor || (target.depth != 24 && target.depth != 32) ||
+        target.visual->red_mask != 0xff0000 || target.visual->blue_mask != 0xff)
+        return false;
+    if (!target.gc) {
+        // Failures about a window that is already gone are dropped like the
+        // window's own (the drawing context would name itself in them).
+        target.gc = XCreateGC(display, id, 0, nullptr);
+        IgnoreErrorsFor(XGContextFromGC(target.gc));
+    }
+    // The rows come bottom first, as OpenGL reads them.
+    static thread_local std::vector<std::uint32_t> flipped;
+    flipped.resize(std::size_t(width) * std::size_t(height));
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&flipped[std::size_t(row) * std::size_t(width)],
+                    pixels + std::size_t(height - 1 - row) * std::size_t(width), std::size_t(width) * 4);
+    XImage* image = XCreateImage(display, target.visual, unsigned(target.depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(flipped.data()), unsigned(width), unsigned(height), 32,
+                                 width * 4);
+    if (!image)
+        return false;
+    XPutImage(display, id, target.gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
+    // The pixels are ours, not the image's.
+    image->data = nullptr;
+    XDestroyImage(image);
+    XFlush(display);
+    return true;
 }
 
 void X11Connection::IgnoreErrorsFor(NativeWindowId id)

@@ -7,6 +7,7 @@
 // call on them (a buffer swap, a cursor change) would otherwise be fatal.
 #include "platform/window/NativeWindowId.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -32,6 +33,11 @@ public:
     static bool HasVanished(NativeWindowId id);
     // The same from the destroy notices received so far only (no round trip).
     static bool SawDestroyed(NativeWindowId id);
+    // Copies a picture into a child made by CreateChild, at its top-left: the
+    // pixels are 0xAARRGGBB words, rows bottom first. A child that has gone
+    // meanwhile (with its parent) costs nothing but a dropped error; false
+    // when the window is not such a child.
+    static bool PutPicture(NativeWindowId id, const std::uint32_t* pixels, int width, int height);
     // X errors naming this window (or its drawable) are dropped from now on.
     static void IgnoreErrorsFor(NativeWindowId id);
 

@@ -72,6 +72,10 @@ int main(int argc, char** argv)
         delete ending;
     } catch (const VantorEngine::FatalError& error) {
         DeleteGame(game);
+        // The window it was to draw into went while the saver started (the
+        // host closed its preview): an end as after "exit", with no message.
+        if (commandLine.window != 0 && !platform::ForeignWindowProbe::Exists(commandLine.window))
+            return 0;
         platform::MessageBox::Show("Fatal Error", error.message);
         return 1;
     } catch (...) {

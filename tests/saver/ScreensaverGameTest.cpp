@@ -21,11 +21,13 @@
 #include "gametools/RegistryAccess.h"
 #include "tests/game/scenery/ScenePicture.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include "platform/capture/FrameReadBack.h"
 #include "platform/folders/Folders.h"
 #include "platform/registry/Registry.h"
+#include "platform/seam/ChildProgram.h"
 #include "platform/seam/ForeignWindow.h"
 #include "platform/seam/ServerPointer.h"
 #include "platform/seam/TestSeam.h"
@@ -39,10 +41,14 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Corvalid;
@@ -240,6 +246,101 @@ TEST_F(ScreensaverGameTest, ThePreviewEndsWithinASecondWhenItsWindowGoesAtAnyMom
         }
     }
 }
+
+// The moment a host can never aim at from outside: its window goes half-way
+// through showing a picture, after the picture is read back and before it
+// reaches the window.
+TEST_F(ScreensaverGameTest, ThePreviewEndsWhenItsWindowGoesWhileAPictureIsShown)
+{
+    for (int frames : {1, 5}) {
+        SCOPED_TRACE("after " + std::to_string(frames) + " frames");
+        platform::ForeignWindow host(320, 240);
+        ASSERT_NE(host.Id(), 0u);
+        ScreensaverGame game(GameModeSaverPreview, host.Id());
+        ASSERT_FALSE(Pump(game, frames));
+        bool destroyed = false;
+        platform::TestSeam::DuringNextEmbeddedPresent([&] {
+            host.Destroy();
+            destroyed = true;
+        });
+        TestSupport::Deadline deadline(std::chrono::seconds(1));
+        bool ended = false;
+        while (!ended && !deadline.Passed())
+            ended = Pump(game, 1);
+        EXPECT_TRUE(destroyed);
+        EXPECT_TRUE(ended);
+        game.ShutDown();
+    }
+}
+
+// The saver program previewing in another program's window, which that
+// program destroys at a moment of the preview's life: as soon as the preview's
+// own window is inside it (before the first frame), while the data loads, or
+// after frames have followed one another for a while (mostly in the middle of
+// presenting one). The program is watched from outside as a host would: it
+// ends within a second with status 0, and its memory stays as a preview's.
+struct WindowGoneMoment {
+    const char* name;
+    int afterMilliseconds; // after the preview's window appeared
+};
+
+class ThePreviewProgramEndsWhenItsWindowGoes : public ::testing::TestWithParam<WindowGoneMoment> {
+protected:
+    // Runs the preview until the moment, destroys its window and waits for
+    // the end; the peak memory seen, in kilobytes.
+    static long Run(int afterMilliseconds, bool& ended, int& status)
+    {
+        TestSupport::TempFolder home;
+        TestSupport::ScopedEnvironment homeVariable("HOME", home.Path().c_str());
+        platform::ForeignWindow host(320, 240);
+        EXPECT_NE(host.Id(), 0u);
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(host.Id()));
+        platform::ChildProgram saver(platform::ProgramFolder() + "/../dist/saltmere_saver",
+                                     {"--root", "--window-id", id}, home.File("output.txt"));
+        TestSupport::Deadline started(std::chrono::seconds(60));
+        while (!host.HasChild() && saver.Running() && !started.Passed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_TRUE(host.HasChild());
+        long peak = 0;
+        TestSupport::Deadline moment{std::chrono::milliseconds(afterMilliseconds)};
+        do {
+            peak = std::max(peak, saver.PeakMemoryKb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (!moment.Passed());
+        host.Destroy();
+        TestSupport::Deadline deadline(std::chrono::seconds(1));
+        ended = false;
+        while (!ended && !deadline.Passed()) {
+            peak = std::max(peak, saver.PeakMemoryKb());
+            ended = saver.WaitForEnd(5, status);
+        }
+        return peak;
+    }
+};
+
+TEST_P(ThePreviewProgramEndsWhenItsWindowGoes, WithinASecondWithStatusZeroAndAPreviewsMemory)
+{
+    // A normal preview's peak: the aquarium running for a few seconds.
+    bool ended = false;
+    int status = -1;
+    const long normalPeak = Run(4000, ended, status);
+    ASSERT_GT(normalPeak, 0);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        SCOPED_TRACE("try " + std::to_string(attempt));
+        const long peak = Run(GetParam().afterMilliseconds, ended, status);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(status, 0);
+        EXPECT_LT(peak, 2 * normalPeak);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ThePreviewProgramEndsWhenItsWindowGoes,
+                         ::testing::Values(WindowGoneMoment{"BeforeTheFirstFrame", 0},
+                                           WindowGoneMoment{"WhileLoading", 150},
+                                           WindowGoneMoment{"AfterAFewFrames", 1500},
+                                           WindowGoneMoment{"WhileFramesArePresented", 2500}),
+                         [](const ::testing::TestParamInfo<WindowGoneMoment>& info) { return info.param.name; });
 
 struct ExitCase {
     int exitMode;

@@ -1,0 +1,33 @@
+#pragma once
+// Another program run by a test as a child process, watched from outside as a
+// host would: whether and how it ended, and the peak of its memory.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class ChildProgram {
+public:
+    // Starts the program with the arguments, its output going to the given
+    // file; Running() is false when it could not be started.
+    ChildProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& outputFile);
+    // A child still running is killed.
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    bool Running();
+    // Waits up to the given time for the program to end; true when it ended,
+    // with its exit status (-1 when a signal ended it).
+    bool WaitForEnd(int milliseconds, int& status);
+    // The most resident memory the program has had so far, in kilobytes
+    // (0 once it has ended: read it before).
+    long PeakMemoryKb() const;
+
+private:
+    int pid = -1;
+    bool ended = false;
+    int exitStatus = -1;
+};
+
+} // namespace platform
