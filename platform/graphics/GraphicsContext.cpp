@@ -66,8 +66,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateHidden(uint32_t width, u
     return context;
 }
 
-std::unique_ptr<GraphicsContext> GraphicsContext::CreateCopying(NativeWindowId target, uint32_t width,
-                                                                uint32_t height, std::string& error)
+std::unique_ptr<GraphicsContext> GraphicsContext::CreateCopying(NativeWindowId target, uint32_t width, uint32_t height,
+                                                                std::string& error)
 {
     std::unique_ptr<GraphicsContext> context = CreateHidden(width, height, error);
     if (context)

@@ -512,8 +512,7 @@ void GraphicsDevice::ShowWindowBuffer()
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     glReadBuffer(GL_BACK);
     shownPixels.resize(size_t(drawableWidth) * drawableHeight);
-    glReadPixels(0, 0, GLsizei(drawableWidth), GLsizei(drawableHeight), GL_BGRA, GL_UNSIGNED_BYTE,
-                 shownPixels.data());
+    glReadPixels(0, 0, GLsizei(drawableWidth), GLsizei(drawableHeight), GL_BGRA, GL_UNSIGNED_BYTE, shownPixels.data());
     glReadBuffer(GLenum(readBuffer));
     context->CopyToWindow(shownPixels.data(), drawableWidth, drawableHeight);
 }

@@ -266,9 +266,9 @@ bool X11Connection::PutPicture(NativeWindowId id, const std::uint32_t* pixels, i
     for (int row = 0; row < height; ++row)
         std::memcpy(&flipped[std::size_t(row) * std::size_t(width)],
                     pixels + std::size_t(height - 1 - row) * std::size_t(width), std::size_t(width) * 4);
-    XImage* image = XCreateImage(display, target.visual, unsigned(target.depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(flipped.data()), unsigned(width), unsigned(height), 32,
-                                 width * 4);
+    XImage* image =
+        XCreateImage(display, target.visual, unsigned(target.depth), ZPixmap, 0,
+                     reinterpret_cast<char*>(flipped.data()), unsigned(width), unsigned(height), 32, width * 4);
     if (!image)
         return false;
     XPutImage(display, id, target.gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
