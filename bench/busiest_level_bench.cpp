@@ -31,12 +31,7 @@
 //   outside the rasteriser (goal under 4 ms).
 #include "bench/ResidentMemory.h"
 
-#include "game/app/ConfigApplier.h"
 #include "game/app/Game.h"
-#include "game/app/LevelManager.h"
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/TaskPlanner.h"
 #include "game/menus/GUIFirstScreenWindow.h"
 #include "game/playfield/Ball.h"
 #include "game/playfield/BallManager.h"
@@ -44,6 +39,11 @@
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/GameLogic.h"
 #include "game/playfield/LevelFiles.h"
+#include "game/session/ConfigApplier.h"
+#include "game/session/LevelManager.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
+#include "game/session/TaskPlanner.h"
 
 #include "engine/Engine.h"
 #include "engine/core/BoundingBox.h"

@@ -8,10 +8,10 @@
 // - BM_LevelWholeFrame: a whole frame of the engine with the level, with the
 //   models drawn and the OpenGL state calls made per frame as counters. On
 //   a software rasteriser its time is mostly the rasteriser's.
-#include "game/app/LevelInfo.h"
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/GameLogic.h"
 #include "game/scenery/FishManager.h"
+#include "game/session/LevelInfo.h"
 
 #include "engine/Engine.h"
 #include "engine/EngineParams.h"

@@ -3,7 +3,7 @@
 // hang or a leak; a table that loads holds no more than its places.
 #include "engine/core/FileManager.h"
 #include "fuzz/FuzzServices.h"
-#include "game/app/HighScores.h"
+#include "game/session/HighScores.h"
 
 #include <cstddef>
 #include <cstdint>

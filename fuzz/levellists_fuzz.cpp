@@ -6,8 +6,8 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "fuzz/FuzzServices.h"
-#include "game/app/LevelManager.h"
-#include "game/app/LevelResult.h"
+#include "game/session/LevelManager.h"
+#include "game/session/LevelResult.h"
 #include "tools/contentkit/writers/LevelSeeds.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "fuzz/FuzzServices.h"
-#include "game/app/LevelResult.h"
-#include "game/app/Profile.h"
+#include "game/session/LevelResult.h"
+#include "game/session/Profile.h"
 
 #include <cmath>
 #include <cstddef>

@@ -7,8 +7,8 @@
 #include "engine/core/ConfigVariableType.h"
 #include "engine/core/FileManager.h"
 #include "fuzz/FuzzServices.h"
-#include "game/app/LevelResult.h"
-#include "game/app/ProfileManager.h"
+#include "game/session/LevelResult.h"
+#include "game/session/ProfileManager.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
 
 #include <cmath>

@@ -8,11 +8,11 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Window.h"
 #include "engine/render/RenderSystem_D3D7.h"
-#include "game/menus/GUIGameCursor.h"
 #include "game/menus/GUIScreensaverOptionsWindow.h"
 #include "game/menus/GUIScreensaverWindow.h"
 #include "game/menus/ScreensaverConfigWindow.h"
 #include "game/scenery/FishManager.h"
+#include "game/widgets/GUIGameCursor.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameSounds.h"
 

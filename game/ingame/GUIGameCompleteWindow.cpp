@@ -1,8 +1,8 @@
 #include "game/ingame/GUIGameCompleteWindow.h"
 
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
 #include "game/ingame/TallyPainter.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Controls_DI7.h"

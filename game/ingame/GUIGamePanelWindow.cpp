@@ -1,10 +1,10 @@
 #include "game/ingame/GUIGamePanelWindow.h"
 
-#include "game/app/GameSession.h"
 #include "game/ingame/GUIGameInscription.h"
 #include "game/playfield/GameLogic.h"
 #include "game/playfield/Gun.h"
 #include "game/scenery/DeleteAll.h"
+#include "game/session/GameSession.h"
 
 #include "engine/Engine.h"
 #include "engine/core/BoundingBox.h"

@@ -1,9 +1,9 @@
 #include "game/ingame/GUIInGameTipsWindow.h"
 
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
 #include "game/ingame/TipIllustration.h"
-#include "game/menus/GUIAnimationControl.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
+#include "game/widgets/GUIAnimationControl.h"
 
 #include "engine/Engine.h"
 #include "engine/core/BoundingBox.h"

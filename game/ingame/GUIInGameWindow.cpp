@@ -1,8 +1,8 @@
 #include "game/ingame/GUIInGameWindow.h"
 
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
-#include "game/menus/GUIAnimationControl.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
+#include "game/widgets/GUIAnimationControl.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Config.h"

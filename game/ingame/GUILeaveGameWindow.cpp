@@ -1,6 +1,6 @@
 #include "game/ingame/GUILeaveGameWindow.h"
 
-#include "game/menus/GUIAnimationControl.h"
+#include "game/widgets/GUIAnimationControl.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Controls_DI7.h"

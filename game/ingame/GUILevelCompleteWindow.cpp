@@ -1,13 +1,13 @@
 #include "game/ingame/GUILevelCompleteWindow.h"
 
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
 #include "game/ingame/TallyPainter.h"
 #include "game/playfield/BallManager.h"
 #include "game/playfield/Barrier.h"
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/GameLogic.h"
 #include "game/playfield/Gun.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Controls_DI7.h"

@@ -5,9 +5,9 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
-#include "game/app/ProfileManager.h"
-#include "game/menus/GUIAnimationControl.h"
-#include "game/menus/GUIMenuText.h"
+#include "game/session/ProfileManager.h"
+#include "game/widgets/GUIAnimationControl.h"
+#include "game/widgets/GUIMenuText.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 

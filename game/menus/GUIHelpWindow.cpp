@@ -13,9 +13,9 @@
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ShaderDescriptor.h"
-#include "game/menus/GUIAnimationControl.h"
-#include "game/menus/GUIMenuText.h"
 #include "game/menus/HelpIllustration.h"
+#include "game/widgets/GUIAnimationControl.h"
+#include "game/widgets/GUIMenuText.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 

@@ -10,7 +10,7 @@
 #include "engine/render/Octree.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderStage.h"
-#include "game/menus/GUIMenuButton.h"
+#include "game/widgets/GUIMenuButton.h"
 #include "gametools/GUIHelper.h"
 
 namespace Corvalid {

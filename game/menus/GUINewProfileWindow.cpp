@@ -1,7 +1,7 @@
 #include "game/menus/GUINewProfileWindow.h"
 
-#include "game/app/ProfileManager.h"
-#include "game/menus/GUIMenuText.h"
+#include "game/session/ProfileManager.h"
+#include "game/widgets/GUIMenuText.h"
 #include "gametools/GameTexts.h"
 
 namespace Corvalid {

@@ -5,8 +5,8 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
-#include "game/menus/GUIAnimationControl.h"
-#include "game/menus/GUIMenuText.h"
+#include "game/widgets/GUIAnimationControl.h"
+#include "game/widgets/GUIMenuText.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 

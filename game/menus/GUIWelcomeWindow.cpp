@@ -1,7 +1,7 @@
 #include "game/menus/GUIWelcomeWindow.h"
 
 #include "engine/gui/GUIButton.h"
-#include "game/menus/GUIMenuText.h"
+#include "game/widgets/GUIMenuText.h"
 #include "gametools/GameTexts.h"
 
 namespace Corvalid {

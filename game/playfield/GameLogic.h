@@ -8,9 +8,9 @@
 //
 // A level that cannot be built is taken apart before the constructor throws
 // Error("") (the cause is in the log).
-#include "game/app/LevelInfo.h"
 #include "game/playfield/BonusEvent.h"
 #include "game/playfield/LevelState.h"
+#include "game/session/LevelInfo.h"
 
 #include "engine/core/Vector3.h"
 

@@ -3,14 +3,14 @@
 // kind of cursor it shows: the system's or the custom one, with which the
 // system cursor stays hidden all the time.
 #include "game/app/Game.h"
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/TaskPlanner.h"
 #include "game/ingame/InGameMenu.h"
 #include "game/menus/GUIFirstScreenWindow.h"
-#include "game/menus/GUIGameCursor.h"
 #include "game/menus/MainMenu.h"
 #include "game/playfield/GameLogic.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
+#include "game/session/TaskPlanner.h"
+#include "game/widgets/GUIGameCursor.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Controls.h"

@@ -8,17 +8,17 @@
 // lists, so the test follows the data set as it grows.
 #include "tests/game/ingame/GameFlowFixture.h"
 
-#include "game/app/GameSession.h"
-#include "game/app/HighScoreEntry.h"
-#include "game/app/HighScores.h"
-#include "game/app/LevelResult.h"
-#include "game/app/TaskPlanner.h"
 #include "game/ingame/GUIGameCompleteWindow.h"
 #include "game/ingame/GUILevelCompleteWindow.h"
 #include "game/ingame/GUIStageCompleteWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/playfield/GameGeometry.h"
+#include "game/session/GameSession.h"
+#include "game/session/HighScoreEntry.h"
+#include "game/session/HighScores.h"
+#include "game/session/LevelResult.h"
+#include "game/session/TaskPlanner.h"
 
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIButton.h"

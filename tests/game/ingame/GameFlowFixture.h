@@ -6,10 +6,6 @@
 // through the input seam. A player of the fixture types a name into the
 // welcome window and keeps the bat under the falling ball.
 #include "game/app/Game.h"
-#include "game/app/LevelManager.h"
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/TaskPlanner.h"
 #include "game/ingame/GUIInGameTipsWindow.h"
 #include "game/ingame/InGameMenu.h"
 #include "game/menus/GUIFirstScreenWindow.h"
@@ -21,6 +17,10 @@
 #include "game/playfield/Block.h"
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/GameLogic.h"
+#include "game/session/LevelManager.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
+#include "game/session/TaskPlanner.h"
 
 #include "engine/Engine.h"
 #include "engine/core/BoundingBox.h"

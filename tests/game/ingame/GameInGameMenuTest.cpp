@@ -3,15 +3,15 @@
 // level is played with nothing over it. Leaving through the windows ends the
 // level and stores its start as the saved game.
 #include "game/app/Game.h"
-#include "game/app/GameSession.h"
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/TaskPlanner.h"
 #include "game/ingame/GUIInGameWindow.h"
 #include "game/ingame/GUILeaveGameWindow.h"
 #include "game/ingame/InGameMenu.h"
 #include "game/menus/GUIFirstScreenWindow.h"
 #include "game/playfield/GameLogic.h"
+#include "game/session/GameSession.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
+#include "game/session/TaskPlanner.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Controls_DI7.h"

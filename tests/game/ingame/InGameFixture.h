@@ -4,15 +4,15 @@
 // collaborators built as the application builds them. Frames run on the
 // manual clock: the controller first, then the level, then the engine draws
 // and the frame is read back. Keys and buttons reach it through the input seam.
-#include "game/app/GameSession.h"
-#include "game/app/LevelManager.h"
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/TaskPlanner.h"
-#include "game/app/VolumeControl.h"
 #include "game/ingame/InGameMenu.h"
-#include "game/menus/GUIGameCursor.h"
 #include "game/playfield/GameLogic.h"
+#include "game/session/GameSession.h"
+#include "game/session/LevelManager.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
+#include "game/session/TaskPlanner.h"
+#include "game/session/VolumeControl.h"
+#include "game/widgets/GUIGameCursor.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"

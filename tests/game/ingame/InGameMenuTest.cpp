@@ -4,7 +4,6 @@
 // run-out into game over is not interrupted, and each tip shows once.
 #include "tests/game/ingame/InGameFixture.h"
 
-#include "game/app/Task.h"
 #include "game/ingame/GUIGameCompleteWindow.h"
 #include "game/ingame/GUIGameInscription.h"
 #include "game/ingame/GUIGameOverWindow.h"
@@ -17,6 +16,7 @@
 #include "game/ingame/GUIStageCompleteWindow.h"
 #include "game/playfield/Bat.h"
 #include "game/playfield/Gun.h"
+#include "game/session/Task.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Config.h"

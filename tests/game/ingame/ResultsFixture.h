@@ -6,10 +6,10 @@
 // each test sets to the outcome it needs. Frames run the windows as the
 // in-game controller does: every Update, then every Render, then the
 // engine's frame, with a fixed frame time.
-#include "game/app/LevelManager.h"
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
 #include "game/playfield/GameLogic.h"
+#include "game/session/LevelManager.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"

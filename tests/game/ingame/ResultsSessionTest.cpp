@@ -4,16 +4,16 @@
 // and the tasks it then queues put the final score, bonuses included, into
 // the high-score table; the files on disk hold the results.
 #include "game/app/Game.h"
-#include "game/app/HighScoreEntry.h"
-#include "game/app/HighScores.h"
-#include "game/app/LevelManager.h"
-#include "game/app/Profile.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/TaskPlanner.h"
 #include "game/ingame/GUIGameCompleteWindow.h"
 #include "game/ingame/GUILevelCompleteWindow.h"
 #include "game/ingame/GUIStageCompleteWindow.h"
 #include "game/playfield/GameLogic.h"
+#include "game/session/HighScoreEntry.h"
+#include "game/session/HighScores.h"
+#include "game/session/LevelManager.h"
+#include "game/session/Profile.h"
+#include "game/session/ProfileManager.h"
+#include "game/session/TaskPlanner.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Controls_DI7.h"

@@ -11,15 +11,15 @@
 // drawn as it is played; the others are played without drawing.
 #include "tests/game/ingame/GameFlowFixture.h"
 
-#include "game/app/LevelInfo.h"
 #include "game/ingame/GUIInGameWindow.h"
 #include "game/ingame/GUILevelCompleteWindow.h"
 #include "game/ingame/GUIPauseWindow.h"
 #include "game/ingame/GUIStageCompleteWindow.h"
-#include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIStartGameWindow.h"
 #include "game/playfield/GameGeometry.h"
+#include "game/session/LevelInfo.h"
+#include "game/widgets/GUIAnimationControl.h"
 
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIButton.h"

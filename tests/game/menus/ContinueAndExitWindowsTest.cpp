@@ -3,7 +3,7 @@
 // question, driven with keys and clicks through the input seam.
 #include "game/menus/GUIContinueGameWindow.h"
 #include "game/menus/GUIExitGameWindow.h"
-#include "game/menus/GUIMenuText.h"
+#include "game/widgets/GUIMenuText.h"
 
 #include "tests/game/menus/MenuWindowFixture.h"
 

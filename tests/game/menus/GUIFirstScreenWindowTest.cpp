@@ -8,7 +8,7 @@
 #include "engine/core/TimeManager.h"
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/app/GraphicsQualityDetector.h"
+#include "game/session/GraphicsQualityDetector.h"
 #include "tests/game/menus/FirstScreenPictures.h"
 #include "tests/game/menus/MenusFixture.h"
 #include "tests/support/AviReadBack.h"

@@ -4,8 +4,8 @@
 // buttons' tops, and every text must stay inside the window's panel.
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
-#include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIHelpWindow.h"
+#include "game/widgets/GUIAnimationControl.h"
 #include "tests/game/menus/MenusFixture.h"
 
 #include <gtest/gtest.h>

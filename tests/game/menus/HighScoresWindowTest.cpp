@@ -3,10 +3,10 @@
 // not be read kept aside and shown as empty; and the level-error window.
 #include "game/menus/GUIHighScoresWindow.h"
 #include "game/menus/GUILevelErrorWindow.h"
-#include "game/menus/GUIMenuText.h"
+#include "game/widgets/GUIMenuText.h"
 
 #include "engine/gui/GUIFont.h"
-#include "game/app/HighScores.h"
+#include "game/session/HighScores.h"
 #include "tests/game/menus/MenuWindowFixture.h"
 #include "tools/contentkit/writers/HighScoresWriter.h"
 

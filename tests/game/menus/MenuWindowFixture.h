@@ -9,7 +9,7 @@
 #include "engine/core/Config.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIFont.h"
-#include "game/app/ProfileManager.h"
+#include "game/session/ProfileManager.h"
 #include "gametools/Fonts.h"
 #include "gametools/GameTexts.h"
 #include "platform/input/DeviceKey.h"

@@ -1,6 +1,5 @@
 // Every window of the profile, continue, exit, high-score and level-error
 // set is made hidden and gives every widget it made back when it goes.
-#include "game/app/HighScores.h"
 #include "game/menus/GUIContinueGameWindow.h"
 #include "game/menus/GUIDeleteProfileWindow.h"
 #include "game/menus/GUIExitGameWindow.h"
@@ -11,6 +10,7 @@
 #include "game/menus/GUIProfilesWindow.h"
 #include "game/menus/GUIRenameProfileWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
+#include "game/session/HighScores.h"
 
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"

@@ -7,7 +7,7 @@
 // A fast clock lets the screens that run on their own timers pass in a
 // fraction of their real time.
 #include "engine/core/Config.h"
-#include "game/menus/GUIGameCursor.h"
+#include "game/widgets/GUIGameCursor.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameSounds.h"

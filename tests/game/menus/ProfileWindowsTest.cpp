@@ -2,15 +2,15 @@
 // confirmed with ENTER, buttons and rows clicked through the input seam, and
 // what the profile list on disk holds afterwards.
 #include "game/menus/GUIDeleteProfileWindow.h"
-#include "game/menus/GUIMenuText.h"
 #include "game/menus/GUINewProfileWindow.h"
 #include "game/menus/GUIProfilesOverflowWindow.h"
 #include "game/menus/GUIProfilesWindow.h"
 #include "game/menus/GUIRenameProfileWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
+#include "game/widgets/GUIMenuText.h"
 
 #include "engine/gui/GUIEditBox.h"
-#include "game/menus/GUIMenuButton.h"
+#include "game/widgets/GUIMenuButton.h"
 #include "tests/game/menus/MenuWindowFixture.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
 

@@ -3,7 +3,6 @@
 // missing, and its rules frame by frame on the platform's manual clock.
 #include "game/playfield/GameLogic.h"
 
-#include "game/app/LevelManager.h"
 #include "game/playfield/BallManager.h"
 #include "game/playfield/Bat.h"
 #include "game/playfield/Block.h"
@@ -11,6 +10,7 @@
 #include "game/playfield/Gun.h"
 #include "game/scenery/Fish.h"
 #include "game/scenery/FishManager.h"
+#include "game/session/LevelManager.h"
 
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/Error.h"

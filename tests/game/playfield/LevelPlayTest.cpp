@@ -3,16 +3,16 @@
 // launches every ball that rests on the bat, and the level's own rules decide
 // when it is complete. Every level of every stage is played this way, one
 // test case per stage, at a fixed frame time without drawing.
-#include "game/app/LevelManager.h"
 #include "game/playfield/Ball.h"
 #include "game/playfield/BallManager.h"
 #include "game/playfield/Barrier.h"
 #include "game/playfield/Bat.h"
+#include "game/playfield/Block.h"
 #include "game/playfield/BlockDescription.h"
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/GameLogic.h"
-#include "game/playfield/Block.h"
 #include "game/playfield/Teleport.h"
+#include "game/session/LevelManager.h"
 
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"

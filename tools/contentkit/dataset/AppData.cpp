@@ -1,6 +1,6 @@
 #include "tools/contentkit/dataset/AppData.h"
 
-#include "game/app/GraphicsQualityDetector.h"
+#include "game/session/GraphicsQualityDetector.h"
 
 #include "tools/contentkit/pictures/Caustics.h"
 #include "tools/contentkit/pictures/Noise.h"

@@ -1,0 +1,75 @@
+#include "game/session/ConfigApplier.h"
+
+#include "tests/game/session/AppFixture.h"
+#include "tools/contentkit/dataset/AppData.h"
+
+using Corvalid::ConfigApplier;
+using VantorEngine::LogMessageType;
+
+namespace {
+
+class ConfigApplierTest : public AppTests::AppFixture {
+protected:
+    void SetUp() override
+    {
+        config.Register("r_shadows", "1", VantorEngine::ConfigVariableType::Bool,
+                        VantorEngine::ConfigVariableFlags::Saved, &shadows);
+        config.SetValue("v_mode", "1024x768x32");
+    }
+    uint8_t shadows = 1;
+};
+
+TEST_F(ConfigApplierTest, ThePresetsLinesAreAppliedAndTheSettingsSaved)
+{
+    WriteInstalled("data/config/p.ini",
+                   "// a preset\r\nR_SHADOWS 0 // off\r\n\r\nr_texture_anisotropy 4\r\nv_mode 800x600x32");
+    ConfigApplier apply("data\\config\\p.ini", &log, &files, &config, false);
+    EXPECT_EQ(shadows, 0);
+    EXPECT_EQ(config.GetValueString("r_texture_anisotropy"), "4");
+    EXPECT_NE(ReadBytes(temp.File("config/Test.ini")).find("r_shadows 0"), std::string::npos);
+}
+
+TEST_F(ConfigApplierTest, AVideoModeLineCountsOnlyWhenAskedAndOnlyAChangeAsksForANewMode)
+{
+    struct Case {
+        const char* line;
+        bool applyVideoMode;
+        const char* mode;
+        bool updateIssued;
+    };
+    const Case cases[] = {
+        {"v_mode 800x600x32", false, "1024x768x32", false},
+        {"v_mode 800x600x32", true, "800x600x32", true},
+        {"V_MODE 1024X768X32", true, "1024x768x32", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        config.SetValue("v_mode", "1024x768x32");
+        config.SetCommandIdle("g_update_video_mode", true);
+        WriteInstalled("data/config/p.ini", c.line);
+        ConfigApplier apply("data\\config\\p.ini", &log, &files, &config, c.applyVideoMode);
+        EXPECT_EQ(config.GetValueString("v_mode"), c.mode);
+        EXPECT_EQ(!config.IsCommandIdle("g_update_video_mode"), c.updateIssued);
+    }
+}
+
+TEST_F(ConfigApplierTest, AMissingPresetIsLoggedAndTheSettingsAreStillSaved)
+{
+    ConfigApplier apply(ConfigApplier::PresetFile(1), &log, &files, &config, true);
+    EXPECT_TRUE(Logged(LogMessageType::Error, "data\\config\\medium.ini"));
+    EXPECT_TRUE(std::filesystem::exists(temp.File("config/Test.ini")));
+}
+
+// The installed data set's presets are what the game reads.
+TEST_F(ConfigApplierTest, TheDataSetsPresetsLoad)
+{
+    ContentKit::WriteAppData(install.Path());
+    for (int quality : {2, 0}) {
+        ConfigApplier apply(ConfigApplier::PresetFile(quality), &log, &files, &config, true);
+        EXPECT_EQ(shadows, quality == 2 ? 1 : 0);
+    }
+    EXPECT_EQ(config.GetValueString("v_mode"), "800x600x32");
+    EXPECT_FALSE(Logged(LogMessageType::Error, ""));
+}
+
+} // namespace

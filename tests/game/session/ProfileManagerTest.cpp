@@ -1,0 +1,389 @@
+#include "game/session/ProfileManager.h"
+
+#include "game/session/LevelManager.h"
+#include "game/session/VolumeControl.h"
+#include "tests/game/session/AppFixture.h"
+#include "tools/contentkit/dataset/LevelsData.h"
+#include "tools/contentkit/writers/ProfileListWriter.h"
+#include "tools/contentkit/writers/ProfileWriter.h"
+
+#include <limits>
+
+using Corvalid::Profile;
+using Corvalid::ProfileManager;
+using VantorEngine::LogMessageType;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeVolumes : public Corvalid::VolumeControl {
+public:
+    float GetSoundVolume() const override { return sound; }
+    float GetMusicVolume() const override { return music; }
+    void SetSoundVolume(float volume) override { sound = volume; }
+    void SetMusicVolume(float volume) override { music = volume; }
+    float sound = 0.5f;
+    float music = 0.5f;
+};
+
+class ProfileManagerTest : public AppTests::AppFixture {
+protected:
+    std::unique_ptr<ProfileManager> Open()
+    {
+        return std::make_unique<ProfileManager>(UserData(), &log, &files, &config, &volumes);
+    }
+    void WriteProfile(const std::string& fileName, const std::u16string& name)
+    {
+        ContentKit::ProfileRecord record;
+        record.name = name;
+        WriteBytes(ProfileHost(fileName), ContentKit::WriteProfile(record));
+    }
+    static std::vector<std::u16string> Names(const ProfileManager& manager)
+    {
+        std::vector<std::u16string> names;
+        for (const auto& profile : manager.profiles)
+            names.push_back(profile->name);
+        return names;
+    }
+    // The active name as the list file on disk holds it, read back through a fresh manager.
+    std::u16string StoredActiveName()
+    {
+        auto reader = Open();
+        return reader->activeProfile ? reader->activeProfile->name : std::u16string();
+    }
+
+    FakeVolumes volumes;
+};
+
+TEST_F(ProfileManagerTest, LoadsSortedProfilesAndTheActiveOneSkippingUnreadableFiles)
+{
+    WriteProfile("zed.prf", u"zed");
+    WriteProfile("anna.prf", u"Anna");
+    WriteProfile("bob.prf", u"bob");
+    WriteBytes(ProfileHost("broken.prf"), "not a profile");
+    ContentKit::ProfileListRecord list;
+    list.activeName = u"BOB";
+    list.levelTimes = {{0, 1, 42.5f, u"Anna"}};
+    list.stageTimes = {{2, 0, 300.0f, u"zed"}};
+    WriteBytes(ListHost(), ContentKit::WriteProfileList(list));
+
+    auto manager = Open();
+    EXPECT_EQ(Names(*manager), (std::vector<std::u16string>{u"Anna", u"bob", u"zed"}));
+    ASSERT_NE(manager->activeProfile, nullptr);
+    EXPECT_EQ(manager->activeProfile->name, u"bob");
+    float time = 0;
+    std::u16string holder;
+    ASSERT_TRUE(manager->GetLevelTime(0, 1, time, holder));
+    EXPECT_FLOAT_EQ(time, 42.5f);
+    EXPECT_EQ(holder, u"Anna");
+    ASSERT_TRUE(manager->GetStageTime(2, time, holder));
+    EXPECT_EQ(holder, u"zed");
+    EXPECT_FALSE(manager->GetStageTime(1, time, holder));
+    EXPECT_EQ(ReadBytes(ProfileHost("broken.prf")), "not a profile");
+}
+
+TEST_F(ProfileManagerTest, WithoutAListFileOrItsActiveProfileTheFirstProfileBecomesActive)
+{
+    WriteProfile("b.prf", u"Bea");
+    WriteProfile("a.prf", u"Al");
+    {
+        auto manager = Open();
+        ASSERT_NE(manager->activeProfile, nullptr);
+        EXPECT_EQ(manager->activeProfile->name, u"Al");
+    }
+    EXPECT_TRUE(fs::is_regular_file(ListHost()));
+    EXPECT_EQ(StoredActiveName(), u"Al");
+
+    ContentKit::ProfileListRecord list;
+    list.activeName = u"Gone";
+    WriteBytes(ListHost(), ContentKit::WriteProfileList(list));
+    EXPECT_EQ(Open()->activeProfile->name, u"Al");
+}
+
+TEST_F(ProfileManagerTest, AnUnreadableListIsKeptAsideUnderANameThatSaysWhy)
+{
+    ContentKit::ProfileListRecord newer;
+    newer.version = 107;
+    newer.activeName = u"From the future";
+    ContentKit::ProfileListRecord counted;
+    counted.levelTimes = {{0, 0, 1.0f, u"x"}};
+    std::string hugeCount = ContentKit::WriteProfileList(counted);
+    hugeCount[13 + 3 + 3] = 0x7F; // the level count's high byte, after an empty active name
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* asideName;
+    };
+    const Case cases[] = {
+        {"newer version", ContentKit::WriteProfileList(newer), "profiles.pmf.newer"},
+        {"damaged", "garbage that is no profile list", "profiles.pmf.damaged"},
+        {"count beyond the bytes left", hugeCount, "profiles.pmf.damaged.2"},
+    };
+    WriteProfile("al.prf", u"Al");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(ListHost(), c.bytes);
+        auto manager = Open();
+        EXPECT_EQ(ReadBytes(UsersDataHost(c.asideName)), c.bytes);
+        EXPECT_TRUE(Logged(LogMessageType::Warning, c.asideName));
+        // A fresh list is written in its place.
+        EXPECT_NE(ReadBytes(ListHost()), c.bytes);
+        EXPECT_EQ(StoredActiveName(), u"Al");
+    }
+}
+
+TEST_F(ProfileManagerTest, AListThatCannotBeMovedAsideIsNeverOverwritten)
+{
+    ContentKit::ProfileListRecord newer;
+    newer.version = 200;
+    const std::string bytes = ContentKit::WriteProfileList(newer);
+    WriteBytes(ListHost(), bytes);
+    // Every name it could be kept under is taken.
+    WriteBytes(UsersDataHost("profiles.pmf.newer"), "");
+    for (int number = 2; number < 1000; ++number)
+        WriteBytes(UsersDataHost("profiles.pmf.newer." + std::to_string(number)), "");
+    WriteProfile("al.prf", u"Al");
+
+    auto manager = Open();
+    EXPECT_TRUE(manager->listFileBlocked);
+    EXPECT_FALSE(manager->Save());
+    EXPECT_FALSE(manager->saveError.empty());
+    EXPECT_TRUE(manager->RecordLevelTime(0, 0, 10.0f, u"Al"));
+    EXPECT_EQ(ReadBytes(ListHost()), bytes);
+    EXPECT_TRUE(Logged(LogMessageType::Error, "nor moved aside"));
+}
+
+TEST_F(ProfileManagerTest, BestTimesAreSetOnlyByAStrictlyLowerTime)
+{
+    auto manager = Open();
+    struct Step {
+        float time;
+        const char16_t* holder;
+        bool improved;
+        float storedTime;
+        const char16_t* storedHolder;
+    };
+    const Step steps[] = {
+        {50.0f, u"Ann", true, 50.0f, u"Ann"},
+        {50.0f, u"Bob", false, 50.0f, u"Ann"},
+        {60.0f, u"Bob", false, 50.0f, u"Ann"},
+        {49.5f, u"Bob", true, 49.5f, u"Bob"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(manager->RecordLevelTime(1, 2, step.time, step.holder), step.improved);
+        EXPECT_EQ(manager->RecordStageTime(1, step.time, step.holder), step.improved);
+        // What is on disk is what the next start reads.
+        auto reader = Open();
+        float time = 0;
+        std::u16string holder;
+        ASSERT_TRUE(reader->GetLevelTime(1, 2, time, holder));
+        EXPECT_FLOAT_EQ(time, step.storedTime);
+        EXPECT_EQ(holder, step.storedHolder);
+        ASSERT_TRUE(reader->GetStageTime(1, time, holder));
+        EXPECT_EQ(holder, step.storedHolder);
+    }
+}
+
+TEST_F(ProfileManagerTest, TwoProgramsRecordingTimesKeepEachOthersRecords)
+{
+    auto game = Open();
+    auto saver = Open();
+    EXPECT_TRUE(game->RecordLevelTime(0, 0, 50.0f, u"Game"));
+    // The second program re-reads the list before it changes it.
+    EXPECT_TRUE(saver->RecordLevelTime(0, 1, 30.0f, u"Saver"));
+    EXPECT_FALSE(saver->RecordLevelTime(0, 0, 60.0f, u"Saver"));
+    EXPECT_TRUE(game->Save());
+
+    auto reader = Open();
+    float time = 0;
+    std::u16string holder;
+    ASSERT_TRUE(reader->GetLevelTime(0, 0, time, holder));
+    EXPECT_EQ(holder, u"Game");
+    ASSERT_TRUE(reader->GetLevelTime(0, 1, time, holder));
+    EXPECT_EQ(holder, u"Saver");
+}
+
+TEST_F(ProfileManagerTest, DeletingMovesTheActiveProfileAndKeepsAProfileWhoseFileStays)
+{
+    auto manager = Open();
+    Profile* ann = manager->SelectOrCreate(u"Ann");
+    manager->SelectOrCreate(u"Bob");
+    Profile* cid = manager->SelectOrCreate(u"Cid");
+    manager->activeProfile = ann;
+    ASSERT_TRUE(manager->Save());
+
+    const std::string annFile = ann->fileName;
+    EXPECT_TRUE(manager->Delete(u"ann"));
+    EXPECT_FALSE(fs::exists(ProfileHost(annFile)));
+    ASSERT_NE(manager->activeProfile, nullptr);
+    EXPECT_EQ(manager->activeProfile->name, u"Bob");
+    EXPECT_EQ(StoredActiveName(), u"Bob");
+
+    // A file that cannot be removed keeps its profile.
+    const std::string cidFile = cid->fileName;
+    fs::remove(ProfileHost(cidFile));
+    fs::create_directories(ProfileHost(cidFile + "/stuck"));
+    EXPECT_FALSE(manager->Delete(u"Cid"));
+    EXPECT_EQ(Names(*manager), (std::vector<std::u16string>{u"Bob", u"Cid"}));
+    fs::remove_all(ProfileHost(cidFile));
+
+    EXPECT_TRUE(manager->Delete(u"Cid"));
+    EXPECT_TRUE(manager->Delete(u"Bob"));
+    EXPECT_EQ(manager->activeProfile, nullptr);
+    EXPECT_FALSE(manager->Delete(u"Nobody"));
+    // No active profile: the list stores the empty wide string (count 1, one zero unit).
+    const std::string stored = ReadBytes(ListHost());
+    ASSERT_GE(stored.size(), 16u);
+    EXPECT_EQ(stored.substr(13, 3), std::string("\x01\x00\x00", 3));
+}
+
+TEST_F(ProfileManagerTest, RenamingToATakenNameOrTheSameNameDoesNothing)
+{
+    auto manager = Open();
+    manager->SelectOrCreate(u"Ann");
+    Profile* bob = manager->SelectOrCreate(u"Bob");
+    const std::string bobFile = bob->fileName;
+
+    manager->Rename(u"ANN", u"Bob");
+    manager->Rename(u"BOB", u"Bob");
+    EXPECT_EQ(Names(*manager), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+
+    manager->Rename(u"  Aaron ", u"bob");
+    EXPECT_EQ(Names(*manager), (std::vector<std::u16string>{u"Aaron", u"Ann"}));
+    EXPECT_EQ(bob->fileName, bobFile);
+    EXPECT_EQ(Names(*Open()), (std::vector<std::u16string>{u"Aaron", u"Ann"}));
+}
+
+TEST_F(ProfileManagerTest, FindByNameIgnoresCaseAndTakesTheFirstInSortedOrder)
+{
+    WriteProfile("b.prf", u"Eve");
+    WriteProfile("a.prf", u"EVE");
+    auto manager = Open();
+    ASSERT_NE(manager->FindByName(u"eve"), nullptr);
+    EXPECT_EQ(manager->FindByName(u"eve"), manager->profiles.front().get());
+    EXPECT_EQ(manager->SelectOrCreate(u"eVe"), manager->profiles.front().get());
+    EXPECT_EQ(manager->FindByName(u"Adam"), nullptr);
+    EXPECT_FALSE(manager->AnyGameCompleted());
+    manager->profiles.back()->gameCompleted = 1;
+    EXPECT_TRUE(manager->AnyGameCompleted());
+}
+
+TEST_F(ProfileManagerTest, ANewProfileTakesTheCurrentSettingsAndApplyingPutsThemBack)
+{
+    config.SetValue("v_fullscreen", "0");
+    config.SetValue("c_bat_speed", "1.5");
+    config.SetValue("ss_aquarium_index", "2");
+    config.SetValue("ss_exit_mode", "3");
+    config.SetValue("ss_show_cursor", "1");
+    config.SetValue("ss_music_volume", "0.25");
+    volumes.sound = 0.75f;
+    volumes.music = 0.125f;
+
+    auto manager = Open();
+    Profile* profile = manager->SelectOrCreate(u"Set");
+    const Corvalid::ProfileSettings& settings = profile->settings;
+    EXPECT_EQ(settings.fullscreen, 0);
+    EXPECT_FLOAT_EQ(settings.batSpeed, 1.5f);
+    EXPECT_EQ(settings.aquariumIndex, 2);
+    EXPECT_EQ(settings.exitMode, 3);
+    EXPECT_EQ(settings.showCursor, 1);
+    EXPECT_FLOAT_EQ(settings.saverMusicVolume, 0.25f);
+    EXPECT_FLOAT_EQ(settings.soundVolume, 0.75f);
+    EXPECT_FLOAT_EQ(settings.musicVolume, 0.125f);
+
+    // Another player's settings come back in; a change of full screen asks for a new video mode.
+    manager->activeProfile = profile;
+    profile->settings.fullscreen = 1;
+    profile->settings.batSpeed = 2.0f;
+    profile->settings.soundVolume = 0.5f;
+    profile->settings.showCursor = 0;
+    manager->ApplySettings();
+    EXPECT_TRUE(config.GetBool("v_fullscreen"));
+    EXPECT_FALSE(config.IsCommandIdle("g_update_video_mode"));
+    EXPECT_EQ(config.GetValueString("c_bat_speed"), "2.000000");
+    EXPECT_FALSE(config.GetBool("ss_show_cursor"));
+    EXPECT_FLOAT_EQ(volumes.sound, 0.5f);
+    EXPECT_TRUE(fs::exists(temp.File("config/Test.ini")));
+
+    config.SetCommandIdle("g_update_video_mode", true);
+    manager->ApplySettings();
+    EXPECT_TRUE(config.IsCommandIdle("g_update_video_mode"));
+}
+
+TEST_F(ProfileManagerTest, AFailedListSaveIsReportedAndLeavesThePreviousList)
+{
+    auto manager = Open();
+    manager->activeProfile = manager->SelectOrCreate(u"Ann");
+    ASSERT_TRUE(manager->Save());
+    const std::string before = ReadBytes(ListHost());
+    fs::create_symlink("/dev/full", ListHost() + ".new");
+    for (int i = 0; i < 300; ++i)
+        manager->levelTimes.push_back({0, i, 1.0f, u"Ann, a long holder name to fill the disk"});
+    EXPECT_FALSE(manager->Save());
+    EXPECT_FALSE(manager->saveError.empty());
+    EXPECT_TRUE(Logged(LogMessageType::Error, "Failed to save profile list"));
+    EXPECT_EQ(ReadBytes(ListHost()), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProfileManagerTest, ProfilesAreFittedToTheInstalledLevelsWhenLoaded)
+{
+    ContentKit::WriteLevelsData(install.Path());
+    Corvalid::LevelManager levels(&log, &files);
+    ContentKit::ProfileRecord record;
+    record.name = u"Old";
+    record.selectedStage = 12;
+    record.selectedLevel = 2;
+    record.hasSavedGame = true;
+    record.savedStage = 11;
+    record.savedLevel = 1;
+    WriteBytes(ProfileHost("old.prf"), ContentKit::WriteProfile(record));
+
+    ProfileManager manager(UserData(), &log, &files, &config, &volumes, &levels);
+    ASSERT_EQ(manager.profiles.size(), 1u);
+    const Profile& profile = *manager.profiles.front();
+    EXPECT_EQ(profile.selectedStage, levels.GetStageCount() - 1);
+    EXPECT_EQ(profile.selectedLevel, 2);
+    EXPECT_EQ(profile.hasSavedGame, 0);
+    EXPECT_TRUE(Logged(LogMessageType::Warning, "saved game dropped"));
+}
+
+} // namespace
+
+namespace {
+
+// Best times of the list that no level or stage can take are dropped when
+// read, and a time below the shortest level never becomes a record.
+TEST_F(ProfileManagerTest, BestTimesNoLevelCanTakeAreDroppedAndNeverSet)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ContentKit::ProfileListRecord list;
+    list.levelTimes = {{0, 0, nan, u"Nan"}, {0, 1, -2.0f, u"Neg"}, {0, 2, 0.0f, u"Zero"}, {0, 3, 35.0f, u"Ann"}};
+    list.stageTimes = {{0, 0, std::numeric_limits<float>::infinity(), u"Inf"}, {1, 0, 300.0f, u"Bob"}};
+    WriteBytes(ListHost(), ContentKit::WriteProfileList(list));
+    auto manager = Open();
+    float time = 0.0f;
+    std::u16string holder;
+    for (int32_t level : {0, 1, 2})
+        EXPECT_FALSE(manager->GetLevelTime(0, level, time, holder)) << level;
+    ASSERT_TRUE(manager->GetLevelTime(0, 3, time, holder));
+    EXPECT_EQ(holder, u"Ann");
+    EXPECT_FALSE(manager->GetStageTime(0, time, holder));
+    EXPECT_TRUE(manager->GetStageTime(1, time, holder));
+
+    for (float bad : {0.0f, 0.5f, nan, -1.0f}) {
+        EXPECT_FALSE(manager->RecordLevelTime(0, 0, bad, u"Cy")) << bad;
+        EXPECT_FALSE(manager->RecordLevelTime(0, 3, bad, u"Cy")) << bad;
+        EXPECT_FALSE(manager->RecordStageTime(1, bad, u"Cy")) << bad;
+    }
+    auto reader = Open();
+    EXPECT_FALSE(reader->GetLevelTime(0, 0, time, holder));
+    ASSERT_TRUE(reader->GetLevelTime(0, 3, time, holder));
+    EXPECT_FLOAT_EQ(time, 35.0f);
+}
+
+} // namespace
