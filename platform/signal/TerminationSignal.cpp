@@ -1,5 +1,6 @@
 #include "platform/signal/TerminationSignal.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <signal.h>
@@ -12,6 +13,7 @@ namespace {
 
 volatile std::sig_atomic_t received = 0;
 volatile std::sig_atomic_t endAtOnce = 0;
+std::atomic<bool> ending{false};
 bool installed = false;
 
 extern "C" void RecordTermination(int)
@@ -47,6 +49,7 @@ void TerminationSignal::Uninstall()
     sigaction(SIGTERM, &action, nullptr);
     received = 0;
     endAtOnce = 0;
+    ending = false;
     installed = false;
 }
 
@@ -59,11 +62,16 @@ void TerminationSignal::EndWithin(int milliseconds)
 {
     std::thread([milliseconds] {
         constexpr int PollMs = 10;
-        while (!received)
+        while (!received && !ending)
             std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds > PollMs ? milliseconds - PollMs : 0));
         _exit(0);
     }).detach();
+}
+
+void TerminationSignal::EndingAsRequested()
+{
+    ending = true;
 }
 
 void TerminationSignal::EndAtOnce(bool on)

@@ -21,6 +21,10 @@ public:
     // watcher ends the process with status 0 when the program has not ended
     // by itself within the given time.
     static void EndWithin(int milliseconds);
+    // The program has begun to end for a reason that, like the signal, comes
+    // from its host (the host took its window away): the watcher set by
+    // EndWithin cuts a slow end short the same way.
+    static void EndingAsRequested();
 };
 
 } // namespace platform

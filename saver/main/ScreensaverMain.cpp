@@ -65,6 +65,10 @@ int main(int argc, char** argv)
             if (game->engine->IsExitRequested())
                 break;
         }
+        // The host closed the preview: nothing is shown any more, and the
+        // host may start the next preview at once, so a slow end is cut short.
+        if (commandLine.window != 0 && !platform::ForeignWindowProbe::Exists(commandLine.window))
+            platform::TerminationSignal::EndingAsRequested();
         game->ShutDown();
         Corvalid::ScreensaverGame* ending = game;
         // Deletion has begun: a failure from here on must not delete it again.
