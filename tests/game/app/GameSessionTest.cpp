@@ -357,7 +357,7 @@ TEST_F(GameSessionTest, LosingTheFocusInPlayPausesTheLevelOnceAndItsReturnLeaves
     const auto focus = [&](bool on) { ASSERT_TRUE(Focus(on)); };
     focus(false);
     game->Frame();
-    EXPECT_TRUE(game->pausedByFocus);
+    EXPECT_TRUE(game->focus->pausedByFocus);
     EXPECT_EQ(LevelPaused, level.state) << "the pause shows in the frame the focus went";
     EXPECT_TRUE(level.levelTimer->paused);
     game->Frame();
@@ -366,7 +366,7 @@ TEST_F(GameSessionTest, LosingTheFocusInPlayPausesTheLevelOnceAndItsReturnLeaves
 
     focus(true);
     game->Frame();
-    EXPECT_FALSE(game->pausedByFocus);
+    EXPECT_FALSE(game->focus->pausedByFocus);
     EXPECT_EQ(LevelPaused, level.state) << "the player resumes";
     EXPECT_TRUE(level.levelTimer->paused);
 }

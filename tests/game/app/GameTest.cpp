@@ -162,14 +162,14 @@ TEST_F(GameTest, TheGamesVariablesKeepTheirSavedValuesAcrossARun)
                "ss_music_volume 0.500000\r\nui_custom_cursor 1\r\ni_aquarium_index 3\r\ns_volume 0.250000\r\n");
     {
         Game game(GameModeGame);
-        EXPECT_FLOAT_EQ(game.c_bat_speed, 0.7f);
-        EXPECT_FALSE(game.r_shadows);
-        EXPECT_EQ(game.r_graphics_quality, 0);
-        EXPECT_EQ(game.ss_exit_mode, 4);
-        EXPECT_FLOAT_EQ(game.ss_music_volume, 0.5f);
-        EXPECT_TRUE(game.ui_custom_cursor);
+        EXPECT_FLOAT_EQ(game.variables.c_bat_speed, 0.7f);
+        EXPECT_FALSE(game.variables.r_shadows);
+        EXPECT_EQ(game.variables.r_graphics_quality, 0);
+        EXPECT_EQ(game.variables.ss_exit_mode, 4);
+        EXPECT_FLOAT_EQ(game.variables.ss_music_volume, 0.5f);
+        EXPECT_TRUE(game.variables.ui_custom_cursor);
         // Read-only: no console line sets it, but the file keeps it between runs.
-        EXPECT_EQ(game.i_aquarium_index, 3);
+        EXPECT_EQ(game.variables.i_aquarium_index, 3);
         VantorEngine::Config& config = *game.engine->config;
         EXPECT_EQ(config.ExecuteLine("i_aquarium_index 2").code, VantorEngine::ExecuteResult::ReadOnly);
         // The commands are known and idle.
@@ -416,9 +416,9 @@ TEST_F(GameTest, TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem)
     // Other tests' windows come and go on the shared display and move its
     // focus; the game draws only with the focus.
     const FocusHold focus(game, true);
-    EXPECT_EQ(game.workerThread.Name(), "LoadGameObjects");
-    EXPECT_TRUE(game.workerThread.HasEnded());
-    EXPECT_TRUE(game.workerDone);
+    EXPECT_EQ(game.worker.thread.Name(), "LoadGameObjects");
+    EXPECT_TRUE(game.worker.thread.HasEnded());
+    EXPECT_TRUE(game.worker.done);
     ASSERT_NE(game.levelManager, nullptr);
     EXPECT_GT(game.levelManager->GetStageCount(), 0);
     ASSERT_NE(game.profileManager, nullptr);
@@ -482,7 +482,7 @@ TEST_F(GameTest, UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDrawing)
     const float start = timer->GetTime();
     game.Frame();
     EXPECT_GE(timer->GetTime() - start, 3.0f);
-    EXPECT_EQ(game.workerThread.Name(), "ChangeVideoMode");
+    EXPECT_EQ(game.worker.thread.Name(), "ChangeVideoMode");
     EXPECT_TRUE(config.IsCommandIdle("g_update_video_mode"));
     EXPECT_FALSE(game.engine->renderSystem->resetNeeded);
     EXPECT_FALSE(game.engine->renderSystem->texturesLost);

@@ -16,7 +16,6 @@
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/TextureManager.h"
 #include "game/app/ConfigApplier.h"
-#include "game/app/Game.h"
 #include "game/app/LevelManager.h"
 #include "game/menus/GUIChangeVideoModeWindow.h"
 #include "game/menus/GUIFirstScreenWindow.h"
@@ -26,6 +25,7 @@
 #include "game/playfield/LevelFiles.h"
 #include "game/scenery/Effects.h"
 #include "game/scenery/GUIAquariumWindow.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/LanguageManager.h"
 #include "platform/folders/Folders.h"
 #include "tests/support/TempFolder.h"
@@ -166,9 +166,9 @@ protected:
         for (int quality = 0; quality < 3; ++quality)
             names.insert(Corvalid::ConfigApplier::PresetFile(quality));
         // Sounds and music.
-        for (const std::string& sound : Corvalid::Game::GameSoundNames())
+        for (const std::string& sound : GameTools::GameSoundTable::GameSoundNames())
             names.insert(std::string("data\\sounds\\gamesounds\\") + sound + ".ogg");
-        for (const std::string& track : Corvalid::Game::MusicFiles())
+        for (const std::string& track : GameTools::GameSoundTable::MusicFiles())
             names.insert("data\\sounds\\" + track);
         // Particle systems of the scenery's effects.
         for (const char* effect : Corvalid::Effects::TemplateFiles)
