@@ -51,8 +51,7 @@ void DeviceReset::Run(GUIChangeVideoModeWindow* changeVideoModeWindow, bool onFi
         const bool notice = changeVideoModeWindow && !onFirstScreen;
         if (notice)
             changeVideoModeWindow->Show();
-        worker->Run(
-            engine, [this] { ChangeVideoMode(); }, "ChangeVideoMode");
+        worker->Run(engine, "ChangeVideoMode", [this] { ChangeVideoMode(); });
         for (const auto& [model, visible] : hidden)
             if (visible)
                 model->flags |= VantorEngine::ModelFlags::Visible;

@@ -6,9 +6,11 @@
 #include "game/app/GameSession.h"
 #include "game/app/HighScores.h"
 #include "game/app/LevelManager.h"
+#include "game/app/MenuScreens.h"
 #include "game/app/Profile.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/TaskPlanner.h"
+#include "game/app/TaskRunner.h"
 #include "game/app/UserDataLock.h"
 #include "game/app/VolumeControl.h"
 #include "game/ingame/GUIGameCompleteWindow.h"
@@ -184,8 +186,7 @@ Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameM
         if (gameMode == GameModeGame || gameMode == GameModeSaverRun)
             firstScreen = new GUIFirstScreenWindow(gameTexts, engine, guiHelper, fonts, gameMode == GameModeGame);
 
-        worker.Run(
-            engine, [this] { LoadGameObjects(); }, "LoadGameObjects");
+        worker.Run(engine, "LoadGameObjects", [this] { LoadGameObjects(); });
     } catch (...) {
         Release();
         throw;
@@ -226,6 +227,14 @@ void Game::LoadGameObjects()
             inGameMenu = new InGameMenu(engine, guiHelper, fonts, gameTexts, taskPlanner, levelManager, profileManager,
                                         gameSession, gameSounds, gameCursor);
         GameTools::GameSoundTable::AddAll(gameSounds);
+        menuScreens = new MenuScreens(engine->log, mainMenu, inGameMenu);
+        const auto buildLevel = [this](const LevelInfo& info) {
+            levelToLoad = &info;
+            worker.Run(engine, "LoadGameLogic", [this] { LoadGameLogic(); });
+        };
+        taskRunner = new TaskRunner(engine->log, taskPlanner, levelManager, profileManager, highScores, gameSession,
+                                    inGameMenu, gameLogic, buildLevel, menuScreens);
+        openRun = taskRunner;
     } else if (gameMode == GameModeSaverRun) {
         // The screensaver window is made here once it exists.
         GameTools::GameSoundTable::AddMenuMusic(gameSounds);
@@ -238,13 +247,18 @@ void Game::LoadGameLogic()
     const int32_t difficulty = profile ? profile->difficulty : 1;
     gameLogic = new GameLogic(engine, gameSounds, fishManager, difficulty, *levelToLoad, gameSession->lives,
                               gameSession->score);
-    ShowInGameMenu(gameLogic, true);
+    taskRunner->screens->ShowInGameMenu(gameLogic, true);
 }
 
 void Game::Release()
 {
     delete gameLogic;
     gameLogic = nullptr;
+    openRun = nullptr;
+    delete taskRunner;
+    taskRunner = nullptr;
+    delete menuScreens;
+    menuScreens = nullptr;
     delete inGameMenu;
     inGameMenu = nullptr;
     delete mainMenu;
@@ -292,11 +306,11 @@ void Game::ShutDown()
     if (shutDownDone || !engine)
         return;
     shutDownDone = true;
-    // Tasks still queued belong to a game that is ending: none of them may
-    // change the level before it is stored.
-    DropPendingTasks();
+    if (openRun)
+        openRun->DropPendingTasks();
     try {
-        KeepOpenRun();
+        if (openRun)
+            openRun->Keep();
     } catch (const VantorEngine::Error& error) {
         // The player's other files are still whole; the program ends normally.
         engine->log->Error("The game in play could not be saved" +
@@ -306,240 +320,6 @@ void Game::ShutDown()
         GameTools::GameSoundTable::RemoveAll(gameSounds);
     else if (gameSounds && gameMode == GameModeSaverRun)
         GameTools::GameSoundTable::RemoveMenuMusic(gameSounds);
-}
-
-void Game::ProcessTasks()
-{
-    if (!taskPlanner)
-        return;
-    while (!taskPlanner->tasks.empty()) {
-        RunTask(*taskPlanner->tasks.front());
-        taskPlanner->PopTask();
-    }
-}
-
-void Game::RunTask(const Task& task)
-{
-    Profile* profile = profileManager ? profileManager->activeProfile : nullptr;
-    switch (task.type) {
-    case TaskShowMainMenu:
-        ShowMainMenu(task.visible);
-        break;
-    case TaskNewGame: {
-        const int32_t difficulty = profile ? profile->difficulty : 1;
-        gameSession->lives = difficulty == 0 ? 5 : difficulty == 1 ? 4 : 3;
-        gameSession->score = 0;
-        gameSession->time = 0.0f;
-        break;
-    }
-    case TaskEndLevel:
-        if (!gameLogic)
-            break;
-        if (task.keepResult) {
-            gameSession->lives = gameLogic->lives;
-            gameSession->score = gameLogic->scoreKeeper->runningScore;
-            gameSession->time += gameLogic->levelTimer->GetTime();
-        }
-        CloseLevel();
-        DropContinuedGame(profile);
-        break;
-    case TaskStartLevel:
-        if (!levelManager->HasLevel(task.stage, task.level)) {
-            CloseLevel();
-            engine->log->Error("There is no level " + std::to_string(task.level + 1) + " in stage " +
-                               std::to_string(task.stage + 1));
-            ShowLevelError();
-            break;
-        }
-        levelToLoad = &levelManager->GetLevel(task.stage, task.level);
-        LoadLevel();
-        break;
-    case TaskContinueGame: {
-        if (!profile || !profile->hasSavedGame) {
-            CloseLevel();
-            engine->log->Error("There is no saved game to continue");
-            ShowLevelError();
-            break;
-        }
-        if (!levelManager->HasLevel(profile->savedStage, profile->savedLevel)) {
-            CloseLevel();
-            engine->log->Error("The saved game's level is not installed");
-            ShowLevelError();
-            break;
-        }
-        gameSession->lives = profile->savedLives;
-        gameSession->score = profile->savedScore;
-        gameSession->time = profile->savedTime;
-        levelToLoad = &levelManager->GetLevel(profile->savedStage, profile->savedLevel);
-        // A level that fails to load consumes the saved game. One that stands
-        // keeps it on disk until the level ends, is left or the program
-        // closes: each of those stores what follows, and a crash meanwhile
-        // leaves the run where it started.
-        if (!LoadLevel()) {
-            profile->hasSavedGame = 0;
-            profile->Save();
-        }
-        break;
-    }
-    case TaskAddHighScore:
-        if (profile && highScores) {
-            const HighScoreEntry* entry =
-                highScores->AddEntry(static_cast<uint32_t>(std::max(gameSession->score, 0)), profile->name);
-            ShowHighScores(entry);
-        }
-        break;
-    case TaskShowLevelMap:
-        ShowLevelMap();
-        break;
-    case TaskSaveGame:
-        if (profile)
-            profile->SetSavedGame(task.stage, task.level, gameSession->lives, gameSession->score, gameSession->time);
-        break;
-    default:
-        break;
-    }
-}
-
-void Game::DropContinuedGame(Profile* profile)
-{
-    // A saved game still on disk when a level ends is the one this run was
-    // continued from: the level is over, so it no longer holds the run. A
-    // task queued after the end (leaving, a new stage) stores the next one.
-    if (profile && profile->hasSavedGame != 0) {
-        profile->hasSavedGame = 0;
-        profile->Save();
-    }
-}
-
-bool Game::LoadLevel()
-{
-    // A level still open is ended first: only one level exists at a time.
-    CloseLevel();
-    try {
-        worker.Run(
-            engine, [this] { LoadGameLogic(); }, "LoadGameLogic");
-        return true;
-    } catch (const VantorEngine::Error&) {
-        // The level took itself apart before it failed; its cause is logged.
-        if (gameLogic) {
-            ShowInGameMenu(nullptr, false);
-            delete gameLogic;
-            gameLogic = nullptr;
-        }
-        ShowLevelError();
-        return false;
-    }
-}
-
-void Game::CloseLevel()
-{
-    if (!gameLogic)
-        return;
-    ShowInGameMenu(nullptr, false);
-    delete gameLogic;
-    gameLogic = nullptr;
-}
-
-void Game::ShowMainMenu(bool visible)
-{
-    if (mainMenu)
-        mainMenu->Show(visible);
-}
-
-void Game::ShowLevelError()
-{
-    engine->log->Error("The level could not be loaded");
-    if (mainMenu)
-        mainMenu->ShowLevelError();
-}
-
-void Game::ShowHighScores(const HighScoreEntry* entry)
-{
-    if (mainMenu)
-        mainMenu->ShowHighScores(entry);
-}
-
-void Game::ShowLevelMap()
-{
-    if (mainMenu)
-        mainMenu->ShowLevelMap();
-}
-
-void Game::ShowInGameMenu(GameLogic* level, bool show)
-{
-    if (inGameMenu)
-        inGameMenu->Show(level, show);
-}
-
-void Game::DropPendingTasks()
-{
-    if (!taskPlanner)
-        return;
-    while (!taskPlanner->tasks.empty())
-        taskPlanner->PopTask();
-}
-
-void Game::KeepOpenRun()
-{
-    if (!IsLevelOpen())
-        return;
-    if (IsGameLost()) {
-        // A lost game leaves no saved game behind, not even the one it was
-        // continued from; its score still goes into the table.
-        if (Profile* profile = profileManager ? profileManager->activeProfile : nullptr) {
-            if (profile->hasSavedGame != 0) {
-                profile->hasSavedGame = 0;
-                profile->Save();
-            }
-        }
-        AddFinalScore();
-        return;
-    }
-    // Played, paused or ended with a result window open: the level's start
-    // with the session from before it, so that the run goes on next time.
-    SaveOpenLevel();
-    if (IsGameCompleteShown())
-        AddFinalScore();
-}
-
-bool Game::IsLevelOpen() const
-{
-    return gameLogic != nullptr;
-}
-
-bool Game::IsGameLost() const
-{
-    if (!gameLogic)
-        return false;
-    return gameLogic->state == LevelGameOver ||
-           (gameLogic->transitionActive && gameLogic->transitionTarget == LevelGameOver);
-}
-
-bool Game::IsGameCompleteShown() const
-{
-    // The window's own flag: the in-game layer above it may be faded out.
-    return inGameMenu && inGameMenu->gameCompleteWindow &&
-           (inGameMenu->gameCompleteWindow->root->flags & VantorEngine::GUIWindowFlags::Visible) != 0;
-}
-
-void Game::AddFinalScore()
-{
-    // The windows put the score in only once they are closed; the level is
-    // still open, so its running score is the run's final score.
-    Profile* profile = profileManager ? profileManager->activeProfile : nullptr;
-    if (!profile || !highScores || !gameLogic)
-        return;
-    highScores->AddEntry(static_cast<uint32_t>(std::max(gameLogic->scoreKeeper->runningScore, 0)), profile->name);
-}
-
-void Game::SaveOpenLevel()
-{
-    // The saved game holds the level with the session's lives, score and time
-    // from the level's start.
-    if (!taskPlanner || !gameLogic)
-        return;
-    taskPlanner->SaveGame(gameLogic->levelInfo.stage, gameLogic->levelInfo.level);
-    ProcessTasks();
 }
 
 Game::~Game()
@@ -594,8 +374,8 @@ void Game::Frame()
         ResetRenderSystem();
     engine->window->Update();
     engine->controls->Update();
-    if (gameMode == GameModeGame)
-        ProcessTasks();
+    if (taskRunner)
+        taskRunner->ProcessTasks();
     ProcessDebugCommands();
     gameSounds->UpdateMusic();
     guiHelper->Update();

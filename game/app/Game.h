@@ -34,15 +34,15 @@ class GUIFirstScreenWindow;
 class GUIGameCursor;
 class HighScores;
 class InGameMenu;
-class MainMenu;
 class LevelManager;
-class Profile;
+class MainMenu;
+class MenuScreens;
+class OpenRun;
 class ProfileManager;
 class TaskPlanner;
+class TaskRunner;
 class VolumeControl;
-struct HighScoreEntry;
 struct LevelInfo;
-struct Task;
 
 // 0 the game, 1 the screensaver run, 2 its preview, 3 its settings window.
 enum GameMode { GameModeGame = 0, GameModeSaverRun = 1, GameModeSaverPreview = 2, GameModeSaverSettings = 3 };
@@ -102,9 +102,12 @@ public:
     InGameMenu* inGameMenu = nullptr;
     // The level in play, built by the worker "LoadGameLogic"; null between levels.
     GameLogic* gameLogic = nullptr;
-    // The level the worker "LoadGameLogic" builds next (the level list's record).
-    const LevelInfo* levelToLoad = nullptr;
     MainMenu* mainMenu = nullptr;
+    // Carries out the queued tasks (game mode only).
+    TaskRunner* taskRunner = nullptr;
+    // What the shut-down keeps of the run still open: the task runner's
+    // answers in game mode, none in the others.
+    OpenRun* openRun = nullptr;
 
     // The game's console variables.
     GameVariables variables;
@@ -114,48 +117,9 @@ public:
     FocusAndPointer* focus = nullptr;
 
 protected:
-    // Workers' bodies.
-    void LoadGameObjects();
-    void LoadGameLogic();
-
     // Runs the logos and the loading screen while they last; once they are
     // done, the game asks for its main menu.
     void UpdateFirstScreen();
-
-    // Drains the task queue once per frame in game mode: each task is carried
-    // out and popped; tasks queued meanwhile run in the same drain.
-    virtual void ProcessTasks();
-    void RunTask(const Task& task);
-    // Builds levelToLoad on the worker "LoadGameLogic". False when the level
-    // could not be built: no level is open then and the level error is shown.
-    bool LoadLevel();
-    // Ends the open level, if any, without touching the game session.
-    void CloseLevel();
-
-    // Where the tasks reach the menus.
-    virtual void ShowMainMenu(bool visible);
-    virtual void ShowLevelError();
-    virtual void ShowHighScores(const HighScoreEntry* entry);
-    virtual void ShowLevelMap();
-    // Runs on the worker "LoadGameLogic" with the new level, and on the main
-    // thread with none when the level ends.
-    virtual void ShowInGameMenu(GameLogic* level, bool show);
-    // Shut-down steps, in the order ShutDown runs them.
-    virtual void DropPendingTasks();
-    // Keeps the run of a level still open: its start becomes the saved game
-    // (played, paused, or under a level-, stage- or game-complete window); a
-    // lost game leaves none. A final score not yet in the high-score table
-    // (game over, game complete) goes in.
-    void KeepOpenRun();
-    virtual bool IsLevelOpen() const;
-    // The last life is lost: the game-over text or the run-out into it.
-    virtual bool IsGameLost() const;
-    virtual bool IsGameCompleteShown() const;
-    virtual void AddFinalScore();
-    // Stores the open level as the active profile's saved game.
-    virtual void SaveOpenLevel();
-    // The level ended: the saved game it was continued from is used up.
-    void DropContinuedGame(Profile* profile);
 
     // Answers the debug commands with log lines.
     void ProcessDebugCommands();
@@ -163,12 +127,18 @@ protected:
     void ResetRenderSystem();
 
 private:
+    // The workers' bodies: the game objects, and the level of levelToLoad.
+    void LoadGameObjects();
+    void LoadGameLogic();
     // Deletes everything that exists, in reverse order of creation.
     void Release();
     bool shutDownDone = false;
     // The sound desk's volumes as the profiles read and set them.
     VolumeControl* profileVolumes = nullptr;
     DeviceReset* deviceReset = nullptr;
+    MenuScreens* menuScreens = nullptr;
+    // The level the worker "LoadGameLogic" builds next (the level list's record).
+    const LevelInfo* levelToLoad = nullptr;
 };
 
 } // namespace Corvalid

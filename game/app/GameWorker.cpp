@@ -13,7 +13,7 @@
 
 namespace Corvalid {
 
-void GameWorker::Run(VantorEngine::Engine* engine, const std::function<void()>& body, const std::string& name)
+void GameWorker::Run(VantorEngine::Engine* engine, const std::string& name, const std::function<void()>& body)
 {
     done = false;
     failure = nullptr;

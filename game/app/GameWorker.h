@@ -1,5 +1,5 @@
 #pragma once
-// The game's one worker thread. Run starts a body on the worker of that name
+// The game's one worker thread. Run starts a body on the worker of the name
 // while the main thread keeps the window alive: it dispatches the pending
 // messages, presents the last frame again in windowed mode, keeps sound
 // streaming (not while the game objects load) and sleeps 20 ms at a time,
@@ -20,7 +20,7 @@ namespace Corvalid {
 
 class GameWorker {
 public:
-    void Run(VantorEngine::Engine* engine, const std::function<void()>& body, const std::string& name);
+    void Run(VantorEngine::Engine* engine, const std::string& name, const std::function<void()>& body);
 
     platform::Thread thread;
     // Set by the worker as its last step and read by the main thread.

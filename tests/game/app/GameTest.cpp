@@ -20,6 +20,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "game/app/LevelManager.h"
+#include "game/app/OpenRun.h"
 #include "game/app/ProfileManager.h"
 #include "game/scenery/FishManager.h"
 #include "gametools/Fonts.h"
@@ -513,26 +514,29 @@ TEST_F(GameTest, AFatalErrorOnTheLoaderReachesTheMainThread)
     EXPECT_NE(temp.Read("data/Brindlecraft/Saltmere/Saltmere.html").find("PROGRAM ABORTING"), std::string::npos);
 }
 
-// The shut-down steps, with the level and its save replaced.
-class ShutDownProbe : public Game {
+// The run still open at shut-down, with the level and its save replaced.
+class RecordedRun : public OpenRun {
 public:
-    ShutDownProbe(bool levelInPlay, bool saveFails) : Game(GameModeGame), levelInPlay(levelInPlay), saveFails(saveFails)
+    RecordedRun(VantorEngine::Log* log, bool levelInPlay, bool saveFails)
+        : log(log), levelInPlay(levelInPlay), saveFails(saveFails)
     {}
     std::vector<std::string> calls;
 
-protected:
     void DropPendingTasks() override { calls.push_back("drop tasks"); }
     bool IsLevelOpen() const override { return levelInPlay; }
     bool IsGameLost() const override { return false; }
     bool IsGameCompleteShown() const override { return false; }
+    void DropSavedGame() override { calls.push_back("drop saved game"); }
+    void AddFinalScore() override { calls.push_back("add final score"); }
     void SaveOpenLevel() override
     {
         calls.push_back("save level");
         if (saveFails)
-            engine->log->Fatal("Cannot write the profile");
+            log->Fatal("Cannot write the profile");
     }
 
 private:
+    VantorEngine::Log* log;
     bool levelInPlay, saveFails;
 };
 
@@ -548,13 +552,15 @@ TEST_F(GameTest, ShutDownDropsTasksThenSavesOnlyALevelInPlayAndSurvivesAFailedSa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "in play " << c.levelInPlay << ", save fails " << c.saveFails);
-        auto game = std::make_unique<ShutDownProbe>(c.levelInPlay, c.saveFails);
+        auto game = std::make_unique<Game>(GameModeGame);
+        RecordedRun run(game->engine->log, c.levelInPlay, c.saveFails);
+        game->openRun = &run;
         game->engine->RequestExit();
         EXPECT_NO_THROW(game->ShutDown());
-        EXPECT_EQ(game->calls, c.calls);
+        EXPECT_EQ(run.calls, c.calls);
         // Runs once; the game object is still whole and keeps running.
         EXPECT_NO_THROW(game->ShutDown());
-        EXPECT_EQ(game->calls.size(), c.calls.size());
+        EXPECT_EQ(run.calls.size(), c.calls.size());
         EXPECT_EQ(game->gameSounds->FindMusicTrack(0), nullptr);
         ASSERT_NE(game->engine, nullptr);
         bool logged = false;
