@@ -19,7 +19,7 @@ const std::pair<const char*, bool> GameMusic[GameSoundTable::TrackCount] = {
     {"music\\game_over.ogg", false},
 };
 
-// Game sounds 0 to 50, files in "gamesounds", by number.
+// The files in "gamesounds" of the sounds up to SoundMineDestruction, by number.
 const char* const GameSoundFiles[] = {
     "level_creation",
     "hit_hard_brick",
@@ -73,11 +73,15 @@ const char* const GameSoundFiles[] = {
     "bat_destruction",
     "mine_destruction",
 };
+static_assert(std::size(GameSoundFiles) == SoundMineDestruction + 1, "one file for every sound up to the mines'");
 
 // Sounds that may overlap themselves get two voices.
 int32_t VoicesOf(int32_t id)
 {
-    for (int32_t twice : {0, 1, 2, 3, 4, 8, 9, 10, 16, 25, 39, 40})
+    for (int32_t twice :
+         {SoundLevelCreation, SoundHitHardBrick, SoundHitUnbreakableBrick, SoundHitChest, SoundBallHitTeleport,
+          SoundCrashHardBrick, SoundCrashUnbreakableBrick, SoundCrashExplosiveBrick, SoundBallHitBat,
+          SoundBonusCreation, SoundTorpedoShot, SoundRocketShot})
         if (id == twice)
             return 2;
     return 1;
@@ -102,10 +106,10 @@ void GameSoundTable::AddAll(GameSounds* sounds)
 {
     for (int32_t track = 0; track < TrackCount; ++track)
         sounds->AddMusicTrack(track, GameMusic[track].first, GameMusic[track].second);
-    for (int32_t id = 0; id < static_cast<int32_t>(std::size(GameSoundFiles)); ++id)
+    for (int32_t id = SoundLevelCreation; id <= SoundMineDestruction; ++id)
         sounds->AddSound(VoicesOf(id), id, std::string("gamesounds\\") + GameSoundFiles[id] + ".ogg", false);
-    sounds->AddSound(1, 52, "menusounds\\charge_score.ogg", true);
-    sounds->AddSound(1, 51, "menusounds\\volume_slider.ogg", true);
+    sounds->AddSound(1, SoundChargeScore, "menusounds\\charge_score.ogg", true);
+    sounds->AddSound(1, SoundVolumeSlider, "menusounds\\volume_slider.ogg", true);
 }
 
 void GameSoundTable::RemoveAll(GameSounds* sounds)

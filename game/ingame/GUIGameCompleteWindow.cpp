@@ -12,6 +12,7 @@
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/GameTexts.h"
 
@@ -134,12 +135,12 @@ void GUIGameCompleteWindow::Update()
         return;
     tallyTime += timeManager->frameTime;
     if (gameSounds) {
-        const bool playing = gameSounds->GetSoundState(ChargeSound) == 0;
+        const bool playing = gameSounds->GetSoundState(GameTools::SoundChargeScore) == 0;
         if (charging && !playing) {
-            gameSounds->SetSoundLooping(ChargeSound, true);
-            gameSounds->PlaySound(ChargeSound);
+            gameSounds->SetSoundLooping(GameTools::SoundChargeScore, true);
+            gameSounds->PlaySound(GameTools::SoundChargeScore);
         } else if (!charging && playing) {
-            gameSounds->SetSoundLooping(ChargeSound, false);
+            gameSounds->SetSoundLooping(GameTools::SoundChargeScore, false);
         }
     }
     const bool key = controls->IsAnyKeyPressed();

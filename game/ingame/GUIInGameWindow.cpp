@@ -17,6 +17,7 @@
 #include "engine/gui/GUIWindowFlags.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/GameTexts.h"
 
@@ -96,8 +97,8 @@ void GUIInGameWindow::Show(bool visible)
     soundSlider->SetValue(gameSounds->soundVolume);
     musicSlider->SetValue(gameSounds->musicVolume);
     mouseSpeedSlider->SetValue(static_cast<float>(std::atof(config->GetValueString("c_bat_speed").c_str())));
-    if (!visible && gameSounds->GetSoundState(SliderSound) == 0)
-        gameSounds->StopSound(SliderSound);
+    if (!visible && gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == 0)
+        gameSounds->StopSound(GameTools::SoundVolumeSlider);
 }
 
 void GUIInGameWindow::SaveChangedSettings()
@@ -139,10 +140,10 @@ void GUIInGameWindow::Update()
     }
     // The player hears the sound volume while setting it.
     if (soundSlider->dragging) {
-        if (gameSounds->GetSoundState(SliderSound) != 0)
-            gameSounds->PlaySound(SliderSound);
-    } else if (gameSounds->GetSoundState(SliderSound) == 0) {
-        gameSounds->StopSound(SliderSound);
+        if (gameSounds->GetSoundState(GameTools::SoundVolumeSlider) != 0)
+            gameSounds->PlaySound(GameTools::SoundVolumeSlider);
+    } else if (gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == 0) {
+        gameSounds->StopSound(GameTools::SoundVolumeSlider);
     }
     if (fullScreenCheckBox->clicked && fullScreenCheckBox->checked != config->GetBool("v_fullscreen")) {
         config->SetValue("v_fullscreen", fullScreenCheckBox->checked ? "1" : "0");

@@ -20,6 +20,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreKeeper.h"
 
@@ -138,13 +139,13 @@ void GUILevelCompleteWindow::Update()
         return;
     tallyTime += timeManager->frameTime;
     if (gameSounds) {
-        const bool playing = gameSounds->GetSoundState(ChargeSound) == 0;
+        const bool playing = gameSounds->GetSoundState(GameTools::SoundChargeScore) == 0;
         if (charging && !playing) {
-            gameSounds->SetSoundLooping(ChargeSound, true);
-            gameSounds->PlaySound(ChargeSound);
+            gameSounds->SetSoundLooping(GameTools::SoundChargeScore, true);
+            gameSounds->PlaySound(GameTools::SoundChargeScore);
         } else if (!charging && playing) {
             // The pass under way plays to its end.
-            gameSounds->SetSoundLooping(ChargeSound, false);
+            gameSounds->SetSoundLooping(GameTools::SoundChargeScore, false);
         }
     }
     if (tallyTime > KeyDelay && controls->IsAnyKeyPressed()) {

@@ -56,7 +56,6 @@ public:
         BonusCount
     };
     // The looping sound of a count-up.
-    static constexpr int32_t ChargeSound = 52;
     // Keys count from this many seconds after opening.
     static constexpr float KeyDelay = 1.0f;
     // Seconds after the tally before the press-any-key line and done.

@@ -13,6 +13,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreKeeper.h"
 
@@ -109,12 +110,12 @@ void GUIStageCompleteWindow::Update()
         return;
     tallyTime += timeManager->frameTime;
     if (gameSounds) {
-        const bool playing = gameSounds->GetSoundState(ChargeSound) == 0;
+        const bool playing = gameSounds->GetSoundState(GameTools::SoundChargeScore) == 0;
         if (charging && !playing) {
-            gameSounds->SetSoundLooping(ChargeSound, true);
-            gameSounds->PlaySound(ChargeSound);
+            gameSounds->SetSoundLooping(GameTools::SoundChargeScore, true);
+            gameSounds->PlaySound(GameTools::SoundChargeScore);
         } else if (!charging && playing) {
-            gameSounds->SetSoundLooping(ChargeSound, false);
+            gameSounds->SetSoundLooping(GameTools::SoundChargeScore, false);
         }
     }
     if (tallyTime > KeyDelay && controls->IsAnyKeyPressed()) {

@@ -34,7 +34,6 @@ class ProfileManager;
 class GUIStageCompleteWindow {
 public:
     enum Bonus { TimeBonus = 0, LivesBonus, TreasureHunterBonus, ExpertBonus, BonusCount };
-    static constexpr int32_t ChargeSound = 52;
     static constexpr int32_t StageMusicTrack = 3;
     static constexpr float KeyDelay = 1.0f;
     static constexpr float AfterTallyDelay = 2.0f;

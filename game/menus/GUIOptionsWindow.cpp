@@ -14,6 +14,7 @@
 #include "game/menus/GUIMenuText.h"
 #include "game/menus/VideoModeItem.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/GameTexts.h"
 
@@ -237,11 +238,11 @@ void GUIOptionsWindow::Update()
         gameSounds->SetMusicVolume(musicSlider->value);
 
     // State 0 is playing.
-    const bool testPlaying = gameSounds->GetSoundState(VolumeTestSound) == 0;
+    const bool testPlaying = gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == 0;
     if (soundSlider->dragging && !testPlaying)
-        gameSounds->PlaySound(VolumeTestSound);
+        gameSounds->PlaySound(GameTools::SoundVolumeSlider);
     else if (!soundSlider->dragging && testPlaying)
-        gameSounds->StopSound(VolumeTestSound);
+        gameSounds->StopSound(GameTools::SoundVolumeSlider);
 
     if (doneButton->clicked)
         Apply();

@@ -36,7 +36,6 @@ struct VideoModeItem;
 class GUIOptionsWindow {
 public:
     // The looping sound played while the sound volume slider is held.
-    static constexpr int32_t VolumeTestSound = 51;
 
     GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                      GameTools::GameTexts* texts, GameTools::GameSounds* gameSounds, ProfileManager* profileManager,

@@ -32,6 +32,7 @@
 #include "engine/render/ShaderStage.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteManager.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 
 #include <algorithm>
@@ -49,12 +50,6 @@ namespace {
 constexpr float Pi = 3.14159265358979f;
 
 // Sounds of the game's sound table.
-constexpr int32_t SoundHitTeleport = 4;
-constexpr int32_t SoundHitBat = 16;
-constexpr int32_t SoundHitFieldSimple = 17;
-constexpr int32_t SoundHitFieldSuper = 20;
-constexpr int32_t SoundHitBarrier = 23;
-constexpr int32_t SoundBallLost = 24;
 
 struct SpeedSettings {
     float minimum, maximum, start, accelerationBase;
@@ -454,7 +449,7 @@ void BallManager::Update(int32_t currentLives, float factor)
         Ball* ball = activeBalls[i];
         if (!ball->heldBat && ball->position.y + ball->Radius() < -85.0f) {
             RemoveBall(static_cast<int32_t>(i));
-            PlaySound(SoundBallLost);
+            PlaySound(GameTools::SoundBallLost);
         } else {
             ++i;
         }
@@ -627,11 +622,11 @@ bool BallManager::MoveBall(Ball* ball, std::vector<int32_t>& excludedIds)
             direction = bat->GetBounceDirection(Vector3(p.x, p.y, 0.0f));
             correct = false;
             bat->dipSpeed = -9.0f;
-            PlaySound(SoundHitBat);
+            PlaySound(GameTools::SoundBallHitBat);
         } else if (id == BarrierId) {
             if (ball->kind == 0)
                 SpawnHitParticles(ball, contact, false);
-            PlaySound(SoundHitBarrier);
+            PlaySound(GameTools::SoundBallHitBarrier);
             barrier->Hit();
             if (barrier->stageCount == 0)
                 excludedIds.push_back(BarrierId);
@@ -653,7 +648,7 @@ bool BallManager::MoveBall(Ball* ball, std::vector<int32_t>& excludedIds)
             } else if (kind == KindTeleport) {
                 const Teleport* teleport = static_cast<const Teleport*>(block);
                 if (teleport->properties & Teleport::Inlet) {
-                    PlaySound(SoundHitTeleport);
+                    PlaySound(GameTools::SoundBallHitTeleport);
                     bool outletFound = false;
                     for (Block* other : geometry->kindLists[KindTeleport]) {
                         Teleport* outlet = static_cast<Teleport*>(other);
@@ -722,9 +717,9 @@ bool BallManager::MoveBall(Ball* ball, std::vector<int32_t>& excludedIds)
         const Vector3 contact = Project(plane, Vector3(p.x, p.y, 0.0f));
         if (ball->kind == 0) {
             SpawnHitParticles(ball, contact, false);
-            PlaySound(SoundHitFieldSimple + wallSoundCounter % 3);
+            PlaySound(GameTools::SoundBallHitFieldSimple0 + wallSoundCounter % 3);
         } else {
-            PlaySound(SoundHitFieldSuper + wallSoundCounter % 3);
+            PlaySound(GameTools::SoundBallHitFieldSuper0 + wallSoundCounter % 3);
         }
         ++wallSoundCounter;
         correct = true;
