@@ -23,18 +23,6 @@ namespace {
 // The smallest entry the file can hold: a name's count byte, score and serial.
 constexpr int32_t SmallestEntry = 1 + 4 + 4;
 
-template <typename T>
-void ReadValue(FileBinary& file, T& value)
-{
-    file.Read(static_cast<int32_t>(sizeof value), &value);
-}
-
-template <typename T>
-void WriteValue(FileBinary& file, const T& value)
-{
-    file.Write(&value, static_cast<int32_t>(sizeof value));
-}
-
 // What of the name the file keeps: up to a zero unit, at most LongestName
 // units, and no high surrogate left without its partner at the cut.
 std::u16string StoredName(const std::u16string& name)
@@ -153,10 +141,10 @@ HighScores::ReadResult HighScores::ReadFile(StoredTable& stored, std::string& pr
 void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
 {
     int32_t serial = 0;
-    ReadValue(file, serial);
+    file.Read(serial);
     stored.nextSerial = static_cast<uint32_t>(serial);
     int32_t count = 0;
-    ReadValue(file, count);
+    file.Read(count);
     if (count < 0 || count > (file.size - file.position) / SmallestEntry)
         throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " high scores");
     // Entries past the table's size are not read.
@@ -164,8 +152,8 @@ void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
     stored.entries.resize(static_cast<size_t>(wanted));
     for (HighScoreEntry& entry : stored.entries) {
         file.ReadWString(entry.name);
-        ReadValue(file, entry.score);
-        ReadValue(file, entry.serial);
+        file.Read(entry.score);
+        file.Read(entry.serial);
     }
 }
 
@@ -189,12 +177,12 @@ bool HighScores::WriteFile()
     return SharedUserFile::Write(
         log, fileManager, path, Magic, Version,
         [&](FileBinary& file) {
-            WriteValue(file, static_cast<int32_t>(nextSerial));
-            WriteValue(file, static_cast<int32_t>(entries.size()));
+            file.Write(static_cast<int32_t>(nextSerial));
+            file.Write(static_cast<int32_t>(entries.size()));
             for (const auto& entry : entries) {
                 file.WriteWString(entry->name);
-                WriteValue(file, entry->score);
-                WriteValue(file, entry->serial);
+                file.Write(entry->score);
+                file.Write(entry->serial);
             }
         },
         "high scores", saveError);
