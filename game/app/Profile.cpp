@@ -254,10 +254,7 @@ bool Profile::Save()
 {
     UserDataLock lock(UserDataFolder);
     MergeWithFile();
-    GameTools::CheckedFile checked(fileManager, Magic, Version);
-    try {
-        checked.Open(1, GetFilePath(""));
-        FileBinary& file = *checked.File();
+    const auto writeBody = [this](FileBinary& file) {
         file.WriteWString(name);
         file.Write(settings);
         file.Write(difficulty);
@@ -281,19 +278,9 @@ bool Profile::Save()
         }
         file.Write(showTips);
         file.Write(shownTips);
-        checked.Close();
-    } catch (const VantorEngine::Error& error) {
-        try {
-            checked.Close();
-        } catch (const VantorEngine::Error&) {
-            // The first failure is the one reported.
-        }
-        saveError = error.message;
-        log->SaveError(SharedUserFile::HostPath(*fileManager, GetFilePath("")),
-                       "Failed to save profile \"" + GetFilePath("") + "\": " + SharedUserFile::Explained(error));
+    };
+    if (!SharedUserFile::Write(log, fileManager, GetFilePath(""), Magic, Version, writeBody, "profile", saveError))
         return false;
-    }
-    saveError.clear();
     lastStored = CaptureFields();
     return true;
 }
