@@ -6,9 +6,11 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
 #include "engine/render/ModelSurface.h"
 #include "engine/render/Octree.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderStage.h"
 #include "game/menus/GUIMenuButton.h"
 #include "gametools/GUIHelper.h"
@@ -41,31 +43,65 @@ void PlaceAt(GUIWindow* window, const Matrix4& world)
         window->model->octree->SetTransform(world);
 }
 
-bool Contains(const std::string& name, const char* part)
-{
-    return name.find(part) != std::string::npos;
-}
+struct ModelFiles {
+    const char* model;
+    const char* shadow;
+    const char* shadowAlpha;
+};
+
+const ModelFiles ModelFileSets[5] = {
+    {"interface\\map\\start.mlf", "interface\\map\\start_shadow.jpg", "interface\\map\\start_shadow_alpha.jpg"},
+    {"interface\\map\\path.mlf", "interface\\map\\path_shadow.jpg", "interface\\map\\path_shadow_alpha.jpg"},
+    {"interface\\map\\path_checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
+     "interface\\map\\checkpoint_shadow_alpha.jpg"},
+    {"interface\\map\\checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
+     "interface\\map\\checkpoint_shadow_alpha.jpg"},
+    {"interface\\map\\finish.mlf", "interface\\map\\finish_shadow.jpg", "interface\\map\\finish_shadow_alpha.jpg"},
+};
 
 } // namespace
 
-MapElementKind GUIMapElement::KindOf(const std::string& name)
+GUIMapElement::Models GUIMapElement::LoadModels(VantorEngine::ModelManager* modelManager,
+                                                VantorEngine::ShaderManager* shaderManager)
 {
-    if (Contains(name, "checkpoint") && !Contains(name, "path"))
-        return MapElementCheckpoint;
-    if (Contains(name, "start"))
-        return MapElementStart;
-    if (Contains(name, "finish"))
-        return MapElementFinish;
-    if (Contains(name, "path"))
-        return MapElementPath;
-    return MapElementUnknown;
+    Models models;
+    VantorEngine::Model** slots[5][2] = {{&models.start, &models.startShadow},
+                                         {&models.path, &models.pathShadow},
+                                         {&models.pathCheckpoint, &models.pathCheckpointShadow},
+                                         {&models.checkpoint, &models.checkpointShadow},
+                                         {&models.finish, &models.finishShadow}};
+    for (int i = 0; i < 5; ++i) {
+        auto* model = new VantorEngine::Model;
+        modelManager->ReloadModel(0x20, model, ModelFileSets[i].model);
+        auto* shadow = new VantorEngine::Model;
+        shadow->Copy(*model, 0x20);
+        VantorEngine::ShaderDescriptor descriptor;
+        shaderManager->MakeStaticDescriptor(ModelFileSets[i].shadow, ModelFileSets[i].shadowAlpha, descriptor, false);
+        for (auto& surface : shadow->surfaces)
+            if (surface)
+                surface->SetShader(descriptor);
+        *slots[i][0] = model;
+        *slots[i][1] = shadow;
+    }
+    return models;
+}
+
+void GUIMapElement::DeleteModels(Models& models)
+{
+    VantorEngine::Model* owned[] = {models.start,       models.startShadow,      models.path,
+                                    models.pathShadow,  models.pathCheckpoint,   models.pathCheckpointShadow,
+                                    models.checkpoint,  models.checkpointShadow, models.finish,
+                                    models.finishShadow};
+    for (VantorEngine::Model* model : owned)
+        delete model;
+    models = Models();
 }
 
 GUIMapElement::GUIMapElement(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, const std::string& name,
                              const Matrix4& matrix, const Models& models, GUIWindow* parent)
     : engine(engine), gui(engine->guiManager), log(engine->log), helper(helper), models(models), matrix(matrix)
 {
-    kind = KindOf(name);
+    kind = LevelMapFile::KindOf(name);
     VantorEngine::Model* model = models.path;
     VantorEngine::Model* shadow = models.pathShadow;
     switch (kind) {

@@ -2,10 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Error.h"
-#include "engine/core/FileBinary.h"
-#include "engine/core/FileError.h"
 #include "engine/core/Log.h"
-#include "engine/core/StringUtils.h"
 #include "engine/core/TimeManager.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
@@ -13,7 +10,6 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Model.h"
-#include "engine/render/ModelManager.h"
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
@@ -24,6 +20,7 @@
 #include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIChangeDifficultyWindow.h"
 #include "game/menus/GUIMenuText.h"
+#include "game/playfield/LevelMapFile.h"
 #include "game/scenery/DeleteAll.h"
 #include "gametools/CheckedFile.h"
 #include "gametools/GUIHelper.h"
@@ -31,7 +28,6 @@
 #include "gametools/GameTexts.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace Corvalid {
 
@@ -77,48 +73,11 @@ void SetFrameOf(GUIWindow* window, uint32_t frame)
         stage->currentFrame = float(frame);
 }
 
-struct ModelFiles {
-    const char* model;
-    const char* shadow;
-    const char* shadowAlpha;
-};
-
-const ModelFiles ModelFileSets[5] = {
-    {"interface\\map\\start.mlf", "interface\\map\\start_shadow.jpg", "interface\\map\\start_shadow_alpha.jpg"},
-    {"interface\\map\\path.mlf", "interface\\map\\path_shadow.jpg", "interface\\map\\path_shadow_alpha.jpg"},
-    {"interface\\map\\path_checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
-     "interface\\map\\checkpoint_shadow_alpha.jpg"},
-    {"interface\\map\\checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
-     "interface\\map\\checkpoint_shadow_alpha.jpg"},
-    {"interface\\map\\finish.mlf", "interface\\map\\finish_shadow.jpg", "interface\\map\\finish_shadow_alpha.jpg"},
-};
-
 constexpr const char* tipKeys[3] = {"START_GAME_DIFFICULTY_EASY_TIP", "START_GAME_DIFFICULTY_NORMAL_TIP",
                                     "START_GAME_DIFFICULTY_HARD_TIP"};
 constexpr const char* difficultyKeys[3] = {"DIFFICULTY_EASY", "DIFFICULTY_NORMAL", "DIFFICULTY_HARD"};
 
 } // namespace
-
-std::vector<GUIStartGameWindow::MapRecord> GUIStartGameWindow::ReadMapRecords(GameTools::CheckedFile& file)
-{
-    VantorEngine::FileBinary* binary = file.File();
-    uint32_t count = 0;
-    binary->Read(4, &count);
-    std::vector<MapRecord> records;
-    // Each record takes at least 66 bytes: never trust a count beyond the file.
-    const int32_t left = binary->size - binary->position;
-    if (left < 0 || uint64_t(count) * 66u > uint64_t(left))
-        throw VantorEngine::FileError("Damaged \"" + binary->path + "\" file: " + std::to_string(count) +
-                                      " map elements");
-    records.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        MapRecord record;
-        binary->ReadString(record.name);
-        binary->Read(64, record.matrix.m);
-        records.push_back(record);
-    }
-    return records;
-}
 
 GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                        GameTools::Fonts* fonts, GameTools::GameTexts* texts,
@@ -174,7 +133,7 @@ GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::
         tips[i] =
             new GameTools::GUITip(engine, tipsStrip, tipFont, Vector2(0.0f, 72.0f), 100.0f, texts->GetText(tipKeys[i]));
     changeDifficultyWindow = new GUIChangeDifficultyWindow(engine, helper, fonts, root, texts);
-    LoadModels();
+    models = GUIMapElement::LoadModels(modelManager, shaderManager);
     LoadMap();
 }
 
@@ -201,77 +160,28 @@ GUIStartGameWindow::~GUIStartGameWindow()
         mapFile->Close();
     mapFile.reset();
     DeleteAll(elements);
-    VantorEngine::Model* owned[] = {models.start,       models.startShadow,      models.path,
-                                    models.pathShadow,  models.pathCheckpoint,   models.pathCheckpointShadow,
-                                    models.checkpoint,  models.checkpointShadow, models.finish,
-                                    models.finishShadow};
-    for (VantorEngine::Model* model : owned)
-        delete model;
-}
-
-void GUIStartGameWindow::LoadModels()
-{
-    VantorEngine::Model** slots[5][2] = {{&models.start, &models.startShadow},
-                                         {&models.path, &models.pathShadow},
-                                         {&models.pathCheckpoint, &models.pathCheckpointShadow},
-                                         {&models.checkpoint, &models.checkpointShadow},
-                                         {&models.finish, &models.finishShadow}};
-    for (int i = 0; i < 5; ++i) {
-        auto* model = new VantorEngine::Model;
-        modelManager->ReloadModel(0x20, model, ModelFileSets[i].model);
-        auto* shadow = new VantorEngine::Model;
-        shadow->Copy(*model, 0x20);
-        VantorEngine::ShaderDescriptor descriptor;
-        shaderManager->MakeStaticDescriptor(ModelFileSets[i].shadow, ModelFileSets[i].shadowAlpha, descriptor, false);
-        for (auto& surface : shadow->surfaces)
-            if (surface)
-                surface->SetShader(descriptor);
-        *slots[i][0] = model;
-        *slots[i][1] = shadow;
-    }
+    GUIMapElement::DeleteModels(models);
 }
 
 void GUIStartGameWindow::LoadMap()
 {
     // The map is built only when the whole file is sound: a damaged map shows
     // no elements rather than a part of them.
-    mapFile = std::make_unique<GameTools::CheckedFile>(fileManager, MapMagic, MapVersion);
-    std::vector<MapRecord> records;
+    mapFile = std::make_unique<GameTools::CheckedFile>(fileManager, LevelMapFile::Magic, LevelMapFile::Version);
+    LevelMapFile map;
     try {
-        mapFile->Open(0, MapFile);
-        records = ReadMapRecords(*mapFile);
-        mapFile->Close();
+        map.Read(*mapFile, LevelMapFile::Path, MaxElements);
     } catch (const VantorEngine::Error& error) {
-        mapFile->Close();
         log->Error(std::string("The level map shows no elements: ") + error.message);
-        records.clear();
     }
-    if (records.size() > MaxElements) {
-        log->Error("The level map shows no elements: \"" + std::string(MapFile) + "\" holds " +
-                   std::to_string(records.size()) + " elements, the thumbnails picture at most " +
-                   std::to_string(MaxElements));
-        records.clear();
-    }
-    for (const MapRecord& record : records) {
-        if (GUIMapElement::KindOf(record.name) == MapElementUnknown) {
-            log->Error("The level map shows no elements: unknown \"" + record.name + "\" map element");
-            records.clear();
-            break;
-        }
-    }
-    uint32_t stage = 0, index = 0;
-    elements.reserve(records.size());
-    for (const MapRecord& record : records) {
+    elements.reserve(map.elements.size());
+    for (const LevelMapFile::Element& record : map.elements) {
         auto* element = new GUIMapElement(engine, helper, record.name, record.matrix, models, container);
-        if (element->kind == MapElementCheckpoint || element->kind == MapElementFinish) {
-            ++stage;
-            index = 0;
-        }
-        element->stage = stage;
-        element->index = index++;
+        element->stage = record.stage;
+        element->index = record.index;
         elements.push_back(element);
     }
-    stageCount = stage;
+    stageCount = map.stageCount;
     animating = 0;
 }
 

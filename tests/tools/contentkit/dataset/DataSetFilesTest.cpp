@@ -21,9 +21,9 @@
 #include "game/menus/GUIChangeVideoModeWindow.h"
 #include "game/menus/GUIFirstScreenWindow.h"
 #include "game/menus/GUIMainMenuBackgroundWindow.h"
-#include "game/menus/GUIStartGameWindow.h"
 #include "game/playfield/GameField.h"
 #include "game/playfield/LevelFiles.h"
+#include "game/playfield/LevelMapFile.h"
 #include "game/scenery/Effects.h"
 #include "game/scenery/GUIAquariumWindow.h"
 #include "gametools/LanguageManager.h"
@@ -189,7 +189,7 @@ protected:
                 AddModel(model);
         // The level map, the levels' shared tables, and every level of every
         // stage with the field, scenery and lighting it names.
-        names.insert(Corvalid::GUIStartGameWindow::MapFile);
+        names.insert(Corvalid::LevelMapFile::Path);
         names.insert(Corvalid::LevelFiles::FloatsPath);
         names.insert(Corvalid::LevelFiles::AnimationsPath);
         Corvalid::LevelManager levels(&log, packedFiles.get());
