@@ -162,13 +162,18 @@ void GUIMapElement::PlaceModels(VantorEngine::Model* model, VantorEngine::Model*
     RefreshStage();
 }
 
+VantorEngine::ShaderStage* GUIMapElement::FirstStage(GUIWindow* window)
+{
+    VantorEngine::Model* model = window->model;
+    if (!model || model->surfaces.empty() || !model->surfaces[0] || !model->surfaces[0]->descriptor ||
+        model->surfaces[0]->descriptor->stageCount == 0)
+        return nullptr;
+    return &model->surfaces[0]->descriptor->stages[0];
+}
+
 void GUIMapElement::RefreshStage()
 {
-    textureStage = nullptr;
-    VantorEngine::Model* model = modelWindow->model;
-    if (model && !model->surfaces.empty() && model->surfaces[0] && model->surfaces[0]->descriptor &&
-        model->surfaces[0]->descriptor->stageCount > 0)
-        textureStage = &model->surfaces[0]->descriptor->stages[0];
+    textureStage = FirstStage(modelWindow);
 }
 
 void GUIMapElement::SetFrame(float frame)

@@ -59,6 +59,9 @@ public:
     // with the kind's shadow texture. The caller owns them (DeleteModels).
     static Models LoadModels(VantorEngine::ModelManager* modelManager, VantorEngine::ShaderManager* shaderManager);
     static void DeleteModels(Models& models);
+    // The first texture stage of the window's model (its sprite sheet's
+    // frame count and current frame), null when it has none.
+    static VantorEngine::ShaderStage* FirstStage(VantorEngine::GUIWindow* window);
 
     // The kind must be known (LevelMapFile::KindOf). The element starts hidden, state 0.
     GUIMapElement(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, const std::string& name,

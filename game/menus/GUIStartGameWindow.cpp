@@ -52,25 +52,10 @@ bool OwnVisible(const GUIWindow* window)
     return (window->flags & GUIWindowFlags::Visible) != 0;
 }
 
-VantorEngine::ShaderStage* FirstStage(GUIWindow* window)
-{
-    VantorEngine::Model* model = window->model;
-    if (!model || model->surfaces.empty() || !model->surfaces[0] || !model->surfaces[0]->descriptor ||
-        model->surfaces[0]->descriptor->stageCount == 0)
-        return nullptr;
-    return &model->surfaces[0]->descriptor->stages[0];
-}
-
 float FrameOf(GUIWindow* window)
 {
-    const VantorEngine::ShaderStage* stage = FirstStage(window);
+    const VantorEngine::ShaderStage* stage = GUIMapElement::FirstStage(window);
     return stage ? stage->currentFrame : 0.0f;
-}
-
-void SetFrameOf(GUIWindow* window, uint32_t frame)
-{
-    if (VantorEngine::ShaderStage* stage = FirstStage(window))
-        stage->currentFrame = float(frame);
 }
 
 constexpr const char* tipKeys[3] = {"START_GAME_DIFFICULTY_EASY_TIP", "START_GAME_DIFFICULTY_NORMAL_TIP",
@@ -156,9 +141,6 @@ GUIStartGameWindow::~GUIStartGameWindow()
     for (GameTools::GUITip* tip : tips)
         delete tip;
     delete changeDifficultyWindow;
-    if (mapFile)
-        mapFile->Close();
-    mapFile.reset();
     DeleteAll(elements);
     GUIMapElement::DeleteModels(models);
 }
@@ -457,7 +439,8 @@ void GUIStartGameWindow::ShowPicture(GUIWindow* const (&windows)[2], uint32_t pi
     const int sheet = picture < SheetCells ? 0 : 1;
     SetShown(windows[sheet], true);
     SetShown(windows[1 - sheet], false);
-    SetFrameOf(windows[sheet], picture % SheetCells);
+    if (VantorEngine::ShaderStage* stage = GUIMapElement::FirstStage(windows[sheet]))
+        stage->currentFrame = float(picture % SheetCells);
 }
 
 void GUIStartGameWindow::UpdatePicture()
