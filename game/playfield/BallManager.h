@@ -16,7 +16,6 @@
 namespace VantorEngine {
 class Engine;
 class Model;
-class ParticleSystem;
 class SpriteBatch;
 class Timer;
 } // namespace VantorEngine
