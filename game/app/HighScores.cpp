@@ -6,6 +6,7 @@
 #include "engine/core/FileHeader.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/ValueCheck.h"
 #include "game/app/UserDataLock.h"
 #include "gametools/CheckedFile.h"
 
@@ -113,7 +114,8 @@ const HighScoreEntry* HighScores::AddEntry(uint32_t score, const std::u16string&
         }
     }
 
-    AddRecord(name, score, nextSerial);
+    // A score beyond what a run can make is kept as the largest the file holds.
+    AddRecord(name, std::min(score, MostScore), nextSerial);
     const HighScoreEntry* added = entries.back().get();
     ++nextSerial;
     std::stable_sort(entries.begin(), entries.end(),
@@ -146,8 +148,39 @@ void HighScores::Take(StoredTable& stored)
 
 HighScores::ReadResult HighScores::ReadFile(StoredTable& stored, std::string& problem) const
 {
-    return SharedUserFile::Read(
+    const ReadResult result = SharedUserFile::Read(
         log, fileManager, FilePath(), Magic, Version, [&](FileBinary& file) { ReadEntries(file, stored); }, problem);
+    if (result == ReadResult::Read)
+        CheckNumbers(stored);
+    return result;
+}
+
+void HighScores::CheckNumbers(StoredTable& stored) const
+{
+    uint32_t largestSerial = 0;
+    bool mended = false;
+    for (size_t i = 0; i < stored.entries.size(); ++i) {
+        HighScoreEntry& entry = stored.entries[i];
+        // The file holds scores as int32: one above MostScore is a negative
+        // number there, which no run makes.
+        int32_t score = static_cast<int32_t>(entry.score);
+        mended = VantorEngine::ValueCheck::Int(score, 0, static_cast<int32_t>(MostScore), log,
+                                               "High scores: the score of entry " + std::to_string(i + 1)) ||
+                 mended;
+        entry.score = static_cast<uint32_t>(score);
+        largestSerial = std::max(largestSerial, entry.serial);
+    }
+    // A mended score may have left its place in the order.
+    if (mended)
+        std::stable_sort(stored.entries.begin(), stored.entries.end(), Precedes);
+    // The next serial must follow every entry's, or a new score would sort
+    // before an older equal one. At the largest serial there is none to take.
+    if (!stored.entries.empty() && stored.nextSerial <= largestSerial && largestSerial < UINT32_MAX) {
+        log->Warning("High scores: the next serial number " + std::to_string(stored.nextSerial) +
+                     " is not above the entries' " + std::to_string(largestSerial) + ", " +
+                     std::to_string(largestSerial + 1) + " is used");
+        stored.nextSerial = largestSerial + 1;
+    }
 }
 
 void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
