@@ -138,16 +138,12 @@ void GUIScreensaverWindow::ShowPage(bool visible)
 
 void GUIScreensaverWindow::ShowQuestion(bool visible)
 {
-    questionWindow->control->Start(visible);
-    SetShown(questionWindow->root, visible);
-    questionWindow->result = 0;
+    questionWindow->Show(visible);
 }
 
 void GUIScreensaverWindow::ShowDone(bool visible)
 {
-    doneWindow->control->Start(visible);
-    SetShown(doneWindow->root, visible);
-    doneWindow->result = 0;
+    doneWindow->Show(visible);
 }
 
 void GUIScreensaverWindow::HideNotice()
@@ -229,7 +225,7 @@ void GUIScreensaverWindow::Update()
     }
 
     doneWindow->Update();
-    if (doneWindow->result == 1) {
+    if (doneWindow->result == GUIScreensaverDefaultDoneWindow::ResultClosed) {
         ShowPage(true);
         ShowDone(false);
     }

@@ -416,9 +416,7 @@ void GUIStartGameWindow::Show(bool visible, bool revealMode)
     reveal = revealMode ? 1 : 0;
     if (!visible) {
         elementFade->Start(false);
-        changeDifficultyWindow->control->Start(false);
-        SetShown(changeDifficultyWindow->root, false);
-        changeDifficultyWindow->result = 0;
+        changeDifficultyWindow->Show(false);
         return;
     }
     SetShown(difficultyBackground, !reveal);
@@ -430,17 +428,14 @@ void GUIStartGameWindow::Show(bool visible, bool revealMode)
     Profile* profile = profileManager->activeProfile;
     if (profile && profile->difficultyOfferPending && profile->gameOverSeen && profile->difficulty != 0) {
         SetShown(container, false);
-        changeDifficultyWindow->control->Start(true);
-        SetShown(changeDifficultyWindow->root, true);
-        changeDifficultyWindow->result = 0;
+        changeDifficultyWindow->Show(true);
         profile->difficultyOfferPending = 0;
         profile->Save();
     } else {
         SetShown(container, true);
         elementFade->Start(true);
         ShowMapElements();
-        changeDifficultyWindow->control->Start(false);
-        SetShown(changeDifficultyWindow->root, false);
+        changeDifficultyWindow->Show(false);
     }
     blinkTimer = 0.0f;
     const int32_t difficulty = profile ? profile->difficulty : 1;
@@ -580,10 +575,8 @@ void GUIStartGameWindow::Update()
     currentResult = 0;
 
     changeDifficultyWindow->Update();
-    if (changeDifficultyWindow->result == 1) {
-        changeDifficultyWindow->control->Start(false);
-        SetShown(changeDifficultyWindow->root, false);
-        changeDifficultyWindow->result = 0;
+    if (changeDifficultyWindow->result == GUIChangeDifficultyWindow::ResultClosed) {
+        changeDifficultyWindow->Show(false);
         SetShown(container, true);
         elementFade->Start(true);
         ShowMapElements();

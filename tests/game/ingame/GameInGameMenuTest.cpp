@@ -145,7 +145,7 @@ TEST_F(GameInGameMenuTest, TheControllerTakesEachLevelHoldsThePointerInPlayAndLe
     ASSERT_TRUE(menu.inGameWindow->window->IsShown());
     menu.inGameWindow->exitButton->clicked = true;
     Frames(2);
-    ASSERT_TRUE(menu.leaveGameWindow->window->IsShown());
+    ASSERT_TRUE(menu.leaveGameWindow->IsShown());
     Press(Key::Enter);
     EXPECT_EQ(game->gameLogic, nullptr);
     EXPECT_FALSE(menu.rootWindow->IsShown());
