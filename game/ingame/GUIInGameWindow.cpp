@@ -3,6 +3,7 @@
 #include "game/app/Profile.h"
 #include "game/app/ProfileManager.h"
 #include "game/menus/GUIAnimationControl.h"
+#include "game/menus/MenuLayout.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Config.h"
@@ -29,12 +30,6 @@ namespace Corvalid {
 using VantorEngine::Vector2;
 
 namespace {
-const char* const Slider = "interface\\mainmenu\\options_slider.jpg";
-const char* const SliderAlpha = "interface\\mainmenu\\options_slider_alpha.jpg";
-const char* const Thumb = "interface\\mainmenu\\options_slider_toddler.jpg";
-const char* const ThumbAlpha = "interface\\mainmenu\\options_slider_toddler_alpha.jpg";
-const char* const LongButton = "interface\\mainmenu\\button_long.jpg";
-const char* const LongButtonAlpha = "interface\\mainmenu\\button_long_alpha.jpg";
 constexpr float ChangeTolerance = 0.001f;
 } // namespace
 
@@ -45,24 +40,24 @@ GUIInGameWindow::GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHel
       guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), gameSounds(gameSounds), profileManager(profileManager)
 {
     animationControl = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
-    window = guiHelper->CreateWindow(0, Vector2(144.0f, 115.0f), Vector2(512.0f, 512.0f),
-                                     "interface\\mainmenu\\window_background.jpg",
-                                     "interface\\mainmenu\\window_background_alpha.jpg", parent);
+    window = guiHelper->CreateWindow(0, Vector2(MenuLayout::FrameLeft, 115.0f), MenuLayout::FrameSize,
+                                     MenuLayout::Frame.picture, MenuLayout::Frame.opacity, parent);
     const auto makeSlider = [&](float y) {
-        return guiHelper->CreateSlider(Vector2(230.0f, y), Vector2(256.0f, 32.0f), Slider, SliderAlpha,
-                                       Vector2(0.0f, 0.0f), Vector2(226.0f, 0.0f), Vector2(32.0f, 32.0f), Thumb,
-                                       ThumbAlpha, window);
+        return guiHelper->CreateSlider(Vector2(230.0f, y), MenuLayout::SliderSize, MenuLayout::Slider.picture,
+                                       MenuLayout::Slider.opacity, MenuLayout::SliderTrackStart,
+                                       MenuLayout::SliderTrackEnd, MenuLayout::SliderThumbSize,
+                                       MenuLayout::SliderThumb.picture, MenuLayout::SliderThumb.opacity, window);
     };
     soundSlider = makeSlider(280.0f);
     musicSlider = makeSlider(240.0f);
     mouseSpeedSlider = makeSlider(200.0f);
-    fullScreenCheckBox = guiHelper->CreateCheckBox(1, Vector2(230.0f, 162.0f), Vector2(32.0f, 32.0f),
-                                                   "interface\\mainmenu\\options_check_box.jpg",
-                                                   "interface\\mainmenu\\options_check_box_alpha.jpg", window);
-    returnButton = guiHelper->CreateButton(false, 1, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f), LongButton,
-                                           LongButtonAlpha, window);
-    exitButton = guiHelper->CreateButton(false, 1, Vector2(21.0f, 78.0f), Vector2(470.0f, 51.0f), LongButton,
-                                         LongButtonAlpha, window);
+    fullScreenCheckBox = guiHelper->CreateCheckBox(1, Vector2(230.0f, 162.0f), MenuLayout::CheckBoxSize,
+                                                   MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, window);
+    returnButton = guiHelper->CreateButton(false, 1, MenuLayout::LongButtonPlace, MenuLayout::LongButtonSize,
+                                           MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, window);
+    exitButton =
+        guiHelper->CreateButton(false, 1, Vector2(MenuLayout::LongButtonLeft, 78.0f), MenuLayout::LongButtonSize,
+                                MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, window);
     for (VantorEngine::GUIWindow* faded : std::initializer_list<VantorEngine::GUIWindow*>{
              window, soundSlider, musicSlider, mouseSpeedSlider, fullScreenCheckBox, exitButton, returnButton})
         animationControl->AddWindow(faded);

@@ -1,5 +1,7 @@
 #include "game/ingame/GUILeaveGameWindow.h"
 
+#include "game/menus/MenuLayout.h"
+
 namespace Corvalid {
 
 using VantorEngine::Vector2;
@@ -9,14 +11,14 @@ namespace {
 GUIDialogWindow::Layout LeaveLayout()
 {
     GUIDialogWindow::Layout layout;
-    layout.position = Vector2(144.0f, 192.0f);
+    layout.position = Vector2(MenuLayout::FrameLeft, 192.0f);
     layout.title = "LEAVE_GAME_TITLE";
     layout.lines = "LEAVE_GAME_";
     layout.lineHeights = {135.0f, 112.0f, 89.0f};
     // Cancel is listed last: it wins over OK.
     layout.buttons = {
-        {Vector2(97.0f, 23.0f), false, false, "LEAVE_GAME_OK", {"ENTER"}, GUILeaveGameWindow::ResultLeave},
-        {Vector2(263.0f, 23.0f), false, false, "CANCEL", {"ESCAPE"}, GUILeaveGameWindow::ResultStay}};
+        {MenuLayout::LeftButtonPlace, false, false, "LEAVE_GAME_OK", {"ENTER"}, GUILeaveGameWindow::ResultLeave},
+        {MenuLayout::RightButtonPlace, false, false, "CANCEL", {"ESCAPE"}, GUILeaveGameWindow::ResultStay}};
     layout.blocksKeys = true;
     return layout;
 }

@@ -1,5 +1,7 @@
 #include "game/menus/GUIChangeDifficultyWindow.h"
 
+#include "game/menus/MenuLayout.h"
+
 namespace Corvalid {
 
 using VantorEngine::Vector2;
@@ -10,13 +12,13 @@ GUIDialogWindow::Layout ChangeDifficultyLayout()
 {
     GUIDialogWindow::Layout layout;
     layout.frame = GUIDialogWindow::Frame::Medium;
-    layout.position = Vector2(144.0f, 202.0f);
+    layout.position = Vector2(MenuLayout::FrameLeft, 202.0f);
     layout.title = "CHANGE_DIFFICULTY_TITLE";
     layout.titleHeight = 205.0f;
     layout.lines = "CHANGE_DIFFICULTY_";
     layout.lineHeights = {180.0f, 159.0f, 138.0f, 117.0f, 96.0f};
     layout.buttons = {
-        {Vector2(21.0f, 23.0f), true, false, "OK", {"ESCAPE", "ENTER"}, GUIChangeDifficultyWindow::ResultClosed}};
+        {MenuLayout::LongButtonPlace, true, false, "OK", {"ESCAPE", "ENTER"}, GUIChangeDifficultyWindow::ResultClosed}};
     layout.blocksKeys = true;
     return layout;
 }

@@ -8,6 +8,7 @@
 #include "game/app/ProfileManager.h"
 #include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIMenuText.h"
+#include "game/menus/MenuLayout.h"
 #include "gametools/GameTexts.h"
 
 #include <algorithm>
@@ -26,12 +27,12 @@ GUIDialogWindow::Layout ContinueLayout()
 {
     GUIDialogWindow::Layout layout;
     layout.frame = GUIDialogWindow::Frame::Big;
-    layout.position = Vector2(144.0f, 27.0f);
+    layout.position = MenuLayout::FramePlace;
     layout.title = "CONTINUE_GAME_TITLE";
     // Answered by Update itself, a frame late.
-    layout.buttons = {{Vector2(21.0f, 129.0f), true, false, "CONTINUE_GAME_CONTINUE", {}, 0},
-                      {Vector2(21.0f, 76.0f), true, false, "CONTINUE_GAME_NEW_GAME", {}, 0},
-                      {Vector2(21.0f, 23.0f), true, false, "CONTINUE_GAME_CANCEL", {}, 0}};
+    layout.buttons = {{Vector2(MenuLayout::LongButtonLeft, 129.0f), true, false, "CONTINUE_GAME_CONTINUE", {}, 0},
+                      {Vector2(MenuLayout::LongButtonLeft, 76.0f), true, false, "CONTINUE_GAME_NEW_GAME", {}, 0},
+                      {MenuLayout::LongButtonPlace, true, false, "CONTINUE_GAME_CANCEL", {}, 0}};
     return layout;
 }
 

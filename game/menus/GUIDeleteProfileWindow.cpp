@@ -5,6 +5,7 @@
 #include "game/app/ProfileManager.h"
 #include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIMenuText.h"
+#include "game/menus/MenuLayout.h"
 #include "gametools/GameTexts.h"
 
 namespace Corvalid {
@@ -16,11 +17,11 @@ namespace {
 GUIDialogWindow::Layout DeleteLayout()
 {
     GUIDialogWindow::Layout layout;
-    layout.position = Vector2(144.0f, 160.0f);
+    layout.position = Vector2(MenuLayout::FrameLeft, 160.0f);
     layout.title = "DELETE_PROFILE_TITLE";
     // Answered by Update itself: OK deletes before it closes.
-    layout.buttons = {{Vector2(263.0f, 23.0f), false, false, "OK", {}, 0},
-                      {Vector2(97.0f, 23.0f), false, false, "CANCEL", {}, 0}};
+    layout.buttons = {{MenuLayout::RightButtonPlace, false, false, "OK", {}, 0},
+                      {MenuLayout::LeftButtonPlace, false, false, "CANCEL", {}, 0}};
     return layout;
 }
 

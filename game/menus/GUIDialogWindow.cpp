@@ -7,6 +7,7 @@
 #include "engine/gui/GUIWindowFlags.h"
 #include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIMenuText.h"
+#include "game/menus/MenuLayout.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 
@@ -14,33 +15,19 @@
 
 namespace Corvalid {
 
-using VantorEngine::Vector2;
-
 namespace {
 
-struct Picture {
-    const char* picture;
-    const char* opacity;
-};
-
-Picture FramePicture(GUIDialogWindow::Frame frame)
+MenuLayout::Picture FramePicture(GUIDialogWindow::Frame frame)
 {
     switch (frame) {
     case GUIDialogWindow::Frame::Medium:
-        return {"interface\\mainmenu\\window_medium_background.jpg",
-                "interface\\mainmenu\\window_medium_background_alpha.jpg"};
+        return MenuLayout::MediumFrame;
     case GUIDialogWindow::Frame::Big:
-        return {"interface\\mainmenu\\window_background.jpg", "interface\\mainmenu\\window_background_alpha.jpg"};
+        return MenuLayout::Frame;
     case GUIDialogWindow::Frame::Small:
         break;
     }
-    return {"interface\\mainmenu\\window_small_background.jpg",
-            "interface\\mainmenu\\window_small_background_alpha.jpg"};
-}
-
-Vector2 FrameSize(GUIDialogWindow::Frame frame)
-{
-    return frame == GUIDialogWindow::Frame::Big ? Vector2(512.0f, 512.0f) : Vector2(512.0f, 256.0f);
+    return MenuLayout::SmallFrame;
 }
 
 } // namespace
@@ -49,17 +36,15 @@ GUIDialogWindow::GUIDialogWindow(VantorEngine::Engine* engine, GameTools::GUIHel
                                  GameTools::GameTexts* texts, VantorEngine::GUIWindow* parent, Layout dialogLayout)
     : GUIMenuWindow(engine, helper, fonts, texts), layout(std::move(dialogLayout))
 {
-    const Picture frame = FramePicture(layout.frame);
-    MakeRoot(layout.position, FrameSize(layout.frame), frame.picture, frame.opacity, parent);
+    const MenuLayout::Picture frame = FramePicture(layout.frame);
+    MakeRoot(layout.position, layout.frame == Frame::Big ? MenuLayout::FrameSize : MenuLayout::SmallFrameSize,
+             frame.picture, frame.opacity, parent);
     for (const Button& button : layout.buttons) {
+        const MenuLayout::Picture picture = button.wide ? MenuLayout::LongButton : MenuLayout::SmallButton;
         VantorEngine::GUIButton* made =
-            button.wide
-                ? helper->CreateButton(button.fourFrames, VantorEngine::GUIWindowFlags::Visible, button.position,
-                                       Vector2(470.0f, 51.0f), "interface\\mainmenu\\button_long.jpg",
-                                       "interface\\mainmenu\\button_long_alpha.jpg", root)
-                : helper->CreateButton(button.fourFrames, VantorEngine::GUIWindowFlags::Visible, button.position,
-                                       Vector2(152.0f, 51.0f), "interface\\mainmenu\\button_small.jpg",
-                                       "interface\\mainmenu\\button_small_alpha.jpg", root);
+            helper->CreateButton(button.fourFrames, VantorEngine::GUIWindowFlags::Visible, button.position,
+                                 button.wide ? MenuLayout::LongButtonSize : MenuLayout::SmallButtonSize,
+                                 picture.picture, picture.opacity, root);
         buttons.push_back(made);
         control->AddWindow(made);
     }

@@ -7,6 +7,7 @@
 #include "game/app/HighScores.h"
 #include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIMenuText.h"
+#include "game/menus/MenuLayout.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 
@@ -30,16 +31,14 @@ GUIHighScoresWindow::GUIHighScoresWindow(VantorEngine::Engine* engine, GameTools
     : engine(engine), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts), highScores(highScores),
       control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
 {
-    root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
-                                "interface\\mainmenu\\window_background.jpg",
-                                "interface\\mainmenu\\window_background_alpha.jpg", parent);
+    root = helper->CreateWindow(0, MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture,
+                                MenuLayout::Frame.opacity, parent);
     textLayer = helper->CreateWindow(GUIWindowFlags::Visible, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), "", "", root);
-    highlightFrame = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(512.0f, 32.0f),
-                                          "interface\\mainmenu\\high_scores_frame.jpg",
-                                          "interface\\mainmenu\\high_scores_frame_alpha.jpg", root);
-    button = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f),
-                                  "interface\\mainmenu\\button_long.jpg", "interface\\mainmenu\\button_long_alpha.jpg",
-                                  root);
+    highlightFrame = helper->CreateWindow(0, Vector2(0.0f, 0.0f), MenuLayout::RowFrameSize,
+                                          MenuLayout::HighScoresRow.picture, MenuLayout::HighScoresRow.opacity, root);
+    button =
+        helper->CreateButton(false, GUIWindowFlags::Visible, MenuLayout::LongButtonPlace, MenuLayout::LongButtonSize,
+                             MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, root);
     control->AddWindow(root);
     control->AddWindow(textLayer);
     control->AddWindow(highlightFrame);

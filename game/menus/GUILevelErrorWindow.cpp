@@ -1,5 +1,7 @@
 #include "game/menus/GUILevelErrorWindow.h"
 
+#include "game/menus/MenuLayout.h"
+
 namespace Corvalid {
 
 using VantorEngine::Vector2;
@@ -9,13 +11,13 @@ namespace {
 GUIDialogWindow::Layout LevelErrorLayout()
 {
     GUIDialogWindow::Layout layout;
-    layout.position = Vector2(144.0f, 160.0f);
+    layout.position = Vector2(MenuLayout::FrameLeft, 160.0f);
     layout.title = "LEVEL_ERROR_TITLE";
     layout.lines = "LEVEL_ERROR_TEXT";
     layout.lineHeights = {140.0f};
     layout.numbered = false;
     layout.buttons = {
-        {Vector2(180.0f, 23.0f), false, true, "OK", {"ENTER", "ESCAPE"}, GUILevelErrorWindow::ResultClosed}};
+        {MenuLayout::MiddleButtonPlace, false, true, "OK", {"ENTER", "ESCAPE"}, GUILevelErrorWindow::ResultClosed}};
     return layout;
 }
 

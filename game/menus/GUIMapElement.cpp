@@ -11,6 +11,7 @@
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderStage.h"
 #include "game/menus/GUIMenuButton.h"
+#include "game/menus/MenuLayout.h"
 #include "gametools/GUIHelper.h"
 
 namespace Corvalid {
@@ -100,7 +101,8 @@ GUIMapElement::GUIMapElement(VantorEngine::Engine* engine, GameTools::GUIHelper*
         position = Vector2(box.centre.x - box.halfSize.x, box.centre.y - box.halfSize.y);
         size = Vector2(box.halfSize.x * 2.0f, box.halfSize.y * 2.0f);
     }
-    hotSpot = helper->CreateButton(true, 0, position, size, "interface\\empty_button.tga", "32bit", modelWindow);
+    hotSpot = helper->CreateButton(true, 0, position, size, MenuLayout::HotSpot.picture, MenuLayout::HotSpot.opacity,
+                                   modelWindow);
     helper->doubleClickTargets.push_back(hotSpot);
 }
 

@@ -11,6 +11,7 @@
 #include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIMenuButton.h"
 #include "game/menus/GUIMenuText.h"
+#include "game/menus/MenuLayout.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
@@ -21,14 +22,8 @@ using VantorEngine::Color;
 using VantorEngine::GUIWindowFlags;
 using VantorEngine::Vector2;
 
-const Vector2 GUINameEntryWindow::Position(144.0f, 160.0f);
-const Vector2 GUINameEntryWindow::Size(512.0f, 256.0f);
-
-namespace {
-const char* const SmallButton = "interface\\mainmenu\\button_small.jpg";
-const char* const SmallButtonAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
-const Vector2 smallButtonSize(152.0f, 51.0f);
-} // namespace
+const Vector2 GUINameEntryWindow::Position(MenuLayout::FrameLeft, 160.0f);
+const Vector2 GUINameEntryWindow::Size(MenuLayout::FrameWidth, MenuLayout::SmallFrameHeight);
 
 GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                        GameTools::Fonts* fonts, GameTools::GameTexts* texts,
@@ -36,19 +31,21 @@ GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::
     : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
       control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed)), leftFirst(leftFirst)
 {
-    root = helper->CreateWindow(0, Position, Size, "interface\\mainmenu\\window_small_background.jpg",
-                                "interface\\mainmenu\\window_small_background_alpha.jpg", parent);
+    root =
+        helper->CreateWindow(0, Position, Size, MenuLayout::SmallFrame.picture, MenuLayout::SmallFrame.opacity, parent);
     VantorEngine::GUIFont* editFont = GUIMenuText::Font(fonts, GUIMenuText::FontNotice);
-    editBox = helper->CreateEditBox(
-        Vector2(0.0f, 90.0f), Vector2(512.0f, 64.0f), editFont, Vector2(115.0f, 7.0f), Color(1.0f, 1.0f, 1.0f, 1.0f),
-        editFont->height, 285.0f, "interface\\mainmenu\\edit_box.jpg", "interface\\mainmenu\\edit_box_alpha.jpg", root);
+    editBox = helper->CreateEditBox(Vector2(0.0f, 90.0f), Vector2(512.0f, 64.0f), editFont, Vector2(115.0f, 7.0f),
+                                    Color(1.0f, 1.0f, 1.0f, 1.0f), editFont->height, 285.0f,
+                                    MenuLayout::EditBox.picture, MenuLayout::EditBox.opacity, root);
     auto makeLeft = [&] {
-        leftButton = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(97.0f, 23.0f), smallButtonSize,
-                                          SmallButton, SmallButtonAlpha, root);
+        leftButton = helper->CreateButton(false, GUIWindowFlags::Visible, MenuLayout::LeftButtonPlace,
+                                          MenuLayout::SmallButtonSize, MenuLayout::SmallButton.picture,
+                                          MenuLayout::SmallButton.opacity, root);
     };
     auto makeOk = [&] {
-        okButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(263.0f, 23.0f), smallButtonSize,
-                                        SmallButton, SmallButtonAlpha, root);
+        okButton = helper->CreateButton(true, GUIWindowFlags::Visible, MenuLayout::RightButtonPlace,
+                                        MenuLayout::SmallButtonSize, MenuLayout::SmallButton.picture,
+                                        MenuLayout::SmallButton.opacity, root);
     };
     if (leftFirst) {
         makeLeft();

@@ -1,5 +1,7 @@
 #include "game/menus/GUIProfilesOverflowWindow.h"
 
+#include "game/menus/MenuLayout.h"
+
 namespace Corvalid {
 
 using VantorEngine::Vector2;
@@ -9,11 +11,12 @@ namespace {
 GUIDialogWindow::Layout OverflowLayout()
 {
     GUIDialogWindow::Layout layout;
-    layout.position = Vector2(144.0f, 160.0f);
+    layout.position = Vector2(MenuLayout::FrameLeft, 160.0f);
     layout.title = "PROFILES_OVERFLOW_TITLE";
     layout.lines = "PROFILES_OVERFLOW_";
     layout.lineHeights = {135.0f, 112.0f, 89.0f};
-    layout.buttons = {{Vector2(180.0f, 23.0f), false, true, "OK", {"ENTER"}, GUIProfilesOverflowWindow::ResultClosed}};
+    layout.buttons = {
+        {MenuLayout::MiddleButtonPlace, false, true, "OK", {"ENTER"}, GUIProfilesOverflowWindow::ResultClosed}};
     return layout;
 }
 

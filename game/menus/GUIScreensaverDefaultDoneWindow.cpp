@@ -1,5 +1,7 @@
 #include "game/menus/GUIScreensaverDefaultDoneWindow.h"
 
+#include "game/menus/MenuLayout.h"
+
 namespace Corvalid {
 
 using VantorEngine::Vector2;
@@ -9,9 +11,9 @@ namespace {
 GUIDialogWindow::Layout DoneLayout()
 {
     GUIDialogWindow::Layout layout;
-    layout.position = Vector2(144.0f, 192.0f);
+    layout.position = Vector2(MenuLayout::FrameLeft, 192.0f);
     layout.lineHeights = {145.0f, 123.0f, 101.0f, 79.0f};
-    layout.buttons = {{Vector2(180.0f, 23.0f),
+    layout.buttons = {{MenuLayout::MiddleButtonPlace,
                        false,
                        true,
                        "OK",

@@ -1,5 +1,7 @@
 #include "game/menus/GUIScreensaverDefaultQuestionWindow.h"
 
+#include "game/menus/MenuLayout.h"
+
 namespace Corvalid {
 
 using VantorEngine::Vector2;
@@ -10,13 +12,13 @@ GUIDialogWindow::Layout QuestionLayout()
 {
     using Window = GUIScreensaverDefaultQuestionWindow;
     GUIDialogWindow::Layout layout;
-    layout.position = Vector2(144.0f, 206.0f);
+    layout.position = Vector2(MenuLayout::FrameLeft, 206.0f);
     layout.title = "SCREENSAVER_DEFAULT_QUESTION_TITLE";
     layout.lines = "SCREENSAVER_DEFAULT_QUESTION_";
     layout.lineHeights = {145.0f, 123.0f, 101.0f, 79.0f};
     // Yes is listed last: it wins over No.
-    layout.buttons = {{Vector2(263.0f, 23.0f), false, false, "NO", {"ESCAPE"}, Window::ResultNo},
-                      {Vector2(97.0f, 23.0f), false, false, "YES", {"ENTER"}, Window::ResultYes}};
+    layout.buttons = {{MenuLayout::RightButtonPlace, false, false, "NO", {"ESCAPE"}, Window::ResultNo},
+                      {MenuLayout::LeftButtonPlace, false, false, "YES", {"ENTER"}, Window::ResultYes}};
     layout.blocksKeys = true;
     return layout;
 }

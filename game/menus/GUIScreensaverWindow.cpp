@@ -19,6 +19,7 @@
 #include "game/menus/GUIScreensaverDefaultDoneWindow.h"
 #include "game/menus/GUIScreensaverDefaultQuestionWindow.h"
 #include "game/menus/GUIScreensaverOptionsWindow.h"
+#include "game/menus/MenuLayout.h"
 #include "game/menus/ScreensaverDefaultSetter.h"
 #include "game/scenery/GUIAquariumWindow.h"
 #include "gametools/Fonts.h"
@@ -94,16 +95,14 @@ GUIScreensaverWindow::GUIScreensaverWindow(VantorEngine::Engine* engine, GameToo
                                                     aquariumWindow);
     const uint32_t shown = GUIWindowFlags::Visible;
     pageWindow = guiHelper->CreateWindow(shown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), "", "", rootWindow);
-    const Vector2 small(152.0f, 51.0f);
-    backButton =
-        guiHelper->CreateButton(false, shown, Vector2(10.0f, 6.0f), small, "interface\\mainmenu\\button_small.jpg",
-                                "interface\\mainmenu\\button_small_alpha.jpg", pageWindow);
-    setDefaultButton = guiHelper->CreateButton(false, shown, Vector2(165.0f, 6.0f), Vector2(470.0f, 51.0f),
-                                               "interface\\mainmenu\\button_long.jpg",
-                                               "interface\\mainmenu\\button_long_alpha.jpg", pageWindow);
+    backButton = guiHelper->CreateButton(false, shown, Vector2(10.0f, 6.0f), MenuLayout::SmallButtonSize,
+                                         MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, pageWindow);
+    setDefaultButton =
+        guiHelper->CreateButton(false, shown, Vector2(165.0f, 6.0f), MenuLayout::LongButtonSize,
+                                MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, pageWindow);
     optionsButton =
-        guiHelper->CreateButton(false, shown, Vector2(638.0f, 6.0f), small, "interface\\mainmenu\\button_small.jpg",
-                                "interface\\mainmenu\\button_small_alpha.jpg", pageWindow);
+        guiHelper->CreateButton(false, shown, Vector2(638.0f, 6.0f), MenuLayout::SmallButtonSize,
+                                MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, pageWindow);
     control->AddWindow(backButton);
     control->AddWindow(setDefaultButton);
     control->AddWindow(optionsButton);

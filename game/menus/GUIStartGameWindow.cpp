@@ -24,6 +24,7 @@
 #include "game/menus/GUIAnimationControl.h"
 #include "game/menus/GUIChangeDifficultyWindow.h"
 #include "game/menus/GUIMenuText.h"
+#include "game/menus/MenuLayout.h"
 #include "game/scenery/DeleteAll.h"
 #include "gametools/CheckedFile.h"
 #include "gametools/GUIHelper.h"
@@ -156,19 +157,17 @@ GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::
         }
     }
     tipsStrip = helper->CreateWindow(visible, Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), "", "", root);
-    difficultyBackground = helper->CreateWindow(visible, Vector2(144.0f, 9.0f), Vector2(512.0f, 64.0f),
+    difficultyBackground = helper->CreateWindow(visible, Vector2(MenuLayout::FrameLeft, 9.0f), Vector2(512.0f, 64.0f),
                                                 "interface\\map\\difficulty_background.jpg",
                                                 "interface\\map\\difficulty_background_alpha.jpg", root);
     for (int i = 0; i < 3; ++i)
         boxes[i] = helper->CreateCheckBox(visible | GUIWindowFlags::FlipU, Vector2(80.0f + 117.5f * float(i), 16.0f),
                                           Vector2(117.0f, 32.0f), "interface\\map\\difficulty_check_box.jpg",
                                           "interface\\map\\difficulty_check_box_alpha.jpg", difficultyBackground);
-    backButton = helper->CreateButton(false, visible, Vector2(23.0f, 16.0f), Vector2(152.0f, 51.0f),
-                                      "interface\\mainmenu\\button_small.jpg",
-                                      "interface\\mainmenu\\button_small_alpha.jpg", container);
-    startButton = helper->CreateButton(false, visible, Vector2(625.0f, 16.0f), Vector2(152.0f, 51.0f),
-                                       "interface\\mainmenu\\button_small.jpg",
-                                       "interface\\mainmenu\\button_small_alpha.jpg", container);
+    backButton = helper->CreateButton(false, visible, Vector2(23.0f, 16.0f), MenuLayout::SmallButtonSize,
+                                      MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, container);
+    startButton = helper->CreateButton(false, visible, Vector2(625.0f, 16.0f), MenuLayout::SmallButtonSize,
+                                       MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, container);
     VantorEngine::GUIFont* tipFont = GUIMenuText::Font(fonts, 5);
     for (int i = 0; i < 3; ++i)
         tips[i] =
