@@ -28,11 +28,9 @@ const Vector2 GUINameEntryWindow::Size(MenuLayout::FrameWidth, MenuLayout::Small
 GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                        GameTools::Fonts* fonts, GameTools::GameTexts* texts,
                                        VantorEngine::GUIWindow* parent, bool leftFirst)
-    : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed)), leftFirst(leftFirst)
+    : GUIMenuWindow(engine, helper, fonts, texts), leftFirst(leftFirst)
 {
-    root =
-        helper->CreateWindow(0, Position, Size, MenuLayout::SmallFrame.picture, MenuLayout::SmallFrame.opacity, parent);
+    MakeRoot(Position, Size, MenuLayout::SmallFrame.picture, MenuLayout::SmallFrame.opacity, parent);
     VantorEngine::GUIFont* editFont = GUIMenuText::Font(fonts, GUIMenuText::FontNotice);
     editBox = helper->CreateEditBox(Vector2(0.0f, 90.0f), Vector2(512.0f, 64.0f), editFont, Vector2(115.0f, 7.0f),
                                     Color(1.0f, 1.0f, 1.0f, 1.0f), editFont->height, 285.0f,
@@ -54,7 +52,6 @@ GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::
         makeOk();
         makeLeft();
     }
-    control->AddWindow(root);
     control->AddWindow(editBox);
     control->AddWindow(leftFirst ? leftButton : okButton);
     control->AddWindow(leftFirst ? okButton : leftButton);
@@ -62,7 +59,6 @@ GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::
 
 GUINameEntryWindow::~GUINameEntryWindow()
 {
-    helper->DestroyWindow(root);
     helper->DestroyEditBox(editBox);
     helper->DestroyButton(leftFirst ? leftButton : okButton);
     helper->DestroyButton(leftFirst ? okButton : leftButton);
@@ -70,21 +66,10 @@ GUINameEntryWindow::~GUINameEntryWindow()
 
 void GUINameEntryWindow::Show(bool visible, const std::u16string& shownName)
 {
-    control->Start(visible);
-    if (visible)
-        root->flags |= GUIWindowFlags::Visible;
-    else
-        root->flags &= ~GUIWindowFlags::Visible;
-    root->UpdateVisibility();
-    result = 0;
+    GUIMenuWindow::Show(visible);
     name = shownName;
     editBox->focused = visible;
     editBox->SetText(shownName);
-}
-
-bool GUINameEntryWindow::IsShown() const
-{
-    return root->IsShown();
 }
 
 std::u16string GUINameEntryWindow::EnteredName() const

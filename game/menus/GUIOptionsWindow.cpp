@@ -48,12 +48,11 @@ float FloatValue(const VantorEngine::Config* config, const std::string& name)
 GUIOptionsWindow::GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                                    GameTools::GameTexts* texts, GameTools::GameSounds* gameSounds,
                                    ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
-    : engine(engine), config(engine->config), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      gameSounds(gameSounds), profileManager(profileManager),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
+    : GUIMenuWindow(engine, helper, fonts, texts), config(engine->config), gameSounds(gameSounds),
+      profileManager(profileManager)
 {
-    root = helper->CreateWindow(0, MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture,
-                                MenuLayout::Frame.opacity, parent);
+    MakeRoot(MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture, MenuLayout::Frame.opacity,
+             parent);
     const uint32_t visible = GUIWindowFlags::Visible;
     const Vector2 arrow = MenuLayout::CheckBoxSize;
     auto left = [&](float x, float y) {
@@ -96,9 +95,8 @@ GUIOptionsWindow::GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIH
     cancelButton = button(20.0f);
 
     for (VantorEngine::GUIWindow* window :
-         {root, static_cast<VantorEngine::GUIWindow*>(resolutionLeft),
-          static_cast<VantorEngine::GUIWindow*>(resolutionRight), resolutionValue,
-          static_cast<VantorEngine::GUIWindow*>(colourDepthLeft),
+         {static_cast<VantorEngine::GUIWindow*>(resolutionLeft), static_cast<VantorEngine::GUIWindow*>(resolutionRight),
+          resolutionValue, static_cast<VantorEngine::GUIWindow*>(colourDepthLeft),
           static_cast<VantorEngine::GUIWindow*>(colourDepthRight), colourDepthValue,
           static_cast<VantorEngine::GUIWindow*>(qualityLeft), static_cast<VantorEngine::GUIWindow*>(qualityRight),
           qualityValue, static_cast<VantorEngine::GUIWindow*>(soundSlider),
@@ -120,7 +118,6 @@ GUIOptionsWindow::GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIH
 
 GUIOptionsWindow::~GUIOptionsWindow()
 {
-    helper->DestroyWindow(root);
     helper->DestroyButton(resolutionLeft);
     helper->DestroyButton(resolutionRight);
     helper->DestroyWindow(resolutionValue);
@@ -181,13 +178,7 @@ void GUIOptionsWindow::ClearVideoModes()
 
 void GUIOptionsWindow::Show(bool visible)
 {
-    control->Start(visible);
-    if (visible)
-        root->flags |= GUIWindowFlags::Visible;
-    else
-        root->flags &= ~GUIWindowFlags::Visible;
-    root->UpdateVisibility();
-    result = 0;
+    GUIMenuWindow::Show(visible);
 
     int32_t width = 0;
     int32_t height = 0;

@@ -35,12 +35,10 @@ void SetShown(VantorEngine::GUIWindow* window, bool visible)
 GUIProfilesWindow::GUIProfilesWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                      GameTools::Fonts* fonts, GameTools::GameTexts* texts,
                                      ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
-    : engine(engine), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      profileManager(profileManager),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
+    : GUIMenuWindow(engine, helper, fonts, texts), profileManager(profileManager)
 {
-    root = helper->CreateWindow(0, MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture,
-                                MenuLayout::Frame.opacity, parent);
+    MakeRoot(MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture, MenuLayout::Frame.opacity,
+             parent);
     activeFrame =
         helper->CreateWindow(GUIWindowFlags::Visible, Vector2(0.0f, RowY(0) - 3.0f), MenuLayout::RowFrameSize,
                              MenuLayout::ActiveProfileRow.picture, MenuLayout::ActiveProfileRow.opacity, root);
@@ -59,7 +57,6 @@ GUIProfilesWindow::GUIProfilesWindow(VantorEngine::Engine* engine, GameTools::GU
     doneButton =
         helper->CreateButton(false, GUIWindowFlags::Visible, MenuLayout::LongButtonPlace, MenuLayout::LongButtonSize,
                              MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, root);
-    control->AddWindow(root);
     control->AddWindow(activeFrame);
     control->AddWindow(newButton);
     control->AddWindow(renameButton);
@@ -71,7 +68,6 @@ GUIProfilesWindow::GUIProfilesWindow(VantorEngine::Engine* engine, GameTools::GU
 
 GUIProfilesWindow::~GUIProfilesWindow()
 {
-    helper->DestroyWindow(root);
     helper->DestroyWindow(activeFrame);
     for (GUIButton* row : rows)
         helper->DestroyButton(row);
@@ -86,16 +82,9 @@ float GUIProfilesWindow::RowY(int32_t row)
     return 310.0f - 28.0f * float(row);
 }
 
-bool GUIProfilesWindow::IsShown() const
-{
-    return root->IsShown();
-}
-
 void GUIProfilesWindow::Show(bool visible)
 {
-    control->Start(visible);
-    SetShown(root, visible);
-    result = 0;
+    GUIMenuWindow::Show(visible);
     selectedName.clear();
 }
 
