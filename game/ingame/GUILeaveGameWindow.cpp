@@ -1,5 +1,6 @@
 #include "game/ingame/GUILeaveGameWindow.h"
 
+#include "game/menus/GUIAnimationControl.h"
 #include "game/menus/MenuLayout.h"
 
 namespace Corvalid {
@@ -31,5 +32,11 @@ GUILeaveGameWindow::GUILeaveGameWindow(VantorEngine::Engine* engine, GameTools::
     : GUIDialogWindow(engine, helper, fonts, texts, parent, LeaveLayout()), okButton(buttons[0]),
       cancelButton(buttons[1])
 {}
+
+void GUILeaveGameWindow::Show(bool visible)
+{
+    GUIMenuWindow::Show(visible);
+    control->Start(true);
+}
 
 } // namespace Corvalid

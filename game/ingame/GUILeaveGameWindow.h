@@ -14,6 +14,9 @@ public:
     GUILeaveGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                        GameTools::GameTexts* texts, VantorEngine::GUIWindow* parent);
 
+    // As every window's, but the fade restarts running even when hidden.
+    void Show(bool visible);
+
     VantorEngine::GUIButton* okButton = nullptr;
     VantorEngine::GUIButton* cancelButton = nullptr;
 };
