@@ -1,6 +1,7 @@
 // The high-score table on any bytes, read as the game reads it at start: an
 // unreadable table is kept aside and a fresh one written, never a crash, a
-// hang or a leak; a table that loads holds no more than its places.
+// hang or a leak; a table that loads holds no more than its places, and
+// scores no run can make never reach it.
 #include "engine/core/FileManager.h"
 #include "fuzz/FuzzServices.h"
 #include "game/session/HighScores.h"
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Corvalid::HighScores table(services.folder, &services.log, &files);
     if (table.entries.size() > static_cast<size_t>(table.capacity))
         __builtin_trap();
+    for (const auto& entry : table.entries)
+        if (entry->score > Corvalid::HighScores::MostScore)
+            __builtin_trap();
     services.log.ClearFrameMessages();
     return 0;
 }

@@ -15,7 +15,17 @@ namespace GameTools {
 Fonts::Fonts(VantorEngine::Engine* engine, GUIHelper* factory, const std::string& languageCode, bool createOnDemand)
     : engine(engine), fileManager(engine->fileManager), factory(factory), path("data\\fonts_" + languageCode + ".ini")
 {
-    VantorEngine::Log* log = engine->log;
+    ReadTable(engine->log, fileManager, path, defaultFont, descriptions);
+    fonts.assign(descriptions.size(), nullptr);
+    if (!createOnDemand) {
+        for (size_t i = 0; i < descriptions.size(); ++i)
+            CreateFont(int32_t(i));
+    }
+}
+
+void Fonts::ReadTable(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
+                      int32_t& defaultFont, std::vector<FontDescription>& descriptions)
+{
     try {
         std::unique_ptr<VantorEngine::FileTextual> file(fileManager->OpenTextual(path, false));
         const int32_t count = file->ReadInt();
@@ -39,11 +49,6 @@ Fonts::Fonts(VantorEngine::Engine* engine, GUIHelper* factory, const std::string
         }
     } catch (const VantorEngine::FileError& error) {
         log->Fatal(error.message);
-    }
-    fonts.assign(descriptions.size(), nullptr);
-    if (!createOnDemand) {
-        for (size_t i = 0; i < descriptions.size(); ++i)
-            CreateFont(int32_t(i));
     }
 }
 

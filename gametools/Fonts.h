@@ -15,6 +15,7 @@ namespace VantorEngine {
 class Engine;
 class FileManager;
 class GUIFont;
+class Log;
 } // namespace VantorEngine
 
 namespace GameTools {
@@ -37,6 +38,11 @@ public:
     virtual ~Fonts();
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
+
+    // Reads the fonts file at path (below the file manager's base) into the
+    // default font and the descriptions, ending the program as above.
+    static void ReadTable(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
+                          int32_t& defaultFont, std::vector<FontDescription>& descriptions);
 
     // Makes the font when it does not exist yet; a number outside the table
     // ends the program.

@@ -44,7 +44,7 @@ ScreensaverGame::ScreensaverGame(int gameMode, platform::NativeWindowId parentWi
     // The screensaver plays at its own volume; the game's are given back at the end.
     savedMusicVolume = gameSounds->musicVolume;
     savedSoundVolume = gameSounds->soundVolume;
-    gameSounds->SetMusicVolume(ss_music_volume);
+    gameSounds->SetMusicVolume(variables.ss_music_volume);
     gameSounds->SetSoundVolume(1.0f);
 
     if (gameMode == GameModeSaverRun)
@@ -61,9 +61,9 @@ ScreensaverGame::ScreensaverGame(int gameMode, platform::NativeWindowId parentWi
         screensaverWindow->Show(true);
         if (fishManager)
             fishManager->Activate(true, screensaverWindow->aquariumWindow);
-        gameCursor->Show(gameMode == GameModeSaverRun ? ss_show_cursor : true);
+        gameCursor->Show(gameMode == GameModeSaverRun ? variables.ss_show_cursor : true);
         if (gameMode == GameModeSaverRun)
-            gameSounds->SetMusicVolume(ss_music_volume);
+            gameSounds->SetMusicVolume(variables.ss_music_volume);
     } else {
         optionsWindow->Show(true);
         gameCursor->Show(true);
@@ -115,8 +115,9 @@ void ScreensaverGame::Frame()
         screensaverWindow->result = 0;
         // The notice names only input that ends the screensaver: under a host
         // (drawing into its window) any input does; alone, the exit rule says.
-        screensaverWindow->noticeExitRule =
-            engine->window->parentWindow != 0 ? GUIScreensaverWindow::AnyInputEnds : static_cast<int32_t>(ss_exit_mode);
+        screensaverWindow->noticeExitRule = engine->window->parentWindow != 0
+                                                ? GUIScreensaverWindow::AnyInputEnds
+                                                : static_cast<int32_t>(variables.ss_exit_mode);
         screensaverWindow->Render();
     }
     if (optionsWindow) {
@@ -143,18 +144,18 @@ void ScreensaverGame::ApplyRunRules()
     const bool mouseMoved = std::sqrt(delta.x * delta.x + delta.y * delta.y) >= 1.0f;
     if (mouseMoved) {
         idleSeconds = 0.0f;
-        if (ss_show_cursor)
+        if (variables.ss_show_cursor)
             gameCursor->Show(true);
     } else {
         idleSeconds += engine->timeManager->frameTime;
-        if (idleSeconds > CursorIdleSeconds && ss_show_cursor)
+        if (idleSeconds > CursorIdleSeconds && variables.ss_show_cursor)
             gameCursor->Show(false);
     }
     const bool clicked =
         controls->IsKeyDown("MOUSE1") || controls->IsKeyDown("MOUSE2") || controls->IsKeyDown("MOUSE3");
     const bool anyDown = controls->IsAnyKeyDown();
     bool exit = false;
-    switch (ss_exit_mode) {
+    switch (variables.ss_exit_mode) {
     case GUIScreensaverOptionsWindow::ExitOnMouseMove:
         exit = mouseMoved;
         break;

@@ -33,6 +33,8 @@ public:
     // file keeps them.
     float savedMusicVolume = 0.0f;
     float savedSoundVolume = 0.0f;
+    // Seconds since the mouse last moved.
+    float idleSeconds = 0.0f;
 
 private:
     // The run mode's cursor and exit rules.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 namespace VantorEngine {
 
@@ -35,6 +36,22 @@ public:
     void Read(int32_t count, void* destination, int32_t* gotCount = nullptr);
     // Writes count bytes; throws FileError when fewer were written.
     void Write(const void* source, int32_t count);
+    // One value of a plain type as its bytes lie in memory (the formats are
+    // little-endian, as is the host): a number, a fixed array or a packed
+    // record. Reading throws FileError, like Read without gotCount, when the
+    // file ends before the value; writing throws like Write.
+    template <typename T>
+    void Read(T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>, "only plain values are stored");
+        Read(static_cast<int32_t>(sizeof(T)), &value);
+    }
+    template <typename T>
+    void Write(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>, "only plain values are stored");
+        Write(&value, static_cast<int32_t>(sizeof(T)));
+    }
     // A string stored as one byte n (zero included) and n bytes; the text ends
     // at the first zero of those n bytes.
     void ReadString(std::string& text);

@@ -14,15 +14,6 @@ namespace VantorEngine {
 
 namespace {
 
-// Reads one little-endian value of a plain type.
-template <typename T>
-T ReadValue(FileBinary& file)
-{
-    T value;
-    file.Read(static_cast<int32_t>(sizeof value), &value);
-    return value;
-}
-
 Vector3 ReadVector(FileBinary& file)
 {
     float xyz[3];
@@ -67,7 +58,8 @@ Octree Octree::Load(const std::string& path, MemoryManager* memoryManager, Log* 
             log->Error("Incorrect \"" + path + "\" format version, current is " + std::to_string(Version));
             throw Error("");
         } else {
-            const uint32_t count = ReadValue<uint32_t>(*file);
+            uint32_t count = 0;
+            file->Read(count);
             // The node count must account for the file's length exactly, which
             // also keeps a damaged count from asking for gigabytes of nodes.
             if (static_cast<uint64_t>(HeaderSize) + static_cast<uint64_t>(NodeSize) * count !=
@@ -79,10 +71,10 @@ Octree Octree::Load(const std::string& path, MemoryManager* memoryManager, Log* 
                     const Vector3 min = ReadVector(*file);
                     const Vector3 max = ReadVector(*file);
                     node.box.Set(min, max);
-                    node.leaf = ReadValue<uint8_t>(*file);
-                    node.value = ReadValue<uint32_t>(*file);
-                    node.firstSurface = ReadValue<uint32_t>(*file);
-                    node.surfaceCount = ReadValue<uint32_t>(*file);
+                    file->Read(node.leaf);
+                    file->Read(node.value);
+                    file->Read(node.firstSurface);
+                    file->Read(node.surfaceCount);
                 }
                 octree.nodeCount = count;
                 badFormat = !LeavesFitSurfaces(octree.nodes, modelSurfaceCount);

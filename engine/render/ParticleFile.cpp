@@ -11,14 +11,6 @@ namespace VantorEngine {
 
 namespace {
 
-template <typename T>
-T ReadValue(FileBinary& file)
-{
-    T value;
-    file.Read(static_cast<int32_t>(sizeof(T)), &value);
-    return value;
-}
-
 void ReadFloats(FileBinary& file, float* values, int count)
 {
     file.Read(static_cast<int32_t>(sizeof(float)) * count, values);
@@ -46,16 +38,16 @@ void ParticleFile::Read(FileBinary& file, const std::string& name)
     version = header.version;
 
     ParticleParameters& p = parameters;
-    particleCount = ReadValue<uint32_t>(file);
-    p.duration = ReadValue<float>(file);
-    p.gravityOn = ReadValue<uint8_t>(file);
-    p.gravity = ReadValue<float>(file);
-    p.floorOn = ReadValue<uint8_t>(file);
-    p.floorHeight = ReadValue<float>(file);
-    p.bounceFactor = ReadValue<float>(file);
-    p.dieWhenStopped = ReadValue<uint8_t>(file);
-    p.minimumBounce = ReadValue<float>(file);
-    p.smoothEmission = ReadValue<uint8_t>(file);
+    file.Read(particleCount);
+    file.Read(p.duration);
+    file.Read(p.gravityOn);
+    file.Read(p.gravity);
+    file.Read(p.floorOn);
+    file.Read(p.floorHeight);
+    file.Read(p.bounceFactor);
+    file.Read(p.dieWhenStopped);
+    file.Read(p.minimumBounce);
+    file.Read(p.smoothEmission);
     ReadFloats(file, p.emissionKeys, ParticleParameters::KeyCount);
     ReadFloats(file, p.lifetimeKeys, ParticleParameters::KeyCount);
     ReadFloats(file, p.lifetimeSpreadKeys, ParticleParameters::KeyCount);
@@ -72,7 +64,7 @@ void ParticleFile::Read(FileBinary& file, const std::string& name)
         ReadFloats(file, p.speedSpreadKeys, ParticleParameters::KeyCount);
     else
         std::fill(p.speedSpreadKeys, p.speedSpreadKeys + ParticleParameters::KeyCount, 0.0f);
-    emitterShape = ReadValue<uint32_t>(file);
+    file.Read(emitterShape);
     ReadVectors(file, &spawnMin, 1);
     ReadVectors(file, &spawnMax, 1);
 

@@ -24,14 +24,6 @@ std::string FormatError(const std::string& fileName)
     return "Incorrect \"" + fileName + "\" file format";
 }
 
-template <typename T>
-T ReadValue(FileBinary& file)
-{
-    T value;
-    file.Read(sizeof value, &value);
-    return value;
-}
-
 // The animation position wrapped into [0, frames): forwards and backwards,
 // and a position that is no number starts again at 0.
 float WrapFrame(float frame, uint32_t frames)
@@ -128,13 +120,15 @@ bool ShaderDescriptor::Load(const std::string& fileName, uint32_t entryIndex, Lo
         if (header.version != LibraryVersion)
             throw FileError("Incorrect \"" + fileName + "\" format version, current is " +
                             std::to_string(LibraryVersion));
-        const uint32_t entryCount = ReadValue<uint32_t>(*file);
+        uint32_t entryCount = 0;
+        file->Read(entryCount);
         // An index beyond the table, or a table longer than the file, is a
         // damaged or mismatched library.
         if (entryIndex >= entryCount || TableStart + 4 * (uint64_t(entryIndex) + 1) > uint64_t(file->size))
             throw FileError(FormatError(fileName));
         file->Seek(TableStart + static_cast<int32_t>(4 * entryIndex), 0);
-        const uint32_t offset = ReadValue<uint32_t>(*file);
+        uint32_t offset = 0;
+        file->Read(offset);
         file->Seek(static_cast<int32_t>(std::min<uint32_t>(offset, static_cast<uint32_t>(file->size))), 0);
         ReadEntry(*file, fileName);
         return true;
@@ -149,42 +143,45 @@ bool ShaderDescriptor::Load(const std::string& fileName, uint32_t entryIndex, Lo
 // without frames or a sprite sheet without cells is refused as damaged.
 void ShaderDescriptor::ReadEntry(FileBinary& file, const std::string& fileName)
 {
-    flags = ReadValue<uint32_t>(file);
+    file.Read(flags);
     for (Color& color : colors) {
         float channels[4];
         file.Read(sizeof channels, channels);
         color = Color(channels[0], channels[1], channels[2], channels[3]);
     }
-    valueA = ReadValue<float>(file);
-    valueB = ReadValue<float>(file);
-    sourceBlend = ReadValue<uint32_t>(file);
-    destinationBlend = ReadValue<uint32_t>(file);
-    const uint32_t count = ReadValue<uint32_t>(file);
+    file.Read(valueA);
+    file.Read(valueB);
+    file.Read(sourceBlend);
+    file.Read(destinationBlend);
+    uint32_t count = 0;
+    file.Read(count);
     if (count > MaxStages)
         throw FileError(FormatError(fileName));
     stageCount = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t stageFlags = ReadValue<uint32_t>(file);
-        const uint32_t type = ReadValue<uint32_t>(file);
+        uint32_t stageFlags = 0, type = 0;
+        file.Read(stageFlags);
+        file.Read(type);
         uint32_t frameCount = 1, columns = 1, rows = 1;
         float speed = 0.0f;
         if (type != ShaderStage::TypeStatic) {
-            frameCount = ReadValue<uint32_t>(file);
-            speed = ReadValue<float>(file);
+            file.Read(frameCount);
+            file.Read(speed);
             if (frameCount == 0)
                 throw FileError(FormatError(fileName));
         }
         if (type == ShaderStage::TypeSpriteSheet) {
-            columns = ReadValue<uint32_t>(file);
-            rows = ReadValue<uint32_t>(file);
+            file.Read(columns);
+            file.Read(rows);
             if (columns == 0 || rows == 0)
                 throw FileError(FormatError(fileName));
         }
         std::string textureName, opacityName;
         file.ReadString(textureName);
         file.ReadString(opacityName);
-        const uint32_t addressU = ReadValue<uint32_t>(file);
-        const uint32_t addressV = ReadValue<uint32_t>(file);
+        uint32_t addressU = 0, addressV = 0;
+        file.Read(addressU);
+        file.Read(addressV);
         float transform[4];
         file.Read(sizeof transform, transform);
 

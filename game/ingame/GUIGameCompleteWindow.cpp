@@ -1,6 +1,7 @@
 #include "game/ingame/GUIGameCompleteWindow.h"
 
 #include "game/ingame/TallyPainter.h"
+#include "game/ingame/TallyScript.h"
 #include "game/session/Profile.h"
 #include "game/session/ProfileManager.h"
 
@@ -12,6 +13,7 @@
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/GameTexts.h"
 
@@ -36,7 +38,8 @@ GUIGameCompleteWindow::GUIGameCompleteWindow(GameTools::GameTexts* gameTexts, Va
     upperPanel = guiHelper->CreateWindow(1, Vector2(0.0f, 13.0f), Vector2(800.0f, 0.0f), "", "", picture);
     middlePanel = guiHelper->CreateWindow(1, Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), "", "", picture);
     lowerPanel = guiHelper->CreateWindow(1, Vector2(0.0f, -14.0f), Vector2(800.0f, 0.0f), "", "", picture);
-    shine = CreateShineWindow("interface\\gamecomplete\\shine.mlf");
+    // The shine stays where its model file puts it.
+    shine = TallyScript::CreateModelWindow(guiHelper, "interface\\gamecomplete\\shine.mlf", middlePanel, 0);
     TallyPainter::SetShown(shine, true);
     TallyPainter::BlendFirstSurface(picture);
     TallyPainter::BlendFirstSurface(root);
@@ -49,23 +52,6 @@ GUIGameCompleteWindow::~GUIGameCompleteWindow()
 {
     for (GUIWindow* window : {picture, root, upperPanel, middlePanel, lowerPanel, shine})
         guiHelper->DestroyWindow(window);
-}
-
-GUIWindow* GUIGameCompleteWindow::CreateShineWindow(const std::string& fileName)
-{
-    GUIWindow* window = guiHelper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", middlePanel);
-    window->LoadModel(fileName);
-    if (VantorEngine::Model* model = window->model) {
-        model->base = model->world;
-        if (VantorEngine::AnimationController* animation = model->animation.get()) {
-            animation->time = 0.0f;
-            animation->playing = 1;
-            animation->loop = 1;
-        }
-    }
-    // The shine stays where its model file puts it.
-    window->autoTransform = false;
-    return window;
 }
 
 void GUIGameCompleteWindow::LoadBackground(bool load)
@@ -133,15 +119,7 @@ void GUIGameCompleteWindow::Update()
     if (!root->IsShown())
         return;
     tallyTime += timeManager->frameTime;
-    if (gameSounds) {
-        const bool playing = gameSounds->GetSoundState(ChargeSound) == 0;
-        if (charging && !playing) {
-            gameSounds->SetSoundLooping(ChargeSound, true);
-            gameSounds->PlaySound(ChargeSound);
-        } else if (!charging && playing) {
-            gameSounds->SetSoundLooping(ChargeSound, false);
-        }
-    }
+    TallyScript::UpdateChargeSound(gameSounds, charging);
     const bool key = controls->IsAnyKeyPressed();
     if (tallyTime > KeyDelay && key)
         tallyTime = SkipTime;
@@ -163,11 +141,6 @@ void GUIGameCompleteWindow::Render()
         painter.DrawCentered(upperPanel, TallyPainter::ValueFont, 69.0f, painter.Text("PRESS_ANY_KEY_TO_CONTINUE_TEXT"),
                              std::min(afterTallyTime - PressKeyDelay, 1.0f));
     }
-}
-
-void GUIGameCompleteWindow::CountUp(uint32_t& amount, float& time, float rate)
-{
-    charging = TallyPainter::CountUp(amount, time, rate) ? 1 : 0;
 }
 
 bool GUIGameCompleteWindow::TypeLines(const std::string& key, int32_t count, int32_t font, float y, float& t) const
@@ -195,6 +168,7 @@ bool GUIGameCompleteWindow::TypeLines(const std::string& key, int32_t count, int
 bool GUIGameCompleteWindow::RenderTally(float t)
 {
     const TallyPainter painter(guiManager, fonts, gameTexts);
+    TallyScript script(painter, t, PercentRate, nullptr, nullptr, charging);
     constexpr int32_t label = TallyPainter::LabelFont, value = TallyPainter::ValueFont;
     const Profile* profile = profileManager ? profileManager->activeProfile : nullptr;
 
@@ -204,21 +178,19 @@ bool GUIGameCompleteWindow::RenderTally(float t)
                          std::min(t, 1.0f));
 
     // 2 to 5: the typed congratulations.
-    auto wait = [&t](float seconds) {
-        t -= seconds;
-        return t >= 0.0f;
-    };
-    if (!wait(0.8f) || !TypeLines("GAME_COMPLETE_TEXT_", 2, label, firstToComplete ? 451.0f : 437.0f, t))
+    if (!script.Wait(0.8f) ||
+        !TypeLines("GAME_COMPLETE_TEXT_", 2, label, firstToComplete ? 451.0f : 437.0f, script.time))
         return false;
-    if (!wait(0.8f))
+    if (!script.Wait(0.8f))
         return false;
     if (firstToComplete) {
-        if (!TypeLines("GAME_COMPLETE_SCREENSAVER_TEXT_", 2, label, 394.0f, t) || !wait(0.8f))
+        if (!TypeLines("GAME_COMPLETE_SCREENSAVER_TEXT_", 2, label, 394.0f, script.time) || !script.Wait(0.8f))
             return false;
     }
     if (!profile || profile->difficulty != 2) {
         const int32_t font = firstToComplete ? TallyPainter::NoticeFont : label;
-        if (!TypeLines("GAME_COMPLETE_TRY_HARD_TEXT_", 3, font, firstToComplete ? 339.0f : 370.0f, t) || !wait(0.8f))
+        if (!TypeLines("GAME_COMPLETE_TRY_HARD_TEXT_", 3, font, firstToComplete ? 339.0f : 370.0f, script.time) ||
+            !script.Wait(0.8f))
             return false;
     }
 
@@ -228,30 +200,24 @@ bool GUIGameCompleteWindow::RenderTally(float t)
     const float timeX = (800.0f - painter.Width(label, timeLabel + timeValue)) * 0.5f;
     painter.Draw(lowerPanel, label, Vector2(timeX, 271.0f), timeLabel);
     painter.Draw(lowerPanel, value, Vector2(timeX + painter.Width(label, timeLabel), 271.0f), timeValue);
-    if (!wait(0.6f))
+    if (!script.Wait(0.6f))
         return false;
 
     // 8: the collection percentages count up.
-    const char* keys[3] = {"GAME_COMPLETE_TREASURE_STATISTICS", "GAME_COMPLETE_JEWELS_STATISTICS",
-                           "GAME_COMPLETE_BLOCKS_STATISTICS"};
-    const uint32_t percents[3] = {treasurePercent, jewelPercent, blockPercent};
-    float labelWidth = 0.0f, valueWidth = 0.0f;
-    for (int32_t i = 0; i < 3; ++i) {
-        labelWidth = std::max(labelWidth, painter.Width(label, painter.Text(keys[i])));
-        valueWidth = std::max(valueWidth, painter.Width(label, TallyPainter::Number(percents[i])));
-    }
-    valueWidth += painter.Width(label, u"%");
-    Vector2 at((800.0f - (labelWidth + 30.0f + valueWidth)) * 0.5f, 220.0f);
-    for (int32_t i = 0; i < 3; ++i) {
-        uint32_t shown = percents[i];
-        CountUp(shown, t, PercentRate);
-        painter.Draw(lowerPanel, label, at, painter.Text(keys[i]));
-        painter.Draw(lowerPanel, value, at + Vector2(labelWidth + 30.0f, 0.0f), TallyPainter::Number(shown) + u"%");
-        at.y -= 22.0f;
-        if (!wait(0.4f))
+    const TallyScript::Line lines[3] = {{"GAME_COMPLETE_TREASURE_STATISTICS", treasurePercent, -1},
+                                        {"GAME_COMPLETE_JEWELS_STATISTICS", jewelPercent, -1},
+                                        {"GAME_COMPLETE_BLOCKS_STATISTICS", blockPercent, -1}};
+    TallyScript::Column column = script.LayOutColumn(lines, 3, 220.0f, u"%", true);
+    for (const TallyScript::Line& line : lines) {
+        const uint32_t shown = script.Count(line.value);
+        painter.Draw(lowerPanel, label, column.at, painter.Text(line.key));
+        painter.Draw(lowerPanel, value, column.at + Vector2(column.valueOffset, 0.0f),
+                     TallyPainter::Number(shown) + u"%");
+        column.at.y -= column.step;
+        if (!script.Wait(0.4f))
             return false;
     }
-    return wait(0.4f);
+    return script.Wait(0.4f);
 }
 
 } // namespace Corvalid

@@ -34,7 +34,6 @@ class ProfileManager;
 
 class GUIGameCompleteWindow {
 public:
-    static constexpr int32_t ChargeSound = 52;
     static constexpr int32_t GameCompleteMusicTrack = 4;
     static constexpr int32_t MusicChannel = 2;
     // A key skips the tally from this many seconds after opening.
@@ -63,8 +62,6 @@ public:
     void Update();
     void Render();
     bool RenderTally(float seconds);
-    VantorEngine::GUIWindow* CreateShineWindow(const std::string& fileName);
-    void CountUp(uint32_t& amount, float& time, float rate);
 
     VantorEngine::Engine* engine;
     VantorEngine::TimeManager* timeManager;

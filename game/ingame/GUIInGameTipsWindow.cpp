@@ -4,6 +4,7 @@
 #include "game/session/Profile.h"
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
+#include "game/widgets/MenuLayout.h"
 
 #include "engine/Engine.h"
 #include "engine/core/BoundingBox.h"
@@ -69,15 +70,12 @@ GUIInGameTipsWindow::GUIInGameTipsWindow(VantorEngine::Engine* engine, GameTools
       guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), profileManager(profileManager)
 {
     animationControl = new GUIAnimationControl(engine, FadeSpeed);
-    window = guiHelper->CreateWindow(0, Vector2(144.0f, 186.0f), Vector2(512.0f, 256.0f),
-                                     "interface\\mainmenu\\window_medium_background.jpg",
-                                     "interface\\mainmenu\\window_medium_background_alpha.jpg", parent);
-    showTipsBox = guiHelper->CreateCheckBox(1, Vector2(31.0f, 31.0f), Vector2(32.0f, 32.0f),
-                                            "interface\\mainmenu\\options_check_box.jpg",
-                                            "interface\\mainmenu\\options_check_box_alpha.jpg", window);
-    okButton = guiHelper->CreateButton(false, 1, Vector2(339.0f, 22.0f), Vector2(152.0f, 51.0f),
-                                       "interface\\mainmenu\\button_small.jpg",
-                                       "interface\\mainmenu\\button_small_alpha.jpg", window);
+    window = guiHelper->CreateWindow(0, Vector2(MenuLayout::FrameLeft, 186.0f), MenuLayout::SmallFrameSize,
+                                     MenuLayout::MediumFrame.picture, MenuLayout::MediumFrame.opacity, parent);
+    showTipsBox = guiHelper->CreateCheckBox(1, Vector2(31.0f, 31.0f), MenuLayout::CheckBoxSize,
+                                            MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, window);
+    okButton = guiHelper->CreateButton(false, 1, Vector2(339.0f, 22.0f), MenuLayout::SmallButtonSize,
+                                       MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, window);
 
     VantorEngine::ShaderDescriptor bonusMaterial;
     shaderManager->MakeDescriptor(bonusMaterial, 2, 1, 1, 2, 1.0f, "blocks\\simple\\bonus_1x1x1_1_0.jpg", "", false);

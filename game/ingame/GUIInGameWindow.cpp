@@ -3,6 +3,7 @@
 #include "game/session/Profile.h"
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
+#include "game/widgets/MenuLayout.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Config.h"
@@ -17,6 +18,7 @@
 #include "engine/gui/GUIWindowFlags.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/GameTexts.h"
 
@@ -29,12 +31,6 @@ namespace Corvalid {
 using VantorEngine::Vector2;
 
 namespace {
-const char* const Slider = "interface\\mainmenu\\options_slider.jpg";
-const char* const SliderAlpha = "interface\\mainmenu\\options_slider_alpha.jpg";
-const char* const Thumb = "interface\\mainmenu\\options_slider_toddler.jpg";
-const char* const ThumbAlpha = "interface\\mainmenu\\options_slider_toddler_alpha.jpg";
-const char* const LongButton = "interface\\mainmenu\\button_long.jpg";
-const char* const LongButtonAlpha = "interface\\mainmenu\\button_long_alpha.jpg";
 constexpr float ChangeTolerance = 0.001f;
 } // namespace
 
@@ -45,24 +41,24 @@ GUIInGameWindow::GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHel
       guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), gameSounds(gameSounds), profileManager(profileManager)
 {
     animationControl = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
-    window = guiHelper->CreateWindow(0, Vector2(144.0f, 115.0f), Vector2(512.0f, 512.0f),
-                                     "interface\\mainmenu\\window_background.jpg",
-                                     "interface\\mainmenu\\window_background_alpha.jpg", parent);
+    window = guiHelper->CreateWindow(0, Vector2(MenuLayout::FrameLeft, 115.0f), MenuLayout::FrameSize,
+                                     MenuLayout::Frame.picture, MenuLayout::Frame.opacity, parent);
     const auto makeSlider = [&](float y) {
-        return guiHelper->CreateSlider(Vector2(230.0f, y), Vector2(256.0f, 32.0f), Slider, SliderAlpha,
-                                       Vector2(0.0f, 0.0f), Vector2(226.0f, 0.0f), Vector2(32.0f, 32.0f), Thumb,
-                                       ThumbAlpha, window);
+        return guiHelper->CreateSlider(Vector2(230.0f, y), MenuLayout::SliderSize, MenuLayout::Slider.picture,
+                                       MenuLayout::Slider.opacity, MenuLayout::SliderTrackStart,
+                                       MenuLayout::SliderTrackEnd, MenuLayout::SliderThumbSize,
+                                       MenuLayout::SliderThumb.picture, MenuLayout::SliderThumb.opacity, window);
     };
     soundSlider = makeSlider(280.0f);
     musicSlider = makeSlider(240.0f);
     mouseSpeedSlider = makeSlider(200.0f);
-    fullScreenCheckBox = guiHelper->CreateCheckBox(1, Vector2(230.0f, 162.0f), Vector2(32.0f, 32.0f),
-                                                   "interface\\mainmenu\\options_check_box.jpg",
-                                                   "interface\\mainmenu\\options_check_box_alpha.jpg", window);
-    returnButton = guiHelper->CreateButton(false, 1, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f), LongButton,
-                                           LongButtonAlpha, window);
-    exitButton = guiHelper->CreateButton(false, 1, Vector2(21.0f, 78.0f), Vector2(470.0f, 51.0f), LongButton,
-                                         LongButtonAlpha, window);
+    fullScreenCheckBox = guiHelper->CreateCheckBox(1, Vector2(230.0f, 162.0f), MenuLayout::CheckBoxSize,
+                                                   MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, window);
+    returnButton = guiHelper->CreateButton(false, 1, MenuLayout::LongButtonPlace, MenuLayout::LongButtonSize,
+                                           MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, window);
+    exitButton =
+        guiHelper->CreateButton(false, 1, Vector2(MenuLayout::LongButtonLeft, 78.0f), MenuLayout::LongButtonSize,
+                                MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, window);
     for (VantorEngine::GUIWindow* faded : std::initializer_list<VantorEngine::GUIWindow*>{
              window, soundSlider, musicSlider, mouseSpeedSlider, fullScreenCheckBox, exitButton, returnButton})
         animationControl->AddWindow(faded);
@@ -96,8 +92,8 @@ void GUIInGameWindow::Show(bool visible)
     soundSlider->SetValue(gameSounds->soundVolume);
     musicSlider->SetValue(gameSounds->musicVolume);
     mouseSpeedSlider->SetValue(static_cast<float>(std::atof(config->GetValueString("c_bat_speed").c_str())));
-    if (!visible && gameSounds->GetSoundState(SliderSound) == 0)
-        gameSounds->StopSound(SliderSound);
+    if (!visible && gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == 0)
+        gameSounds->StopSound(GameTools::SoundVolumeSlider);
 }
 
 void GUIInGameWindow::SaveChangedSettings()
@@ -139,10 +135,10 @@ void GUIInGameWindow::Update()
     }
     // The player hears the sound volume while setting it.
     if (soundSlider->dragging) {
-        if (gameSounds->GetSoundState(SliderSound) != 0)
-            gameSounds->PlaySound(SliderSound);
-    } else if (gameSounds->GetSoundState(SliderSound) == 0) {
-        gameSounds->StopSound(SliderSound);
+        if (gameSounds->GetSoundState(GameTools::SoundVolumeSlider) != 0)
+            gameSounds->PlaySound(GameTools::SoundVolumeSlider);
+    } else if (gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == 0) {
+        gameSounds->StopSound(GameTools::SoundVolumeSlider);
     }
     if (fullScreenCheckBox->clicked && fullScreenCheckBox->checked != config->GetBool("v_fullscreen")) {
         config->SetValue("v_fullscreen", fullScreenCheckBox->checked ? "1" : "0");

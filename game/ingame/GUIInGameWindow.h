@@ -35,7 +35,6 @@ public:
     static constexpr int32_t ResultReturn = 1;
     static constexpr int32_t ResultExit = 2;
     // The looping sound heard while the sound volume is set.
-    static constexpr int32_t SliderSound = 51;
 
     GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
                     GameTools::GameTexts* gameTexts, GameTools::GameSounds* gameSounds, ProfileManager* profileManager,

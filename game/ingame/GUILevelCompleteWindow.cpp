@@ -1,6 +1,7 @@
 #include "game/ingame/GUILevelCompleteWindow.h"
 
 #include "game/ingame/TallyPainter.h"
+#include "game/ingame/TallyScript.h"
 #include "game/playfield/BallManager.h"
 #include "game/playfield/Barrier.h"
 #include "game/playfield/GameGeometry.h"
@@ -20,6 +21,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreKeeper.h"
 
@@ -62,23 +64,16 @@ GUILevelCompleteWindow::~GUILevelCompleteWindow()
 
 GUIWindow* GUILevelCompleteWindow::CreateModelWindow(const std::string& fileName, GUIWindow* parent)
 {
-    GUIWindow* window = guiHelper->CreateWindow(parent ? 1 : 0, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "",
-                                                parent ? parent : middlePanel);
-    window->LoadModel(fileName);
-    if (VantorEngine::Model* model = window->model) {
-        model->base = model->world;
-        if (VantorEngine::AnimationController* animation = model->animation.get()) {
-            // A shine runs in step with its treasure; treasures start anywhere in their turn.
-            if (parent && parent->model && parent->model->animation)
-                animation->time = parent->model->animation->time;
-            else
-                animation->time = VantorEngine::RandomRange(0.0f, static_cast<float>(animation->frameCount));
-            animation->playing = 1;
-            animation->loop = 1;
-        }
+    GUIWindow* window =
+        TallyScript::CreateModelWindow(guiHelper, fileName, parent ? parent : middlePanel, parent ? 1 : 0);
+    if (window->model && window->model->animation) {
+        // A shine runs in step with its treasure; treasures start anywhere in their turn.
+        VantorEngine::AnimationController* animation = window->model->animation.get();
+        if (parent && parent->model && parent->model->animation)
+            animation->time = parent->model->animation->time;
+        else
+            animation->time = VantorEngine::RandomRange(0.0f, static_cast<float>(animation->frameCount));
     }
-    // The tally places the model itself.
-    window->autoTransform = false;
     return window;
 }
 
@@ -137,16 +132,7 @@ void GUILevelCompleteWindow::Update()
     if (!root->IsShown())
         return;
     tallyTime += timeManager->frameTime;
-    if (gameSounds) {
-        const bool playing = gameSounds->GetSoundState(ChargeSound) == 0;
-        if (charging && !playing) {
-            gameSounds->SetSoundLooping(ChargeSound, true);
-            gameSounds->PlaySound(ChargeSound);
-        } else if (!charging && playing) {
-            // The pass under way plays to its end.
-            gameSounds->SetSoundLooping(ChargeSound, false);
-        }
-    }
+    TallyScript::UpdateChargeSound(gameSounds, charging);
     if (tallyTime > KeyDelay && controls->IsAnyKeyPressed()) {
         keyPressed = 1;
         tallyTime = SkipTime;
@@ -170,25 +156,9 @@ void GUILevelCompleteWindow::Render()
         afterTallyTime += timeManager->frameTime;
     if (afterTallyTime > AfterTallyDelay) {
         TallyPainter painter(guiManager, fonts, gameTexts);
-        if (!keyPressed)
-            painter.DrawCentered(upperPanel, TallyPainter::ValueFont, 65.0f,
-                                 painter.Text("PRESS_ANY_KEY_TO_CONTINUE_TEXT"),
-                                 std::min(afterTallyTime - AfterTallyDelay, 1.0f));
-        else if (nextLevelFollows)
-            painter.DrawCentered(root, TallyPainter::LoadingFont, 65.0f, painter.Text("LOADING_TEXT"));
+        TallyScript::DrawContinueLine(painter, upperPanel, root, 65.0f, afterTallyTime - AfterTallyDelay, keyPressed,
+                                      nextLevelFollows);
     }
-}
-
-void GUILevelCompleteWindow::CountUp(uint32_t& amount, float& time, float rate)
-{
-    charging = TallyPainter::CountUp(amount, time, rate) ? 1 : 0;
-}
-
-void GUILevelCompleteWindow::Pay(int32_t bonus, uint32_t amount)
-{
-    if (amount >= counted[bonus] && scoreKeeper)
-        scoreKeeper->Add(static_cast<int32_t>(amount - counted[bonus]));
-    counted[bonus] = amount;
 }
 
 void GUILevelCompleteWindow::ShowModel(GUIWindow* model)
@@ -197,52 +167,32 @@ void GUILevelCompleteWindow::ShowModel(GUIWindow* model)
         TallyPainter::SetShown(model, true);
 }
 
-void GUILevelCompleteWindow::PlaceModel(GUIWindow* window, float x, float y)
-{
-    if (!window->model)
-        return;
-    const Vector2 at = middlePanel->GetAbsolutePosition() + Vector2(x, y);
-    window->model->ResetTransform();
-    window->model->Transform(VantorEngine::Matrix4::Translation(VantorEngine::Vector3(at.x, at.y, 0.0f)));
-}
-
-bool GUILevelCompleteWindow::RenderTally(float t)
+bool GUILevelCompleteWindow::RenderTally(float seconds)
 {
     if (!gameLogic)
         return true;
     const TallyPainter painter(guiManager, fonts, gameTexts);
-    const float rate = TallyPainter::Multiplier(scoreKeeper) * CountRate;
+    TallyScript script(painter, seconds, TallyPainter::Multiplier(scoreKeeper) * CountRate, scoreKeeper, counted,
+                       charging);
     constexpr int32_t label = TallyPainter::LabelFont, value = TallyPainter::ValueFont;
 
     // 1, 2: the veil darkens the playfield to 30 % under the title.
-    t -= 0.4f;
-    if (t < 0.0f)
+    if (!script.Wait(0.4f))
         return false;
-    root->SetColor(Color(0.0f, 0.0f, 0.0f, std::min(t, 0.3f)));
+    root->SetColor(Color(0.0f, 0.0f, 0.0f, std::min(script.time, 0.3f)));
     painter.DrawCentered(upperPanel, TallyPainter::TitleFont, 485.0f, painter.Text("LEVEL_COMPLETE_TEXT"),
-                         std::min(t, 1.0f));
+                         std::min(script.time, 1.0f));
 
     // 3: the player's and the ace time.
-    t -= 0.8f;
-    if (t < 0.0f)
+    if (!script.Wait(0.8f))
         return false;
     const float your = gameLogic->levelTimer ? gameLogic->levelTimer->GetTime() : 0.0f;
     const float ace = gameLogic->levelInfo.referenceTime;
     const int64_t yourSecs = static_cast<int64_t>(your), aceSecs = static_cast<int64_t>(ace);
-    const std::u16string yourLabel = painter.Text("LEVEL_COMPLETE_YOUR_TIME");
-    const std::u16string aceLabel = painter.Text("LEVEL_COMPLETE_ACE_TIME");
-    const std::u16string bestLabel = painter.Text("LEVEL_COMPLETE_BEST_TIME");
-    const float labels =
-        std::max({painter.Width(label, yourLabel), painter.Width(label, aceLabel), painter.Width(label, bestLabel)});
-    const float x = 345.0f - labels - painter.Width(label, u"1:23");
-    painter.Draw(upperPanel, label, Vector2(x, 450.0f), yourLabel);
-    painter.Draw(upperPanel, value, Vector2(x + labels + 20.0f, 450.0f), TallyPainter::FormatTime(your));
-    painter.Draw(upperPanel, label, Vector2(x, 427.0f), aceLabel);
-    painter.Draw(upperPanel, value, Vector2(x + labels + 20.0f, 427.0f), TallyPainter::FormatTime(ace));
+    script.DrawTimes(upperPanel, "LEVEL_COMPLETE_", your, ace);
 
     // 4: the best time and its holder.
-    t -= 0.4f;
-    if (t < 0.0f)
+    if (!script.Wait(0.4f))
         return false;
     float best = 0.0f;
     std::u16string holder;
@@ -251,29 +201,17 @@ bool GUILevelCompleteWindow::RenderTally(float t)
         best = 0.0f;
         holder.clear();
     }
-    painter.Draw(upperPanel, label, Vector2(435.0f, 450.0f), bestLabel);
-    painter.Draw(upperPanel, value, Vector2(435.0f + labels + 20.0f, 450.0f), TallyPainter::FormatTime(best));
-    painter.Draw(upperPanel, label, Vector2(435.0f, 427.0f),
-                 painter.Text("LEVEL_COMPLETE_BEST_TIME_BY") + u" " + holder);
+    script.DrawBest(upperPanel, "LEVEL_COMPLETE_", best, holder);
 
     // 5: the time bonus.
-    t -= 0.4f;
-    if (t < 0.0f)
+    if (!script.Wait(0.4f))
         return false;
-    const uint32_t timeBonus = static_cast<uint32_t>(std::max<int64_t>(aceSecs - yourSecs, 0) *
-                                                     TallyPainter::Points(scoreKeeper, ScoreEvent::TimeBonusPerSecond));
-    if (timeBonus == 0) {
-        painter.DrawCentered(upperPanel, label, 400.0f, painter.Text("LEVEL_COMPLETE_NO_TIME_BONUS"));
-    } else {
-        uint32_t amount = timeBonus;
-        CountUp(amount, t, rate);
-        Pay(TimeBonus, amount);
-        painter.DrawBonusLine(upperPanel, 400.0f, painter.Text("LEVEL_COMPLETE_TIME_BONUS"), amount);
-    }
+    script.CountTimeBonus(upperPanel, "LEVEL_COMPLETE_", 400.0f, TimeBonus,
+                          static_cast<uint32_t>(std::max<int64_t>(aceSecs - yourSecs, 0) *
+                                                TallyPainter::Points(scoreKeeper, ScoreEvent::TimeBonusPerSecond)));
 
     // 6: the treasures, silver, gold and gems.
-    t -= 0.8f;
-    if (t < 0.0f)
+    if (!script.Wait(0.8f))
         return false;
     painter.DrawCentered(middlePanel, label, 350.0f, painter.Text("LEVEL_COMPLETE_COLLECTED_TREASURES"));
     const int32_t* totals = gameLogic->geometry ? gameLogic->geometry->treasureTotals : nullptr;
@@ -301,16 +239,13 @@ bool GUILevelCompleteWindow::RenderTally(float t)
     uint32_t treasureCounted = 0;
     bool shown[3] = {false, false, false};
     for (int32_t i = 0; i < 3; ++i) {
-        if (t <= 0.0f)
+        if (script.time <= 0.0f)
             break;
         ShowModel(treasures[i].model);
         shown[i] = true;
-        uint32_t amount = treasures[i].value;
-        CountUp(amount, t, rate);
-        Pay(treasures[i].bonus, amount);
-        treasureCounted += amount;
+        treasureCounted += script.CountAndPay(treasures[i].bonus, treasures[i].value);
         if (i < 2)
-            t -= 0.4f;
+            script.Wait(0.4f);
     }
     if (treasureTotal == 0) {
         if (shown[2])
@@ -323,14 +258,13 @@ bool GUILevelCompleteWindow::RenderTally(float t)
         if (!shown[i])
             continue;
         const Vector2 p(250.0f + 150.0f * i - sample * 0.5f, 320.0f);
-        PlaceModel(treasures[i].model, p.x, p.y);
-        PlaceModel(treasures[i].shine, p.x, p.y);
+        TallyScript::PlaceModel(treasures[i].model, middlePanel, p.x, p.y);
+        TallyScript::PlaceModel(treasures[i].shine, middlePanel, p.x, p.y);
         painter.Draw(middlePanel, value, p + Vector2(30.0f, -13.0f), u"X" + TallyPainter::Number(treasures[i].count));
     }
 
     // 7: the further bonuses.
-    t -= 0.8f;
-    if (t < 0.0f)
+    if (!script.Wait(0.8f))
         return false;
     const int32_t balls = gameLogic->ballManager ? gameLogic->ballManager->GetBallCount() : 0;
     int32_t gunsLoaded = 0;
@@ -340,12 +274,7 @@ bool GUILevelCompleteWindow::RenderTally(float t)
     const uint32_t hunter = treasuresCollected >= treasureHunterThreshold && treasureTotal != 0
                                 ? uint32_t(TallyPainter::Points(scoreKeeper, ScoreEvent::LevelTreasureHunterBonus))
                                 : 0;
-    struct Line {
-        const char* key;
-        uint32_t value;
-        int32_t bonus;
-    };
-    const Line lines[7] = {
+    const TallyScript::Line lines[7] = {
         {"LEVEL_COMPLETE_BALLS_BONUS",
          balls >= 2 ? uint32_t(TallyPainter::Points(scoreKeeper, ScoreEvent::ExtraBallBonus) * (balls - 1)) : 0,
          BallsBonus},
@@ -369,50 +298,20 @@ bool GUILevelCompleteWindow::RenderTally(float t)
                                                                                                                : 0u,
          EasterEggBonus},
     };
-    float labelWidth = 0.0f, valueWidth = 0.0f;
-    for (const Line& line : lines) {
-        if (line.value != 0)
-            labelWidth = std::max(labelWidth, painter.Width(label, painter.Text(line.key)));
-        valueWidth = std::max(valueWidth, painter.Width(label, TallyPainter::Number(line.value)));
-    }
-    valueWidth += painter.Width(label, u"+");
-    Vector2 at((800.0f - (labelWidth + 30.0f + valueWidth)) * 0.5f, 232.0f);
-    auto countLine = [&](const Line& line) {
-        uint32_t amount = line.value;
-        CountUp(amount, t, rate);
-        Pay(line.bonus, amount);
-        if (amount == 0)
-            return true;
-        painter.Draw(lowerPanel, label, at, painter.Text(line.key));
-        painter.Draw(lowerPanel, value, at + Vector2(labelWidth + 30.0f, 0.0f), u"+" + TallyPainter::Number(amount));
-        at.y -= 22.0f;
-        t -= 0.4f;
-        return t >= 0.0f;
-    };
+    TallyScript::Column column = script.LayOutColumn(lines, 7, 232.0f, u"+");
     for (int32_t i = 0; i < 6; ++i)
-        if (!countLine(lines[i]))
+        if (!script.CountLine(lowerPanel, column, lines[i]))
             return false;
 
     // 8, 9: the secret bonus comes half a line lower, after a pause.
-    t -= 0.4f;
-    if (t < 0.0f)
+    if (!script.Wait(0.4f))
         return false;
     if (lines[6].value == 1) {
-        t -= 0.2f;
-        if (t < 0.0f)
+        if (!script.Wait(0.2f))
             return false;
-        uint32_t amount = lines[6].value;
-        CountUp(amount, t, rate);
-        Pay(EasterEggBonus, amount);
-        if (amount > 0) {
-            at.y -= 11.0f;
-            painter.Draw(lowerPanel, label, at, painter.Text(lines[6].key));
-            painter.Draw(lowerPanel, value, at + Vector2(labelWidth + 30.0f, 0.0f),
-                         u"+" + TallyPainter::Number(amount));
-            t -= 0.4f;
-            if (t < 0.0f)
-                return false;
-        }
+        column.at.y -= 11.0f;
+        if (!script.CountLine(lowerPanel, column, lines[6]))
+            return false;
     }
     return true;
 }

@@ -55,8 +55,6 @@ public:
         EasterEggBonus,
         BonusCount
     };
-    // The looping sound of a count-up.
-    static constexpr int32_t ChargeSound = 52;
     // Keys count from this many seconds after opening.
     static constexpr float KeyDelay = 1.0f;
     // Seconds after the tally before the press-any-key line and done.
@@ -82,7 +80,6 @@ public:
     // what was newly counted to the score; true once all of it is shown.
     bool RenderTally(float seconds);
     VantorEngine::GUIWindow* CreateModelWindow(const std::string& fileName, VantorEngine::GUIWindow* parent);
-    void CountUp(uint32_t& amount, float& time, float rate);
 
     VantorEngine::Engine* engine;
     VantorEngine::TimeManager* timeManager;
@@ -117,10 +114,7 @@ public:
 
 private:
     void RecordResult();
-    // Adds what bonus k counted beyond what it had counted before.
-    void Pay(int32_t bonus, uint32_t amount);
     void ShowModel(VantorEngine::GUIWindow* model);
-    void PlaceModel(VantorEngine::GUIWindow* model, float x, float y);
 };
 
 } // namespace Corvalid

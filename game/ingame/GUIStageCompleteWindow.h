@@ -34,7 +34,6 @@ class ProfileManager;
 class GUIStageCompleteWindow {
 public:
     enum Bonus { TimeBonus = 0, LivesBonus, TreasureHunterBonus, ExpertBonus, BonusCount };
-    static constexpr int32_t ChargeSound = 52;
     static constexpr int32_t StageMusicTrack = 3;
     static constexpr float KeyDelay = 1.0f;
     static constexpr float AfterTallyDelay = 2.0f;
@@ -55,7 +54,6 @@ public:
     void Render();
     bool RenderTally(float seconds);
     VantorEngine::GUIWindow* CreateModelWindow(const std::string& fileName);
-    void CountUp(uint32_t& amount, float& time, float rate);
 
     VantorEngine::Engine* engine;
     VantorEngine::TimeManager* timeManager;
@@ -85,7 +83,6 @@ public:
 
 private:
     float StageTime() const;
-    void Pay(int32_t bonus, uint32_t amount);
 };
 
 } // namespace Corvalid

@@ -1,6 +1,5 @@
 #include "game/menus/GUIContinueGameWindow.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIButton.h"
@@ -10,6 +9,7 @@
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 
@@ -17,7 +17,6 @@
 
 namespace Corvalid {
 
-using VantorEngine::GUIWindowFlags;
 using VantorEngine::Vector2;
 
 namespace {
@@ -25,55 +24,32 @@ namespace {
 constexpr float ColumnGap = 40.0f;
 constexpr float FirstRowHeight = 293.0f - 22.0f - 15.4f;
 constexpr float RowStep = 22.0f;
+
+GUIDialogWindow::Layout ContinueLayout()
+{
+    GUIDialogWindow::Layout layout;
+    layout.frame = GUIDialogWindow::Frame::Big;
+    layout.position = MenuLayout::FramePlace;
+    layout.title = "CONTINUE_GAME_TITLE";
+    // Answered by Update itself, a frame late.
+    layout.buttons = {{Vector2(MenuLayout::LongButtonLeft, 129.0f), true, false, "CONTINUE_GAME_CONTINUE", {}, 0},
+                      {Vector2(MenuLayout::LongButtonLeft, 76.0f), true, false, "CONTINUE_GAME_NEW_GAME", {}, 0},
+                      {MenuLayout::LongButtonPlace, true, false, "CONTINUE_GAME_CANCEL", {}, 0}};
+    return layout;
+}
+
 } // namespace
 
 GUIContinueGameWindow::GUIContinueGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                              GameTools::Fonts* fonts, GameTools::GameTexts* texts,
                                              ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
-    : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      profileManager(profileManager),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
-{
-    root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
-                                "interface\\mainmenu\\window_background.jpg",
-                                "interface\\mainmenu\\window_background_alpha.jpg", parent);
-    auto longButton = [&](float y) {
-        return helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(21.0f, y), Vector2(470.0f, 51.0f),
-                                    "interface\\mainmenu\\button_long.jpg",
-                                    "interface\\mainmenu\\button_long_alpha.jpg", root);
-    };
-    // Made from the bottom up.
-    cancelButton = longButton(23.0f);
-    newGameButton = longButton(76.0f);
-    continueButton = longButton(129.0f);
-    control->AddWindow(root);
-    control->AddWindow(continueButton);
-    control->AddWindow(newGameButton);
-    control->AddWindow(cancelButton);
-}
-
-GUIContinueGameWindow::~GUIContinueGameWindow()
-{
-    helper->DestroyWindow(root);
-    helper->DestroyButton(continueButton);
-    helper->DestroyButton(newGameButton);
-    helper->DestroyButton(cancelButton);
-}
-
-bool GUIContinueGameWindow::IsShown() const
-{
-    return root->IsShown();
-}
+    : GUIDialogWindow(engine, helper, fonts, texts, parent, ContinueLayout()), profileManager(profileManager),
+      continueButton(buttons[0]), newGameButton(buttons[1]), cancelButton(buttons[2])
+{}
 
 void GUIContinueGameWindow::Show(bool visible)
 {
-    control->Start(visible);
-    if (visible)
-        root->flags |= GUIWindowFlags::Visible;
-    else
-        root->flags &= ~GUIWindowFlags::Visible;
-    root->UpdateVisibility();
-    result = 0;
+    GUIMenuWindow::Show(visible);
     pending = 0;
 }
 
@@ -121,8 +97,7 @@ void GUIContinueGameWindow::Render()
         return;
     control->Update();
     const VantorEngine::Color& colour = control->colour;
-    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 345.0f, colour,
-                             texts->GetText("CONTINUE_GAME_TITLE"));
+    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 345.0f, colour, texts->GetText(TitleKey()));
     if (result == ResultContinue || pending == ResultContinue)
         GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontLoading, root, -26.0f,
                                  VantorEngine::Color(1.0f, 1.0f, 1.0f, 1.0f), texts->GetText("LOADING_TEXT"));
@@ -159,12 +134,9 @@ void GUIContinueGameWindow::Render()
         }
     }
 
-    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, continueButton, colour,
-                              texts->GetText("CONTINUE_GAME_CONTINUE"));
-    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, newGameButton, colour,
-                              texts->GetText("CONTINUE_GAME_NEW_GAME"));
-    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, cancelButton, colour,
-                              texts->GetText("CONTINUE_GAME_CANCEL"));
+    for (size_t i = 0; i < buttons.size(); ++i)
+        GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, buttons[i], colour,
+                                  texts->GetText(layout.buttons[i].label));
 }
 
 } // namespace Corvalid

@@ -5,31 +5,16 @@
 // choice is reported one frame after the click, so that the loading text
 // drawn in the frame of the click is on screen before the level loads.
 // Cancel and ESCAPE block the keys until all are released.
-#include <cstdint>
-#include <memory>
+#include "game/widgets/GUIDialogWindow.h"
+
 #include <string>
-
-namespace VantorEngine {
-class Controls;
-class Engine;
-class GUIButton;
-class GUIManager;
-class GUIWindow;
-} // namespace VantorEngine
-
-namespace GameTools {
-class Fonts;
-class GameTexts;
-class GUIHelper;
-} // namespace GameTools
 
 namespace Corvalid {
 
-class GUIAnimationControl;
 class Profile;
 class ProfileManager;
 
-class GUIContinueGameWindow {
+class GUIContinueGameWindow : public GUIDialogWindow {
 public:
     static constexpr int32_t ResultContinue = 1;
     static constexpr int32_t ResultNewGame = 2;
@@ -37,14 +22,10 @@ public:
 
     GUIContinueGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                           GameTools::GameTexts* texts, ProfileManager* profileManager, VantorEngine::GUIWindow* parent);
-    virtual ~GUIContinueGameWindow();
-    GUIContinueGameWindow(const GUIContinueGameWindow&) = delete;
-    GUIContinueGameWindow& operator=(const GUIContinueGameWindow&) = delete;
 
     void Show(bool visible);
-    void Update();
-    void Render();
-    bool IsShown() const;
+    void Update() override;
+    void Render() override;
 
     // The summary's values as shown: "stage-level" counted from 1, and the
     // lives left besides the one in play (never below 0).
@@ -53,19 +34,10 @@ public:
     // The difficulty's text key: easy, normal, and hard for anything else.
     static const char* DifficultyKey(int32_t difficulty);
 
-    VantorEngine::Engine* engine;
-    VantorEngine::Controls* controls;
-    VantorEngine::GUIManager* gui;
-    GameTools::GUIHelper* helper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* texts;
     ProfileManager* profileManager;
-    std::unique_ptr<GUIAnimationControl> control;
-    VantorEngine::GUIWindow* root = nullptr;
     VantorEngine::GUIButton* continueButton = nullptr;
     VantorEngine::GUIButton* newGameButton = nullptr;
     VantorEngine::GUIButton* cancelButton = nullptr;
-    int32_t result = 0;
     int32_t pending = 0;
 };
 

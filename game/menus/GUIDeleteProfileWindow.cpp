@@ -1,6 +1,5 @@
 #include "game/menus/GUIDeleteProfileWindow.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
@@ -8,56 +7,39 @@
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 
 namespace Corvalid {
 
-using VantorEngine::GUIWindowFlags;
 using VantorEngine::Vector2;
+
+namespace {
+
+GUIDialogWindow::Layout DeleteLayout()
+{
+    GUIDialogWindow::Layout layout;
+    layout.position = Vector2(MenuLayout::FrameLeft, 160.0f);
+    layout.title = "DELETE_PROFILE_TITLE";
+    // Answered by Update itself: OK deletes before it closes.
+    layout.buttons = {{MenuLayout::RightButtonPlace, false, false, "OK", {}, 0},
+                      {MenuLayout::LeftButtonPlace, false, false, "CANCEL", {}, 0}};
+    return layout;
+}
+
+} // namespace
 
 GUIDeleteProfileWindow::GUIDeleteProfileWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                                GameTools::Fonts* fonts, GameTools::GameTexts* texts,
                                                ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
-    : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      profileManager(profileManager),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
-{
-    root = helper->CreateWindow(0, Vector2(144.0f, 160.0f), Vector2(512.0f, 256.0f),
-                                "interface\\mainmenu\\window_small_background.jpg",
-                                "interface\\mainmenu\\window_small_background_alpha.jpg", parent);
-    okButton = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(263.0f, 23.0f), Vector2(152.0f, 51.0f),
-                                    "interface\\mainmenu\\button_small.jpg",
-                                    "interface\\mainmenu\\button_small_alpha.jpg", root);
-    cancelButton = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(97.0f, 23.0f), Vector2(152.0f, 51.0f),
-                                        "interface\\mainmenu\\button_small.jpg",
-                                        "interface\\mainmenu\\button_small_alpha.jpg", root);
-    control->AddWindow(root);
-    control->AddWindow(okButton);
-    control->AddWindow(cancelButton);
-}
-
-GUIDeleteProfileWindow::~GUIDeleteProfileWindow()
-{
-    helper->DestroyWindow(root);
-    helper->DestroyButton(okButton);
-    helper->DestroyButton(cancelButton);
-}
-
-bool GUIDeleteProfileWindow::IsShown() const
-{
-    return root->IsShown();
-}
+    : GUIDialogWindow(engine, helper, fonts, texts, parent, DeleteLayout()), profileManager(profileManager),
+      okButton(buttons[0]), cancelButton(buttons[1])
+{}
 
 void GUIDeleteProfileWindow::Show(bool visible, const std::u16string& shownName, const std::string& shownFile)
 {
-    control->Start(visible);
-    if (visible)
-        root->flags |= GUIWindowFlags::Visible;
-    else
-        root->flags &= ~GUIWindowFlags::Visible;
-    root->UpdateVisibility();
-    result = 0;
+    GUIMenuWindow::Show(visible);
     name = GUIMenuText::ShownName(shownName);
     fileName = shownFile;
     if (fileName.empty())
@@ -88,8 +70,7 @@ void GUIDeleteProfileWindow::Render()
         return;
     control->Update();
     const VantorEngine::Color& colour = control->colour;
-    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 172.0f, colour,
-                             texts->GetText("DELETE_PROFILE_TITLE"));
+    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 172.0f, colour, texts->GetText(TitleKey()));
     if (deleteFailed) {
         GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, 145.0f, colour,
                                  texts->GetText("DELETE_PROFILE_FAILED_0"));

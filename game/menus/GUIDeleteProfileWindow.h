@@ -5,59 +5,31 @@
 // When the profile cannot be deleted (its file cannot be removed) the window
 // stays open and says so, the profile staying in the list; OK or Cancel then
 // closes it.
-#include <cstdint>
-#include <memory>
+#include "game/widgets/GUIDialogWindow.h"
+
 #include <string>
-
-namespace VantorEngine {
-class Controls;
-class Engine;
-class GUIButton;
-class GUIManager;
-class GUIWindow;
-} // namespace VantorEngine
-
-namespace GameTools {
-class Fonts;
-class GameTexts;
-class GUIHelper;
-} // namespace GameTools
 
 namespace Corvalid {
 
-class GUIAnimationControl;
 class ProfileManager;
 
-class GUIDeleteProfileWindow {
+class GUIDeleteProfileWindow : public GUIDialogWindow {
 public:
     static constexpr int32_t ResultClosed = 1;
 
     GUIDeleteProfileWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                            GameTools::GameTexts* texts, ProfileManager* profileManager,
                            VantorEngine::GUIWindow* parent);
-    virtual ~GUIDeleteProfileWindow();
-    GUIDeleteProfileWindow(const GUIDeleteProfileWindow&) = delete;
-    GUIDeleteProfileWindow& operator=(const GUIDeleteProfileWindow&) = delete;
 
     // The profile is the one kept in shownFile; without a file, the first of
     // that name. A long name is shown cut.
     void Show(bool visible, const std::u16string& shownName, const std::string& shownFile = std::string());
-    void Update();
-    void Render();
-    bool IsShown() const;
+    void Update() override;
+    void Render() override;
 
-    VantorEngine::Engine* engine;
-    VantorEngine::Controls* controls;
-    VantorEngine::GUIManager* gui;
-    GameTools::GUIHelper* helper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* texts;
     ProfileManager* profileManager;
-    std::unique_ptr<GUIAnimationControl> control;
-    VantorEngine::GUIWindow* root = nullptr;
     VantorEngine::GUIButton* okButton = nullptr;
     VantorEngine::GUIButton* cancelButton = nullptr;
-    int32_t result = 0;
     // The profile to delete: its name as shown, and its file.
     std::u16string name;
     std::string fileName;

@@ -16,6 +16,7 @@
 #include "game/menus/HelpIllustration.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 
@@ -53,13 +54,12 @@ GUIHelpWindow::GUIHelpWindow(GameTools::GameTexts* gameTexts, VantorEngine::Engi
 {
     windowFade = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
     pageFade = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
-    root = guiHelper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
-                                   "interface\\mainmenu\\window_background.jpg",
-                                   "interface\\mainmenu\\window_background_alpha.jpg", parent);
+    root = guiHelper->CreateWindow(0, MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture,
+                                   MenuLayout::Frame.opacity, parent);
     auto button = [&](float x) {
-        return guiHelper->CreateButton(false, GUIWindowFlags::Visible, Vector2(x, 23.0f), Vector2(152.0f, 51.0f),
-                                       "interface\\mainmenu\\button_small.jpg",
-                                       "interface\\mainmenu\\button_small_alpha.jpg", root);
+        return guiHelper->CreateButton(false, GUIWindowFlags::Visible, Vector2(x, MenuLayout::ButtonRow),
+                                       MenuLayout::SmallButtonSize, MenuLayout::SmallButton.picture,
+                                       MenuLayout::SmallButton.opacity, root);
     };
     backButton = button(20.0f);
     previousButton = button(180.0f);

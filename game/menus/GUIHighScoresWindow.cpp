@@ -7,6 +7,7 @@
 #include "game/session/HighScores.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 
@@ -27,20 +28,16 @@ constexpr float ScoreColumn = 373.0f;
 GUIHighScoresWindow::GUIHighScoresWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                          HighScores* highScores, VantorEngine::GUIWindow* parent,
                                          GameTools::Fonts* fonts, GameTools::GameTexts* texts)
-    : engine(engine), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts), highScores(highScores),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
+    : GUIMenuWindow(engine, helper, fonts, texts), highScores(highScores)
 {
-    root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
-                                "interface\\mainmenu\\window_background.jpg",
-                                "interface\\mainmenu\\window_background_alpha.jpg", parent);
+    MakeRoot(MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture, MenuLayout::Frame.opacity,
+             parent);
     textLayer = helper->CreateWindow(GUIWindowFlags::Visible, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), "", "", root);
-    highlightFrame = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(512.0f, 32.0f),
-                                          "interface\\mainmenu\\high_scores_frame.jpg",
-                                          "interface\\mainmenu\\high_scores_frame_alpha.jpg", root);
-    button = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f),
-                                  "interface\\mainmenu\\button_long.jpg", "interface\\mainmenu\\button_long_alpha.jpg",
-                                  root);
-    control->AddWindow(root);
+    highlightFrame = helper->CreateWindow(0, Vector2(0.0f, 0.0f), MenuLayout::RowFrameSize,
+                                          MenuLayout::HighScoresRow.picture, MenuLayout::HighScoresRow.opacity, root);
+    button =
+        helper->CreateButton(false, GUIWindowFlags::Visible, MenuLayout::LongButtonPlace, MenuLayout::LongButtonSize,
+                             MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, root);
     control->AddWindow(textLayer);
     control->AddWindow(highlightFrame);
     control->AddWindow(button);
@@ -48,7 +45,6 @@ GUIHighScoresWindow::GUIHighScoresWindow(VantorEngine::Engine* engine, GameTools
 
 GUIHighScoresWindow::~GUIHighScoresWindow()
 {
-    helper->DestroyWindow(root);
     helper->DestroyWindow(textLayer);
     helper->DestroyWindow(highlightFrame);
     helper->DestroyButton(button);
@@ -59,20 +55,9 @@ float GUIHighScoresWindow::RowY(int32_t row)
     return 310.0f - 25.0f * float(row);
 }
 
-bool GUIHighScoresWindow::IsShown() const
-{
-    return root->IsShown();
-}
-
 void GUIHighScoresWindow::Show(bool visible, const HighScoreEntry* entry)
 {
-    control->Start(visible);
-    if (visible)
-        root->flags |= GUIWindowFlags::Visible;
-    else
-        root->flags &= ~GUIWindowFlags::Visible;
-    root->UpdateVisibility();
-    result = 0;
+    GUIMenuWindow::Show(visible);
     highlighted = entry;
 }
 

@@ -4,6 +4,8 @@
 // highlighted, in the highlight font over a frame, and the button reads "OK";
 // otherwise it reads "BACK". Only the button closes the window (result 1); no
 // key does.
+#include "game/widgets/GUIMenuWindow.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -22,20 +24,17 @@ class GUIHelper;
 
 namespace Corvalid {
 
-class GUIAnimationControl;
 class HighScores;
 struct HighScoreEntry;
 
-class GUIHighScoresWindow {
+class GUIHighScoresWindow : public GUIMenuWindow {
 public:
     static constexpr int32_t ResultClosed = 1;
     static constexpr int32_t RowsShown = 10;
 
     GUIHighScoresWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, HighScores* highScores,
                         VantorEngine::GUIWindow* parent, GameTools::Fonts* fonts, GameTools::GameTexts* texts);
-    virtual ~GUIHighScoresWindow();
-    GUIHighScoresWindow(const GUIHighScoresWindow&) = delete;
-    GUIHighScoresWindow& operator=(const GUIHighScoresWindow&) = delete;
+    ~GUIHighScoresWindow() override;
 
     // entry: the table's entry to highlight, or null. It is only compared
     // with the table's entries, never read.
@@ -43,22 +42,13 @@ public:
     // While shown: result 1 in the frame after the button was clicked, else 0.
     void Update();
     void Render();
-    bool IsShown() const;
     // The bottom of row i in the window.
     static float RowY(int32_t row);
 
-    VantorEngine::Engine* engine;
-    VantorEngine::GUIManager* gui;
-    GameTools::GUIHelper* helper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* texts;
     HighScores* highScores;
-    std::unique_ptr<GUIAnimationControl> control;
-    VantorEngine::GUIWindow* root = nullptr;
     VantorEngine::GUIWindow* textLayer = nullptr;
     VantorEngine::GUIWindow* highlightFrame = nullptr;
     VantorEngine::GUIButton* button = nullptr;
-    int32_t result = 0;
     const HighScoreEntry* highlighted = nullptr;
 };
 

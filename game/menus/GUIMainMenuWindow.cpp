@@ -9,6 +9,7 @@
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
@@ -18,12 +19,6 @@ namespace Corvalid {
 using VantorEngine::GUIButton;
 using VantorEngine::GUIFont;
 using VantorEngine::Vector2;
-
-const std::string GUIMainMenuWindow::ButtonPicture = "interface\\mainmenu\\button.jpg";
-const std::string GUIMainMenuWindow::ButtonOpacity = "interface\\mainmenu\\button_alpha.jpg";
-const std::string GUIMainMenuWindow::ScreensaverPicture = "interface\\mainmenu\\screensaver_button.jpg";
-const std::string GUIMainMenuWindow::ScreensaverOpacity = "interface\\mainmenu\\screensaver_button_alpha.jpg";
-const std::string GUIMainMenuWindow::HotSpotPicture = "interface\\empty_button.tga";
 
 namespace {
 
@@ -55,13 +50,16 @@ GUIMainMenuWindow::GUIMainMenuWindow(GameTools::Fonts* fonts, GameTools::GameTex
     const float lineWidth = ChangeProfileMargin *
                             fonts->GetFont(ChangeProfileFont)->GetTextWidth(texts->GetText("MAIN_MENU_CHANGE_PROFILE"));
     changeProfileButton = helper->CreateButton(false, visible, Vector2((800.0f - lineWidth) * 0.5f, ChangeProfileY),
-                                               Vector2(lineWidth, ChangeProfileHeight), HotSpotPicture, "32bit", root);
+                                               Vector2(lineWidth, ChangeProfileHeight), MenuLayout::HotSpot.picture,
+                                               MenuLayout::HotSpot.opacity, root);
     GUIButton** large[5] = {&startGameButton, &highScoresButton, &optionsButton, &helpButton, &exitButton};
     for (int i = 0; i < 5; ++i)
-        *large[i] = helper->CreateButton(false, visible, Vector2(ButtonX, ButtonTops[i]),
-                                         Vector2(ButtonWidth, ButtonHeight), ButtonPicture, ButtonOpacity, root);
-    screensaverButton = helper->CreateButton(false, visible, Vector2(552.0f, 12.0f), Vector2(232.0f, 79.0f),
-                                             ScreensaverPicture, ScreensaverOpacity, root);
+        *large[i] =
+            helper->CreateButton(false, visible, Vector2(ButtonX, ButtonTops[i]), Vector2(ButtonWidth, ButtonHeight),
+                                 MenuLayout::LargeButton.picture, MenuLayout::LargeButton.opacity, root);
+    screensaverButton =
+        helper->CreateButton(false, visible, Vector2(552.0f, 12.0f), Vector2(232.0f, 79.0f),
+                             MenuLayout::ScreensaverButton.picture, MenuLayout::ScreensaverButton.opacity, root);
 
     control->AddWindow(root);
     control->AddWindow(changeProfileButton);

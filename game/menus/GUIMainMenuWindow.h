@@ -43,11 +43,6 @@ enum MainMenuChoice : int32_t {
 
 class GUIMainMenuWindow {
 public:
-    static const std::string ButtonPicture;
-    static const std::string ButtonOpacity;
-    static const std::string ScreensaverPicture;
-    static const std::string ScreensaverOpacity;
-    static const std::string HotSpotPicture;
     // Places of the five large buttons, top to bottom, and their size.
     static constexpr float ButtonX = 272.0f;
     static constexpr float ButtonTops[5] = {310.0f, 237.0f, 164.0f, 91.0f, 18.0f};

@@ -6,11 +6,14 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
 #include "engine/render/ModelSurface.h"
 #include "engine/render/Octree.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderStage.h"
 #include "game/widgets/GUIMenuButton.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/GUIHelper.h"
 
 namespace Corvalid {
@@ -41,31 +44,65 @@ void PlaceAt(GUIWindow* window, const Matrix4& world)
         window->model->octree->SetTransform(world);
 }
 
-bool Contains(const std::string& name, const char* part)
-{
-    return name.find(part) != std::string::npos;
-}
+struct ModelFiles {
+    const char* model;
+    const char* shadow;
+    const char* shadowAlpha;
+};
+
+const ModelFiles ModelFileSets[5] = {
+    {"interface\\map\\start.mlf", "interface\\map\\start_shadow.jpg", "interface\\map\\start_shadow_alpha.jpg"},
+    {"interface\\map\\path.mlf", "interface\\map\\path_shadow.jpg", "interface\\map\\path_shadow_alpha.jpg"},
+    {"interface\\map\\path_checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
+     "interface\\map\\checkpoint_shadow_alpha.jpg"},
+    {"interface\\map\\checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
+     "interface\\map\\checkpoint_shadow_alpha.jpg"},
+    {"interface\\map\\finish.mlf", "interface\\map\\finish_shadow.jpg", "interface\\map\\finish_shadow_alpha.jpg"},
+};
 
 } // namespace
 
-MapElementKind GUIMapElement::KindOf(const std::string& name)
+GUIMapElement::Models GUIMapElement::LoadModels(VantorEngine::ModelManager* modelManager,
+                                                VantorEngine::ShaderManager* shaderManager)
 {
-    if (Contains(name, "checkpoint") && !Contains(name, "path"))
-        return MapElementCheckpoint;
-    if (Contains(name, "start"))
-        return MapElementStart;
-    if (Contains(name, "finish"))
-        return MapElementFinish;
-    if (Contains(name, "path"))
-        return MapElementPath;
-    return MapElementUnknown;
+    Models models;
+    VantorEngine::Model** slots[5][2] = {{&models.start, &models.startShadow},
+                                         {&models.path, &models.pathShadow},
+                                         {&models.pathCheckpoint, &models.pathCheckpointShadow},
+                                         {&models.checkpoint, &models.checkpointShadow},
+                                         {&models.finish, &models.finishShadow}};
+    for (int i = 0; i < 5; ++i) {
+        auto* model = new VantorEngine::Model;
+        modelManager->ReloadModel(0x20, model, ModelFileSets[i].model);
+        auto* shadow = new VantorEngine::Model;
+        shadow->Copy(*model, 0x20);
+        VantorEngine::ShaderDescriptor descriptor;
+        shaderManager->MakeStaticDescriptor(ModelFileSets[i].shadow, ModelFileSets[i].shadowAlpha, descriptor, false);
+        for (auto& surface : shadow->surfaces)
+            if (surface)
+                surface->SetShader(descriptor);
+        *slots[i][0] = model;
+        *slots[i][1] = shadow;
+    }
+    return models;
+}
+
+void GUIMapElement::DeleteModels(Models& models)
+{
+    VantorEngine::Model* owned[] = {models.start,       models.startShadow,      models.path,
+                                    models.pathShadow,  models.pathCheckpoint,   models.pathCheckpointShadow,
+                                    models.checkpoint,  models.checkpointShadow, models.finish,
+                                    models.finishShadow};
+    for (VantorEngine::Model* model : owned)
+        delete model;
+    models = Models();
 }
 
 GUIMapElement::GUIMapElement(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, const std::string& name,
                              const Matrix4& matrix, const Models& models, GUIWindow* parent)
     : engine(engine), gui(engine->guiManager), log(engine->log), helper(helper), models(models), matrix(matrix)
 {
-    kind = KindOf(name);
+    kind = LevelMapFile::KindOf(name);
     VantorEngine::Model* model = models.path;
     VantorEngine::Model* shadow = models.pathShadow;
     switch (kind) {
@@ -100,7 +137,8 @@ GUIMapElement::GUIMapElement(VantorEngine::Engine* engine, GameTools::GUIHelper*
         position = Vector2(box.centre.x - box.halfSize.x, box.centre.y - box.halfSize.y);
         size = Vector2(box.halfSize.x * 2.0f, box.halfSize.y * 2.0f);
     }
-    hotSpot = helper->CreateButton(true, 0, position, size, "interface\\empty_button.tga", "32bit", modelWindow);
+    hotSpot = helper->CreateButton(true, 0, position, size, MenuLayout::HotSpot.picture, MenuLayout::HotSpot.opacity,
+                                   modelWindow);
     helper->doubleClickTargets.push_back(hotSpot);
 }
 
@@ -126,13 +164,18 @@ void GUIMapElement::PlaceModels(VantorEngine::Model* model, VantorEngine::Model*
     RefreshStage();
 }
 
+VantorEngine::ShaderStage* GUIMapElement::FirstStage(GUIWindow* window)
+{
+    VantorEngine::Model* model = window->model;
+    if (!model || model->surfaces.empty() || !model->surfaces[0] || !model->surfaces[0]->descriptor ||
+        model->surfaces[0]->descriptor->stageCount == 0)
+        return nullptr;
+    return &model->surfaces[0]->descriptor->stages[0];
+}
+
 void GUIMapElement::RefreshStage()
 {
-    textureStage = nullptr;
-    VantorEngine::Model* model = modelWindow->model;
-    if (model && !model->surfaces.empty() && model->surfaces[0] && model->surfaces[0]->descriptor &&
-        model->surfaces[0]->descriptor->stageCount > 0)
-        textureStage = &model->surfaces[0]->descriptor->stages[0];
+    textureStage = FirstStage(modelWindow);
 }
 
 void GUIMapElement::SetFrame(float frame)

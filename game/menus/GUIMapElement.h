@@ -7,6 +7,7 @@
 // by the path-ahead animation, not playable). The models are shared: each
 // element shows clones of the models its window lends it.
 #include "engine/core/Matrix4.h"
+#include "game/playfield/LevelMapFile.h"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,8 @@ class GUIManager;
 class GUIWindow;
 class Log;
 class Model;
+class ModelManager;
+class ShaderManager;
 class ShaderStage;
 } // namespace VantorEngine
 
@@ -26,15 +29,6 @@ class GUIHelper;
 }
 
 namespace Corvalid {
-
-enum MapElementKind : int32_t {
-    MapElementStart = 0,
-    MapElementPath = 1,
-    MapElementCheckpoint = 2,
-    MapElementFinish = 3,
-    // No kind matches the name.
-    MapElementUnknown = -1,
-};
 
 enum MapElementState : int32_t {
     MapElementUnreached = 0,
@@ -61,11 +55,15 @@ public:
         VantorEngine::Model* finishShadow = nullptr;
     };
 
-    // The kind from the name: "checkpoint" without "path", else "start",
-    // else "finish", else "path"; MapElementUnknown when none matches.
-    static MapElementKind KindOf(const std::string& name);
+    // Loads the five element models, each with its shadow: a copy drawn
+    // with the kind's shadow texture. The caller owns them (DeleteModels).
+    static Models LoadModels(VantorEngine::ModelManager* modelManager, VantorEngine::ShaderManager* shaderManager);
+    static void DeleteModels(Models& models);
+    // The first texture stage of the window's model (its sprite sheet's
+    // frame count and current frame), null when it has none.
+    static VantorEngine::ShaderStage* FirstStage(VantorEngine::GUIWindow* window);
 
-    // The kind must be known (KindOf). The element starts hidden, state 0.
+    // The kind must be known (LevelMapFile::KindOf). The element starts hidden, state 0.
     GUIMapElement(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, const std::string& name,
                   const VantorEngine::Matrix4& matrix, const Models& models, VantorEngine::GUIWindow* parent);
     virtual ~GUIMapElement();

@@ -11,6 +11,7 @@
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuButton.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
@@ -21,34 +22,28 @@ using VantorEngine::Color;
 using VantorEngine::GUIWindowFlags;
 using VantorEngine::Vector2;
 
-const Vector2 GUINameEntryWindow::Position(144.0f, 160.0f);
-const Vector2 GUINameEntryWindow::Size(512.0f, 256.0f);
-
-namespace {
-const char* const SmallButton = "interface\\mainmenu\\button_small.jpg";
-const char* const SmallButtonAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
-const Vector2 smallButtonSize(152.0f, 51.0f);
-} // namespace
+const Vector2 GUINameEntryWindow::Position(MenuLayout::FrameLeft, 160.0f);
+const Vector2 GUINameEntryWindow::Size(MenuLayout::FrameWidth, MenuLayout::SmallFrameHeight);
 
 GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                        GameTools::Fonts* fonts, GameTools::GameTexts* texts,
                                        VantorEngine::GUIWindow* parent, bool leftFirst)
-    : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed)), leftFirst(leftFirst)
+    : GUIMenuWindow(engine, helper, fonts, texts), leftFirst(leftFirst)
 {
-    root = helper->CreateWindow(0, Position, Size, "interface\\mainmenu\\window_small_background.jpg",
-                                "interface\\mainmenu\\window_small_background_alpha.jpg", parent);
+    MakeRoot(Position, Size, MenuLayout::SmallFrame.picture, MenuLayout::SmallFrame.opacity, parent);
     VantorEngine::GUIFont* editFont = GUIMenuText::Font(fonts, GUIMenuText::FontNotice);
-    editBox = helper->CreateEditBox(
-        Vector2(0.0f, 90.0f), Vector2(512.0f, 64.0f), editFont, Vector2(115.0f, 7.0f), Color(1.0f, 1.0f, 1.0f, 1.0f),
-        editFont->height, 285.0f, "interface\\mainmenu\\edit_box.jpg", "interface\\mainmenu\\edit_box_alpha.jpg", root);
+    editBox = helper->CreateEditBox(Vector2(0.0f, 90.0f), Vector2(512.0f, 64.0f), editFont, Vector2(115.0f, 7.0f),
+                                    Color(1.0f, 1.0f, 1.0f, 1.0f), editFont->height, 285.0f,
+                                    MenuLayout::EditBox.picture, MenuLayout::EditBox.opacity, root);
     auto makeLeft = [&] {
-        leftButton = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(97.0f, 23.0f), smallButtonSize,
-                                          SmallButton, SmallButtonAlpha, root);
+        leftButton = helper->CreateButton(false, GUIWindowFlags::Visible, MenuLayout::LeftButtonPlace,
+                                          MenuLayout::SmallButtonSize, MenuLayout::SmallButton.picture,
+                                          MenuLayout::SmallButton.opacity, root);
     };
     auto makeOk = [&] {
-        okButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(263.0f, 23.0f), smallButtonSize,
-                                        SmallButton, SmallButtonAlpha, root);
+        okButton = helper->CreateButton(true, GUIWindowFlags::Visible, MenuLayout::RightButtonPlace,
+                                        MenuLayout::SmallButtonSize, MenuLayout::SmallButton.picture,
+                                        MenuLayout::SmallButton.opacity, root);
     };
     if (leftFirst) {
         makeLeft();
@@ -57,7 +52,6 @@ GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::
         makeOk();
         makeLeft();
     }
-    control->AddWindow(root);
     control->AddWindow(editBox);
     control->AddWindow(leftFirst ? leftButton : okButton);
     control->AddWindow(leftFirst ? okButton : leftButton);
@@ -65,7 +59,6 @@ GUINameEntryWindow::GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::
 
 GUINameEntryWindow::~GUINameEntryWindow()
 {
-    helper->DestroyWindow(root);
     helper->DestroyEditBox(editBox);
     helper->DestroyButton(leftFirst ? leftButton : okButton);
     helper->DestroyButton(leftFirst ? okButton : leftButton);
@@ -73,21 +66,10 @@ GUINameEntryWindow::~GUINameEntryWindow()
 
 void GUINameEntryWindow::Show(bool visible, const std::u16string& shownName)
 {
-    control->Start(visible);
-    if (visible)
-        root->flags |= GUIWindowFlags::Visible;
-    else
-        root->flags &= ~GUIWindowFlags::Visible;
-    root->UpdateVisibility();
-    result = 0;
+    GUIMenuWindow::Show(visible);
     name = shownName;
     editBox->focused = visible;
     editBox->SetText(shownName);
-}
-
-bool GUINameEntryWindow::IsShown() const
-{
-    return root->IsShown();
 }
 
 std::u16string GUINameEntryWindow::EnteredName() const

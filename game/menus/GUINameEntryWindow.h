@@ -7,6 +7,7 @@
 // edit box every frame; ENTER doubles OK (only while it is enabled), ESCAPE
 // doubles the left button where the window reads it.
 #include "engine/core/Vector2.h"
+#include "game/widgets/GUIMenuWindow.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,9 +30,7 @@ class GUIHelper;
 
 namespace Corvalid {
 
-class GUIAnimationControl;
-
-class GUINameEntryWindow {
+class GUINameEntryWindow : public GUIMenuWindow {
 public:
     static const VantorEngine::Vector2 Position;
     static const VantorEngine::Vector2 Size;
@@ -39,28 +38,16 @@ public:
     // leftFirst: the left button is made (and kept, and faded) before OK.
     GUINameEntryWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                        GameTools::GameTexts* texts, VantorEngine::GUIWindow* parent, bool leftFirst);
-    virtual ~GUINameEntryWindow();
-    GUINameEntryWindow(const GUINameEntryWindow&) = delete;
-    GUINameEntryWindow& operator=(const GUINameEntryWindow&) = delete;
+    ~GUINameEntryWindow() override;
 
     // Starts or stops the fade, shows or hides the window, clears the result,
     // remembers the name and puts it in the edit box, which has the focus
     // exactly while the window is shown.
     void Show(bool visible, const std::u16string& shownName);
-    bool IsShown() const;
 
-    VantorEngine::Engine* engine;
-    VantorEngine::Controls* controls;
-    VantorEngine::GUIManager* gui;
-    GameTools::GUIHelper* helper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* texts;
-    std::unique_ptr<GUIAnimationControl> control;
-    VantorEngine::GUIWindow* root = nullptr;
     VantorEngine::GUIEditBox* editBox = nullptr;
     VantorEngine::GUIButton* okButton = nullptr;
     VantorEngine::GUIButton* leftButton = nullptr;
-    int32_t result = 0;
     // The name the window was shown with, then the name confirmed.
     std::u16string name;
 

@@ -13,7 +13,9 @@
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/GameTexts.h"
 
@@ -29,13 +31,6 @@ using VantorEngine::GUIWindowFlags;
 using VantorEngine::Vector2;
 
 namespace {
-
-const char* const ArrowLeft = "interface\\mainmenu\\options_arrow_left.jpg";
-const char* const ArrowLeftAlpha = "interface\\mainmenu\\options_arrow_left_alpha.jpg";
-const char* const ArrowRight = "interface\\mainmenu\\options_arrow_right.jpg";
-const char* const ArrowRightAlpha = "interface\\mainmenu\\options_arrow_right_alpha.jpg";
-const char* const ButtonSmall = "interface\\mainmenu\\button_small.jpg";
-const char* const ButtonSmallAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
 
 std::string Lower(std::string text)
 {
@@ -54,34 +49,33 @@ float FloatValue(const VantorEngine::Config* config, const std::string& name)
 GUIOptionsWindow::GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                                    GameTools::GameTexts* texts, GameTools::GameSounds* gameSounds,
                                    ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
-    : engine(engine), config(engine->config), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      gameSounds(gameSounds), profileManager(profileManager),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
+    : GUIMenuWindow(engine, helper, fonts, texts), config(engine->config), gameSounds(gameSounds),
+      profileManager(profileManager)
 {
-    root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
-                                "interface\\mainmenu\\window_background.jpg",
-                                "interface\\mainmenu\\window_background_alpha.jpg", parent);
+    MakeRoot(MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture, MenuLayout::Frame.opacity,
+             parent);
     const uint32_t visible = GUIWindowFlags::Visible;
-    const Vector2 arrow(32.0f, 32.0f);
+    const Vector2 arrow = MenuLayout::CheckBoxSize;
     auto left = [&](float x, float y) {
-        return helper->CreateButton(false, visible, Vector2(x, y), arrow, ArrowLeft, ArrowLeftAlpha, root);
+        return helper->CreateButton(false, visible, Vector2(x, y), arrow, MenuLayout::LeftArrow.picture,
+                                    MenuLayout::LeftArrow.opacity, root);
     };
     auto right = [&](float x, float y) {
-        return helper->CreateButton(false, visible, Vector2(x, y), arrow, ArrowRight, ArrowRightAlpha, root);
+        return helper->CreateButton(false, visible, Vector2(x, y), arrow, MenuLayout::RightArrow.picture,
+                                    MenuLayout::RightArrow.opacity, root);
     };
     auto value = [&](float x, float y, float width) {
         return helper->CreateWindow(visible, Vector2(x, y), Vector2(width, 0.0f), "", "", root);
     };
     auto slider = [&](float y) {
-        return helper->CreateSlider(
-            Vector2(230.0f, y), Vector2(256.0f, 32.0f), "interface\\mainmenu\\options_slider.jpg",
-            "interface\\mainmenu\\options_slider_alpha.jpg", Vector2(0.0f, 0.0f), Vector2(226.0f, 0.0f),
-            Vector2(32.0f, 32.0f), "interface\\mainmenu\\options_slider_toddler.jpg",
-            "interface\\mainmenu\\options_slider_toddler_alpha.jpg", root);
+        return helper->CreateSlider(Vector2(230.0f, y), MenuLayout::SliderSize, MenuLayout::Slider.picture,
+                                    MenuLayout::Slider.opacity, MenuLayout::SliderTrackStart,
+                                    MenuLayout::SliderTrackEnd, MenuLayout::SliderThumbSize,
+                                    MenuLayout::SliderThumb.picture, MenuLayout::SliderThumb.opacity, root);
     };
     auto button = [&](float x) {
-        return helper->CreateButton(false, visible, Vector2(x, 23.0f), Vector2(152.0f, 51.0f), ButtonSmall,
-                                    ButtonSmallAlpha, root);
+        return helper->CreateButton(false, visible, Vector2(x, MenuLayout::ButtonRow), MenuLayout::SmallButtonSize,
+                                    MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, root);
     };
     resolutionLeft = left(230.0f, 304.0f);
     resolutionRight = right(400.0f, 304.0f);
@@ -95,17 +89,15 @@ GUIOptionsWindow::GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIH
     soundSlider = slider(191.0f);
     musicSlider = slider(154.0f);
     mouseSpeedSlider = slider(117.0f);
-    fullscreenBox = helper->CreateCheckBox(visible, Vector2(230.0f, 82.0f), Vector2(32.0f, 32.0f),
-                                           "interface\\mainmenu\\options_check_box.jpg",
-                                           "interface\\mainmenu\\options_check_box_alpha.jpg", root);
+    fullscreenBox = helper->CreateCheckBox(visible, Vector2(230.0f, 82.0f), MenuLayout::CheckBoxSize,
+                                           MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, root);
     doneButton = button(340.0f);
     defaultsButton = button(180.0f);
     cancelButton = button(20.0f);
 
     for (VantorEngine::GUIWindow* window :
-         {root, static_cast<VantorEngine::GUIWindow*>(resolutionLeft),
-          static_cast<VantorEngine::GUIWindow*>(resolutionRight), resolutionValue,
-          static_cast<VantorEngine::GUIWindow*>(colourDepthLeft),
+         {static_cast<VantorEngine::GUIWindow*>(resolutionLeft), static_cast<VantorEngine::GUIWindow*>(resolutionRight),
+          resolutionValue, static_cast<VantorEngine::GUIWindow*>(colourDepthLeft),
           static_cast<VantorEngine::GUIWindow*>(colourDepthRight), colourDepthValue,
           static_cast<VantorEngine::GUIWindow*>(qualityLeft), static_cast<VantorEngine::GUIWindow*>(qualityRight),
           qualityValue, static_cast<VantorEngine::GUIWindow*>(soundSlider),
@@ -127,7 +119,6 @@ GUIOptionsWindow::GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIH
 
 GUIOptionsWindow::~GUIOptionsWindow()
 {
-    helper->DestroyWindow(root);
     helper->DestroyButton(resolutionLeft);
     helper->DestroyButton(resolutionRight);
     helper->DestroyWindow(resolutionValue);
@@ -188,13 +179,7 @@ void GUIOptionsWindow::ClearVideoModes()
 
 void GUIOptionsWindow::Show(bool visible)
 {
-    control->Start(visible);
-    if (visible)
-        root->flags |= GUIWindowFlags::Visible;
-    else
-        root->flags &= ~GUIWindowFlags::Visible;
-    root->UpdateVisibility();
-    result = 0;
+    GUIMenuWindow::Show(visible);
 
     int32_t width = 0;
     int32_t height = 0;
@@ -237,11 +222,11 @@ void GUIOptionsWindow::Update()
         gameSounds->SetMusicVolume(musicSlider->value);
 
     // State 0 is playing.
-    const bool testPlaying = gameSounds->GetSoundState(VolumeTestSound) == 0;
+    const bool testPlaying = gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == 0;
     if (soundSlider->dragging && !testPlaying)
-        gameSounds->PlaySound(VolumeTestSound);
+        gameSounds->PlaySound(GameTools::SoundVolumeSlider);
     else if (!soundSlider->dragging && testPlaying)
-        gameSounds->StopSound(VolumeTestSound);
+        gameSounds->StopSound(GameTools::SoundVolumeSlider);
 
     if (doneButton->clicked)
         Apply();

@@ -6,6 +6,8 @@
 // the quality's preset, saves the settings file and copies the settings into
 // the active profile. A new resolution, colour depth or full-screen state is
 // carried out by the command "g_update_video_mode". Result 1: closed.
+#include "game/widgets/GUIMenuWindow.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,21 +31,17 @@ class GUIHelper;
 
 namespace Corvalid {
 
-class GUIAnimationControl;
 class ProfileManager;
 struct VideoModeItem;
 
-class GUIOptionsWindow {
+class GUIOptionsWindow : public GUIMenuWindow {
 public:
     // The looping sound played while the sound volume slider is held.
-    static constexpr int32_t VolumeTestSound = 51;
 
     GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                      GameTools::GameTexts* texts, GameTools::GameSounds* gameSounds, ProfileManager* profileManager,
                      VantorEngine::GUIWindow* parent);
-    virtual ~GUIOptionsWindow();
-    GUIOptionsWindow(const GUIOptionsWindow&) = delete;
-    GUIOptionsWindow& operator=(const GUIOptionsWindow&) = delete;
+    ~GUIOptionsWindow() override;
 
     // Shown: the widgets take the current settings.
     void Show(bool visible);
@@ -58,16 +56,9 @@ public:
     void SortVideoModes();
     void ClearVideoModes();
 
-    VantorEngine::Engine* engine;
     VantorEngine::Config* config;
-    VantorEngine::GUIManager* gui;
-    GameTools::GUIHelper* helper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* texts;
     GameTools::GameSounds* gameSounds;
     ProfileManager* profileManager;
-    std::unique_ptr<GUIAnimationControl> control;
-    VantorEngine::GUIWindow* root = nullptr;
     VantorEngine::GUIButton* resolutionLeft = nullptr;
     VantorEngine::GUIButton* resolutionRight = nullptr;
     VantorEngine::GUIWindow* resolutionValue = nullptr;
@@ -84,7 +75,6 @@ public:
     VantorEngine::GUIButton* doneButton = nullptr;
     VantorEngine::GUIButton* defaultsButton = nullptr;
     VantorEngine::GUIButton* cancelButton = nullptr;
-    int32_t result = 0;
     uint32_t resolutionIndex = 0;
     std::vector<VideoModeItem*> videoModes;
     int32_t colourDepth = 16;

@@ -7,74 +7,34 @@
 #include "engine/gui/GUIWindowFlags.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 
 namespace Corvalid {
 
-using VantorEngine::GUIWindowFlags;
 using VantorEngine::Vector2;
+
+namespace {
+
+GUIDialogWindow::Layout OverflowLayout()
+{
+    GUIDialogWindow::Layout layout;
+    layout.position = Vector2(MenuLayout::FrameLeft, 160.0f);
+    layout.title = "PROFILES_OVERFLOW_TITLE";
+    layout.lines = "PROFILES_OVERFLOW_";
+    layout.lineHeights = {135.0f, 112.0f, 89.0f};
+    layout.buttons = {
+        {MenuLayout::MiddleButtonPlace, false, true, "OK", {"ENTER"}, GUIProfilesOverflowWindow::ResultClosed}};
+    return layout;
+}
+
+} // namespace
 
 GUIProfilesOverflowWindow::GUIProfilesOverflowWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                                      GameTools::Fonts* fonts, GameTools::GameTexts* texts,
                                                      VantorEngine::GUIWindow* parent)
-    : engine(engine), controls(engine->controls), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
-{
-    root = helper->CreateWindow(0, Vector2(144.0f, 160.0f), Vector2(512.0f, 256.0f),
-                                "interface\\mainmenu\\window_small_background.jpg",
-                                "interface\\mainmenu\\window_small_background_alpha.jpg", parent);
-    okButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(180.0f, 23.0f), Vector2(152.0f, 51.0f),
-                                    "interface\\mainmenu\\button_small.jpg",
-                                    "interface\\mainmenu\\button_small_alpha.jpg", root);
-    control->AddWindow(root);
-    control->AddWindow(okButton);
-}
-
-GUIProfilesOverflowWindow::~GUIProfilesOverflowWindow()
-{
-    helper->DestroyWindow(root);
-    helper->DestroyButton(okButton);
-}
-
-bool GUIProfilesOverflowWindow::IsShown() const
-{
-    return root->IsShown();
-}
-
-void GUIProfilesOverflowWindow::Show(bool visible)
-{
-    control->Start(visible);
-    if (visible)
-        root->flags |= GUIWindowFlags::Visible;
-    else
-        root->flags &= ~GUIWindowFlags::Visible;
-    root->UpdateVisibility();
-    result = 0;
-}
-
-void GUIProfilesOverflowWindow::Update()
-{
-    if (!IsShown())
-        return;
-    result = 0;
-    if (okButton->clicked || controls->WasKeyPressed("ENTER"))
-        result = ResultClosed;
-}
-
-void GUIProfilesOverflowWindow::Render()
-{
-    if (!IsShown())
-        return;
-    control->Update();
-    const VantorEngine::Color& colour = control->colour;
-    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 172.0f, colour,
-                             texts->GetText("PROFILES_OVERFLOW_TITLE"));
-    const float heights[] = {135.0f, 112.0f, 89.0f};
-    for (int32_t i = 0; i < 3; ++i)
-        GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, heights[i], colour,
-                                 texts->GetTextNumbered("PROFILES_OVERFLOW_", i));
-    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, okButton, colour, texts->GetText("OK"));
-}
+    : GUIDialogWindow(engine, helper, fonts, texts, parent, OverflowLayout()), okButton(buttons[0])
+{}
 
 } // namespace Corvalid

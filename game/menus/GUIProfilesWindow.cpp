@@ -9,6 +9,7 @@
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuButton.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
 
@@ -21,10 +22,6 @@ using VantorEngine::GUIWindowFlags;
 using VantorEngine::Vector2;
 
 namespace {
-const char* const SmallButton = "interface\\mainmenu\\button_small.jpg";
-const char* const SmallButtonAlpha = "interface\\mainmenu\\button_small_alpha.jpg";
-const Vector2 smallButtonSize(152.0f, 51.0f);
-
 void SetShown(VantorEngine::GUIWindow* window, bool visible)
 {
     if (visible)
@@ -38,29 +35,28 @@ void SetShown(VantorEngine::GUIWindow* window, bool visible)
 GUIProfilesWindow::GUIProfilesWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                      GameTools::Fonts* fonts, GameTools::GameTexts* texts,
                                      ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
-    : engine(engine), gui(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      profileManager(profileManager),
-      control(std::make_unique<GUIAnimationControl>(engine, GUIAnimationControl::WindowSpeed))
+    : GUIMenuWindow(engine, helper, fonts, texts), profileManager(profileManager)
 {
-    root = helper->CreateWindow(0, Vector2(144.0f, 27.0f), Vector2(512.0f, 512.0f),
-                                "interface\\mainmenu\\window_background.jpg",
-                                "interface\\mainmenu\\window_background_alpha.jpg", parent);
-    activeFrame = helper->CreateWindow(GUIWindowFlags::Visible, Vector2(0.0f, RowY(0) - 3.0f), Vector2(512.0f, 32.0f),
-                                       "interface\\mainmenu\\active_profile_frame.jpg",
-                                       "interface\\mainmenu\\active_profile_frame_alpha.jpg", root);
+    MakeRoot(MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture, MenuLayout::Frame.opacity,
+             parent);
+    activeFrame =
+        helper->CreateWindow(GUIWindowFlags::Visible, Vector2(0.0f, RowY(0) - 3.0f), MenuLayout::RowFrameSize,
+                             MenuLayout::ActiveProfileRow.picture, MenuLayout::ActiveProfileRow.opacity, root);
     for (int32_t i = 0; i < RowCount; ++i)
-        rows[size_t(i)] = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(31.0f, RowY(i)),
-                                               Vector2(450.0f, 24.0f), "interface\\empty_button.tga", "32bit", root);
-    newButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(20.0f, 74.0f), smallButtonSize, SmallButton,
-                                     SmallButtonAlpha, root);
-    renameButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(180.0f, 74.0f), smallButtonSize,
-                                        SmallButton, SmallButtonAlpha, root);
-    deleteButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(340.0f, 74.0f), smallButtonSize,
-                                        SmallButton, SmallButtonAlpha, root);
-    doneButton = helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(21.0f, 23.0f), Vector2(470.0f, 51.0f),
-                                      "interface\\mainmenu\\button_long.jpg",
-                                      "interface\\mainmenu\\button_long_alpha.jpg", root);
-    control->AddWindow(root);
+        rows[size_t(i)] =
+            helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(31.0f, RowY(i)), Vector2(450.0f, 24.0f),
+                                 MenuLayout::HotSpot.picture, MenuLayout::HotSpot.opacity, root);
+    newButton = helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(20.0f, 74.0f), MenuLayout::SmallButtonSize,
+                                     MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, root);
+    renameButton =
+        helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(180.0f, 74.0f), MenuLayout::SmallButtonSize,
+                             MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, root);
+    deleteButton =
+        helper->CreateButton(true, GUIWindowFlags::Visible, Vector2(340.0f, 74.0f), MenuLayout::SmallButtonSize,
+                             MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, root);
+    doneButton =
+        helper->CreateButton(false, GUIWindowFlags::Visible, MenuLayout::LongButtonPlace, MenuLayout::LongButtonSize,
+                             MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, root);
     control->AddWindow(activeFrame);
     control->AddWindow(newButton);
     control->AddWindow(renameButton);
@@ -72,7 +68,6 @@ GUIProfilesWindow::GUIProfilesWindow(VantorEngine::Engine* engine, GameTools::GU
 
 GUIProfilesWindow::~GUIProfilesWindow()
 {
-    helper->DestroyWindow(root);
     helper->DestroyWindow(activeFrame);
     for (GUIButton* row : rows)
         helper->DestroyButton(row);
@@ -87,16 +82,9 @@ float GUIProfilesWindow::RowY(int32_t row)
     return 310.0f - 28.0f * float(row);
 }
 
-bool GUIProfilesWindow::IsShown() const
-{
-    return root->IsShown();
-}
-
 void GUIProfilesWindow::Show(bool visible)
 {
-    control->Start(visible);
-    SetShown(root, visible);
-    result = 0;
+    GUIMenuWindow::Show(visible);
     selectedName.clear();
 }
 

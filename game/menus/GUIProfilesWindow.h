@@ -6,6 +6,7 @@
 // choice to the owner (Rename and Delete with the active profile's name in
 // selectedName); Delete is enabled only while more than one profile exists.
 #include "engine/core/Vector2.h"
+#include "game/widgets/GUIMenuWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -27,10 +28,9 @@ class GUIHelper;
 
 namespace Corvalid {
 
-class GUIAnimationControl;
 class ProfileManager;
 
-class GUIProfilesWindow {
+class GUIProfilesWindow : public GUIMenuWindow {
 public:
     static constexpr int32_t ResultNew = 1;
     static constexpr int32_t ResultRename = 2;
@@ -40,32 +40,21 @@ public:
 
     GUIProfilesWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                       GameTools::GameTexts* texts, ProfileManager* profileManager, VantorEngine::GUIWindow* parent);
-    virtual ~GUIProfilesWindow();
-    GUIProfilesWindow(const GUIProfilesWindow&) = delete;
-    GUIProfilesWindow& operator=(const GUIProfilesWindow&) = delete;
+    ~GUIProfilesWindow() override;
 
     void Show(bool visible);
     void Update();
     void Render();
-    bool IsShown() const;
     // The bottom of row i in the window.
     static float RowY(int32_t row);
 
-    VantorEngine::Engine* engine;
-    VantorEngine::GUIManager* gui;
-    GameTools::GUIHelper* helper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* texts;
     ProfileManager* profileManager;
-    std::unique_ptr<GUIAnimationControl> control;
-    VantorEngine::GUIWindow* root = nullptr;
     VantorEngine::GUIWindow* activeFrame = nullptr;
     std::array<VantorEngine::GUIButton*, RowCount> rows{};
     VantorEngine::GUIButton* newButton = nullptr;
     VantorEngine::GUIButton* renameButton = nullptr;
     VantorEngine::GUIButton* deleteButton = nullptr;
     VantorEngine::GUIButton* doneButton = nullptr;
-    int32_t result = 0;
     std::u16string selectedName;
     // The row of the active profile in the last update; -1 when none.
     int32_t markedRow = -1;

@@ -20,6 +20,7 @@
 #include "game/session/UserDataLock.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
@@ -37,7 +38,6 @@ using VantorEngine::GUIWindowFlags;
 using VantorEngine::Vector2;
 
 constexpr float RootSize = 512.0f;
-const char* const MenuFolder = "interface\\mainmenu\\";
 const char* const ExitModeNames[] = {"MOUSE_MOVE", "MOUSE_CLICK", "ESCAPE_KEY_PRESSED", "ANY_KEY_PRESSED",
                                      "ANY_ACTION"};
 const char16_t* const ProfileNameMark = u"|profile_name|";
@@ -48,15 +48,6 @@ constexpr int32_t NoteFont = 4;
 constexpr int32_t NoteNameFont = 5;
 constexpr int32_t TitleFont = 7;
 constexpr int32_t ButtonFont = 8;
-
-std::string Picture(const std::string& name)
-{
-    return MenuFolder + name + ".jpg";
-}
-std::string Opacity(const std::string& name)
-{
-    return MenuFolder + name + "_alpha.jpg";
-}
 
 int32_t Clamped(int32_t value, int32_t low, int32_t high)
 {
@@ -111,21 +102,21 @@ GUIScreensaverOptionsWindow::GUIScreensaverOptionsWindow(VantorEngine::GUIWindow
       aquariumWindow(aquariumWindow)
 {
     animation = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
-    const Vector2 rootPosition = parent ? Vector2(144.0f, 90.0f) : Vector2(-12.0f, 10.0f);
-    rootWindow = guiHelper->CreateWindow(0, rootPosition, Vector2(RootSize, RootSize), Picture("window_background"),
-                                         Opacity("window_background"), parent);
+    const Vector2 rootPosition = parent ? Vector2(MenuLayout::FrameLeft, 90.0f) : Vector2(-12.0f, 10.0f);
+    rootWindow = guiHelper->CreateWindow(0, rootPosition, MenuLayout::FrameSize, MenuLayout::Frame.picture,
+                                         MenuLayout::Frame.opacity, parent);
     const uint32_t shown = GUIWindowFlags::Visible;
     pictureWindow =
         guiHelper->CreateWindow(shown, Vector2(280.0f, 180.0f), Vector2(256.0f, 256.0f), "", "", rootWindow);
-    const Vector2 arrow(32.0f, 32.0f);
-    aquariumLeft = guiHelper->CreateButton(false, shown, Vector2(252.0f, 237.5f), arrow, Picture("options_arrow_left"),
-                                           Opacity("options_arrow_left"), rootWindow);
+    const Vector2 arrow = MenuLayout::CheckBoxSize;
+    aquariumLeft = guiHelper->CreateButton(false, shown, Vector2(252.0f, 237.5f), arrow, MenuLayout::LeftArrow.picture,
+                                           MenuLayout::LeftArrow.opacity, rootWindow);
     aquariumRight = guiHelper->CreateButton(false, shown, Vector2(468.0f, 237.5f), arrow,
-                                            Picture("options_arrow_right"), Opacity("options_arrow_right"), rootWindow);
-    exitModeLeft = guiHelper->CreateButton(false, shown, Vector2(97.0f, 75.0f), arrow, Picture("options_arrow_left"),
-                                           Opacity("options_arrow_left"), rootWindow);
-    exitModeRight = guiHelper->CreateButton(false, shown, Vector2(381.0f, 75.0f), arrow, Picture("options_arrow_right"),
-                                            Opacity("options_arrow_right"), rootWindow);
+                                            MenuLayout::RightArrow.picture, MenuLayout::RightArrow.opacity, rootWindow);
+    exitModeLeft = guiHelper->CreateButton(false, shown, Vector2(97.0f, 75.0f), arrow, MenuLayout::LeftArrow.picture,
+                                           MenuLayout::LeftArrow.opacity, rootWindow);
+    exitModeRight = guiHelper->CreateButton(false, shown, Vector2(381.0f, 75.0f), arrow, MenuLayout::RightArrow.picture,
+                                            MenuLayout::RightArrow.opacity, rootWindow);
     exitModeValue = guiHelper->CreateWindow(shown, Vector2(137.0f, 75.0f), Vector2(236.0f, 0.0f), "", "", rootWindow);
     // The box stands right of its label, whose width depends on the language.
     float labelWidth = 0.0f;
@@ -133,18 +124,20 @@ GUIScreensaverOptionsWindow::GUIScreensaverOptionsWindow(VantorEngine::GUIWindow
         labelWidth =
             fonts->GetFont(BodyFont)->GetTextWidth(gameTexts->GetText("SCREENSAVER_OPTIONS_SHOW_CURSOR") + u":");
     showCursorBox = guiHelper->CreateCheckBox(shown, Vector2(23.0f + labelWidth + 16.0f, 172.0f), arrow,
-                                              Picture("options_check_box"), Opacity("options_check_box"), rootWindow);
-    musicSlider =
-        guiHelper->CreateSlider(Vector2(230.0f, 140.0f), Vector2(256.0f, 32.0f), Picture("options_slider"),
-                                Opacity("options_slider"), Vector2(0.0f, 0.0f), Vector2(226.0f, 0.0f), arrow,
-                                Picture("options_slider_toddler"), Opacity("options_slider_toddler"), rootWindow);
-    const Vector2 button(152.0f, 51.0f);
-    doneButton = guiHelper->CreateButton(false, shown, Vector2(340.0f, 23.0f), button, Picture("button_small"),
-                                         Opacity("button_small"), rootWindow);
-    defaultsButton = guiHelper->CreateButton(false, shown, Vector2(180.0f, 23.0f), button, Picture("button_small"),
-                                             Opacity("button_small"), rootWindow);
-    cancelButton = guiHelper->CreateButton(false, shown, Vector2(20.0f, 23.0f), button, Picture("button_small"),
-                                           Opacity("button_small"), rootWindow);
+                                              MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, rootWindow);
+    musicSlider = guiHelper->CreateSlider(Vector2(230.0f, 140.0f), MenuLayout::SliderSize, MenuLayout::Slider.picture,
+                                          MenuLayout::Slider.opacity, MenuLayout::SliderTrackStart,
+                                          MenuLayout::SliderTrackEnd, MenuLayout::SliderThumbSize,
+                                          MenuLayout::SliderThumb.picture, MenuLayout::SliderThumb.opacity, rootWindow);
+    doneButton =
+        guiHelper->CreateButton(false, shown, Vector2(340.0f, MenuLayout::ButtonRow), MenuLayout::SmallButtonSize,
+                                MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, rootWindow);
+    defaultsButton =
+        guiHelper->CreateButton(false, shown, MenuLayout::MiddleButtonPlace, MenuLayout::SmallButtonSize,
+                                MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, rootWindow);
+    cancelButton =
+        guiHelper->CreateButton(false, shown, Vector2(20.0f, MenuLayout::ButtonRow), MenuLayout::SmallButtonSize,
+                                MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, rootWindow);
     for (VantorEngine::GUIWindow* window :
          {rootWindow, pictureWindow, static_cast<VantorEngine::GUIWindow*>(aquariumLeft),
           static_cast<VantorEngine::GUIWindow*>(aquariumRight), static_cast<VantorEngine::GUIWindow*>(exitModeLeft),

@@ -21,6 +21,7 @@
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
@@ -94,16 +95,14 @@ GUIScreensaverWindow::GUIScreensaverWindow(VantorEngine::Engine* engine, GameToo
                                                     aquariumWindow);
     const uint32_t shown = GUIWindowFlags::Visible;
     pageWindow = guiHelper->CreateWindow(shown, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), "", "", rootWindow);
-    const Vector2 small(152.0f, 51.0f);
-    backButton =
-        guiHelper->CreateButton(false, shown, Vector2(10.0f, 6.0f), small, "interface\\mainmenu\\button_small.jpg",
-                                "interface\\mainmenu\\button_small_alpha.jpg", pageWindow);
-    setDefaultButton = guiHelper->CreateButton(false, shown, Vector2(165.0f, 6.0f), Vector2(470.0f, 51.0f),
-                                               "interface\\mainmenu\\button_long.jpg",
-                                               "interface\\mainmenu\\button_long_alpha.jpg", pageWindow);
+    backButton = guiHelper->CreateButton(false, shown, Vector2(10.0f, 6.0f), MenuLayout::SmallButtonSize,
+                                         MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, pageWindow);
+    setDefaultButton =
+        guiHelper->CreateButton(false, shown, Vector2(165.0f, 6.0f), MenuLayout::LongButtonSize,
+                                MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, pageWindow);
     optionsButton =
-        guiHelper->CreateButton(false, shown, Vector2(638.0f, 6.0f), small, "interface\\mainmenu\\button_small.jpg",
-                                "interface\\mainmenu\\button_small_alpha.jpg", pageWindow);
+        guiHelper->CreateButton(false, shown, Vector2(638.0f, 6.0f), MenuLayout::SmallButtonSize,
+                                MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, pageWindow);
     control->AddWindow(backButton);
     control->AddWindow(setDefaultButton);
     control->AddWindow(optionsButton);
@@ -138,16 +137,12 @@ void GUIScreensaverWindow::ShowPage(bool visible)
 
 void GUIScreensaverWindow::ShowQuestion(bool visible)
 {
-    questionWindow->control->Start(visible);
-    SetShown(questionWindow->root, visible);
-    questionWindow->result = 0;
+    questionWindow->Show(visible);
 }
 
 void GUIScreensaverWindow::ShowDone(bool visible)
 {
-    doneWindow->control->Start(visible);
-    SetShown(doneWindow->root, visible);
-    doneWindow->result = 0;
+    doneWindow->Show(visible);
 }
 
 void GUIScreensaverWindow::HideNotice()
@@ -229,7 +224,7 @@ void GUIScreensaverWindow::Update()
     }
 
     doneWindow->Update();
-    if (doneWindow->result == 1) {
+    if (doneWindow->result == GUIScreensaverDefaultDoneWindow::ResultClosed) {
         ShowPage(true);
         ShowDone(false);
     }

@@ -2,10 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Error.h"
-#include "engine/core/FileBinary.h"
-#include "engine/core/FileError.h"
 #include "engine/core/Log.h"
-#include "engine/core/StringUtils.h"
 #include "engine/core/TimeManager.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
@@ -13,25 +10,25 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Model.h"
-#include "engine/render/ModelManager.h"
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderStage.h"
 #include "game/menus/GUIChangeDifficultyWindow.h"
+#include "game/playfield/LevelMapFile.h"
 #include "game/scenery/DeleteAll.h"
 #include "game/session/LevelManager.h"
 #include "game/session/Profile.h"
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
+#include "game/widgets/MenuLayout.h"
 #include "gametools/CheckedFile.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GUITip.h"
 #include "gametools/GameTexts.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace Corvalid {
 
@@ -56,69 +53,17 @@ bool OwnVisible(const GUIWindow* window)
     return (window->flags & GUIWindowFlags::Visible) != 0;
 }
 
-VantorEngine::ShaderStage* FirstStage(GUIWindow* window)
-{
-    VantorEngine::Model* model = window->model;
-    if (!model || model->surfaces.empty() || !model->surfaces[0] || !model->surfaces[0]->descriptor ||
-        model->surfaces[0]->descriptor->stageCount == 0)
-        return nullptr;
-    return &model->surfaces[0]->descriptor->stages[0];
-}
-
 float FrameOf(GUIWindow* window)
 {
-    const VantorEngine::ShaderStage* stage = FirstStage(window);
+    const VantorEngine::ShaderStage* stage = GUIMapElement::FirstStage(window);
     return stage ? stage->currentFrame : 0.0f;
 }
-
-void SetFrameOf(GUIWindow* window, uint32_t frame)
-{
-    if (VantorEngine::ShaderStage* stage = FirstStage(window))
-        stage->currentFrame = float(frame);
-}
-
-struct ModelFiles {
-    const char* model;
-    const char* shadow;
-    const char* shadowAlpha;
-};
-
-const ModelFiles ModelFileSets[5] = {
-    {"interface\\map\\start.mlf", "interface\\map\\start_shadow.jpg", "interface\\map\\start_shadow_alpha.jpg"},
-    {"interface\\map\\path.mlf", "interface\\map\\path_shadow.jpg", "interface\\map\\path_shadow_alpha.jpg"},
-    {"interface\\map\\path_checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
-     "interface\\map\\checkpoint_shadow_alpha.jpg"},
-    {"interface\\map\\checkpoint.mlf", "interface\\map\\checkpoint_shadow.jpg",
-     "interface\\map\\checkpoint_shadow_alpha.jpg"},
-    {"interface\\map\\finish.mlf", "interface\\map\\finish_shadow.jpg", "interface\\map\\finish_shadow_alpha.jpg"},
-};
 
 constexpr const char* tipKeys[3] = {"START_GAME_DIFFICULTY_EASY_TIP", "START_GAME_DIFFICULTY_NORMAL_TIP",
                                     "START_GAME_DIFFICULTY_HARD_TIP"};
 constexpr const char* difficultyKeys[3] = {"DIFFICULTY_EASY", "DIFFICULTY_NORMAL", "DIFFICULTY_HARD"};
 
 } // namespace
-
-std::vector<GUIStartGameWindow::MapRecord> GUIStartGameWindow::ReadMapRecords(GameTools::CheckedFile& file)
-{
-    VantorEngine::FileBinary* binary = file.File();
-    uint32_t count = 0;
-    binary->Read(4, &count);
-    std::vector<MapRecord> records;
-    // Each record takes at least 66 bytes: never trust a count beyond the file.
-    const int32_t left = binary->size - binary->position;
-    if (left < 0 || uint64_t(count) * 66u > uint64_t(left))
-        throw VantorEngine::FileError("Damaged \"" + binary->path + "\" file: " + std::to_string(count) +
-                                      " map elements");
-    records.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        MapRecord record;
-        binary->ReadString(record.name);
-        binary->Read(64, record.matrix.m);
-        records.push_back(record);
-    }
-    return records;
-}
 
 GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                                        GameTools::Fonts* fonts, GameTools::GameTexts* texts,
@@ -156,25 +101,23 @@ GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::
         }
     }
     tipsStrip = helper->CreateWindow(visible, Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), "", "", root);
-    difficultyBackground = helper->CreateWindow(visible, Vector2(144.0f, 9.0f), Vector2(512.0f, 64.0f),
+    difficultyBackground = helper->CreateWindow(visible, Vector2(MenuLayout::FrameLeft, 9.0f), Vector2(512.0f, 64.0f),
                                                 "interface\\map\\difficulty_background.jpg",
                                                 "interface\\map\\difficulty_background_alpha.jpg", root);
     for (int i = 0; i < 3; ++i)
         boxes[i] = helper->CreateCheckBox(visible | GUIWindowFlags::FlipU, Vector2(80.0f + 117.5f * float(i), 16.0f),
                                           Vector2(117.0f, 32.0f), "interface\\map\\difficulty_check_box.jpg",
                                           "interface\\map\\difficulty_check_box_alpha.jpg", difficultyBackground);
-    backButton = helper->CreateButton(false, visible, Vector2(23.0f, 16.0f), Vector2(152.0f, 51.0f),
-                                      "interface\\mainmenu\\button_small.jpg",
-                                      "interface\\mainmenu\\button_small_alpha.jpg", container);
-    startButton = helper->CreateButton(false, visible, Vector2(625.0f, 16.0f), Vector2(152.0f, 51.0f),
-                                       "interface\\mainmenu\\button_small.jpg",
-                                       "interface\\mainmenu\\button_small_alpha.jpg", container);
+    backButton = helper->CreateButton(false, visible, Vector2(23.0f, 16.0f), MenuLayout::SmallButtonSize,
+                                      MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, container);
+    startButton = helper->CreateButton(false, visible, Vector2(625.0f, 16.0f), MenuLayout::SmallButtonSize,
+                                       MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, container);
     VantorEngine::GUIFont* tipFont = GUIMenuText::Font(fonts, 5);
     for (int i = 0; i < 3; ++i)
         tips[i] =
             new GameTools::GUITip(engine, tipsStrip, tipFont, Vector2(0.0f, 72.0f), 100.0f, texts->GetText(tipKeys[i]));
     changeDifficultyWindow = new GUIChangeDifficultyWindow(engine, helper, fonts, root, texts);
-    LoadModels();
+    models = GUIMapElement::LoadModels(modelManager, shaderManager);
     LoadMap();
 }
 
@@ -197,81 +140,29 @@ GUIStartGameWindow::~GUIStartGameWindow()
     for (GameTools::GUITip* tip : tips)
         delete tip;
     delete changeDifficultyWindow;
-    if (mapFile)
-        mapFile->Close();
-    mapFile.reset();
     DeleteAll(elements);
-    VantorEngine::Model* owned[] = {models.start,       models.startShadow,      models.path,
-                                    models.pathShadow,  models.pathCheckpoint,   models.pathCheckpointShadow,
-                                    models.checkpoint,  models.checkpointShadow, models.finish,
-                                    models.finishShadow};
-    for (VantorEngine::Model* model : owned)
-        delete model;
-}
-
-void GUIStartGameWindow::LoadModels()
-{
-    VantorEngine::Model** slots[5][2] = {{&models.start, &models.startShadow},
-                                         {&models.path, &models.pathShadow},
-                                         {&models.pathCheckpoint, &models.pathCheckpointShadow},
-                                         {&models.checkpoint, &models.checkpointShadow},
-                                         {&models.finish, &models.finishShadow}};
-    for (int i = 0; i < 5; ++i) {
-        auto* model = new VantorEngine::Model;
-        modelManager->ReloadModel(0x20, model, ModelFileSets[i].model);
-        auto* shadow = new VantorEngine::Model;
-        shadow->Copy(*model, 0x20);
-        VantorEngine::ShaderDescriptor descriptor;
-        shaderManager->MakeStaticDescriptor(ModelFileSets[i].shadow, ModelFileSets[i].shadowAlpha, descriptor, false);
-        for (auto& surface : shadow->surfaces)
-            if (surface)
-                surface->SetShader(descriptor);
-        *slots[i][0] = model;
-        *slots[i][1] = shadow;
-    }
+    GUIMapElement::DeleteModels(models);
 }
 
 void GUIStartGameWindow::LoadMap()
 {
     // The map is built only when the whole file is sound: a damaged map shows
     // no elements rather than a part of them.
-    mapFile = std::make_unique<GameTools::CheckedFile>(fileManager, MapMagic, MapVersion);
-    std::vector<MapRecord> records;
+    mapFile = std::make_unique<GameTools::CheckedFile>(fileManager, LevelMapFile::Magic, LevelMapFile::Version);
+    LevelMapFile map;
     try {
-        mapFile->Open(0, MapFile);
-        records = ReadMapRecords(*mapFile);
-        mapFile->Close();
+        map.Read(*mapFile, LevelMapFile::Path, MaxElements);
     } catch (const VantorEngine::Error& error) {
-        mapFile->Close();
         log->Error(std::string("The level map shows no elements: ") + error.message);
-        records.clear();
     }
-    if (records.size() > MaxElements) {
-        log->Error("The level map shows no elements: \"" + std::string(MapFile) + "\" holds " +
-                   std::to_string(records.size()) + " elements, the thumbnails picture at most " +
-                   std::to_string(MaxElements));
-        records.clear();
-    }
-    for (const MapRecord& record : records) {
-        if (GUIMapElement::KindOf(record.name) == MapElementUnknown) {
-            log->Error("The level map shows no elements: unknown \"" + record.name + "\" map element");
-            records.clear();
-            break;
-        }
-    }
-    uint32_t stage = 0, index = 0;
-    elements.reserve(records.size());
-    for (const MapRecord& record : records) {
+    elements.reserve(map.elements.size());
+    for (const LevelMapFile::Element& record : map.elements) {
         auto* element = new GUIMapElement(engine, helper, record.name, record.matrix, models, container);
-        if (element->kind == MapElementCheckpoint || element->kind == MapElementFinish) {
-            ++stage;
-            index = 0;
-        }
-        element->stage = stage;
-        element->index = index++;
+        element->stage = record.stage;
+        element->index = record.index;
         elements.push_back(element);
     }
-    stageCount = stage;
+    stageCount = map.stageCount;
     animating = 0;
 }
 
@@ -416,9 +307,7 @@ void GUIStartGameWindow::Show(bool visible, bool revealMode)
     reveal = revealMode ? 1 : 0;
     if (!visible) {
         elementFade->Start(false);
-        changeDifficultyWindow->control->Start(false);
-        SetShown(changeDifficultyWindow->root, false);
-        changeDifficultyWindow->result = 0;
+        changeDifficultyWindow->Show(false);
         return;
     }
     SetShown(difficultyBackground, !reveal);
@@ -430,17 +319,14 @@ void GUIStartGameWindow::Show(bool visible, bool revealMode)
     Profile* profile = profileManager->activeProfile;
     if (profile && profile->difficultyOfferPending && profile->gameOverSeen && profile->difficulty != 0) {
         SetShown(container, false);
-        changeDifficultyWindow->control->Start(true);
-        SetShown(changeDifficultyWindow->root, true);
-        changeDifficultyWindow->result = 0;
+        changeDifficultyWindow->Show(true);
         profile->difficultyOfferPending = 0;
         profile->Save();
     } else {
         SetShown(container, true);
         elementFade->Start(true);
         ShowMapElements();
-        changeDifficultyWindow->control->Start(false);
-        SetShown(changeDifficultyWindow->root, false);
+        changeDifficultyWindow->Show(false);
     }
     blinkTimer = 0.0f;
     const int32_t difficulty = profile ? profile->difficulty : 1;
@@ -547,7 +433,8 @@ void GUIStartGameWindow::ShowPicture(GUIWindow* const (&windows)[2], uint32_t pi
     const int sheet = picture < SheetCells ? 0 : 1;
     SetShown(windows[sheet], true);
     SetShown(windows[1 - sheet], false);
-    SetFrameOf(windows[sheet], picture % SheetCells);
+    if (VantorEngine::ShaderStage* stage = GUIMapElement::FirstStage(windows[sheet]))
+        stage->currentFrame = float(picture % SheetCells);
 }
 
 void GUIStartGameWindow::UpdatePicture()
@@ -580,10 +467,8 @@ void GUIStartGameWindow::Update()
     currentResult = 0;
 
     changeDifficultyWindow->Update();
-    if (changeDifficultyWindow->result == 1) {
-        changeDifficultyWindow->control->Start(false);
-        SetShown(changeDifficultyWindow->root, false);
-        changeDifficultyWindow->result = 0;
+    if (changeDifficultyWindow->result == GUIChangeDifficultyWindow::ResultClosed) {
+        changeDifficultyWindow->Show(false);
         SetShown(container, true);
         elementFade->Start(true);
         ShowMapElements();

@@ -9,12 +9,10 @@
 // chosen box blinks. Shown in reveal mode after a completed stage, the path
 // to the newly reached stage is uncovered element by element.
 //
-// The map comes from "data\maps\base.mpf": "CVMPF" version 100, an element
-// count, then per element a name (one length byte, zero included) and its
-// world matrix (16 float32, row-major). A missing or damaged file, an
-// element of unknown kind, or more elements than the two thumbnail sheets
-// picture, is logged and the map shows without elements; the difficulty
-// boxes and Start still work.
+// The map's elements come from the level-map file (LevelMapFile). A missing
+// or damaged file, an element of unknown kind, or more elements than the two
+// thumbnail sheets picture, is logged and the map shows without elements;
+// the difficulty boxes and Start still work.
 //
 // Results (reported one frame after the click, so that the loading text is
 // on screen first): 0 nothing, 1 back, 2 start.
@@ -58,20 +56,9 @@ class GUIStartGameWindow {
 public:
     static constexpr int32_t ResultBack = 1;
     static constexpr int32_t ResultStart = 2;
-    static constexpr const char* MapFile = "data\\maps\\base.mpf";
-    static constexpr const char* MapMagic = "CVMPF";
-    static constexpr int32_t MapVersion = 100;
     // Cells of one thumbnail sheet (8 x 8); two sheets picture the map.
     static constexpr uint32_t SheetCells = 64;
     static constexpr uint32_t MaxElements = 2 * SheetCells;
-
-    struct MapRecord {
-        std::string name;
-        VantorEngine::Matrix4 matrix;
-    };
-    // Reads the records of an open map file; throws FileError when the file
-    // ends early.
-    static std::vector<MapRecord> ReadMapRecords(GameTools::CheckedFile& file);
 
     GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                        GameTools::GameTexts* texts, ProfileManager* profileManager, VantorEngine::GUIWindow* parent);
@@ -134,7 +121,6 @@ public:
     float blinkTimer = 0.0f;
 
 private:
-    void LoadModels();
     void LoadMap();
     // The reached position, the last level replaced by the finish element.
     void ReachedPosition(uint32_t& stage, uint32_t& level) const;

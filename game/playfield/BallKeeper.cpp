@@ -10,6 +10,7 @@
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/Octree.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreEvent.h"
 #include "gametools/ScoreKeeper.h"
@@ -17,10 +18,6 @@
 namespace Corvalid {
 
 using namespace VantorEngine;
-
-namespace {
-constexpr int32_t SoundCrashBallKeeper = 11;
-}
 
 BallKeeper::BallKeeper(const BlockSetup& setup, GameTools::ScoreKeeper* scoreKeeper, GameTools::GameSounds* sounds,
                        BallManager* ballManager, int32_t value)
@@ -97,7 +94,7 @@ void BallKeeper::Hit(int32_t force, bool blast)
     if (scoreKeeper)
         scoreKeeper->Add(scoreKeeper->GetPoints(GameTools::ScoreEvent::BallKeeperDestroyed));
     if (sounds)
-        sounds->PlaySound(SoundCrashBallKeeper);
+        sounds->PlaySound(GameTools::SoundCrashBallKeeper);
 }
 
 } // namespace Corvalid

@@ -1,7 +1,7 @@
 #include "game/playfield/BallManager.h"
 
 #include "game/playfield/Ball.h"
-#include "game/playfield/BallKeeper.h"
+#include "game/playfield/BallMotion.h"
 #include "game/playfield/Barrier.h"
 #include "game/playfield/Bat.h"
 #include "game/playfield/Block.h"
@@ -9,29 +9,21 @@
 #include "game/playfield/CollisionLoad.h"
 #include "game/playfield/GameField.h"
 #include "game/playfield/GameGeometry.h"
-#include "game/playfield/Mine.h"
-#include "game/playfield/MineManager.h"
-#include "game/playfield/PathKeyframe.h"
 #include "game/playfield/Physics.h"
-#include "game/playfield/Teleport.h"
 #include "game/scenery/Effects.h"
 
 #include "engine/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TimeManager.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/Octree.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/ParticleSystemManager.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
-#include "engine/render/ShaderStage.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteManager.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 
 #include <algorithm>
@@ -42,19 +34,7 @@ namespace Corvalid {
 
 using namespace VantorEngine;
 
-int32_t BallManager::wallSoundCounter = 0;
-
 namespace {
-
-constexpr float Pi = 3.14159265358979f;
-
-// Sounds of the game's sound table.
-constexpr int32_t SoundHitTeleport = 4;
-constexpr int32_t SoundHitBat = 16;
-constexpr int32_t SoundHitFieldSimple = 17;
-constexpr int32_t SoundHitFieldSuper = 20;
-constexpr int32_t SoundHitBarrier = 23;
-constexpr int32_t SoundBallLost = 24;
 
 struct SpeedSettings {
     float minimum, maximum, start, accelerationBase;
@@ -91,21 +71,6 @@ Vector2 Turn(const Vector2& v, float angle)
     return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-float Dot3(const Vector3& a, const Vector3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector3 Project(const Plane& plane, const Vector3& p)
-{
-    return p - plane.normal * (Dot3(plane.normal, p) + plane.d);
-}
-
-bool Shown(const Model* model)
-{
-    return model && (model->flags & ModelFlags::Visible) != 0;
-}
-
 void SetShown(Model* model, bool shown)
 {
     if (!model)
@@ -114,13 +79,6 @@ void SetShown(Model* model, bool shown)
         model->flags |= ModelFlags::Visible;
     else
         model->flags &= ~ModelFlags::Visible;
-}
-
-void Remove(std::vector<int32_t>& list, int32_t id)
-{
-    auto at = std::find(list.begin(), list.end(), id);
-    if (at != list.end())
-        list.erase(at);
 }
 
 } // namespace
@@ -155,27 +113,6 @@ BallManager::BallManager(GameGeometry* geometry, Engine* engine, Effects* effect
     activeBalls.reserve(PoolSize);
     excluded.reserve(8 + 2 * static_cast<size_t>(PoolSize) * MaxSweepsPerFrame);
 
-    if (effects && effects->Particles()) {
-        const Effects::Template kinds[2] = {Effects::SimpleBallHit, Effects::SuperBallHit};
-        for (int k = 0; k < 2; ++k) {
-            const ParticleSystem* source = effects->GetTemplate(kinds[k]);
-            if (!source)
-                continue;
-            for (int32_t i = 0; i < HitSystemCount; ++i) {
-                ParticleSystem* system = engine->particleSystemManager->CloneParticleSystem(source);
-                system->looping = 0;
-                system->emitting = 0;
-                if (system->batch && system->batch->model) {
-                    system->batch->model->flags |= ModelFlags::KeepSortKey;
-                    SetShown(system->batch->model, false);
-                }
-                hitSystems[k].push_back(system);
-            }
-        }
-    }
-
-    physics = new Physics(engine);
-
     // The walls that keep the balls in: the far one is wider than deep, the
     // others stand left and right of the field's centre line.
     if (field) {
@@ -189,6 +126,7 @@ BallManager::BallManager(GameGeometry* geometry, Engine* engine, Effects* effect
                 left = box.worldMax.x;
         }
     }
+    motion = new BallMotion(geometry, engine, effects, mineManager, bat, barrier, sounds, left, right, top);
 
     const SpeedSettings& settings = Settings[DifficultyIndex(difficulty)];
     minimumSpeed = settings.minimum;
@@ -209,12 +147,7 @@ BallManager::~BallManager()
     pool.clear();
     activeBalls.clear();
     engine->spriteManager->DeleteBatch(flareBatch);
-    for (auto& systems : hitSystems) {
-        for (ParticleSystem* system : systems)
-            engine->particleSystemManager->DeleteParticleSystem(system);
-        systems.clear();
-    }
-    delete physics;
+    delete motion;
     for (Model*& model : templates) {
         engine->modelManager->DeleteModel(model);
         model = nullptr;
@@ -322,7 +255,7 @@ void BallManager::SplitBalls()
         if (activeBalls.size() >= 12)
             break;
     }
-    physics->ClearObjects();
+    motion->physics->ClearObjects();
     timeFactor = savedFactor;
 }
 
@@ -454,7 +387,7 @@ void BallManager::Update(int32_t currentLives, float factor)
         Ball* ball = activeBalls[i];
         if (!ball->heldBat && ball->position.y + ball->Radius() < -85.0f) {
             RemoveBall(static_cast<int32_t>(i));
-            PlaySound(SoundBallLost);
+            PlaySound(GameTools::SoundBallLost);
         } else {
             ++i;
         }
@@ -489,12 +422,8 @@ void BallManager::Update(int32_t currentLives, float factor)
     // By index: a keeper hit in this loop adds a ball to the list.
     for (size_t i = 0; i < activeBalls.size(); ++i)
         SweepAndMove(activeBalls[i], factor);
-    physics->ClearObjects();
-
-    for (auto& systems : hitSystems)
-        for (ParticleSystem* system : systems)
-            if (system->batch && Shown(system->batch->model) && !system->emitting)
-                SetShown(system->batch->model, false);
+    motion->physics->ClearObjects();
+    motion->HideSpentHitParticles();
 }
 
 void BallManager::SweepAndMove(Ball* ball, float factor)
@@ -529,287 +458,32 @@ void BallManager::LaunchBall()
 
 void BallManager::BuildCollisionWorld()
 {
-    const float far = 1000.0f;
-    if (bat && bat->headModel) {
-        BoundingBox head = bat->headModel->octree->nodes[0].box;
-        head.Set(Vector3(head.worldMin.x, head.worldMin.y, -far), Vector3(head.worldMax.x, head.worldMax.y, far));
-        physics->AddBox(head, BatHeadId);
-    }
-    if (bat && bat->bodyModel) {
-        BoundingBox body = bat->bodyModel->octree->nodes[0].box;
-        body.Set(Vector3(body.worldMin.x, body.worldMin.y, -far), Vector3(body.worldMax.x, body.worldMax.y, far));
-        physics->AddBox(body, BatBodyId);
-    }
-    if (barrier && barrier->stageCount > 0 && barrier->stageModels[0]) {
-        const BoundingBox& stage = barrier->stageModels[0]->octree->nodes[0].box;
-        BoundingBox box;
-        box.Set(Vector3(-far, stage.worldMin.y, -far), Vector3(far, stage.worldMax.y, far));
-        physics->AddBox(box, BarrierId);
-    }
-    if (geometry) {
-        const int32_t count = static_cast<int32_t>(geometry->blocks.size());
-        for (int32_t i = 0; i < count && FirstBlockId + i < FirstMineId; ++i) {
-            const Block* block = geometry->blocks[i];
-            if (!block->alive || !block->below.empty())
-                continue;
-            if (block->innerModel)
-                physics->AddMesh(block->innerModel, block->worldMatrix, FirstBlockId + i);
-            else
-                physics->AddOrientedBox(block->box, block->worldMatrix, FirstBlockId + i);
-        }
-    }
-    if (mineManager) {
-        const int32_t count = static_cast<int32_t>(mineManager->activeMines.size());
-        for (int32_t j = 0; j < count; ++j) {
-            Mine* mine = mineManager->activeMines[j];
-            if (Shown(mine->model))
-                physics->AddBox(mine->GetBoundingBox(), FirstMineId + j);
-        }
-    }
+    motion->BuildCollisionWorld();
 }
 
 bool BallManager::MoveBall(Ball* ball, std::vector<int32_t>& excludedIds)
 {
-    if (!ball->active || ball->heldBat)
-        return false;
-    const float r = ball->Radius();
-    // The sweep covers the move the ball makes this frame, so a long frame
-    // cannot carry it through what lies ahead.
-    const Vector2 move = ball->direction * (ball->speed * engine->timeManager->frameTime * timeFactor);
-
-    const bool rising = ball->direction.y > 0.0f;
-    if (rising) {
-        excludedIds.push_back(BatHeadId);
-        excludedIds.push_back(BatBodyId);
-        excludedIds.push_back(BarrierId);
-    }
-    // The field walls end the sweep where the ball would touch them: a move
-    // never carries a ball into a wall, nor a ball pinched between a wall
-    // and a block into that block when the wall pushes it back.
-    float reach = 1.0f;
-    bool wallAhead = false;
-    Plane wallPlane;
-    const auto wallLimit = [&](float room, float approach, const Vector3& normal, float d) {
-        if (approach <= 0.0f)
-            return;
-        const float t = std::max(room, 0.0f) / approach;
-        if (t < reach) {
-            reach = t;
-            wallAhead = true;
-            wallPlane.normal = normal;
-            wallPlane.d = d;
-        }
-    };
-    wallLimit(ball->position.x - r - left, -move.x, Vector3(1, 0, 0), -left);
-    wallLimit(right - r - ball->position.x, move.x, Vector3(-1, 0, 0), right);
-    wallLimit(top - r - ball->position.y, move.y, Vector3(0, -1, 0), top);
-
-    Vector2 p;
-    Plane plane;
-    int32_t id = -1;
-    const bool hit = physics->MoveSphere(move * reach, Vector3(ball->position.x, ball->position.y, r), r,
-                                         excludedIds, p, plane, id);
-    if (rising) {
-        Remove(excludedIds, BatHeadId);
-        Remove(excludedIds, BatBodyId);
-        Remove(excludedIds, BarrierId);
-    }
-
-    Vector2 direction;
-    bool correct = true;
-    bool teleportTurn = false;
-    if (hit) {
-        const Vector3 contact = Project(plane, Vector3(p.x, p.y, 0.0f));
-        direction = Reflect(ball->direction, plane, ball->position).Normalized();
-        if (id == BatHeadId) {
-            if (ball->kind == 0)
-                SpawnHitParticles(ball, contact, false);
-            direction = bat->GetBounceDirection(Vector3(p.x, p.y, 0.0f));
-            correct = false;
-            bat->dipSpeed = -9.0f;
-            PlaySound(SoundHitBat);
-        } else if (id == BarrierId) {
-            if (ball->kind == 0)
-                SpawnHitParticles(ball, contact, false);
-            PlaySound(SoundHitBarrier);
-            barrier->Hit();
-            if (barrier->stageCount == 0)
-                excludedIds.push_back(BarrierId);
-            correct = false;
-        } else if (id >= FirstBlockId && id < FirstMineId) {
-            Block* block = geometry->blocks[id - FirstBlockId];
-            block->Hit(ball->kind, true);
-            const int32_t kind = geometry->GetBlockKind(block);
-            if (!block->alive)
-                excludedIds.push_back(id);
-            if (kind != KindTeleport) {
-                const Vector3 centre = block->WorldBox().centre;
-                SpawnHitParticles(ball, Vector3(contact.x, contact.y, centre.z), true);
-            }
-            if (kind == KindBallKeeper) {
-                BallKeeper* keeper = static_cast<BallKeeper*>(block);
-                if (keeper->releasedBall)
-                    keeper->releasedBall->direction = ball->direction;
-            } else if (kind == KindTeleport) {
-                const Teleport* teleport = static_cast<const Teleport*>(block);
-                if (teleport->properties & Teleport::Inlet) {
-                    PlaySound(SoundHitTeleport);
-                    bool outletFound = false;
-                    for (Block* other : geometry->kindLists[KindTeleport]) {
-                        Teleport* outlet = static_cast<Teleport*>(other);
-                        if (!(outlet->properties & Teleport::Outlet) || outlet->channel != teleport->channel)
-                            continue;
-                        outlet->StartEmitter();
-                        const Vector3 centre = outlet->WorldBox().centre;
-                        p = Vector2(centre.x, centre.y);
-                        outletFound = true;
-                    }
-                    if (!outletFound)
-                        engine->log->Fatal("Ball Manager: Faild to find outlet teleport");
-                    direction = ball->direction;
-                    correct = false;
-                    teleportTurn = true;
-                } else {
-                    // An outlet does not stop a ball: it sweeps on through it.
-                    excludedIds.push_back(id);
-                    p = ball->position;
-                    direction = ball->direction;
-                    correct = false;
-                }
-            }
-        } else if (id >= FirstMineId) {
-            if (ball->kind == 0)
-                SpawnHitParticles(ball, contact, false);
-            mineManager->activeMines[id - FirstMineId]->Explode();
-            excludedIds.push_back(id);
-            p = ball->position;
-            direction = ball->direction;
-            correct = false;
-        }
-    } else {
-        bool wall = false;
-        if (wallAhead) {
-            plane = wallPlane;
-            wall = true;
-            if (plane.normal.x > 0.5f)
-                p.x = left + r;
-            else if (plane.normal.x < -0.5f)
-                p.x = right - r;
-            else
-                p.y = top - r;
-        }
-        if (p.x - r < left) {
-            plane.normal = Vector3(1, 0, 0);
-            plane.d = -left;
-            p.x = left + r;
-            wall = true;
-        }
-        if (r + p.x > right) {
-            plane.normal = Vector3(-1, 0, 0);
-            plane.d = right;
-            p.x = right - r;
-            wall = true;
-        }
-        if (r + p.y > top) {
-            plane.normal = Vector3(0, -1, 0);
-            plane.d = top;
-            p.y = top - r;
-            wall = true;
-        }
-        if (!wall)
-            return false;
-        direction = Reflect(ball->direction, plane, ball->position).Normalized();
-        const Vector3 contact = Project(plane, Vector3(p.x, p.y, 0.0f));
-        if (ball->kind == 0) {
-            SpawnHitParticles(ball, contact, false);
-            PlaySound(SoundHitFieldSimple + wallSoundCounter % 3);
-        } else {
-            PlaySound(SoundHitFieldSuper + wallSoundCounter % 3);
-        }
-        ++wallSoundCounter;
-        correct = true;
-    }
-
-    ball->position = p;
-    direction = direction.Normalized();
-    if (teleportTurn)
-        direction = Turn(direction, 0.07853981852531433f);
-    else if (correct)
-        direction = CorrectBounce(ball->direction, direction);
-    ball->direction = direction;
-    return true;
+    return motion->MoveBall(ball, excludedIds, timeFactor);
 }
 
 Vector2 BallManager::Reflect(const Vector2& direction, const Plane& plane, const Vector2& position)
 {
-    const Vector3 p3(position.x, position.y, 0.0f);
-    const Vector3 d3(direction.x, direction.y, 0.0f);
-    const float denominator = Dot3(plane.normal, d3);
-    if (std::fabs(denominator) < 0.0001f)
-        return direction;
-    const float t = -(Dot3(plane.normal, p3) + plane.d) / denominator;
-    if (t <= 0.0f)
-        return direction;
-    const Vector3 x = p3 + d3 * t;
-    const float s = Dot3(plane.normal, p3) + plane.d;
-    const Vector3 mirrored = (p3 + d3 * (2.0f * t) + plane.normal * (2.0f * s)) - x;
-    return Vector2(mirrored.x, mirrored.y).Normalized();
+    return BallMotion::Reflect(direction, plane, position);
 }
 
-Vector2 BallManager::CorrectBounce(const Vector2& o, const Vector2& w)
+Vector2 BallManager::CorrectBounce(const Vector2& oldDirection, const Vector2& newDirection)
 {
-    const Vector2 back = -o;
-    const float theta = std::acos(std::clamp(back.x * w.x + back.y * w.y, -0.9999f, 0.9999f));
-    const float halfPi = Pi / 2.0f;
-    const float m = Pi / 60.0f + (Pi / 30.0f) * (1.0f - std::fabs(theta - halfPi) / halfPi);
-    const float mm = theta <= halfPi ? m : -m;
-    const Vector2 r1 = Turn(back, theta);
-    const Vector2 r2 = Turn(back, -theta);
-    float phi;
-    if (std::fabs(w.x - r1.x) < 0.01f && std::fabs(w.y - r1.y) < 0.01f)
-        phi = theta + mm;
-    else if (std::fabs(w.x - r2.x) < 0.01f && std::fabs(w.y - r2.y) < 0.01f)
-        phi = -theta - mm;
-    else if (std::fabs(w.x - r1.x) + std::fabs(w.y - r1.y) < std::fabs(w.x - r2.x) + std::fabs(w.y - r2.y))
-        phi = theta + mm;
-    else
-        phi = -theta - mm;
-    return Turn(back, phi);
+    return BallMotion::CorrectBounce(oldDirection, newDirection);
 }
 
 void BallManager::SpawnHitParticles(Ball* ball, const Vector3& point, bool alsoForSuper)
 {
-    if (ball->kind == 1 && !alsoForSuper)
-        return;
-    std::vector<ParticleSystem*>& systems = hitSystems[ball->kind == 1 ? 1 : 0];
-    if (systems.empty())
-        return;
-    ParticleSystem* chosen = nullptr;
-    for (ParticleSystem* system : systems) {
-        if (!system->emitting) {
-            chosen = system;
-            break;
-        }
-    }
-    if (!chosen) {
-        // All busy: the one that has emitted longest is taken over.
-        chosen = systems[static_cast<size_t>(RandomNext()) % systems.size()];
-        for (ParticleSystem* system : systems)
-            if (system->emissionClock > chosen->emissionClock)
-                chosen = system;
-    }
-    chosen->emitterPosition = point;
-    if (Model* model = chosen->batch ? chosen->batch->model : nullptr) {
-        float distance = 0.0f;
-        if (model->camera) {
-            const Vector3 d = model->camera->position - point;
-            distance = std::sqrt(Dot3(d, d));
-        }
-        model->sortKey = -0.3f - 0.0005f * distance;
-        SetShown(model, true);
-    }
-    chosen->KillAll();
-    chosen->emitting = 1;
+    motion->SpawnHitParticles(ball, point, alsoForSuper);
+}
+
+Physics* BallManager::GetPhysics() const
+{
+    return motion->physics;
 }
 
 } // namespace Corvalid

@@ -1,12 +1,8 @@
 #pragma once
 // The balls of the level in play: a fixed pool of 18 balls, the list of
 // those in play, the ball speed rule, and each frame's movement through the
-// collision world. A ball in play rests on the bat until it is launched,
-// then moves freely; what it touches decides where it goes: blocks are hit,
-// the barrier loses a stage, mines explode, an inlet teleport sends it to an
-// outlet of its channel, the bat sends it back up at an angle set by where
-// it landed, and the field walls reflect it. Rising balls pass through the
-// bat and the barrier.
+// collision world, which BallMotion carries out. A ball in play rests on the
+// bat until it is launched, then moves freely.
 //
 // Built on the level-loading thread; everything else runs on the main
 // thread inside the level's update. Play allocates nothing.
@@ -20,7 +16,6 @@
 namespace VantorEngine {
 class Engine;
 class Model;
-class ParticleSystem;
 class SpriteBatch;
 class Timer;
 } // namespace VantorEngine
@@ -32,6 +27,7 @@ class GameSounds;
 namespace Corvalid {
 
 class Ball;
+class BallMotion;
 class Barrier;
 class Bat;
 class Effects;
@@ -43,7 +39,6 @@ class Physics;
 class BallManager {
 public:
     static constexpr int32_t PoolSize = 18;
-    static constexpr int32_t HitSystemCount = 36;
     // Collision identifiers of one frame.
     static constexpr int32_t BatHeadId = 0;
     static constexpr int32_t BatBodyId = 1;
@@ -111,7 +106,7 @@ public:
 
     const std::vector<Ball*>& GetActiveBalls() const { return activeBalls; }
     const VantorEngine::Model* GetTemplate(int32_t kind) const { return templates[kind == 1 ? 1 : 0]; }
-    Physics* GetPhysics() const { return physics; }
+    Physics* GetPhysics() const;
 
     float speed = 0.0f;
     float elapsed = 0.0f;
@@ -135,8 +130,7 @@ private:
     VantorEngine::SpriteBatch* flareBatch = nullptr;
     std::vector<Ball*> pool;
     std::vector<Ball*> activeBalls;
-    std::vector<VantorEngine::ParticleSystem*> hitSystems[2];
-    Physics* physics = nullptr;
+    BallMotion* motion = nullptr;
     std::vector<int32_t> excluded;
     int32_t difficulty;
     int32_t lives;
@@ -151,7 +145,6 @@ private:
     bool launchRequest = false;
     bool paused = false;
     float timeFactor = 1.0f;
-    static int32_t wallSoundCounter;
 };
 
 } // namespace Corvalid

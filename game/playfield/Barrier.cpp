@@ -9,6 +9,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 
 #include <string>
@@ -19,8 +20,6 @@ using namespace VantorEngine;
 
 namespace {
 
-constexpr int32_t SoundBarrierCreation = 46;
-constexpr int32_t SoundBarrierDestruction = 47;
 constexpr float FramesPerSecond = 8.0f;
 // The bat's base line: the barrier stands on it.
 constexpr float BaseLine = -80.0f;
@@ -113,7 +112,7 @@ void Barrier::Raise()
             Play(stageModels[0], RisingRange);
             Show(stageModels[0], true);
             if (sounds)
-                sounds->PlaySound(SoundBarrierCreation);
+                sounds->PlaySound(GameTools::SoundBarrierCreation);
             break;
         case 1:
             // The risen pose is kept for a later break.
@@ -144,7 +143,7 @@ void Barrier::Hit()
     case 1:
         Play(stageModels[0], BreakingRange);
         if (sounds)
-            sounds->PlaySound(SoundBarrierDestruction);
+            sounds->PlaySound(GameTools::SoundBarrierDestruction);
         break;
     case 2:
         Show(stageModels[0], true);

@@ -20,6 +20,7 @@
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/SpriteBatch.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 
 #include <algorithm>
@@ -31,10 +32,6 @@ namespace Corvalid {
 using namespace VantorEngine;
 
 namespace {
-
-constexpr int32_t SoundBonusCreation = 25;
-constexpr int32_t SoundBatCreation = 48;
-constexpr int32_t SoundBatDestruction = 49;
 
 // The field is 160 units wide; the bat keeps three body half widths from
 // either wall.
@@ -372,7 +369,7 @@ void Bat::Update()
             }
         } else {
             if (std::fabs(riseOffset - RiseStart) < 0.0001f && sounds)
-                sounds->PlaySound(SoundBatCreation);
+                sounds->PlaySound(GameTools::SoundBatCreation);
             riseSpeed = std::max(riseSpeed - RiseBraking * dt, RiseSlowest);
             riseOffset += riseSpeed * dt;
             if (riseOffset > -0.0001f) {
@@ -483,7 +480,7 @@ void Bat::Destroy()
         jet->lastKey = -1;
     }
     if (sounds)
-        sounds->PlaySound(SoundBatDestruction);
+        sounds->PlaySound(GameTools::SoundBatDestruction);
 }
 
 void Bat::SetJetColours(bool rainbowColours)
@@ -517,7 +514,7 @@ void Bat::StartRainbow()
     }
     rainbow = true;
     if (sounds)
-        sounds->PlaySound(SoundBonusCreation);
+        sounds->PlaySound(GameTools::SoundBonusCreation);
 }
 
 } // namespace Corvalid

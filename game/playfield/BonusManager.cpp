@@ -6,6 +6,7 @@
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/ParticleControl.h"
 #include "game/scenery/Effects.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 
 #include "engine/Engine.h"
@@ -40,25 +41,25 @@ struct BonusLook {
 };
 
 const BonusLook looks[Bonus::TypeCount] = {
-    {"life.mlf", 128, 255, 128, 26},
-    {"bat_increase.mlf", 128, 255, 128, 27},
-    {"bat_decrease.mlf", 123, 198, 255, 28},
-    {"balls_speed_up.mlf", 123, 198, 255, 29},
-    {"balls_slow_down.mlf", 128, 255, 128, 30},
-    {"balls_split.mlf", 255, 128, 255, 31},
-    {"balls_super.mlf", 255, 128, 255, 32},
-    {"barrier.mlf", 128, 255, 128, 33},
-    {"torpedo.mlf", 255, 255, 128, 34},
-    {"rocket.mlf", 255, 255, 128, 35},
-    {"diamond.mlf", 216, 235, 191, 36},
-    {"diamond.mlf", 255, 181, 181, 36},
-    {"diamond.mlf", 208, 208, 208, 36},
-    {"pearl.mlf", 221, 205, 192, 37},
-    {"pearl.mlf", 200, 200, 200, 37},
-    {"pearl.mlf", 251, 201, 157, 37},
-    {"emerald.mlf", 241, 174, 255, 38},
-    {"emerald.mlf", 184, 189, 244, 38},
-    {"emerald.mlf", 177, 234, 170, 38},
+    {"life.mlf", 128, 255, 128, GameTools::SoundBonusLife},
+    {"bat_increase.mlf", 128, 255, 128, GameTools::SoundBonusBatIncrease},
+    {"bat_decrease.mlf", 123, 198, 255, GameTools::SoundBonusBatDecrease},
+    {"balls_speed_up.mlf", 123, 198, 255, GameTools::SoundBonusBallsSpeedUp},
+    {"balls_slow_down.mlf", 128, 255, 128, GameTools::SoundBonusBallsSlowDown},
+    {"balls_split.mlf", 255, 128, 255, GameTools::SoundBonusBallsSplit},
+    {"balls_super.mlf", 255, 128, 255, GameTools::SoundBonusBallsSuper},
+    {"barrier.mlf", 128, 255, 128, GameTools::SoundBonusBarrier},
+    {"torpedo.mlf", 255, 255, 128, GameTools::SoundBonusTorpedo},
+    {"rocket.mlf", 255, 255, 128, GameTools::SoundBonusRocket},
+    {"diamond.mlf", 216, 235, 191, GameTools::SoundBonusDiamond},
+    {"diamond.mlf", 255, 181, 181, GameTools::SoundBonusDiamond},
+    {"diamond.mlf", 208, 208, 208, GameTools::SoundBonusDiamond},
+    {"pearl.mlf", 221, 205, 192, GameTools::SoundBonusPearl},
+    {"pearl.mlf", 200, 200, 200, GameTools::SoundBonusPearl},
+    {"pearl.mlf", 251, 201, 157, GameTools::SoundBonusPearl},
+    {"emerald.mlf", 241, 174, 255, GameTools::SoundBonusEmerald},
+    {"emerald.mlf", 184, 189, 244, GameTools::SoundBonusEmerald},
+    {"emerald.mlf", 177, 234, 170, GameTools::SoundBonusEmerald},
 };
 
 // The jewels' texture and opacity texture, by type - 10.
@@ -74,7 +75,6 @@ const char* const JewelTextures[9][2] = {
     {"bonuses\\emerald_2.jpg", "bonuses\\emerald_alpha.jpg"},
 };
 
-constexpr int32_t SoundBonusCreation = 25;
 constexpr int32_t TypeLife = 0;
 constexpr int32_t TypeBallsSuper = 6;
 constexpr int32_t TypeTorpedo = 8;
@@ -273,7 +273,7 @@ void BonusManager::CreateBonus(int32_t type, float x, float y)
     bonus->Spawn(x, y);
     activeBonuses.push_back(bonus);
     if (sounds)
-        sounds->PlaySound(SoundBonusCreation);
+        sounds->PlaySound(GameTools::SoundBonusCreation);
 }
 
 void BonusManager::Update(int32_t levelLives, float timeFactor)

@@ -6,6 +6,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreKeeper.h"
 
@@ -17,12 +18,6 @@ using namespace VantorEngine;
 namespace {
 
 // Sounds of the game's sound table.
-constexpr int32_t SoundHitHardBrick = 1;
-constexpr int32_t SoundHitUnbreakableBrick = 2;
-constexpr int32_t SoundCrashSimpleBrick = 5; // 5, 6 and 7 in turn
-constexpr int32_t SoundCrashHardBrick = 8;
-constexpr int32_t SoundCrashUnbreakableBrick = 9;
-constexpr int32_t SoundCrashExplosiveBrick = 10;
 
 } // namespace
 
@@ -65,14 +60,14 @@ void Brick::Hit(int32_t force, bool blast)
             if (stacking)
                 StartFall();
             Score(ScoreEvent::HardBrickHit);
-            Play(SoundHitHardBrick);
+            Play(GameTools::SoundHitHardBrick);
             return;
         }
     } else if ((properties & PropertyUnbreakable) && force != 1) {
         if (--hitPoints != 0) {
             if (stacking)
                 StartFall();
-            Play(SoundHitUnbreakableBrick);
+            Play(GameTools::SoundHitUnbreakableBrick);
             return;
         }
     }
@@ -87,16 +82,16 @@ void Brick::Break(int32_t force, bool blast)
     }
     if (properties & PropertyExplosive) {
         Score(ScoreEvent::ExplosiveBrickDestroyed);
-        Play(SoundCrashExplosiveBrick);
+        Play(GameTools::SoundCrashExplosiveBrick);
     } else if (properties & PropertyHard) {
         Score(ScoreEvent::HardBrickDestroyed);
-        Play(SoundCrashHardBrick);
+        Play(GameTools::SoundCrashHardBrick);
     } else if (properties & PropertyUnbreakable) {
         Score(ScoreEvent::UnbreakableBrickDestroyed);
-        Play(SoundCrashUnbreakableBrick);
+        Play(GameTools::SoundCrashUnbreakableBrick);
     } else if (properties & PropertySimple) {
         Score(ScoreEvent::SimpleBrickDestroyed);
-        Play(SoundCrashSimpleBrick + static_cast<int32_t>(crashSoundCounter % 3));
+        Play(GameTools::SoundCrashSimpleBrick0 + static_cast<int32_t>(crashSoundCounter % 3));
         ++crashSoundCounter;
     }
     // An explosive brick always blasts, whatever broke it: chains of them go

@@ -9,6 +9,7 @@
 #include "game/playfield/MineManager.h"
 #include "game/playfield/ParticleControl.h"
 #include "game/scenery/Shadow.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 
 #include "engine/Engine.h"
@@ -30,7 +31,6 @@ using namespace VantorEngine;
 
 namespace {
 
-constexpr int32_t SoundRocketHitBat = 44;
 constexpr float SinkSpeed = 10.0f;
 constexpr float SlowDownRate = 1.5f;
 
@@ -234,7 +234,7 @@ void Bullet::Update(float timeFactor)
         }
         stopped = true;
         if (sounds)
-            sounds->PlaySound(SoundRocketHitBat);
+            sounds->PlaySound(GameTools::SoundRocketHitBat);
     }
     if (stopped)
         StartExploding();

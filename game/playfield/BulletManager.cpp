@@ -11,6 +11,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
+#include "gametools/GameSoundTable.h"
 
 namespace Corvalid {
 
@@ -18,13 +19,18 @@ using namespace VantorEngine;
 
 namespace {
 
-const BulletKind TorpedoKind{0, Effects::TorpedoTrain, Effects::TorpedoDestruction, 55.0f, 1.6f, false, true, false,
-                             42};
-const BulletKind RocketKind{1, Effects::RocketTrain, Effects::RocketDestruction, 80.0f, 1.6f, false, false, false, 43};
-const BulletKind RailGunKind{2, Effects::RailTrain, Effects::RailDestruction, 75.0f, 1.6f, false, false, true, 45};
-const BulletKind RocketBlockKind{1, Effects::RocketTrain, Effects::RocketDestruction, 55.0f, 1.0f, true, false, false,
-                                 43};
-const BulletKind RailBlockKind{2, Effects::RailTrain, Effects::RailDestruction, 75.0f, 1.0f, true, false, true, 45};
+const BulletKind TorpedoKind{
+    0,     Effects::TorpedoTrain,          Effects::TorpedoDestruction, 55.0f, 1.6f, false, true,
+    false, GameTools::SoundTorpedoHitField};
+const BulletKind RocketKind{1,     Effects::RocketTrain,          Effects::RocketDestruction, 80.0f, 1.6f, false, false,
+                            false, GameTools::SoundRocketHitField};
+const BulletKind RailGunKind{2,    Effects::RailTrain,          Effects::RailDestruction, 75.0f, 1.6f, false, false,
+                             true, GameTools::SoundRailHitField};
+const BulletKind RocketBlockKind{
+    1,     Effects::RocketTrain,          Effects::RocketDestruction, 55.0f, 1.0f, true, false,
+    false, GameTools::SoundRocketHitField};
+const BulletKind RailBlockKind{2,    Effects::RailTrain,          Effects::RailDestruction, 75.0f, 1.0f, true, false,
+                               true, GameTools::SoundRailHitField};
 
 } // namespace
 

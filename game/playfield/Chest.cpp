@@ -10,6 +10,7 @@
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/Octree.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreKeeper.h"
 
@@ -20,8 +21,6 @@ using namespace VantorEngine;
 
 namespace {
 
-constexpr int32_t SoundHitChest = 3;
-constexpr int32_t SoundCrashChest = 15;
 // Animation ranges: the opening, then the open pose (the glow's loop).
 constexpr uint32_t OpeningRange = 0;
 constexpr uint32_t OpenRange = 1;
@@ -92,7 +91,7 @@ void Chest::Hit(int32_t force, bool blast)
         if (glowModel)
             Restart(glowModel->animation.get(), OpeningRange, false);
         Score(ScoreEvent::ChestOpened);
-        Play(SoundHitChest);
+        Play(GameTools::SoundHitChest);
         return;
     }
     if (jewelCode != 0 && bonusManager) {
@@ -100,7 +99,7 @@ void Chest::Hit(int32_t force, bool blast)
         bonusManager->CreateBonus(Bonus::JewelCodeToType(jewelCode), at.x, at.y);
     }
     Score(ScoreEvent::OpenChestBroken);
-    Play(SoundCrashChest);
+    Play(GameTools::SoundCrashChest);
     Block::Hit(force, blast);
 }
 

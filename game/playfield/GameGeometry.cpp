@@ -33,6 +33,7 @@
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/RandomSelecter.h"
 
@@ -106,7 +107,7 @@ void GameGeometry::Load(BonusManager* bonuses, MineManager* mines, BallManager* 
         bulletManager->LoadRailBlockBullets(this);
     }
     if (sounds)
-        sounds->PlaySound(0);
+        sounds->PlaySound(GameTools::SoundLevelCreation);
 }
 
 void GameGeometry::Build(int32_t texturePack, bool jewels)
@@ -407,7 +408,7 @@ void GameGeometry::Update(float timeFactor)
     if (anchor && (anchor->flags & ModelFlags::Visible) && anchor->animation && !anchor->animation->playing) {
         PlayAnchor(AnchorSwayingRange, true);
         if (sounds)
-            sounds->PlaySound(9);
+            sounds->PlaySound(GameTools::SoundCrashUnbreakableBrick);
     }
 }
 
@@ -417,7 +418,7 @@ void GameGeometry::RemoveBlock(Block* block)
         anchor->flags |= ModelFlags::Visible;
         PlayAnchor(AnchorRisingRange, false);
         if (sounds)
-            sounds->PlaySound(0);
+            sounds->PlaySound(GameTools::SoundLevelCreation);
     }
     const int32_t kind = GetBlockKind(block);
     if (MustBeDestroyed(block, kind))

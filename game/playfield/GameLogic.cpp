@@ -33,6 +33,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreEvent.h"
 #include "gametools/ScoreKeeper.h"
@@ -55,12 +56,6 @@ constexpr int32_t FirstJewel = 10;
 constexpr int32_t LastJewel = 18;
 constexpr int32_t RocketAmmo = 19;
 constexpr int32_t RailAmmo = 20;
-
-// Game sounds of caught bonuses.
-constexpr int32_t FirstBonusSound = 26;
-constexpr int32_t DiamondSound = 36;
-constexpr int32_t PearlSound = 37;
-constexpr int32_t EmeraldSound = 38;
 
 // Music tracks and channels.
 constexpr int32_t GameTrack = 1;
@@ -85,12 +80,12 @@ bool IsJewel(int32_t type)
 int32_t CaughtSound(int32_t type)
 {
     if (type < FirstJewel)
-        return FirstBonusSound + type;
+        return GameTools::SoundBonusLife + type;
     if (type <= 12)
-        return DiamondSound;
+        return GameTools::SoundBonusDiamond;
     if (type <= 15)
-        return PearlSound;
-    return EmeraldSound;
+        return GameTools::SoundBonusPearl;
+    return GameTools::SoundBonusEmerald;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/playfield/BulletManager.h"
 #include "game/playfield/GunBullet.h"
 #include "game/playfield/GunPart.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 
 #include "engine/Engine.h"
@@ -156,7 +157,7 @@ void Gun::Fire(int32_t side)
         return;
     bullet->Launch(rainbow, bat->bodyWorld, bat->gunMount);
     if (sounds)
-        sounds->PlaySound(39 + type);
+        sounds->PlaySound(GameTools::SoundTorpedoShot + type);
 }
 
 } // namespace Corvalid

@@ -17,14 +17,6 @@ uint64_t BytesLeft(const FileBinary& file)
     return static_cast<uint64_t>(file.size - file.position);
 }
 
-template <typename T>
-T ReadValue(FileBinary& file)
-{
-    T value{};
-    file.Read(sizeof(T), &value);
-    return value;
-}
-
 } // namespace
 
 int32_t LevelMap::BonusType(int32_t flags)
@@ -101,21 +93,23 @@ void LevelMap::Read(VantorEngine::FileManager* fileManager, const std::string& p
     try {
         checked.Open(0, path);
         FileBinary& file = *checked.File();
-        frames = ReadValue<uint32_t>(file);
+        file.Read(frames);
         // One frame would make the path loop spin forever, none leaves no path.
         if (frames < 2)
             fail("frames count " + std::to_string(frames) + ", at least 2 are needed");
-        keyframesPerSecond = ReadValue<float>(file);
-        const uint32_t stringCount = ReadValue<uint32_t>(file);
+        file.Read(keyframesPerSecond);
+        uint32_t stringCount = 0;
+        file.Read(stringCount);
         // Each string takes at least its length byte.
         if (stringCount > BytesLeft(file))
             fail("strings count " + std::to_string(stringCount) + " exceeds the file");
         strings.assign(stringCount, std::string());
         for (std::string& text : strings)
             file.ReadString(text);
-        const uint32_t count = ReadValue<uint32_t>(file);
-        posBase = ReadValue<uint32_t>(file);
-        rotBase = ReadValue<uint32_t>(file);
+        uint32_t count = 0;
+        file.Read(count);
+        file.Read(posBase);
+        file.Read(rotBase);
         if (count > MaxBlocks)
             fail("blocks count " + std::to_string(count) + " exceeds " + std::to_string(MaxBlocks));
         // An instance takes at least 25 bytes and its links record 4.
@@ -125,9 +119,9 @@ void LevelMap::Read(VantorEngine::FileManager* fileManager, const std::string& p
         for (MapInstance& instance : instances) {
             file.ReadString(instance.typeName);
             VantorEngine::ToLower(instance.typeName);
-            instance.flags = ReadValue<int32_t>(file);
-            instance.textureIndex = ReadValue<int32_t>(file);
-            instance.opacityIndex = ReadValue<int32_t>(file);
+            file.Read(instance.flags);
+            file.Read(instance.textureIndex);
+            file.Read(instance.opacityIndex);
             for (int32_t index : {instance.textureIndex, instance.opacityIndex})
                 if (index < 0 || uint32_t(index) >= stringCount)
                     fail("string index " + std::to_string(index) + " outside the string table");
@@ -137,7 +131,8 @@ void LevelMap::Read(VantorEngine::FileManager* fileManager, const std::string& p
         }
         for (MapInstance& instance : instances) {
             for (std::vector<uint16_t>* list : {&instance.below, &instance.above}) {
-                const uint16_t links = ReadValue<uint16_t>(file);
+                uint16_t links = 0;
+                file.Read(links);
                 if (links > count || 2 * uint64_t(links) > BytesLeft(file))
                     fail("links count " + std::to_string(links) + " exceeds the blocks");
                 list->assign(links, 0);

@@ -6,6 +6,7 @@
 #include "game/playfield/ParticleControl.h"
 #include "game/scenery/Effects.h"
 #include "game/scenery/Shadow.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreEvent.h"
 #include "gametools/ScoreKeeper.h"
@@ -27,7 +28,6 @@ using namespace VantorEngine;
 
 namespace {
 
-constexpr int32_t SoundMineDestruction = 50;
 constexpr float Gravity = 100.0f;
 
 } // namespace
@@ -150,7 +150,7 @@ void Mine::Explode()
         ParticleControl::Start(burst);
     }
     if (sounds)
-        sounds->PlaySound(SoundMineDestruction);
+        sounds->PlaySound(GameTools::SoundMineDestruction);
     if (scoreKeeper)
         scoreKeeper->Add(scoreKeeper->GetPoints(GameTools::ScoreEvent::MineExploded));
 }

@@ -1,6 +1,7 @@
 #include "game/playfield/MineBlock.h"
 
 #include "game/playfield/MineManager.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreEvent.h"
 #include "gametools/ScoreKeeper.h"
@@ -80,7 +81,7 @@ void MineBlock::Hit(int32_t force, bool)
     if (mineManager)
         mineManager->LaunchMine(this, worldMatrix, mineOrientation, mineCentre);
     if (sounds)
-        sounds->PlaySound(14);
+        sounds->PlaySound(GameTools::SoundCrashMineBlock);
     if (scoreKeeper)
         scoreKeeper->Add(scoreKeeper->GetPoints(GameTools::ScoreEvent::MineBlockDestroyed));
 }

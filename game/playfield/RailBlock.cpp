@@ -1,6 +1,7 @@
 #include "game/playfield/RailBlock.h"
 
 #include "game/playfield/BulletManager.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreEvent.h"
 #include "gametools/ScoreKeeper.h"
@@ -27,7 +28,7 @@ void RailBlock::Hit(int32_t force, bool)
     if (bulletManager)
         bulletManager->FireRailBlockBullet(worldMatrix, worldMatrix);
     if (sounds)
-        sounds->PlaySound(13);
+        sounds->PlaySound(GameTools::SoundCrashRailBlock);
     if (scoreKeeper)
         scoreKeeper->Add(scoreKeeper->GetPoints(GameTools::ScoreEvent::RailBlockDestroyed));
 }

@@ -1,6 +1,7 @@
 #include "game/playfield/RocketBlock.h"
 
 #include "game/playfield/BulletManager.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/ScoreEvent.h"
 #include "gametools/ScoreKeeper.h"
@@ -29,7 +30,7 @@ void RocketBlock::Hit(int32_t force, bool)
         }
     }
     if (sounds)
-        sounds->PlaySound(12);
+        sounds->PlaySound(GameTools::SoundCrashRocketBlock);
     if (scoreKeeper)
         scoreKeeper->Add(scoreKeeper->GetPoints(GameTools::ScoreEvent::RocketBlockDestroyed));
 }

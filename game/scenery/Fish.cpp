@@ -28,6 +28,7 @@
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteBatch.h"
+#include "gametools/GameSoundTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,7 +291,7 @@ void Fish::Update()
             escapeAngle = 0.0f;
             escapeOffset = Vector3(0.0f, 0.0f, 0.0f);
             if (context && context->playSound)
-                context->playSound(EscapeSound);
+                context->playSound(GameTools::SoundBonusBarrier);
         }
     }
 

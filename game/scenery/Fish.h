@@ -29,7 +29,6 @@ class Fish {
 public:
     enum Mode : int32_t { Aquarium = 0, Game = 1 };
     static constexpr int32_t AtlasCells = 29;
-    static constexpr int32_t EscapeSound = 33;
 
     // Throws Error (with an empty message, after logging the reason) when the
     // description cannot be read or names an atlas cell outside 0 to 28.

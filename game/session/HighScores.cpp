@@ -6,6 +6,7 @@
 #include "engine/core/FileHeader.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/ValueCheck.h"
 #include "game/session/UserDataLock.h"
 #include "gametools/CheckedFile.h"
 
@@ -22,18 +23,6 @@ namespace {
 
 // The smallest entry the file can hold: a name's count byte, score and serial.
 constexpr int32_t SmallestEntry = 1 + 4 + 4;
-
-template <typename T>
-void ReadValue(FileBinary& file, T& value)
-{
-    file.Read(static_cast<int32_t>(sizeof value), &value);
-}
-
-template <typename T>
-void WriteValue(FileBinary& file, const T& value)
-{
-    file.Write(&value, static_cast<int32_t>(sizeof value));
-}
 
 // What of the name the file keeps: up to a zero unit, at most LongestName
 // units, and no high surrogate left without its partner at the cut.
@@ -113,7 +102,8 @@ const HighScoreEntry* HighScores::AddEntry(uint32_t score, const std::u16string&
         }
     }
 
-    AddRecord(name, score, nextSerial);
+    // A score beyond what a run can make is kept as the largest the file holds.
+    AddRecord(name, std::min(score, MostScore), nextSerial);
     const HighScoreEntry* added = entries.back().get();
     ++nextSerial;
     std::stable_sort(entries.begin(), entries.end(),
@@ -146,17 +136,48 @@ void HighScores::Take(StoredTable& stored)
 
 HighScores::ReadResult HighScores::ReadFile(StoredTable& stored, std::string& problem) const
 {
-    return SharedUserFile::Read(
+    const ReadResult result = SharedUserFile::Read(
         log, fileManager, FilePath(), Magic, Version, [&](FileBinary& file) { ReadEntries(file, stored); }, problem);
+    if (result == ReadResult::Read)
+        CheckNumbers(stored);
+    return result;
+}
+
+void HighScores::CheckNumbers(StoredTable& stored) const
+{
+    uint32_t largestSerial = 0;
+    bool mended = false;
+    for (size_t i = 0; i < stored.entries.size(); ++i) {
+        HighScoreEntry& entry = stored.entries[i];
+        // The file holds scores as int32: one above MostScore is a negative
+        // number there, which no run makes.
+        int32_t score = static_cast<int32_t>(entry.score);
+        mended = VantorEngine::ValueCheck::Int(score, 0, static_cast<int32_t>(MostScore), log,
+                                               "High scores: the score of entry " + std::to_string(i + 1)) ||
+                 mended;
+        entry.score = static_cast<uint32_t>(score);
+        largestSerial = std::max(largestSerial, entry.serial);
+    }
+    // A mended score may have left its place in the order.
+    if (mended)
+        std::stable_sort(stored.entries.begin(), stored.entries.end(), Precedes);
+    // The next serial must follow every entry's, or a new score would sort
+    // before an older equal one. At the largest serial there is none to take.
+    if (!stored.entries.empty() && stored.nextSerial <= largestSerial && largestSerial < UINT32_MAX) {
+        log->Warning("High scores: the next serial number " + std::to_string(stored.nextSerial) +
+                     " is not above the entries' " + std::to_string(largestSerial) + ", " +
+                     std::to_string(largestSerial + 1) + " is used");
+        stored.nextSerial = largestSerial + 1;
+    }
 }
 
 void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
 {
     int32_t serial = 0;
-    ReadValue(file, serial);
+    file.Read(serial);
     stored.nextSerial = static_cast<uint32_t>(serial);
     int32_t count = 0;
-    ReadValue(file, count);
+    file.Read(count);
     if (count < 0 || count > (file.size - file.position) / SmallestEntry)
         throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " high scores");
     // Entries past the table's size are not read.
@@ -164,8 +185,8 @@ void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
     stored.entries.resize(static_cast<size_t>(wanted));
     for (HighScoreEntry& entry : stored.entries) {
         file.ReadWString(entry.name);
-        ReadValue(file, entry.score);
-        ReadValue(file, entry.serial);
+        file.Read(entry.score);
+        file.Read(entry.serial);
     }
 }
 
@@ -189,12 +210,12 @@ bool HighScores::WriteFile()
     return SharedUserFile::Write(
         log, fileManager, path, Magic, Version,
         [&](FileBinary& file) {
-            WriteValue(file, static_cast<int32_t>(nextSerial));
-            WriteValue(file, static_cast<int32_t>(entries.size()));
+            file.Write(static_cast<int32_t>(nextSerial));
+            file.Write(static_cast<int32_t>(entries.size()));
             for (const auto& entry : entries) {
                 file.WriteWString(entry->name);
-                WriteValue(file, entry->score);
-                WriteValue(file, entry->serial);
+                file.Write(entry->score);
+                file.Write(entry->serial);
             }
         },
         "high scores", saveError);

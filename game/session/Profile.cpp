@@ -40,18 +40,6 @@ void AppendRandomDigits(std::string& text, size_t count)
         text += static_cast<char>('0' + VantorEngine::RandomNext() % 10);
 }
 
-template <typename T>
-void ReadValue(FileBinary& file, T& value)
-{
-    file.Read(static_cast<int32_t>(sizeof value), &value);
-}
-
-template <typename T>
-void WriteValue(FileBinary& file, const T& value)
-{
-    file.Write(&value, static_cast<int32_t>(sizeof value));
-}
-
 LevelResult* FindResult(std::vector<LevelResult>& results, int32_t stage, int32_t level)
 {
     for (LevelResult& result : results) {
@@ -158,29 +146,29 @@ std::string Profile::MakeFileName() const
 void Profile::ReadResults(FileBinary& file, std::vector<LevelResult>& results)
 {
     int32_t count = 0;
-    ReadValue(file, count);
+    file.Read(count);
     // The count is checked against what the file still holds before it sizes anything.
     if (count < 0 || count > (file.size - file.position) / ResultRecordSize)
         throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " level results");
     results.resize(static_cast<size_t>(count));
     for (LevelResult& result : results) {
-        ReadValue(file, result.stage);
-        ReadValue(file, result.level);
-        ReadValue(file, result.time);
+        file.Read(result.stage);
+        file.Read(result.level);
+        file.Read(result.time);
         for (uint32_t& counter : result.counters)
-            ReadValue(file, counter);
+            file.Read(counter);
     }
 }
 
 void Profile::WriteResults(FileBinary& file, const std::vector<LevelResult>& results)
 {
-    WriteValue(file, static_cast<int32_t>(results.size()));
+    file.Write(static_cast<int32_t>(results.size()));
     for (const LevelResult& result : results) {
-        WriteValue(file, result.stage);
-        WriteValue(file, result.level);
-        WriteValue(file, result.time);
+        file.Write(result.stage);
+        file.Write(result.level);
+        file.Write(result.time);
         for (uint32_t counter : result.counters)
-            WriteValue(file, counter);
+            file.Write(counter);
     }
 }
 
@@ -191,28 +179,28 @@ void Profile::Load()
         checked.Open(0, GetFilePath(""));
         FileBinary& file = *checked.File();
         file.ReadWString(name);
-        ReadValue(file, settings);
-        ReadValue(file, difficulty);
-        ReadValue(file, gameOverSeen);
-        ReadValue(file, difficultyOfferPending);
-        ReadValue(file, reachedStage);
-        ReadValue(file, reachedLevel);
-        ReadValue(file, selectedStage);
-        ReadValue(file, selectedLevel);
+        file.Read(settings);
+        file.Read(difficulty);
+        file.Read(gameOverSeen);
+        file.Read(difficultyOfferPending);
+        file.Read(reachedStage);
+        file.Read(reachedLevel);
+        file.Read(selectedStage);
+        file.Read(selectedLevel);
         ReadResults(file, lastResults);
         ReadResults(file, bestResults);
-        ReadValue(file, gameCompleted);
-        ReadValue(file, totalTime);
-        ReadValue(file, hasSavedGame);
+        file.Read(gameCompleted);
+        file.Read(totalTime);
+        file.Read(hasSavedGame);
         if (hasSavedGame != 0) {
-            ReadValue(file, savedStage);
-            ReadValue(file, savedLevel);
-            ReadValue(file, savedLives);
-            ReadValue(file, savedScore);
-            ReadValue(file, savedTime);
+            file.Read(savedStage);
+            file.Read(savedLevel);
+            file.Read(savedLives);
+            file.Read(savedScore);
+            file.Read(savedTime);
         }
-        ReadValue(file, showTips);
-        ReadValue(file, shownTips);
+        file.Read(showTips);
+        file.Read(shownTips);
         checked.Close();
         CheckLoadedValues();
     } catch (const FileError& error) {
@@ -266,46 +254,33 @@ bool Profile::Save()
 {
     UserDataLock lock(UserDataFolder);
     MergeWithFile();
-    GameTools::CheckedFile checked(fileManager, Magic, Version);
-    try {
-        checked.Open(1, GetFilePath(""));
-        FileBinary& file = *checked.File();
+    const auto writeBody = [this](FileBinary& file) {
         file.WriteWString(name);
-        WriteValue(file, settings);
-        WriteValue(file, difficulty);
-        WriteValue(file, gameOverSeen);
-        WriteValue(file, difficultyOfferPending);
-        WriteValue(file, reachedStage);
-        WriteValue(file, reachedLevel);
-        WriteValue(file, selectedStage);
-        WriteValue(file, selectedLevel);
+        file.Write(settings);
+        file.Write(difficulty);
+        file.Write(gameOverSeen);
+        file.Write(difficultyOfferPending);
+        file.Write(reachedStage);
+        file.Write(reachedLevel);
+        file.Write(selectedStage);
+        file.Write(selectedLevel);
         WriteResults(file, lastResults);
         WriteResults(file, bestResults);
-        WriteValue(file, gameCompleted);
-        WriteValue(file, totalTime);
-        WriteValue(file, hasSavedGame);
+        file.Write(gameCompleted);
+        file.Write(totalTime);
+        file.Write(hasSavedGame);
         if (hasSavedGame != 0) {
-            WriteValue(file, savedStage);
-            WriteValue(file, savedLevel);
-            WriteValue(file, savedLives);
-            WriteValue(file, savedScore);
-            WriteValue(file, savedTime);
+            file.Write(savedStage);
+            file.Write(savedLevel);
+            file.Write(savedLives);
+            file.Write(savedScore);
+            file.Write(savedTime);
         }
-        WriteValue(file, showTips);
-        WriteValue(file, shownTips);
-        checked.Close();
-    } catch (const VantorEngine::Error& error) {
-        try {
-            checked.Close();
-        } catch (const VantorEngine::Error&) {
-            // The first failure is the one reported.
-        }
-        saveError = error.message;
-        log->SaveError(SharedUserFile::HostPath(*fileManager, GetFilePath("")),
-                       "Failed to save profile \"" + GetFilePath("") + "\": " + SharedUserFile::Explained(error));
+        file.Write(showTips);
+        file.Write(shownTips);
+    };
+    if (!SharedUserFile::Write(log, fileManager, GetFilePath(""), Magic, Version, writeBody, "profile", saveError))
         return false;
-    }
-    saveError.clear();
     lastStored = CaptureFields();
     return true;
 }

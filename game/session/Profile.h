@@ -5,10 +5,11 @@
 // file (version 118) in the user-data folder's "usersdata\profiles", written
 // whole at every change.
 //
-// Saving goes through CheckedFile: the file is written beside its target and
-// renamed over it, so an interrupted save leaves the previous file. A failed
-// save is logged and reported by the result and by saveError; the program
-// goes on with the profile in memory.
+// Saving goes through SharedUserFile::Write, as the profile list and the
+// high scores do: the file is written beside its target and renamed over it,
+// so an interrupted save leaves the previous file. A failed save is logged
+// and reported by the result and by saveError; the program goes on with the
+// profile in memory.
 //
 // The game and the screensaver (or two copies of the game) may hold the same
 // profile: a save reads the file again under the user-data lock and writes

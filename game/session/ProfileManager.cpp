@@ -30,22 +30,10 @@ namespace {
 constexpr int32_t SmallestLevelRecord = 4 + 4 + 4 + 1;
 constexpr int32_t SmallestStageRecord = 4 + 4 + 1;
 
-template <typename T>
-void ReadValue(FileBinary& file, T& value)
-{
-    file.Read(static_cast<int32_t>(sizeof value), &value);
-}
-
-template <typename T>
-void WriteValue(FileBinary& file, const T& value)
-{
-    file.Write(&value, static_cast<int32_t>(sizeof value));
-}
-
 int32_t ReadCount(FileBinary& file, int32_t smallestRecord, const char* what)
 {
     int32_t count = 0;
-    ReadValue(file, count);
+    file.Read(count);
     if (count < 0 || count > (file.size - file.position) / smallestRecord)
         throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " " + what);
     return count;
@@ -131,16 +119,16 @@ void ProfileManager::ReadRecords(FileBinary& file, StoredList& stored) const
     const int32_t levelCount = ReadCount(file, SmallestLevelRecord, "level times");
     stored.levelTimes.resize(static_cast<size_t>(levelCount));
     for (BestLevelTime& record : stored.levelTimes) {
-        ReadValue(file, record.stage);
-        ReadValue(file, record.level);
-        ReadValue(file, record.time);
+        file.Read(record.stage);
+        file.Read(record.level);
+        file.Read(record.time);
         file.ReadWString(record.holder);
     }
     const int32_t stageCount = ReadCount(file, SmallestStageRecord, "stage times");
     stored.stageTimes.resize(static_cast<size_t>(stageCount));
     for (BestStageTime& record : stored.stageTimes) {
-        ReadValue(file, record.stage);
-        ReadValue(file, record.time);
+        file.Read(record.stage);
+        file.Read(record.time);
         file.ReadWString(record.holder);
     }
     DropUnusableTimes(stored);
@@ -228,17 +216,17 @@ bool ProfileManager::WriteListFile()
         log, fileManager, path, Magic, Version,
         [&](FileBinary& file) {
             file.WriteWString(activeProfile ? activeProfile->name : std::u16string());
-            WriteValue(file, static_cast<int32_t>(levelTimes.size()));
+            file.Write(static_cast<int32_t>(levelTimes.size()));
             for (const BestLevelTime& record : levelTimes) {
-                WriteValue(file, record.stage);
-                WriteValue(file, record.level);
-                WriteValue(file, record.time);
+                file.Write(record.stage);
+                file.Write(record.level);
+                file.Write(record.time);
                 file.WriteWString(record.holder);
             }
-            WriteValue(file, static_cast<int32_t>(stageTimes.size()));
+            file.Write(static_cast<int32_t>(stageTimes.size()));
             for (const BestStageTime& record : stageTimes) {
-                WriteValue(file, record.stage);
-                WriteValue(file, record.time);
+                file.Write(record.stage);
+                file.Write(record.time);
                 file.WriteWString(record.holder);
             }
         },

@@ -2,6 +2,7 @@
 // The two lists the game and the screensaver share in the user-data folder
 // (the profile list and the high-score table) are read and, when they cannot
 // be read, kept aside the same way: a file is never overwritten blindly.
+// Those lists and the profiles are all saved through Write.
 #include <cstdint>
 #include <functional>
 #include <string>

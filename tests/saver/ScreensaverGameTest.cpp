@@ -616,7 +616,7 @@ TEST_F(ScreensaverGameTest, RunModeSavesNoSettingsAndTheSettingsModeDoes)
         {
             ScreensaverGame game(mode, 0);
             game.engine->config->SetValue("ss_exit_mode", "7");
-            EXPECT_FLOAT_EQ(game.gameSounds->musicVolume, game.ss_music_volume);
+            EXPECT_FLOAT_EQ(game.gameSounds->musicVolume, game.variables.ss_music_volume);
             Pump(game, 2);
             game.engine->RequestExit();
             game.ShutDown();

@@ -240,6 +240,55 @@ TEST_F(FileBinaryTest, WrittenStringsAndNumbersReadBack)
                                                 14));
 }
 
+TEST_F(FileBinaryTest, TypedValuesAreTheirLittleEndianBytesAndAValueCutShortThrows)
+{
+    const float keys[2] = {1.0f, -2.5f};
+    FileHeader header{};
+    header.totalSize = 32;
+    std::memcpy(header.magic, "VTPAK", 5);
+    header.version = 100;
+    {
+        auto file = OpenWrite("typed.bin");
+        file->Write(int32_t(-2));
+        file->Write(uint8_t(7));
+        file->Write(uint16_t(0x1234));
+        file->Write(keys);
+        file->Write(header);
+        EXPECT_EQ(file->position, 4 + 1 + 2 + 8 + 13);
+    }
+    const std::string bytes = temp.Read("typed.bin");
+    EXPECT_EQ(bytes.substr(0, 7), std::string("\xfe\xff\xff\xff\x07\x34\x12", 7));
+    EXPECT_EQ(bytes.substr(7, 8), std::string("\x00\x00\x80\x3f\x00\x00\x20\xc0", 8));
+    EXPECT_EQ(bytes.substr(15, 9), std::string("\x20\x00\x00\x00VTPAK", 9));
+
+    // Read back from disk and from a pack entry alike; at the end a value
+    // cut short is an error, after which the file stands at its end.
+    const auto readBack = [&](FileBinary& file) {
+        int32_t number = 0;
+        uint8_t byte = 0;
+        uint16_t word = 0;
+        float readKeys[2] = {};
+        FileHeader readHeader{};
+        file.Read(number);
+        file.Read(byte);
+        file.Read(word);
+        file.Read(readKeys);
+        file.Read(readHeader);
+        EXPECT_EQ(number, -2);
+        EXPECT_EQ(byte, 7);
+        EXPECT_EQ(word, 0x1234);
+        EXPECT_EQ(readKeys[0], keys[0]);
+        EXPECT_EQ(readKeys[1], keys[1]);
+        EXPECT_EQ(std::memcmp(&readHeader, &header, sizeof header), 0);
+        EXPECT_EQ(file.position, 28);
+        EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file.Read(number); }),
+                  "Failed to read 4 bytes from \"" + file.path + "\" file");
+        EXPECT_EQ(file.position, file.size);
+    };
+    readBack(*OpenRead("typed.bin"));
+    readBack(*FromMemory(bytes + "\x01\x02"));
+}
+
 TEST_F(FileBinaryTest, WritingCreatesTheNameAsGiven)
 {
     OpenWrite("NewFile.BIN")->Write("x", 1);

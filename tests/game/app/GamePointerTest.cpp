@@ -99,8 +99,8 @@ protected:
         return game->engine->controls->cursorVisible;
     }
     // The game asked for the pointer, and the window system holds it.
-    bool Held() const { return game->pointerHeld && platform::Cursor::IsRelativeMode(); }
-    bool Free() const { return !game->pointerHeld && !platform::Cursor::IsRelativeMode(); }
+    bool Held() const { return game->focus->pointerHeld && platform::Cursor::IsRelativeMode(); }
+    bool Free() const { return !game->focus->pointerHeld && !platform::Cursor::IsRelativeMode(); }
 
     TestSupport::TempFolder temp;
     std::unique_ptr<Game> game;

@@ -19,6 +19,7 @@
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "game/app/OpenRun.h"
 #include "game/scenery/FishManager.h"
 #include "game/session/LevelManager.h"
 #include "game/session/ProfileManager.h"
@@ -162,14 +163,14 @@ TEST_F(GameTest, TheGamesVariablesKeepTheirSavedValuesAcrossARun)
                "ss_music_volume 0.500000\r\nui_custom_cursor 1\r\ni_aquarium_index 3\r\ns_volume 0.250000\r\n");
     {
         Game game(GameModeGame);
-        EXPECT_FLOAT_EQ(game.c_bat_speed, 0.7f);
-        EXPECT_FALSE(game.r_shadows);
-        EXPECT_EQ(game.r_graphics_quality, 0);
-        EXPECT_EQ(game.ss_exit_mode, 4);
-        EXPECT_FLOAT_EQ(game.ss_music_volume, 0.5f);
-        EXPECT_TRUE(game.ui_custom_cursor);
+        EXPECT_FLOAT_EQ(game.variables.c_bat_speed, 0.7f);
+        EXPECT_FALSE(game.variables.r_shadows);
+        EXPECT_EQ(game.variables.r_graphics_quality, 0);
+        EXPECT_EQ(game.variables.ss_exit_mode, 4);
+        EXPECT_FLOAT_EQ(game.variables.ss_music_volume, 0.5f);
+        EXPECT_TRUE(game.variables.ui_custom_cursor);
         // Read-only: no console line sets it, but the file keeps it between runs.
-        EXPECT_EQ(game.i_aquarium_index, 3);
+        EXPECT_EQ(game.variables.i_aquarium_index, 3);
         VantorEngine::Config& config = *game.engine->config;
         EXPECT_EQ(config.ExecuteLine("i_aquarium_index 2").code, VantorEngine::ExecuteResult::ReadOnly);
         // The commands are known and idle.
@@ -416,9 +417,9 @@ TEST_F(GameTest, TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem)
     // Other tests' windows come and go on the shared display and move its
     // focus; the game draws only with the focus.
     const FocusHold focus(game, true);
-    EXPECT_EQ(game.workerThread.Name(), "LoadGameObjects");
-    EXPECT_TRUE(game.workerThread.HasEnded());
-    EXPECT_TRUE(game.workerDone);
+    EXPECT_EQ(game.worker.thread.Name(), "LoadGameObjects");
+    EXPECT_TRUE(game.worker.thread.HasEnded());
+    EXPECT_TRUE(game.worker.done);
     ASSERT_NE(game.levelManager, nullptr);
     EXPECT_GT(game.levelManager->GetStageCount(), 0);
     ASSERT_NE(game.profileManager, nullptr);
@@ -482,7 +483,7 @@ TEST_F(GameTest, UpdateVideoModeRunsTheChangeVideoModeWorkerAndKeepsDrawing)
     const float start = timer->GetTime();
     game.Frame();
     EXPECT_GE(timer->GetTime() - start, 3.0f);
-    EXPECT_EQ(game.workerThread.Name(), "ChangeVideoMode");
+    EXPECT_EQ(game.worker.thread.Name(), "ChangeVideoMode");
     EXPECT_TRUE(config.IsCommandIdle("g_update_video_mode"));
     EXPECT_FALSE(game.engine->renderSystem->resetNeeded);
     EXPECT_FALSE(game.engine->renderSystem->texturesLost);
@@ -513,26 +514,29 @@ TEST_F(GameTest, AFatalErrorOnTheLoaderReachesTheMainThread)
     EXPECT_NE(temp.Read("data/Brindlecraft/Saltmere/Saltmere.html").find("PROGRAM ABORTING"), std::string::npos);
 }
 
-// The shut-down steps, with the level and its save replaced.
-class ShutDownProbe : public Game {
+// The run still open at shut-down, with the level and its save replaced.
+class RecordedRun : public OpenRun {
 public:
-    ShutDownProbe(bool levelInPlay, bool saveFails) : Game(GameModeGame), levelInPlay(levelInPlay), saveFails(saveFails)
+    RecordedRun(VantorEngine::Log* log, bool levelInPlay, bool saveFails)
+        : log(log), levelInPlay(levelInPlay), saveFails(saveFails)
     {}
     std::vector<std::string> calls;
 
-protected:
     void DropPendingTasks() override { calls.push_back("drop tasks"); }
     bool IsLevelOpen() const override { return levelInPlay; }
     bool IsGameLost() const override { return false; }
     bool IsGameCompleteShown() const override { return false; }
+    void DropSavedGame() override { calls.push_back("drop saved game"); }
+    void AddFinalScore() override { calls.push_back("add final score"); }
     void SaveOpenLevel() override
     {
         calls.push_back("save level");
         if (saveFails)
-            engine->log->Fatal("Cannot write the profile");
+            log->Fatal("Cannot write the profile");
     }
 
 private:
+    VantorEngine::Log* log;
     bool levelInPlay, saveFails;
 };
 
@@ -548,13 +552,15 @@ TEST_F(GameTest, ShutDownDropsTasksThenSavesOnlyALevelInPlayAndSurvivesAFailedSa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "in play " << c.levelInPlay << ", save fails " << c.saveFails);
-        auto game = std::make_unique<ShutDownProbe>(c.levelInPlay, c.saveFails);
+        auto game = std::make_unique<Game>(GameModeGame);
+        RecordedRun run(game->engine->log, c.levelInPlay, c.saveFails);
+        game->openRun = &run;
         game->engine->RequestExit();
         EXPECT_NO_THROW(game->ShutDown());
-        EXPECT_EQ(game->calls, c.calls);
+        EXPECT_EQ(run.calls, c.calls);
         // Runs once; the game object is still whole and keeps running.
         EXPECT_NO_THROW(game->ShutDown());
-        EXPECT_EQ(game->calls.size(), c.calls.size());
+        EXPECT_EQ(run.calls.size(), c.calls.size());
         EXPECT_EQ(game->gameSounds->FindMusicTrack(0), nullptr);
         ASSERT_NE(game->engine, nullptr);
         bool logged = false;

@@ -115,13 +115,13 @@ TEST_F(GameInGameMenuTest, TheControllerTakesEachLevelHoldsThePointerInPlayAndLe
     EXPECT_EQ(menu.gameLogic, game->gameLogic);
     EXPECT_TRUE(menu.rootWindow->IsShown());
     EXPECT_TRUE(menu.IsLevelInPlay());
-    EXPECT_TRUE(game->pointerHeld);
+    EXPECT_TRUE(game->focus->pointerHeld);
     EXPECT_TRUE(game->engine->controls->IsRelativeMouse());
 
     // The options give the pointer back; returning holds it again.
     Press(Key::Escape);
     ASSERT_TRUE(menu.inGameWindow->window->IsShown());
-    EXPECT_FALSE(game->pointerHeld);
+    EXPECT_FALSE(game->focus->pointerHeld);
     EXPECT_FALSE(game->engine->controls->IsRelativeMouse());
     Press(Key::Escape);
     EXPECT_FALSE(menu.inGameWindow->window->IsShown());
@@ -131,10 +131,10 @@ TEST_F(GameInGameMenuTest, TheControllerTakesEachLevelHoldsThePointerInPlayAndLe
         Frames();
     EXPECT_EQ(game->gameLogic->state, LevelPlaying);
     Frames();
-    EXPECT_TRUE(game->pointerHeld);
+    EXPECT_TRUE(game->focus->pointerHeld);
     // So does the pause.
     Press(Key::P);
-    EXPECT_FALSE(game->pointerHeld);
+    EXPECT_FALSE(game->focus->pointerHeld);
     Press(Key::P);
 
     // Leaving: Escape, Exit, Enter. The level ends and its start, with the
@@ -145,11 +145,11 @@ TEST_F(GameInGameMenuTest, TheControllerTakesEachLevelHoldsThePointerInPlayAndLe
     ASSERT_TRUE(menu.inGameWindow->window->IsShown());
     menu.inGameWindow->exitButton->clicked = true;
     Frames(2);
-    ASSERT_TRUE(menu.leaveGameWindow->window->IsShown());
+    ASSERT_TRUE(menu.leaveGameWindow->IsShown());
     Press(Key::Enter);
     EXPECT_EQ(game->gameLogic, nullptr);
     EXPECT_FALSE(menu.rootWindow->IsShown());
-    EXPECT_FALSE(game->pointerHeld);
+    EXPECT_FALSE(game->focus->pointerHeld);
     ASSERT_TRUE(player->hasSavedGame);
     const Profile onDisk(game->engine->log, game->engine->fileManager, player->fileName, game->userDataFolder);
     EXPECT_TRUE(onDisk.hasSavedGame);

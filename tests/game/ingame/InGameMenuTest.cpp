@@ -392,13 +392,13 @@ TEST_F(InGameMenuTest, LeavingEndsTheLevelAndStoresItsStartAsTheSavedGame)
     menu->inGameWindow->exitButton->clicked = true;
     Step();
     GUILeaveGameWindow& leave = *menu->leaveGameWindow;
-    ASSERT_TRUE(leave.window->IsShown());
+    ASSERT_TRUE(leave.IsShown());
     EXPECT_FALSE(menu->inGameWindow->window->IsShown());
     EXPECT_EQ(logic.state, LevelPaused);
     Step(0.1f, 4);
     SavePicture("ingame_leave");
     Press(Key::Escape);
-    EXPECT_FALSE(leave.window->IsShown());
+    EXPECT_FALSE(leave.IsShown());
     EXPECT_TRUE(TakeTasks().empty());
     Step(0.1f, 12);
     EXPECT_EQ(logic.state, LevelPlaying);
@@ -407,7 +407,7 @@ TEST_F(InGameMenuTest, LeavingEndsTheLevelAndStoresItsStartAsTheSavedGame)
     Press(Key::Escape);
     menu->inGameWindow->exitButton->clicked = true;
     Step();
-    ASSERT_TRUE(leave.window->IsShown());
+    ASSERT_TRUE(leave.IsShown());
     // The click's key-release block holds until the button is up.
     Step();
     Press(Key::Enter);

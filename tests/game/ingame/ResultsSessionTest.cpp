@@ -4,6 +4,7 @@
 // and the tasks it then queues put the final score, bonuses included, into
 // the high-score table; the files on disk hold the results.
 #include "game/app/Game.h"
+#include "game/app/TaskRunner.h"
 #include "game/ingame/GUIGameCompleteWindow.h"
 #include "game/ingame/GUILevelCompleteWindow.h"
 #include "game/ingame/GUIStageCompleteWindow.h"
@@ -43,12 +44,6 @@ using namespace Corvalid;
 
 namespace {
 
-class SessionGame : public Game {
-public:
-    SessionGame() : Game(GameModeGame) {}
-    void Drain() { ProcessTasks(); }
-};
-
 class ResultsSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,7 +64,7 @@ protected:
         ContentKit::WriteLevelsData(temp.File("program"));
         ContentKit::WriteSceneryData(temp.File("program"));
         ContentKit::WriteResultsData(temp.File("program"));
-        game = std::make_unique<SessionGame>();
+        game = std::make_unique<Game>(GameModeGame);
         player = game->profileManager->SelectOrCreate(u"Ann");
         game->profileManager->activeProfile = player;
     }
@@ -117,7 +112,7 @@ protected:
     }
 
     TestSupport::TempFolder temp;
-    std::unique_ptr<SessionGame> game;
+    std::unique_ptr<Game> game;
     Profile* player = nullptr;
 };
 
@@ -140,7 +135,7 @@ TEST_F(ResultsSessionTest, TheLastLevelWonLeadsThroughTheThreeWindowsToAHighScor
 
     g.taskPlanner->NewGame();
     g.taskPlanner->StartLevel(lastStage, lastLevel);
-    game->Drain();
+    game->taskRunner->ProcessTasks();
     ASSERT_NE(nullptr, g.gameLogic);
     GameLogic& level = *g.gameLogic;
     gameWindow.LoadBackground(true);
@@ -177,7 +172,7 @@ TEST_F(ResultsSessionTest, TheLastLevelWonLeadsThroughTheThreeWindowsToAHighScor
     g.taskPlanner->EndLevel(true);
     g.taskPlanner->AddHighScore();
     g.taskPlanner->NewGame();
-    game->Drain();
+    game->taskRunner->ProcessTasks();
     EXPECT_EQ(nullptr, g.gameLogic);
     ASSERT_FALSE(g.highScores->entries.empty());
     EXPECT_EQ(uint32_t(afterStage), g.highScores->entries[0]->score);

@@ -539,7 +539,7 @@ TEST_F(MenusPlayedPointerTest, ADoubleClickOnTheMapStartsTheFirstLevelWhichIsPla
     SCOPED_TRACE(::testing::Message() << frames * 0.02f << " s of play");
     Save("level_played");
     EXPECT_TRUE(launched);
-    EXPECT_TRUE(game->pointerHeld) << "the mouse moves the bat";
+    EXPECT_TRUE(game->focus->pointerHeld) << "the mouse moves the bat";
     EXPECT_LT(level.geometry->mustDestroyCount, blocks) << "the ball broke blocks";
     EXPECT_GT(level.scoreKeeper->runningScore, score) << "and they scored";
     EXPECT_EQ(level.state, LevelPlaying);

@@ -23,6 +23,7 @@
 #include "game/session/ProfileManager.h"
 #include "game/session/TaskPlanner.h"
 #include "game/widgets/GUIAnimationControl.h"
+#include "gametools/GameSoundTable.h"
 #include "tests/game/menus/MenusFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
         context.playSound = [](int32_t) {};
         fish = std::make_unique<FishManager>(engine.get(), context);
         tasks = std::make_unique<TaskPlanner>();
-        sounds->AddSound(1, GUIOptionsWindow::VolumeTestSound, "menusounds\\volume_slider.ogg", true);
+        sounds->AddSound(1, GameTools::SoundVolumeSlider, "menusounds\\volume_slider.ogg", true);
         menu =
             std::make_unique<MainMenu>(fonts.get(), texts.get(), engine.get(), helper.get(), tasks.get(), levels.get(),
                                        profiles.get(), highScores.get(), sounds.get(), cursor.get(), fish.get());
@@ -369,12 +370,12 @@ TEST_F(OptionsWindowPointerTest, CancelGivesBackTheVolumesAndLeavesDefaultsUnapp
 TEST_F(OptionsWindowPointerTest, HoldingTheSoundSliderPlaysTheTestSoundUntilReleased)
 {
     OpenOptions();
-    EXPECT_NE(sounds->GetSoundState(GUIOptionsWindow::VolumeTestSound), 0);
+    EXPECT_NE(sounds->GetSoundState(GameTools::SoundVolumeSlider), 0);
     Drag(options->soundSlider, 0.4f, false);
-    EXPECT_EQ(sounds->GetSoundState(GUIOptionsWindow::VolumeTestSound), 0) << "playing while held";
+    EXPECT_EQ(sounds->GetSoundState(GameTools::SoundVolumeSlider), 0) << "playing while held";
     Button(false);
     Frames(3);
-    EXPECT_NE(sounds->GetSoundState(GUIOptionsWindow::VolumeTestSound), 0) << "stopped when released";
+    EXPECT_NE(sounds->GetSoundState(GameTools::SoundVolumeSlider), 0) << "stopped when released";
 }
 
 TEST_F(HelpWindowPointerTest, ThePagesTurnBothWaysWithinTheirRangeAndShowTheirModels)

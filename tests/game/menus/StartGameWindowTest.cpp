@@ -1,19 +1,18 @@
-// The level map and the start-game window: the map file read back as its
-// writer wrote it, the map of the shipped stages, a damaged map shown without
-// elements, the selection rule against the profile's progress, clicks and
-// double clicks on the map, the difficulty boxes and the change-difficulty
-// notice, driven through the input seam and checked on screen.
+// The level map and the start-game window: the map of the shipped stages, a
+// damaged map shown without elements, the selection rule against the
+// profile's progress, clicks and double clicks on the map, the difficulty
+// boxes and the change-difficulty notice, driven through the input seam and
+// checked on screen.
 #include "game/menus/GUIStartGameWindow.h"
 
-#include "engine/core/FileError.h"
 #include "engine/core/Log.h"
 #include "engine/gui/GUICheckBox.h"
 #include "game/menus/GUIChangeDifficultyWindow.h"
 #include "game/menus/GUIMapElement.h"
+#include "game/playfield/LevelMapFile.h"
 #include "game/session/LevelManager.h"
 #include "game/session/Profile.h"
 #include "game/widgets/GUIMenuText.h"
-#include "gametools/CheckedFile.h"
 #include "tests/game/menus/MenuWindowFixture.h"
 #include "tools/contentkit/dataset/LevelMapData.h"
 #include "tools/contentkit/writers/LevelListWriter.h"
@@ -52,24 +51,6 @@ std::string Names(const std::vector<ContentKit::MapElementRecord>& records)
 
 } // namespace
 
-TEST(MapElementKindTest, TheNameDecidesTheKindInOrderOfPrecedence)
-{
-    const std::pair<const char*, MapElementKind> cases[] = {
-        {"start", Corvalid::MapElementStart},
-        {"path_0_1", Corvalid::MapElementPath},
-        {"checkpoint_3", Corvalid::MapElementCheckpoint},
-        {"finish", Corvalid::MapElementFinish},
-        // Both "checkpoint" and "path": a path element.
-        {"path_checkpoint", Corvalid::MapElementPath},
-        // "checkpoint" and "start" without "path": a checkpoint.
-        {"start_checkpoint", Corvalid::MapElementCheckpoint},
-        {"lighthouse", Corvalid::MapElementUnknown},
-        {"", Corvalid::MapElementUnknown},
-    };
-    for (const auto& [name, kind] : cases)
-        EXPECT_EQ(GUIMapElement::KindOf(name), kind) << name;
-}
-
 TEST(LevelMapElementsTest, OneElementPerLevelTheFinishStandingForTheLastLevel)
 {
     EXPECT_EQ(Names(ContentKit::LevelMapElements({3, 2})), "start path_0_1 path_0_2 checkpoint_1 finish");
@@ -86,7 +67,7 @@ TEST(LevelMapElementsTest, OneElementPerLevelTheFinishStandingForTheLastLevel)
         // Stages counted as the game counts them: checkpoints and the finish.
         uint32_t stages = 0;
         for (const auto& element : elements) {
-            const MapElementKind kind = GUIMapElement::KindOf(element.name);
+            const MapElementKind kind = Corvalid::LevelMapFile::KindOf(element.name);
             ASSERT_NE(kind, Corvalid::MapElementUnknown) << element.name;
             if (kind == Corvalid::MapElementCheckpoint || kind == Corvalid::MapElementFinish)
                 ++stages;
@@ -190,24 +171,9 @@ protected:
 
 class StartGameWindowPointerTest : public StartGameWindowFixture {};
 
-TEST_F(StartGameWindowFixture, TheMapFileReadsBackAsItsWriterWroteIt)
+TEST_F(StartGameWindowFixture, TheShippedMapShowsOneElementPerLevelNumberedAsTheLevels)
 {
-    std::vector<ContentKit::MapElementRecord> records = ContentKit::LevelMapElements({5, 5});
-    records[3].matrix[1] = 0.25f;
-    temp.Write("data/maps/round.mpf", ContentKit::WriteMapFile(records));
-    GameTools::CheckedFile file(engine->fileManager, GUIStartGameWindow::MapMagic, GUIStartGameWindow::MapVersion);
-    file.Open(0, "data\\maps\\round.mpf");
-    const auto read = GUIStartGameWindow::ReadMapRecords(file);
-    file.Close();
-    ASSERT_EQ(read.size(), records.size());
-    for (size_t i = 0; i < read.size(); ++i) {
-        EXPECT_EQ(read[i].name, records[i].name);
-        for (int j = 0; j < 16; ++j)
-            EXPECT_EQ(read[i].matrix.m[j], records[i].matrix[size_t(j)]) << i << " " << j;
-    }
-
-    // The shipped map: ten elements in three map stages, numbered as the
-    // levels they stand for.
+    // Ten elements in three map stages, numbered as the levels they stand for.
     MakeWindow();
     EXPECT_EQ(window->elements.size(), 10u);
     EXPECT_EQ(window->stageCount, 2u);

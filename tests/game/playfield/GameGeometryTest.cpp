@@ -1,6 +1,6 @@
 // The level geometry: what must be destroyed, the chests' jewels from the
 // shared seeded generator, every level of the default data set built, and a
-// refused level leaving nothing behind.
+// refused level (missing, or with nothing to destroy) leaving nothing behind.
 #include "tests/game/playfield/GeometryFixture.h"
 
 #include "game/playfield/Brick.h"
@@ -254,6 +254,28 @@ TEST_F(DataSetLevelsTest, AMissingMapIsRefusedAndLeavesNothingBehind)
         EXPECT_TRUE(list.empty());
     EXPECT_EQ(0, geometry.mustDestroyCount);
     EXPECT_TRUE(Logged("nothing.map"));
+}
+
+// Descriptions that leave every brick of the first level unbreakable: the
+// level would end at once and store a time nobody could beat.
+TEST_F(DataSetLevelsTest, ALevelWithNoBlockThatMustBeDestroyedIsRefusedAndLeavesNothingBehind)
+{
+    for (ContentKit::BlockTypeData type : ContentKit::LevelBlockTypes()) {
+        if (type.kind != KindBrick)
+            continue;
+        type.hitPoints = 0;
+        type.explosive = false;
+        ASSERT_TRUE(ContentKit::BlockDescriptionWriter::Write(temp.File("data"), type));
+    }
+    GameGeometry geometry(nullptr, engine.get(), effects.get(), nullptr);
+    EXPECT_THROW(geometry.Load(nullptr, nullptr, nullptr, nullptr, 0, 0, "data\\levels\\stage0\\level0.map", 0, false),
+                 Error);
+    EXPECT_TRUE(geometry.blocks.empty());
+    for (const auto& list : geometry.kindLists)
+        EXPECT_TRUE(list.empty());
+    EXPECT_EQ(0, geometry.mustDestroyCount);
+    EXPECT_TRUE(
+        Logged("Game Geometry: Level \"data\\levels\\stage0\\level0.map\" has no block that must be destroyed"));
 }
 
 TEST_F(GameGeometryTest, ABrickThatNeedsABonusIsRefusedWithoutOne)

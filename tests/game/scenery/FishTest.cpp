@@ -11,6 +11,7 @@
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "gametools/GameSoundTable.h"
 #include "tests/game/scenery/AquariumTank.h"
 #include "tests/game/scenery/SceneryFixture.h"
 #include "tools/contentkit/meshes/ProceduralMeshes.h"
@@ -254,7 +255,7 @@ TEST_F(FishTest, FishSwimAndScatterOnlyOnce)
     EXPECT_EQ(escaping, visible);
     EXPECT_EQ(static_cast<int>(sounds.size()), visible);
     for (int32_t sound : sounds)
-        EXPECT_EQ(sound, Fish::EscapeSound);
+        EXPECT_EQ(sound, GameTools::SoundBonusBarrier);
 }
 
 TEST_F(FishTest, SubmarineNeverCruisesAtTheTwoSlowestLevels)

@@ -1,11 +1,13 @@
 // A game session driven through the task queue: the game carries out the
 // tasks the menus would queue, in their order, and reaches the menus through
-// its seams (the probe below records what would be shown). The levels are
+// its screens (recorded here in their place). The levels are
 // those of the default data set.
 #include "game/session/GameSession.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
 #include "game/app/Game.h"
+#include "game/app/TaskRunner.h"
+#include "game/app/TaskScreens.h"
 #include "game/ingame/GUIGameCompleteWindow.h"
 #include "game/ingame/InGameMenu.h"
 #include "game/playfield/GameLogic.h"
@@ -45,17 +47,8 @@ using namespace Corvalid;
 namespace {
 
 // What the tasks show, in order; ShowInGameMenu runs on the level loader.
-class SessionProbe : public Game {
+class RecordedScreens : public TaskScreens {
 public:
-    SessionProbe() : Game(GameModeGame) {}
-    void Drain() { ProcessTasks(); }
-    using Game::ShutDown;
-
-    std::vector<std::string> calls;
-    // Queues a task while the level map is being shown.
-    bool queueFromLevelMap = false;
-
-protected:
     void ShowMainMenu(bool visible) override { calls.push_back(visible ? "main menu" : "main menu hidden"); }
     void ShowLevelError() override { calls.push_back("level error"); }
     void ShowHighScores(const HighScoreEntry* entry) override
@@ -74,6 +67,11 @@ protected:
                                     std::to_string(level->levelInfo.level + 1) + (show ? "" : " hidden")
                               : "in-game none");
     }
+
+    std::vector<std::string> calls;
+    // Queues a task on this planner while the level map is being shown.
+    TaskPlanner* taskPlanner = nullptr;
+    bool queueFromLevelMap = false;
 };
 
 class GameSessionTest : public ::testing::Test {
@@ -97,9 +95,7 @@ protected:
         }
         ContentKit::WriteLevelsData(temp.File("program"));
         ContentKit::WriteSceneryData(temp.File("program"));
-        game = std::make_unique<SessionProbe>();
-        player = game->profileManager->SelectOrCreate(u"Ann");
-        game->profileManager->activeProfile = player;
+        StartGame();
     }
     void TearDown() override
     {
@@ -109,6 +105,18 @@ protected:
         platform::OverrideUserConfigFolder("");
         platform::SetRegistryFiles("", "");
     }
+
+    // A game whose tasks show on the recorded screens, with Ann playing.
+    void StartGame()
+    {
+        game = std::make_unique<Game>(GameModeGame);
+        screens = RecordedScreens();
+        screens.taskPlanner = game->taskPlanner;
+        game->taskRunner->screens = &screens;
+        player = game->profileManager->SelectOrCreate(u"Ann");
+        game->profileManager->activeProfile = player;
+    }
+    void Drain() { game->taskRunner->ProcessTasks(); }
 
     // The active profile as its file holds it.
     std::unique_ptr<Profile> OnDisk() const
@@ -136,12 +144,13 @@ protected:
     std::vector<std::string> Shown()
     {
         std::vector<std::string> calls;
-        calls.swap(game->calls);
+        calls.swap(screens.calls);
         return calls;
     }
 
     TestSupport::TempFolder temp;
-    std::unique_ptr<SessionProbe> game;
+    RecordedScreens screens;
+    std::unique_ptr<Game> game;
     Profile* player = nullptr;
 };
 
@@ -157,7 +166,7 @@ TEST_F(GameSessionTest, TheTasksOfASessionRunInTheirOrder)
     tasks.ShowMainMenu(true);
     tasks.NewGame();
     tasks.StartLevel(0, 0);
-    game->Drain();
+    Drain();
     EXPECT_EQ((Calls{"main menu", "in-game 1-1"}), Shown());
     EXPECT_TRUE(tasks.tasks.empty());
     ASSERT_NE(nullptr, game->gameLogic);
@@ -172,7 +181,7 @@ TEST_F(GameSessionTest, TheTasksOfASessionRunInTheirOrder)
     game->gameLogic->levelTimer->Pause(true);
     tasks.EndLevel(true);
     tasks.StartLevel(0, 1);
-    game->Drain();
+    Drain();
     EXPECT_EQ((Calls{"in-game none", "in-game 1-2"}), Shown());
     EXPECT_EQ(2, session.lives);
     EXPECT_EQ(700, session.score);
@@ -185,7 +194,7 @@ TEST_F(GameSessionTest, TheTasksOfASessionRunInTheirOrder)
     game->gameLogic->scoreKeeper->runningScore = 5000;
     tasks.EndLevel(false);
     tasks.SaveGame(0, 1);
-    game->Drain();
+    Drain();
     EXPECT_EQ(Calls{"in-game none"}, Shown());
     EXPECT_EQ(nullptr, game->gameLogic);
     EXPECT_EQ(2, session.lives);
@@ -199,12 +208,12 @@ TEST_F(GameSessionTest, TheTasksOfASessionRunInTheirOrder)
 
     // A task queued while a task runs comes after those already queued; an
     // unknown task is only popped.
-    game->queueFromLevelMap = true;
+    screens.queueFromLevelMap = true;
     tasks.AddHighScore();
     tasks.ShowLevelMap();
     tasks.tasks.push_back(new Task{99});
     tasks.NewGame();
-    game->Drain();
+    Drain();
     EXPECT_EQ((Calls{"high scores with entry", "level map", "main menu hidden"}), Shown());
     EXPECT_TRUE(tasks.tasks.empty());
     EXPECT_EQ(3, session.lives);
@@ -220,7 +229,7 @@ TEST_F(GameSessionTest, ALevelThatFailsShowsTheLevelErrorAndLeavesNoLevelOpen)
     tasks.StartLevel(0, 2);
     tasks.StartLevel(12, 0);
     tasks.StartLevel(0, 0);
-    game->Drain();
+    Drain();
     EXPECT_EQ((Calls{"in-game 1-2", "in-game none", "level error", "level error", "in-game 1-1"}), Shown())
         << "the open level is closed first; a level missing from the lists fails too; the next one loads";
     ASSERT_NE(nullptr, game->gameLogic);
@@ -232,7 +241,7 @@ TEST_F(GameSessionTest, AContinuedSavedGameStaysOnDiskUntilItsLevelEndsAndALevel
 {
     ASSERT_TRUE(player->SetSavedGame(0, 2, 2, 900, 30.0f));
     game->taskPlanner->ContinueGame();
-    game->Drain();
+    Drain();
     EXPECT_EQ(Calls{"in-game 1-3"}, Shown());
     ASSERT_NE(nullptr, game->gameLogic);
     EXPECT_EQ(2, game->gameLogic->lives);
@@ -248,14 +257,14 @@ TEST_F(GameSessionTest, AContinuedSavedGameStaysOnDiskUntilItsLevelEndsAndALevel
     // The level's end uses it up; the next level starts without it.
     game->taskPlanner->EndLevel(true);
     game->taskPlanner->StartLevel(0, 3);
-    game->Drain();
+    Drain();
     EXPECT_FALSE(player->hasSavedGame);
     EXPECT_FALSE(OnDisk()->hasSavedGame);
 
     // Leaving replaces it with the level left.
     game->taskPlanner->EndLevel(false);
     game->taskPlanner->SaveGame(0, 3);
-    game->Drain();
+    Drain();
     ASSERT_TRUE(OnDisk()->hasSavedGame);
     EXPECT_EQ(3, OnDisk()->savedLevel);
 
@@ -265,7 +274,7 @@ TEST_F(GameSessionTest, AContinuedSavedGameStaysOnDiskUntilItsLevelEndsAndALevel
     ASSERT_TRUE(std::filesystem::remove(map));
     Shown();
     game->taskPlanner->ContinueGame();
-    game->Drain();
+    Drain();
     EXPECT_EQ(Calls{"level error"}, Shown());
     EXPECT_EQ(nullptr, game->gameLogic);
     EXPECT_FALSE(player->hasSavedGame);
@@ -276,7 +285,7 @@ TEST_F(GameSessionTest, ShutDownDropsPendingTasksAndSavesTheLevelsStart)
 {
     // The session the level started from: lives 4, score 0.
     game->taskPlanner->StartLevel(0, 1);
-    game->Drain();
+    Drain();
     ASSERT_NE(nullptr, game->gameLogic);
     GameLogic& level = *game->gameLogic;
     level.lives = 1;
@@ -318,7 +327,7 @@ TEST_F(GameSessionTest, AtShutDownAnOpenLevelBecomesTheSavedGameUnlessTheGameIsL
         // lives 3, score 400 and 20 seconds.
         ASSERT_TRUE(player->SetSavedGame(0, 0, 3, 400, 20.0f));
         game->taskPlanner->ContinueGame();
-        game->Drain();
+        Drain();
         ASSERT_NE(nullptr, game->gameLogic);
         game->gameLogic->lives = 1;
         game->gameLogic->scoreKeeper->runningScore = 2600;
@@ -341,9 +350,7 @@ TEST_F(GameSessionTest, AtShutDownAnOpenLevelBecomesTheSavedGameUnlessTheGameIsL
         // The next case runs on a game of its own, over an empty table.
         game.reset();
         std::filesystem::remove(temp.File("data/Brindlecraft/Saltmere/usersdata/highscores.hsf"));
-        game = std::make_unique<SessionProbe>();
-        player = game->profileManager->SelectOrCreate(u"Ann");
-        game->profileManager->activeProfile = player;
+        StartGame();
     }
     EXPECT_NO_THROW(game.reset()) << "no level, nothing saved";
 }
@@ -351,13 +358,13 @@ TEST_F(GameSessionTest, AtShutDownAnOpenLevelBecomesTheSavedGameUnlessTheGameIsL
 TEST_F(GameSessionTest, LosingTheFocusInPlayPausesTheLevelOnceAndItsReturnLeavesItPaused)
 {
     game->taskPlanner->StartLevel(0, 1);
-    game->Drain();
+    Drain();
     ASSERT_NE(nullptr, game->gameLogic);
     GameLogic& level = *game->gameLogic;
     const auto focus = [&](bool on) { ASSERT_TRUE(Focus(on)); };
     focus(false);
     game->Frame();
-    EXPECT_TRUE(game->pausedByFocus);
+    EXPECT_TRUE(game->focus->pausedByFocus);
     EXPECT_EQ(LevelPaused, level.state) << "the pause shows in the frame the focus went";
     EXPECT_TRUE(level.levelTimer->paused);
     game->Frame();
@@ -366,7 +373,7 @@ TEST_F(GameSessionTest, LosingTheFocusInPlayPausesTheLevelOnceAndItsReturnLeaves
 
     focus(true);
     game->Frame();
-    EXPECT_FALSE(game->pausedByFocus);
+    EXPECT_FALSE(game->focus->pausedByFocus);
     EXPECT_EQ(LevelPaused, level.state) << "the player resumes";
     EXPECT_TRUE(level.levelTimer->paused);
 }
@@ -374,7 +381,7 @@ TEST_F(GameSessionTest, LosingTheFocusInPlayPausesTheLevelOnceAndItsReturnLeaves
 TEST_F(GameSessionTest, LosingTheFocusWhileALevelCompletesStopsOnlyItsClock)
 {
     game->taskPlanner->StartLevel(0, 1);
-    game->Drain();
+    Drain();
     ASSERT_NE(nullptr, game->gameLogic);
     GameLogic& level = *game->gameLogic;
     // The clock runs (the first ball was launched) and the level completes.

@@ -39,6 +39,13 @@ protected:
             rows.push_back({entry->name, entry->score, entry->serial});
         return rows;
     }
+    int Warnings() const
+    {
+        int count = 0;
+        for (const VantorEngine::LogMessage& message : log.FrameMessagesCopy())
+            count += message.type == LogMessageType::Warning ? 1 : 0;
+        return count;
+    }
     static ContentKit::HighScoresRecord Numbered(int count)
     {
         ContentKit::HighScoresRecord table;
@@ -55,7 +62,7 @@ TEST_F(HighScoresTest, ATableWrittenByTheWriterLoadsAndSavesBackByteForByte)
     ContentKit::HighScoresRecord full = Numbered(10);
     full.nextSerial = 0x80000005u; // beyond int32: stored as its bit pattern
     full.entries[0].name = u"Ёлка 🐟";
-    full.entries[1].score = 0xFFFFFFF0u;
+    full.entries[1].score = HighScores::MostScore;
     std::swap(full.entries[0], full.entries[1]);
     const ContentKit::HighScoresRecord twelve = Numbered(12);
     ContentKit::HighScoresRecord firstTen = twelve;
@@ -80,6 +87,63 @@ TEST_F(HighScoresTest, ATableWrittenByTheWriterLoadsAndSavesBackByteForByte)
         ASSERT_TRUE(table->Save());
         EXPECT_EQ(ReadBytes(TableHost()), ContentKit::WriteHighScores(c.expected));
     }
+}
+
+TEST_F(HighScoresTest, NumbersOutsideTheirRangeAreMendedOnceLoggedAndNeverSavedBack)
+{
+    struct Case {
+        const char* what;
+        ContentKit::HighScoresRecord written;
+        ContentKit::HighScoresRecord expected;
+        const char* warning; // null: nothing is mended
+    };
+    const auto table = [](uint32_t nextSerial, std::vector<ContentKit::HighScoreRecord> entries) {
+        ContentKit::HighScoresRecord record;
+        record.nextSerial = nextSerial;
+        record.entries = std::move(entries);
+        return record;
+    };
+    const Case cases[] = {
+        // The file's int32 reads these as negative scores: they become 0 and
+        // the table is put back in order.
+        {"score -16", table(3, {{u"Ann", 0xFFFFFFF0u, 0}, {u"Bob", 500, 1}, {u"Cy", 100, 2}}),
+         table(3, {{u"Bob", 500, 1}, {u"Cy", 100, 2}, {u"Ann", 0, 0}}), "the score of entry 1 -16 is out of range"},
+        {"score -2^31", table(2, {{u"Ann", 700, 0}, {u"Bob", 0x80000000u, 1}}),
+         table(2, {{u"Ann", 700, 0}, {u"Bob", 0, 1}}), "the score of entry 2 -2147483648"},
+        {"largest score", table(1, {{u"Ann", HighScores::MostScore, 0}}),
+         table(1, {{u"Ann", HighScores::MostScore, 0}}), nullptr},
+        // A next serial an entry already has would list a new equal score first.
+        {"next serial behind the entries", table(1, {{u"Ann", 700, 7}, {u"Bob", 500, 2}}),
+         table(8, {{u"Ann", 700, 7}, {u"Bob", 500, 2}}), "the next serial number 1 is not above the entries' 7"},
+        {"next serial beyond int32", table(0x80000005u, {{u"Ann", 700, 0x80000004u}}),
+         table(0x80000005u, {{u"Ann", 700, 0x80000004u}}), nullptr},
+        {"largest serial", table(5, {{u"Ann", 700, 0xFFFFFFFFu}}), table(5, {{u"Ann", 700, 0xFFFFFFFFu}}), nullptr},
+        {"empty table, any serial", table(0x90000000u, {}), table(0x90000000u, {}), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.ClearFrameMessages();
+        WriteBytes(TableHost(), ContentKit::WriteHighScores(c.written));
+        auto loaded = Open();
+        EXPECT_EQ(loaded->nextSerial, c.expected.nextSerial);
+        EXPECT_EQ(Rows(*loaded), c.expected.entries);
+        EXPECT_EQ(Warnings(), c.warning ? 1 : 0);
+        if (c.warning) {
+            EXPECT_TRUE(Logged(LogMessageType::Warning, c.warning));
+        }
+        ASSERT_TRUE(loaded->Save());
+        EXPECT_EQ(ReadBytes(TableHost()), ContentKit::WriteHighScores(c.expected));
+    }
+
+    // A score past what the file holds is stored as the largest it holds.
+    fs::remove(TableHost());
+    auto adding = Open();
+    const HighScoreEntry* entry = adding->AddEntry(0xFFFFFFFFu, u"Ann");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->score, HighScores::MostScore);
+    auto reread = Open();
+    ASSERT_EQ(reread->entries.size(), 1u);
+    EXPECT_EQ(reread->entries[0]->score, HighScores::MostScore);
 }
 
 TEST_F(HighScoresTest, WithoutAFileAnEmptyTableIsWritten)

@@ -213,16 +213,27 @@ TEST_F(ProfileTest, AFailedSaveIsReportedLoggedAndLeavesThePreviousFile)
 {
     Profile profile(&log, &files, u"Disk", UserData());
     const std::string before = ReadBytes(ProfileHost(profile.fileName));
-    // The file beside the target leads to a disk that is always full: the
-    // bytes fail on their way out, after the file was opened.
-    fs::create_symlink("/dev/full", ProfileHost(profile.fileName) + ".new");
     for (int i = 0; i < 200; ++i)
         profile.lastResults.push_back(Corvalid::LevelResult{0, i, 1.0f, {}});
-    EXPECT_FALSE(profile.Save());
-    EXPECT_FALSE(profile.saveError.empty());
-    EXPECT_TRUE(Logged(LogMessageType::Error, "Failed to save profile"));
-    EXPECT_EQ(ReadBytes(ProfileHost(profile.fileName)), before);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(ProfileHost(profile.fileName) + ".new")));
+    // The file beside the target leads to a disk that is always full: the
+    // bytes fail on their way out, after the file was opened. Saved twice so:
+    // each failure is logged with the file and the reason, and standard error
+    // hears of the file once.
+    std::error_code error;
+    ::testing::internal::CaptureStderr();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        log.ClearFrameMessages();
+        fs::create_symlink("/dev/full", ProfileHost(profile.fileName) + ".new", error);
+        EXPECT_FALSE(profile.Save());
+        EXPECT_FALSE(profile.saveError.empty());
+        EXPECT_TRUE(Logged(LogMessageType::Error, "Failed to save profile \"" + profile.GetFilePath("") + "\": "));
+        EXPECT_TRUE(Logged(LogMessageType::Error, "No space left on device"));
+        EXPECT_EQ(ReadBytes(ProfileHost(profile.fileName)), before);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(ProfileHost(profile.fileName) + ".new")));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Test: Failed to save profile"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Failed to save"), said.rfind("Failed to save")) << "once: " << said;
 
     // The disk has room again: the next save goes through.
     EXPECT_TRUE(profile.Save());

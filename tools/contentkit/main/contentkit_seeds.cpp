@@ -3,14 +3,20 @@
 // encoding for the text-file reader, sounds, pictures, shader libraries,
 // models, octrees and particle files of both versions, settings files,
 // registry files, game texts, typed binary files, the game's profiles,
-// profile list and high scores, and one small level's lists and files, all
-// made by the kit's writers.
+// profile list and high scores, one small level's lists and files, the data
+// set's block descriptions of every kind, level maps of the menus and fonts
+// files, all made by the kit's writers.
+#include "tools/contentkit/dataset/FontsData.h"
+#include "tools/contentkit/dataset/LevelMapData.h"
+#include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/pictures/PictureSeeds.h"
 #include "tools/contentkit/sounds/SoundSeeds.h"
 #include "tools/contentkit/writers/AtomicFile.h"
 #include "tools/contentkit/writers/ByteWriter.h"
+#include "tools/contentkit/writers/FieldWriter.h"
 #include "tools/contentkit/writers/HighScoresWriter.h"
 #include "tools/contentkit/writers/LevelSeeds.h"
+#include "tools/contentkit/writers/MapFileWriter.h"
 #include "tools/contentkit/writers/ModelSeeds.h"
 #include "tools/contentkit/writers/PackWriter.h"
 #include "tools/contentkit/writers/ParticleWriter.h"
@@ -222,6 +228,42 @@ std::vector<std::pair<std::string, std::pair<std::string, std::string>>> LevelFi
     return files;
 }
 
+// Every block type of the data set behind its kind byte (the high bit turns
+// fragments on), the data set's fields for the level target, the menus' map
+// for the data set's stages and for a small game, and fonts files in two
+// encodings.
+std::vector<std::pair<std::string, std::pair<std::string, std::string>>> DataSetFiles()
+{
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> files;
+    for (const ContentKit::BlockTypeData& type : ContentKit::LevelBlockTypes())
+        files.push_back({"blockdescriptions_fuzz",
+                         {type.name + ".ini", std::string(1, static_cast<char>(type.kind | 0x80)) +
+                                                  ContentKit::BlockDescriptionWriter::Build(type)}});
+    for (const auto& [name, walls] : ContentKit::LevelFields())
+        files.push_back({"levelfiles_fuzz", {name, std::string(1, '\x05') + ContentKit::FieldWriter::Build(walls)}});
+
+    std::vector<size_t> stages;
+    for (const auto& levels : ContentKit::LevelSourceFiles())
+        stages.push_back(levels.size());
+    files.push_back({"mapfile_fuzz", {"base.mpf", ContentKit::WriteMapFile(ContentKit::LevelMapElements(stages))}});
+    files.push_back({"mapfile_fuzz", {"small.mpf", ContentKit::WriteMapFile(ContentKit::LevelMapElements({2, 1}))}});
+    files.push_back({"mapfile_fuzz", {"empty.mpf", ContentKit::WriteMapFile({})}});
+
+    std::vector<std::u16string> lines = {u"// fonts: count, default, then one line per font", u"13", u"2"};
+    for (const ContentKit::GameFont& font : ContentKit::GameFonts()) {
+        const std::string name = "font" + std::to_string(lines.size() - 3);
+        const std::string line = "data\\fonts\\" + name + ".fnt fonts\\" + name + ".tga fonts\\" + name +
+                                 "_alpha.tga " + std::to_string(font.pixelHeight) + " 0.3 1 " +
+                                 (font.outline ? "1" : "0") + " // " + font.role;
+        lines.emplace_back(line.begin(), line.end());
+    }
+    const std::u16string fonts = ContentKit::JoinLines(lines);
+    files.push_back({"fonts_fuzz", {"fonts_ansi.ini", ContentKit::EncodeTextFile(fonts, TextFileEncoding::Ansi)}});
+    files.push_back(
+        {"fonts_fuzz", {"fonts_utf16le.ini", ContentKit::EncodeTextFile(fonts, TextFileEncoding::Utf16LE)}});
+    return files;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,6 +306,8 @@ int main(int argc, char** argv)
         for (const auto& [name, bytes] : TypedFiles())
             written += ContentKit::WriteFileAtomically(corpus + "/checkedfile_fuzz/" + name, bytes) ? 1 : 0;
         for (const auto& [target, file] : UserFiles())
+            written += ContentKit::WriteFileAtomically(corpus + "/" + target + "/" + file.first, file.second) ? 1 : 0;
+        for (const auto& [target, file] : DataSetFiles())
             written += ContentKit::WriteFileAtomically(corpus + "/" + target + "/" + file.first, file.second) ? 1 : 0;
         for (const auto& [target, file] : LevelFiles())
             written += ContentKit::WriteFileAtomically(corpus + "/" + target + "/" + file.first, file.second) ? 1 : 0;

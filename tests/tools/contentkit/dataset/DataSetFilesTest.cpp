@@ -15,17 +15,17 @@
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/TextureManager.h"
-#include "game/app/Game.h"
 #include "game/menus/GUIChangeVideoModeWindow.h"
 #include "game/menus/GUIFirstScreenWindow.h"
 #include "game/menus/GUIMainMenuBackgroundWindow.h"
-#include "game/menus/GUIStartGameWindow.h"
 #include "game/playfield/GameField.h"
 #include "game/playfield/LevelFiles.h"
+#include "game/playfield/LevelMapFile.h"
 #include "game/scenery/Effects.h"
 #include "game/scenery/GUIAquariumWindow.h"
 #include "game/session/ConfigApplier.h"
 #include "game/session/LevelManager.h"
+#include "gametools/GameSoundTable.h"
 #include "gametools/LanguageManager.h"
 #include "platform/folders/Folders.h"
 #include "tests/support/TempFolder.h"
@@ -166,9 +166,9 @@ protected:
         for (int quality = 0; quality < 3; ++quality)
             names.insert(Corvalid::ConfigApplier::PresetFile(quality));
         // Sounds and music.
-        for (const std::string& sound : Corvalid::Game::GameSoundNames())
+        for (const std::string& sound : GameTools::GameSoundTable::GameSoundNames())
             names.insert(std::string("data\\sounds\\gamesounds\\") + sound + ".ogg");
-        for (const std::string& track : Corvalid::Game::MusicFiles())
+        for (const std::string& track : GameTools::GameSoundTable::MusicFiles())
             names.insert("data\\sounds\\" + track);
         // Particle systems of the scenery's effects.
         for (const char* effect : Corvalid::Effects::TemplateFiles)
@@ -189,7 +189,7 @@ protected:
                 AddModel(model);
         // The level map, the levels' shared tables, and every level of every
         // stage with the field, scenery and lighting it names.
-        names.insert(Corvalid::GUIStartGameWindow::MapFile);
+        names.insert(Corvalid::LevelMapFile::Path);
         names.insert(Corvalid::LevelFiles::FloatsPath);
         names.insert(Corvalid::LevelFiles::AnimationsPath);
         Corvalid::LevelManager levels(&log, packedFiles.get());

@@ -2,7 +2,7 @@
 // event, loops that join without a step, music long enough to loop calmly
 // and jingles that end.
 #include "tools/contentkit/dataset/SoundsData.h"
-#include "game/app/Game.h"
+#include "gametools/GameSoundTable.h"
 
 #include "engine/audio/SoundFileReaderOGG.h"
 #include "engine/core/FileBinary.h"
@@ -120,7 +120,7 @@ TEST_F(SoundsDataTest, EveryFileTheGameAndTheWidgetsPlayIsMade)
 {
     std::set<std::string> expected;
     // Every sound the game loads by number.
-    for (const std::string& name : Corvalid::Game::GameSoundNames())
+    for (const std::string& name : GameTools::GameSoundTable::GameSoundNames())
         expected.insert(std::string("gamesounds/") + name + ".ogg");
     for (const char* name : {"volume_slider", "charge_score", "button_select", "button_press", "edit"})
         expected.insert(std::string("menusounds/") + name + ".ogg");

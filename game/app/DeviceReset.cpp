@@ -1,0 +1,83 @@
+#include "game/app/DeviceReset.h"
+
+#include "game/app/GameWorker.h"
+#include "game/menus/GUIChangeVideoModeWindow.h"
+
+#include "engine/Engine.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/core/Controls_DI7.h"
+#include "engine/core/TimeManager.h"
+#include "engine/core/Timer.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/RenderSystem_D3D7.h"
+#include "gametools/GameSounds.h"
+
+#include "platform/time/Time.h"
+
+#include <utility>
+#include <vector>
+
+namespace Corvalid {
+
+DeviceReset::DeviceReset(VantorEngine::Engine* engine, GameTools::GameSounds* gameSounds, GameWorker* worker)
+    : engine(engine), gameSounds(gameSounds), worker(worker)
+{}
+
+void DeviceReset::Run(GUIChangeVideoModeWindow* changeVideoModeWindow, bool onFirstScreen)
+{
+    VantorEngine::RenderSystem* renderSystem = engine->renderSystem;
+    if (gameSounds)
+        gameSounds->PauseAllMusic(true, false, 1.0f);
+    if (engine->soundManager)
+        engine->soundManager->Update(true);
+    if (renderSystem->texturesLost) {
+        // Everything but the text is hidden while the notice shows. The notice
+        // of an earlier switch that still fades is replaced by the new one,
+        // so it is not remembered here.
+        const VantorEngine::Model* oldNotice =
+            changeVideoModeWindow && changeVideoModeWindow->notice ? changeVideoModeWindow->notice->model : nullptr;
+        std::vector<std::pair<VantorEngine::Model*, bool>> hidden;
+        engine->modelManager->models.ForEach([&](VantorEngine::Model* model) {
+            if (model->name == "font_model" || model == oldNotice)
+                return;
+            hidden.emplace_back(model, (model->flags & VantorEngine::ModelFlags::Visible) != 0);
+            model->flags &= ~VantorEngine::ModelFlags::Visible;
+        });
+        renderSystem->Reset(1);
+        // On the first screen the device is rebuilt without the notice.
+        const bool notice = changeVideoModeWindow && !onFirstScreen;
+        if (notice)
+            changeVideoModeWindow->Show();
+        worker->Run(engine, "ChangeVideoMode", [this] { ChangeVideoMode(); });
+        for (const auto& [model, visible] : hidden)
+            if (visible)
+                model->flags |= VantorEngine::ModelFlags::Visible;
+        if (notice) {
+            changeVideoModeWindow->elapsed = 0.0f;
+            changeVideoModeWindow->fading = true;
+        }
+    } else {
+        renderSystem->Reset(3);
+    }
+    if (gameSounds)
+        gameSounds->PauseAllMusic(false, true, 1.0f);
+    // The keys that led here must be let go before any counts again.
+    engine->controls->keysBlocked = true;
+}
+
+void DeviceReset::ChangeVideoMode()
+{
+    VantorEngine::Timer* timer = engine->timeManager->defaultTimer;
+    const float start = timer->GetTime();
+    // Textures are only marked for upload: the main thread uploads them at
+    // their next use.
+    engine->renderSystem->Reset(2);
+    // The notice stays on screen for three seconds at least.
+    while (timer->GetTime() - start < 3.0f)
+        platform::SleepMilliseconds(10);
+}
+
+} // namespace Corvalid

@@ -1,0 +1,56 @@
+#include "game/app/GameWorker.h"
+
+#include "engine/Engine.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Window.h"
+#include "engine/render/RenderSystem_D3D7.h"
+
+#include "platform/time/Time.h"
+#include "platform/window/MessagePump.h"
+#include "platform/window/Window.h"
+
+namespace Corvalid {
+
+void GameWorker::Run(VantorEngine::Engine* engine, const std::string& name, const std::function<void()>& body)
+{
+    done = false;
+    failure = nullptr;
+    const bool started = thread.Start(name, [this, body] {
+        try {
+            body();
+            done = true;
+        } catch (...) {
+            // Raised again on the main thread once the worker has ended.
+            failure = std::current_exception();
+        }
+    });
+    if (!started)
+        engine->log->Fatal("Failed to create \"" + name + "\" thread");
+
+    const bool streamSound = VantorEngine::ToLowerCopy(name) != "loadgameobjects";
+    for (;;) {
+        platform::Message message;
+        if (platform::MessagePump::Peek(message)) {
+            platform::MessagePump::Dispatch(message);
+            continue;
+        }
+        if (!engine->window->fullscreen)
+            engine->renderSystem->SwapBuffers();
+        if (streamSound && engine->soundManager)
+            engine->soundManager->Update(false);
+        if (thread.HasEnded() || done)
+            break;
+        platform::SleepMilliseconds(20);
+    }
+    // The worker may still be returning after it set its flag.
+    thread.Join();
+    if (failure) {
+        std::exception_ptr ended = failure;
+        failure = nullptr;
+        std::rethrow_exception(ended);
+    }
+}
+
+} // namespace Corvalid

@@ -1,0 +1,33 @@
+#pragma once
+// The game's one worker thread. Run starts a body on the worker of the name
+// while the main thread keeps the window alive: it dispatches the pending
+// messages, presents the last frame again in windowed mode, keeps sound
+// streaming (not while the game objects load) and sleeps 20 ms at a time,
+// until the worker ends. An exception that ended the worker is raised again
+// on the main thread.
+#include "platform/thread/Thread.h"
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace VantorEngine {
+class Engine;
+} // namespace VantorEngine
+
+namespace Corvalid {
+
+class GameWorker {
+public:
+    void Run(VantorEngine::Engine* engine, const std::string& name, const std::function<void()>& body);
+
+    platform::Thread thread;
+    // Set by the worker as its last step and read by the main thread.
+    std::atomic<bool> done{false};
+
+private:
+    std::exception_ptr failure;
+};
+
+} // namespace Corvalid
