@@ -21,7 +21,9 @@
 //   resident memory of the program in the level (goal under 200 MB): all of
 //   it, its own allocations (anonymous) and mapped files (mostly the code of
 //   the libraries, the software rasteriser's among them), with the textures'
-//   size as the texture manager counts it. "off" is the high preset with
+//   size as the texture manager counts it; the last frame is left as a
+//   picture, "busiest_level_bench_<level>_<setting>.png", in the working
+//   folder. "off" is the high preset with
 //   every effect switched off (caustic light, shadows, plankton, particles,
 //   fish, chest glow, block fragments). A table at the end puts each
 //   preset's frames per second beside the same level's with every effect off.
@@ -33,6 +35,7 @@
 //   swapped. Its CPU time (of the main thread) is the frame's CPU time
 //   outside the rasteriser (goal under 4 ms).
 #include "bench/ResidentMemory.h"
+#include "tests/game/scenery/ScenePicture.h"
 
 #include "game/app/ConfigApplier.h"
 #include "game/app/Game.h"
@@ -61,6 +64,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/TextureManager.h"
 
+#include "platform/capture/FrameReadBack.h"
 #include "platform/folders/Folders.h"
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/registry/Registry.h"
@@ -302,6 +306,15 @@ void BM_LevelFrameDrawn(benchmark::State& state, int which, Setting setting)
         double(s.game->engine->shaderManager->GetTextureManager()->GetUsedVideoMemorySize()) / 1048576.0;
     state.counters["stage"] = double(choice.stage);
     state.counters["level"] = double(choice.level);
+    // The last frame stays in the working folder for a person to compare the
+    // settings' looks.
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    if (platform::FrameReadBack::Read(device, pixels, width, height) == platform::GraphicsResult::Ok &&
+        pixels.size() == size_t(width) * height * 4)
+        SceneryTest::SavePng(std::string("busiest_level_bench_") + MeasuredNames[which] + "_" + SettingNames[setting] +
+                                 ".png",
+                             pixels, width, height);
     framesPerSecond[which][setting] = state.counters["fps"];
     residentMegabytes[which][setting] = state.counters["rss_mb"];
     processorMilliseconds[which][setting] = state.counters["processor_ms_per_frame"];
