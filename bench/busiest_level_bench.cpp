@@ -13,12 +13,17 @@
 // where a block that moves along a path counts twice.
 //
 // - BM_LevelFrameDrawn/<level>/<setting>: frames drawn by the driver (Mesa's
-//   software rasteriser under Xvfb): frames per second, models, draw calls
-//   and OpenGL state calls per frame (the device's counters), and the
+//   software rasteriser under Xvfb): frames per second; the processor time
+//   of the whole process (every thread, the rasteriser's among them) per
+//   frame, which a loaded machine stretches far less than the wall clock and
+//   so orders the settings' costs where frames per second cannot; models,
+//   draw calls and OpenGL state calls per frame (the device's counters), and the
 //   resident memory of the program in the level (goal under 200 MB): all of
 //   it, its own allocations (anonymous) and mapped files (mostly the code of
 //   the libraries, the software rasteriser's among them), with the textures'
-//   size as the texture manager counts it. "off" is the high preset with
+//   size as the texture manager counts it; the last frame is left as a
+//   picture, "busiest_level_bench_<level>_<setting>.png", in the working
+//   folder. "off" is the high preset with
 //   every effect switched off (caustic light, shadows, plankton, particles,
 //   fish, chest glow, block fragments). A table at the end puts each
 //   preset's frames per second beside the same level's with every effect off.
@@ -30,6 +35,7 @@
 //   swapped. Its CPU time (of the main thread) is the frame's CPU time
 //   outside the rasteriser (goal under 4 ms).
 #include "bench/ResidentMemory.h"
+#include "tests/game/scenery/ScenePicture.h"
 
 #include "game/app/Game.h"
 #include "game/menus/GUIFirstScreenWindow.h"
@@ -58,6 +64,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/TextureManager.h"
 
+#include "platform/capture/FrameReadBack.h"
 #include "platform/folders/Folders.h"
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/registry/Registry.h"
@@ -70,6 +77,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -259,6 +267,7 @@ LevelChoice Choice(Session& s, int which)
 // Frames per second of each level and setting, for the table at the end.
 double framesPerSecond[MeasuredCount][SettingCount] = {};
 double residentMegabytes[MeasuredCount][SettingCount] = {};
+double processorMilliseconds[MeasuredCount][SettingCount] = {};
 
 struct FrameCounts {
     uint64_t draws = 0, states = 0, models = 0;
@@ -277,13 +286,16 @@ void BM_LevelFrameDrawn(benchmark::State& state, int which, Setting setting)
     const uint64_t states = device.StateCallCount();
     uint64_t models = 0;
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t processorStart = std::clock();
     for (auto _ : state) {
         s.Frame();
         models += s.game->engine->modelManager->drawnModelCount;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double processorSeconds = double(std::clock() - processorStart) / CLOCKS_PER_SEC;
     const double frames = double(std::max<int64_t>(state.iterations(), 1));
     state.counters["fps"] = double(state.iterations()) / std::max(seconds, 1e-9);
+    state.counters["processor_ms_per_frame"] = processorSeconds * 1000.0 / frames;
     state.counters["models_drawn_per_frame"] = double(models) / frames;
     state.counters["draw_calls_per_frame"] = double(device.DrawCallCount() - draws) / frames;
     state.counters["gl_state_calls_per_frame"] = double(device.StateCallCount() - states) / frames;
@@ -294,8 +306,18 @@ void BM_LevelFrameDrawn(benchmark::State& state, int which, Setting setting)
         double(s.game->engine->shaderManager->GetTextureManager()->GetUsedVideoMemorySize()) / 1048576.0;
     state.counters["stage"] = double(choice.stage);
     state.counters["level"] = double(choice.level);
+    // The last frame stays in the working folder for a person to compare the
+    // settings' looks.
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    if (platform::FrameReadBack::Read(device, pixels, width, height) == platform::GraphicsResult::Ok &&
+        pixels.size() == size_t(width) * height * 4)
+        SceneryTest::SavePng(std::string("busiest_level_bench_") + MeasuredNames[which] + "_" + SettingNames[setting] +
+                                 ".png",
+                             pixels, width, height);
     framesPerSecond[which][setting] = state.counters["fps"];
     residentMegabytes[which][setting] = state.counters["rss_mb"];
+    processorMilliseconds[which][setting] = state.counters["processor_ms_per_frame"];
 }
 
 void BM_BusiestLevelFrameCpu(benchmark::State& state)
@@ -352,11 +374,13 @@ void PrintTable()
         return;
     std::printf("\nlevel 1-1 is stage 0, level 0; the busiest is stage %d, level %d (%zu blocks, %zu moving)\n",
                 session->busiest.stage, session->busiest.level, session->busiest.blocks, session->busiest.moving);
-    std::printf("%-10s %-7s %8s %14s %8s\n", "level", "preset", "fps", "fps effects off", "rss MB");
+    std::printf("%-10s %-7s %8s %14s %12s %12s %8s\n", "level", "preset", "fps", "fps effects off", "cpu ms/frame",
+                "effects off", "rss MB");
     for (int which = 0; which < MeasuredCount; ++which)
         for (int setting = 0; setting < SettingOff; ++setting)
-            std::printf("%-10s %-7s %8.1f %14.1f %8.1f\n", MeasuredNames[which], SettingNames[setting],
+            std::printf("%-10s %-7s %8.1f %14.1f %12.1f %12.1f %8.1f\n", MeasuredNames[which], SettingNames[setting],
                         framesPerSecond[which][setting], framesPerSecond[which][SettingOff],
+                        processorMilliseconds[which][setting], processorMilliseconds[which][SettingOff],
                         residentMegabytes[which][setting]);
 }
 

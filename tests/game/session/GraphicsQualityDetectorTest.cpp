@@ -194,7 +194,7 @@ TEST_F(GraphicsQualityDetectorTest, DetectsOnTheTestSceneAndAppliesTheChosenPres
                                   engine->config, true);
     EXPECT_EQ(graphicsQuality, quality);
     EXPECT_EQ(autoDetected, 1);
-    EXPECT_EQ(engine->config->engineVariables.r_use_mip_mapping, quality > 0);
+    EXPECT_EQ(engine->config->engineVariables.r_use_mip_mapping, quality == 2);
     EXPECT_EQ(engine->config->GetValueString("r_texture_anisotropy"), quality == 2 ? "4" : "1");
     if (quality == 0) {
         EXPECT_EQ(engine->config->GetValueString("v_mode"), "800x600x32");

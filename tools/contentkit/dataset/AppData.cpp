@@ -146,10 +146,11 @@ std::string PresetText(int quality)
 {
     // low: what a software rasteriser keeps smooth at 800 x 600; medium: the
     // low environment (no plants or light rays, whose large blended surfaces
-    // cost about as much fill as all the rest) with shadows, fish and mip
-    // maps, but without the caustic light (which there would be one more
-    // blended layer over the whole floor), plankton, chest glow or
-    // anisotropic filtering; high: everything.
+    // cost about as much fill as all the rest) with shadows and fish, but
+    // without the caustic light (which there would be one more blended layer
+    // over the whole floor), plankton, chest glow or mip maps (a software
+    // rasteriser samples a mip-mapped texture from two levels, which costs a
+    // quarter of the medium frame); high: everything.
     struct Setting {
         const char* name;
         const char* values[3];
@@ -164,7 +165,7 @@ std::string PresetText(int quality)
         {"r_plankton", {"0", "0", "1"}},
         {"r_particles", {"1", "1", "1"}},
         {"r_fish", {"0", "1", "1"}},
-        {"r_use_mip_mapping", {"0", "1", "1"}},
+        {"r_use_mip_mapping", {"0", "0", "1"}},
         {"r_texture_anisotropy", {"1", "1", "4"}},
     };
     const char* const names[3] = {"low", "medium", "high"};
