@@ -159,7 +159,7 @@ protected:
     void OpenPage()
     {
         menu->Show(true);
-        ASSERT_TRUE(FramesUntilFaded(menu->mainMenuWindow->control));
+        ASSERT_TRUE(FramesUntilFaded(menu->mainMenuWindow->control.get()));
         Click(menu->mainMenuWindow->screensaverButton);
         ASSERT_TRUE(page->IsPageShown());
         ASSERT_TRUE(FramesUntilFaded(page->control.get()));
@@ -449,7 +449,7 @@ TEST_F(ScreensaverPagePointerTest, TheNoticeLeavesWithThePageAndItsTimerGoesOn)
     EXPECT_FALSE(page->noticeLayer->IsShown());
     const float timer = page->noticeTimer;
     EXPECT_GE(timer, 20.0f);
-    ASSERT_TRUE(FramesUntilFaded(menu->mainMenuWindow->control));
+    ASSERT_TRUE(FramesUntilFaded(menu->mainMenuWindow->control.get()));
     SaveScreen("screensaver_page_notice_left");
     // The main menu is not darkened: its greeting shows in full white.
     EXPECT_GT(CountBright(250, 398, 550, 424), 60);
