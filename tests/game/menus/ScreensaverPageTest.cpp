@@ -171,7 +171,7 @@ protected:
         const std::pair<const char*, const VantorEngine::GUIWindow*> windows[] = {
             {"main", menu->mainMenuWindow->root},         {"page", page->pageWindow},
             {"question", page->questionWindow->root},     {"done", page->doneWindow->root},
-            {"options", page->optionsWindow->rootWindow},
+            {"options", page->optionsWindow->root},
         };
         for (const auto& [name, root] : windows)
             if (root->IsShown())
@@ -272,7 +272,7 @@ TEST_F(ScreensaverPagePointerTest, TheOptionsChangeAndAreSavedInTheActiveProfile
 
     Click(page->optionsButton);
     ASSERT_EQ(Shown(), "options");
-    ASSERT_TRUE(FramesUntilFaded(options->animation));
+    ASSERT_TRUE(FramesUntilFaded(options->control.get()));
     SaveScreen("screensaver_page_options");
     EXPECT_EQ(options->aquariumIndex, 1);
     // Tank 3, leaving on any key, no cursor.
