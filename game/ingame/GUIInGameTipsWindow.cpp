@@ -62,20 +62,20 @@ void SetVisibleBit(GUIWindow* window, bool visible)
 
 } // namespace
 
-GUIInGameTipsWindow::GUIInGameTipsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper,
-                                         GameTools::Fonts* fonts, GameTools::GameTexts* gameTexts,
+GUIInGameTipsWindow::GUIInGameTipsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
+                                         GameTools::Fonts* fonts, GameTools::GameTexts* texts,
                                          ProfileManager* profileManager, GUIWindow* parent)
-    : engine(engine), timeManager(engine->timeManager), controls(engine->controls),
-      shaderManager(engine->shaderManager), modelManager(engine->modelManager), guiManager(engine->guiManager),
-      guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), profileManager(profileManager)
+    : GUIMenuWindow(engine, helper, fonts, texts), timeManager(engine->timeManager),
+      shaderManager(engine->shaderManager), modelManager(engine->modelManager), profileManager(profileManager)
 {
-    animationControl = new GUIAnimationControl(engine, FadeSpeed);
-    window = guiHelper->CreateWindow(0, Vector2(MenuLayout::FrameLeft, 186.0f), MenuLayout::SmallFrameSize,
-                                     MenuLayout::MediumFrame.picture, MenuLayout::MediumFrame.opacity, parent);
-    showTipsBox = guiHelper->CreateCheckBox(1, Vector2(31.0f, 31.0f), MenuLayout::CheckBoxSize,
-                                            MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, window);
-    okButton = guiHelper->CreateButton(false, 1, Vector2(339.0f, 22.0f), MenuLayout::SmallButtonSize,
-                                       MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, window);
+    // Tips fade in more slowly than the other windows.
+    control->speed = FadeSpeed;
+    MakeRoot(Vector2(MenuLayout::FrameLeft, 186.0f), MenuLayout::SmallFrameSize, MenuLayout::MediumFrame.picture,
+             MenuLayout::MediumFrame.opacity, parent);
+    showTipsBox = helper->CreateCheckBox(1, Vector2(31.0f, 31.0f), MenuLayout::CheckBoxSize,
+                                         MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, root);
+    okButton = helper->CreateButton(false, 1, Vector2(339.0f, 22.0f), MenuLayout::SmallButtonSize,
+                                    MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, root);
 
     VantorEngine::ShaderDescriptor bonusMaterial;
     shaderManager->MakeDescriptor(bonusMaterial, 2, 1, 1, 2, 1.0f, "blocks\\simple\\bonus_1x1x1_1_0.jpg", "", false);
@@ -95,9 +95,8 @@ GUIInGameTipsWindow::GUIInGameTipsWindow(VantorEngine::Engine* engine, GameTools
     }
     if (last && last->model)
         last->model->flags |= VantorEngine::ModelFlags::TwoPasses;
-    for (GUIWindow* faded : std::initializer_list<GUIWindow*>{window, okButton, showTipsBox})
-        animationControl->AddWindow(faded);
-    result = 0;
+    for (GUIWindow* faded : std::initializer_list<GUIWindow*>{okButton, showTipsBox})
+        control->AddWindow(faded);
     spinAngle = 0.0f;
     ShowItemsOfTip(TipNone);
 }
@@ -105,12 +104,10 @@ GUIInGameTipsWindow::GUIInGameTipsWindow(VantorEngine::Engine* engine, GameTools
 GUIInGameTipsWindow::~GUIInGameTipsWindow()
 {
     for (TipIllustration* item : items)
-        guiHelper->DestroyWindow(item->window);
+        helper->DestroyWindow(item->window);
     DeleteItems();
-    guiHelper->DestroyWindow(window);
-    guiHelper->DestroyCheckBox(showTipsBox);
-    guiHelper->DestroyButton(okButton);
-    delete animationControl;
+    helper->DestroyCheckBox(showTipsBox);
+    helper->DestroyButton(okButton);
 }
 
 void GUIInGameTipsWindow::DeleteItems()
@@ -142,7 +139,7 @@ TipIllustration* GUIInGameTipsWindow::AddIllustration(const std::string& modelFi
                                                       const VantorEngine::ShaderDescriptor* material,
                                                       const Vector2& position, int32_t forTip, bool still)
 {
-    GUIWindow* holder = guiHelper->CreateWindow(1, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", window);
+    GUIWindow* holder = helper->CreateWindow(1, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", root);
     holder->LoadModel(modelFile);
     VantorEngine::Model* model = holder->model;
     if (model) {
@@ -188,9 +185,7 @@ void GUIInGameTipsWindow::ShowItemsOfTip(int32_t shown)
 
 void GUIInGameTipsWindow::Show(bool visible, int32_t newTip)
 {
-    animationControl->Start(visible);
-    SetVisibleBit(window, visible);
-    result = 0;
+    GUIMenuWindow::Show(visible);
     tip = newTip;
     if (visible) {
         const Profile* profile = profileManager->activeProfile;
@@ -202,10 +197,10 @@ void GUIInGameTipsWindow::Show(bool visible, int32_t newTip)
 
 void GUIInGameTipsWindow::Update()
 {
-    if (!window->IsShown())
+    if (!root->IsShown())
         return;
     spinAngle -= 3.0f * timeManager->frameTime;
-    const Vector2 origin = window->GetAbsolutePosition();
+    const Vector2 origin = root->GetAbsolutePosition();
     for (TipIllustration* item : items) {
         VantorEngine::Model* model = item->model;
         if (!model)
@@ -236,7 +231,7 @@ void GUIInGameTipsWindow::DrawMarkedText(VantorEngine::GUIFont* markedFont, cons
         return;
     if (text.find(u'|') == std::u16string::npos) {
         const Vector2 origin = on->GetAbsolutePosition();
-        guiManager->windowFonts[guiManager->GetWindowFont(normalFont, on)]->DrawText(
+        gui->windowFonts[gui->GetWindowFont(normalFont, on)]->DrawText(
             Vector2(origin.x + (on->size.x - normalFont->GetTextWidth(text)) * 0.5f, origin.y + y), colour, text);
         return;
     }
@@ -252,53 +247,51 @@ void GUIInGameTipsWindow::DrawMarkedText(VantorEngine::GUIFont* markedFont, cons
             continue;
         }
         const std::u16string one(1, c);
-        guiManager->DrawText(on, marked && markedFont ? markedFont : normalFont, Vector2(x, y), colour, one);
+        gui->DrawText(on, marked && markedFont ? markedFont : normalFont, Vector2(x, y), colour, one);
         x += normalFont->GetTextWidth(one);
     }
 }
 
 void GUIInGameTipsWindow::Render()
 {
-    if (!window->IsShown())
+    if (!root->IsShown())
         return;
-    animationControl->Update();
-    const VantorEngine::Color& colour = animationControl->colour;
+    control->Update();
+    const VantorEngine::Color& colour = control->colour;
     for (int32_t index : {2, 3, 7, 8, 9})
         fonts->CreateFont(index);
     VantorEngine::GUIFont* title = fonts->GetFont(7);
     VantorEngine::GUIFont* body = fonts->GetFont(2);
     VantorEngine::GUIFont* marked = fonts->GetFont(3);
-    const Vector2 origin = window->GetAbsolutePosition();
+    const Vector2 origin = root->GetAbsolutePosition();
     const auto centred = [&](VantorEngine::GUIFont* font, float y, const std::u16string& text) {
         if (font)
-            guiManager->windowFonts[guiManager->GetWindowFont(font, window)]->DrawText(
-                Vector2(origin.x + (window->size.x - font->GetTextWidth(text)) * 0.5f, origin.y + y), colour, text);
+            gui->windowFonts[gui->GetWindowFont(font, root)]->DrawText(
+                Vector2(origin.x + (root->size.x - font->GetTextWidth(text)) * 0.5f, origin.y + y), colour, text);
     };
-    centred(title, 206.0f, gameTexts->GetText(tip == TipStartGame ? "TIP_WELCOME_TITLE" : "TIP_TITLE"));
+    centred(title, 206.0f, texts->GetText(tip == TipStartGame ? "TIP_WELCOME_TITLE" : "TIP_TITLE"));
     if (tip >= 0 && tip < TipNone && body) {
         const TipText& lines = TipTexts[tip];
         for (int32_t line = 0; line < lines.lines; ++line) {
-            const std::u16string text = gameTexts->GetTextNumbered(lines.prefix, line);
+            const std::u16string text = texts->GetTextNumbered(lines.prefix, line);
             switch (tip) {
             case TipStartGame: {
                 const float ys[] = {179.0f, 157.0f, 135.0f, 105.0f, 83.0f};
-                DrawMarkedText(marked, colour, window, body, ys[line], text);
+                DrawMarkedText(marked, colour, root, body, ys[line], text);
                 break;
             }
             case TipCollectBonuses:
             case TipMines:
-                guiManager->DrawText(window, body, Vector2(line < 2 ? 80.0f : 20.0f, 179.0f - 23.0f * line), colour,
-                                     text);
+                gui->DrawText(root, body, Vector2(line < 2 ? 80.0f : 20.0f, 179.0f - 23.0f * line), colour, text);
                 break;
             case TipCollectJewels:
                 centred(body, 150.0f - 22.0f * line, text);
                 break;
             case TipGuns:
-                DrawMarkedText(marked, colour, window, body, 179.0f - 23.0f * line, text);
+                DrawMarkedText(marked, colour, root, body, 179.0f - 23.0f * line, text);
                 break;
             case TipChests:
-                guiManager->DrawTextCentered(window, body, true, false, Vector2(0.0f, 179.0f - 23.0f * line), colour,
-                                             text);
+                gui->DrawTextCentered(root, body, true, false, Vector2(0.0f, 179.0f - 23.0f * line), colour, text);
                 break;
             default:
                 break;
@@ -306,10 +299,9 @@ void GUIInGameTipsWindow::Render()
         }
     }
     if (VantorEngine::GUIFont* notice = fonts->GetFont(9))
-        guiManager->DrawText(showTipsBox, notice, Vector2(39.0f, 4.0f), colour, gameTexts->GetText("TIP_SHOW_TIPS"));
+        gui->DrawText(showTipsBox, notice, Vector2(39.0f, 4.0f), colour, texts->GetText("TIP_SHOW_TIPS"));
     if (VantorEngine::GUIFont* label = fonts->GetFont(8))
-        guiManager->DrawTextCentered(okButton, label, true, true, Vector2(0.0f, 0.0f), colour,
-                                     gameTexts->GetText("OK"));
+        gui->DrawTextCentered(okButton, label, true, true, Vector2(0.0f, 0.0f), colour, texts->GetText("OK"));
 }
 
 } // namespace Corvalid

@@ -5,6 +5,7 @@
 // The in-game controller decides which tip is due; this window presents it
 // and, when closed, stores the check box in the profile's showTips.
 #include "game/ingame/TipKind.h"
+#include "game/widgets/GUIMenuWindow.h"
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
@@ -38,18 +39,17 @@ class GUIAnimationControl;
 class ProfileManager;
 struct TipIllustration;
 
-class GUIInGameTipsWindow {
+class GUIInGameTipsWindow : public GUIMenuWindow {
 public:
     static constexpr float FadeSpeed = 1.5f;
     static constexpr float IllustrationScale = 3.5f;
 
-    GUIInGameTipsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
-                        GameTools::GameTexts* gameTexts, ProfileManager* profileManager,
-                        VantorEngine::GUIWindow* parent);
-    virtual ~GUIInGameTipsWindow();
-    GUIInGameTipsWindow(const GUIInGameTipsWindow&) = delete;
-    GUIInGameTipsWindow& operator=(const GUIInGameTipsWindow&) = delete;
+    GUIInGameTipsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
+                        GameTools::GameTexts* texts, ProfileManager* profileManager, VantorEngine::GUIWindow* parent);
+    ~GUIInGameTipsWindow() override;
 
+    // Shows or hides the window with that tip; shown, the check box takes the
+    // profile's showTips.
     void Show(bool visible, int32_t tip);
     // Shows the illustrations of the tip and hides the others (TipNone hides all).
     void ShowItemsOfTip(int32_t tip);
@@ -66,22 +66,13 @@ public:
     void Update();
     void Render();
 
-    VantorEngine::Engine* engine;
     VantorEngine::TimeManager* timeManager;
-    VantorEngine::Controls* controls;
     VantorEngine::ShaderManager* shaderManager;
     VantorEngine::ModelManager* modelManager;
-    VantorEngine::GUIManager* guiManager;
-    GameTools::GUIHelper* guiHelper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* gameTexts;
     ProfileManager* profileManager;
-    GUIAnimationControl* animationControl = nullptr;
-    VantorEngine::GUIWindow* window = nullptr;
     VantorEngine::GUICheckBox* showTipsBox = nullptr;
     VantorEngine::GUIButton* okButton = nullptr;
     int32_t tip = TipNone;
-    int32_t result = 0;
     std::vector<TipIllustration*> items;
     float spinAngle = 0.0f;
     uint8_t showTipsAtOpen = 1;

@@ -34,46 +34,42 @@ namespace {
 constexpr float ChangeTolerance = 0.001f;
 } // namespace
 
-GUIInGameWindow::GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
-                                 GameTools::GameTexts* gameTexts, GameTools::GameSounds* gameSounds,
+GUIInGameWindow::GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
+                                 GameTools::GameTexts* texts, GameTools::GameSounds* gameSounds,
                                  ProfileManager* profileManager, VantorEngine::GUIWindow* parent)
-    : engine(engine), config(engine->config), controls(engine->controls), guiManager(engine->guiManager),
-      guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), gameSounds(gameSounds), profileManager(profileManager)
+    : GUIMenuWindow(engine, helper, fonts, texts), config(engine->config), gameSounds(gameSounds),
+      profileManager(profileManager)
 {
-    animationControl = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
-    window = guiHelper->CreateWindow(0, Vector2(MenuLayout::FrameLeft, 115.0f), MenuLayout::FrameSize,
-                                     MenuLayout::Frame.picture, MenuLayout::Frame.opacity, parent);
+    MakeRoot(Vector2(MenuLayout::FrameLeft, 115.0f), MenuLayout::FrameSize, MenuLayout::Frame.picture,
+             MenuLayout::Frame.opacity, parent);
     const auto makeSlider = [&](float y) {
-        return guiHelper->CreateSlider(Vector2(230.0f, y), MenuLayout::SliderSize, MenuLayout::Slider.picture,
-                                       MenuLayout::Slider.opacity, MenuLayout::SliderTrackStart,
-                                       MenuLayout::SliderTrackEnd, MenuLayout::SliderThumbSize,
-                                       MenuLayout::SliderThumb.picture, MenuLayout::SliderThumb.opacity, window);
+        return helper->CreateSlider(Vector2(230.0f, y), MenuLayout::SliderSize, MenuLayout::Slider.picture,
+                                    MenuLayout::Slider.opacity, MenuLayout::SliderTrackStart,
+                                    MenuLayout::SliderTrackEnd, MenuLayout::SliderThumbSize,
+                                    MenuLayout::SliderThumb.picture, MenuLayout::SliderThumb.opacity, root);
     };
     soundSlider = makeSlider(280.0f);
     musicSlider = makeSlider(240.0f);
     mouseSpeedSlider = makeSlider(200.0f);
-    fullScreenCheckBox = guiHelper->CreateCheckBox(1, Vector2(230.0f, 162.0f), MenuLayout::CheckBoxSize,
-                                                   MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, window);
-    returnButton = guiHelper->CreateButton(false, 1, MenuLayout::LongButtonPlace, MenuLayout::LongButtonSize,
-                                           MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, window);
-    exitButton =
-        guiHelper->CreateButton(false, 1, Vector2(MenuLayout::LongButtonLeft, 78.0f), MenuLayout::LongButtonSize,
-                                MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, window);
+    fullScreenCheckBox = helper->CreateCheckBox(1, Vector2(230.0f, 162.0f), MenuLayout::CheckBoxSize,
+                                                MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, root);
+    returnButton = helper->CreateButton(false, 1, MenuLayout::LongButtonPlace, MenuLayout::LongButtonSize,
+                                        MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, root);
+    exitButton = helper->CreateButton(false, 1, Vector2(MenuLayout::LongButtonLeft, 78.0f), MenuLayout::LongButtonSize,
+                                      MenuLayout::LongButton.picture, MenuLayout::LongButton.opacity, root);
     for (VantorEngine::GUIWindow* faded : std::initializer_list<VantorEngine::GUIWindow*>{
-             window, soundSlider, musicSlider, mouseSpeedSlider, fullScreenCheckBox, exitButton, returnButton})
-        animationControl->AddWindow(faded);
+             soundSlider, musicSlider, mouseSpeedSlider, fullScreenCheckBox, exitButton, returnButton})
+        control->AddWindow(faded);
 }
 
 GUIInGameWindow::~GUIInGameWindow()
 {
-    guiHelper->DestroyWindow(window);
-    guiHelper->DestroySlider(soundSlider);
-    guiHelper->DestroySlider(musicSlider);
-    guiHelper->DestroySlider(mouseSpeedSlider);
-    guiHelper->DestroyCheckBox(fullScreenCheckBox);
-    guiHelper->DestroyButton(returnButton);
-    guiHelper->DestroyButton(exitButton);
-    delete animationControl;
+    helper->DestroySlider(soundSlider);
+    helper->DestroySlider(musicSlider);
+    helper->DestroySlider(mouseSpeedSlider);
+    helper->DestroyCheckBox(fullScreenCheckBox);
+    helper->DestroyButton(returnButton);
+    helper->DestroyButton(exitButton);
 }
 
 void GUIInGameWindow::Show(bool visible)
@@ -81,13 +77,7 @@ void GUIInGameWindow::Show(bool visible)
     // What was set while the window was open reaches the file as it closes.
     if (!visible)
         SaveChangedSettings();
-    animationControl->Start(visible);
-    if (visible)
-        window->flags |= VantorEngine::GUIWindowFlags::Visible;
-    else
-        window->flags &= ~VantorEngine::GUIWindowFlags::Visible;
-    window->UpdateVisibility();
-    result = 0;
+    GUIMenuWindow::Show(visible);
     fullScreenCheckBox->checked = config->GetBool("v_fullscreen");
     soundSlider->SetValue(gameSounds->soundVolume);
     musicSlider->SetValue(gameSounds->musicVolume);
@@ -107,7 +97,7 @@ void GUIInGameWindow::SaveChangedSettings()
 
 void GUIInGameWindow::Update()
 {
-    if (!window->IsShown())
+    if (!root->IsShown())
         return;
     result = 0;
     Profile* profile = profileManager->activeProfile;
@@ -161,21 +151,21 @@ void GUIInGameWindow::Update()
 
 void GUIInGameWindow::Render()
 {
-    if (!window->IsShown())
+    if (!root->IsShown())
         return;
-    animationControl->Update();
-    const VantorEngine::Color& colour = animationControl->colour;
+    control->Update();
+    const VantorEngine::Color& colour = control->colour;
     fonts->CreateFont(7);
     fonts->CreateFont(2);
     fonts->CreateFont(8);
     VantorEngine::GUIFont* title = fonts->GetFont(7);
     VantorEngine::GUIFont* body = fonts->GetFont(2);
     VantorEngine::GUIFont* label = fonts->GetFont(8);
-    const Vector2 origin = window->GetAbsolutePosition();
+    const Vector2 origin = root->GetAbsolutePosition();
     if (title) {
-        const std::u16string text = gameTexts->GetText("IN_GAME_TITLE");
-        guiManager->windowFonts[guiManager->GetWindowFont(title, window)]->DrawText(
-            Vector2(origin.x + (window->size.x - title->GetTextWidth(text)) * 0.5f, origin.y + 345.0f), colour, text);
+        const std::u16string text = texts->GetText("IN_GAME_TITLE");
+        gui->windowFonts[gui->GetWindowFont(title, root)]->DrawText(
+            Vector2(origin.x + (root->size.x - title->GetTextWidth(text)) * 0.5f, origin.y + 345.0f), colour, text);
     }
     if (body) {
         const std::pair<const char*, float> rows[] = {{"OPTIONS_SOUND_VOLUME", 285.0f},
@@ -183,13 +173,13 @@ void GUIInGameWindow::Render()
                                                       {"OPTIONS_MOUSE_SPEED", 205.0f},
                                                       {"OPTIONS_FULLSCREEN", 165.0f}};
         for (const auto& [key, y] : rows)
-            guiManager->DrawText(window, body, Vector2(27.0f, y), colour, gameTexts->GetText(key) + u":");
+            gui->DrawText(root, body, Vector2(27.0f, y), colour, texts->GetText(key) + u":");
     }
     if (label) {
-        guiManager->DrawTextCentered(exitButton, label, true, true, Vector2(0.0f, 0.0f), colour,
-                                     gameTexts->GetText("IN_GAME_EXIT"));
-        guiManager->DrawTextCentered(returnButton, label, true, true, Vector2(0.0f, 0.0f), colour,
-                                     gameTexts->GetText("IN_GAME_RETURN"));
+        gui->DrawTextCentered(exitButton, label, true, true, Vector2(0.0f, 0.0f), colour,
+                              texts->GetText("IN_GAME_EXIT"));
+        gui->DrawTextCentered(returnButton, label, true, true, Vector2(0.0f, 0.0f), colour,
+                              texts->GetText("IN_GAME_RETURN"));
     }
 }
 

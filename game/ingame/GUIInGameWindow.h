@@ -5,6 +5,8 @@
 // button (also "ESCAPE") and an Exit button that hands over to the leave-game
 // question. The profile is written when a slider is let go and when the
 // window closes, not in every frame of a drag.
+#include "game/widgets/GUIMenuWindow.h"
+
 #include <cstdint>
 
 namespace VantorEngine {
@@ -29,42 +31,33 @@ namespace Corvalid {
 class GUIAnimationControl;
 class ProfileManager;
 
-class GUIInGameWindow {
+class GUIInGameWindow : public GUIMenuWindow {
 public:
     // Results.
     static constexpr int32_t ResultReturn = 1;
     static constexpr int32_t ResultExit = 2;
     // The looping sound heard while the sound volume is set.
 
-    GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
-                    GameTools::GameTexts* gameTexts, GameTools::GameSounds* gameSounds, ProfileManager* profileManager,
+    GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
+                    GameTools::GameTexts* texts, GameTools::GameSounds* gameSounds, ProfileManager* profileManager,
                     VantorEngine::GUIWindow* parent);
-    virtual ~GUIInGameWindow();
-    GUIInGameWindow(const GUIInGameWindow&) = delete;
-    GUIInGameWindow& operator=(const GUIInGameWindow&) = delete;
+    ~GUIInGameWindow() override;
 
+    // Also puts the current settings on the widgets; hiding writes what changed
+    // and stops the volume sound.
     void Show(bool visible);
     void Update();
     void Render();
 
-    VantorEngine::Engine* engine;
     VantorEngine::Config* config;
-    VantorEngine::Controls* controls;
-    VantorEngine::GUIManager* guiManager;
-    GameTools::GUIHelper* guiHelper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* gameTexts;
     GameTools::GameSounds* gameSounds;
     ProfileManager* profileManager;
-    GUIAnimationControl* animationControl = nullptr;
-    VantorEngine::GUIWindow* window = nullptr;
     VantorEngine::GUISlider* soundSlider = nullptr;
     VantorEngine::GUISlider* musicSlider = nullptr;
     VantorEngine::GUISlider* mouseSpeedSlider = nullptr;
     VantorEngine::GUICheckBox* fullScreenCheckBox = nullptr;
     VantorEngine::GUIButton* returnButton = nullptr;
     VantorEngine::GUIButton* exitButton = nullptr;
-    int32_t result = 0;
     // Settings changed since the profile was last written.
     bool settingsChanged = false;
 

@@ -120,7 +120,7 @@ bool InGameMenu::IsAnyWindowShown() const
 {
     return gameOverWindow->window->IsShown() || levelCompleteWindow->root->IsShown() ||
            stageCompleteWindow->root->IsShown() || gameCompleteWindow->root->IsShown() ||
-           inGameWindow->window->IsShown() || leaveGameWindow->IsShown() || tipsWindow->window->IsShown();
+           inGameWindow->root->IsShown() || leaveGameWindow->IsShown() || tipsWindow->root->IsShown();
 }
 
 bool InGameMenu::IsLevelInPlay() const

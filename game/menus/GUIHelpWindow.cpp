@@ -47,19 +47,18 @@ void SetShown(VantorEngine::GUIWindow* window, bool shown)
 
 } // namespace
 
-GUIHelpWindow::GUIHelpWindow(GameTools::GameTexts* gameTexts, VantorEngine::Engine* engine,
-                             GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts, VantorEngine::GUIWindow* parent)
-    : engine(engine), guiManager(engine->guiManager), shaderManager(engine->shaderManager),
-      timeManager(engine->timeManager), guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts)
+GUIHelpWindow::GUIHelpWindow(GameTools::GameTexts* texts, VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
+                             GameTools::Fonts* fonts, VantorEngine::GUIWindow* parent)
+    : GUIMenuWindow(engine, helper, fonts, texts), shaderManager(engine->shaderManager),
+      timeManager(engine->timeManager)
 {
-    windowFade = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
     pageFade = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
-    root = guiHelper->CreateWindow(0, MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture,
-                                   MenuLayout::Frame.opacity, parent);
+    MakeRoot(MenuLayout::FramePlace, MenuLayout::FrameSize, MenuLayout::Frame.picture, MenuLayout::Frame.opacity,
+             parent);
     auto button = [&](float x) {
-        return guiHelper->CreateButton(false, GUIWindowFlags::Visible, Vector2(x, MenuLayout::ButtonRow),
-                                       MenuLayout::SmallButtonSize, MenuLayout::SmallButton.picture,
-                                       MenuLayout::SmallButton.opacity, root);
+        return helper->CreateButton(false, GUIWindowFlags::Visible, Vector2(x, MenuLayout::ButtonRow),
+                                    MenuLayout::SmallButtonSize, MenuLayout::SmallButton.picture,
+                                    MenuLayout::SmallButton.opacity, root);
     };
     backButton = button(20.0f);
     previousButton = button(180.0f);
@@ -153,22 +152,19 @@ GUIHelpWindow::GUIHelpWindow(GameTools::GameTexts* gameTexts, VantorEngine::Engi
             AddIllustration("", std::string("bonuses\\") + bonuses[p][i] + ".MLF", "",
                             Vector2(50.0f, 310.0f - 50.0f * static_cast<float>(i)), false, 8 + p, false, false, none);
 
-    windowFade->AddWindow(root);
-    windowFade->AddWindow(backButton);
+    control->AddWindow(backButton);
 }
 
 GUIHelpWindow::~GUIHelpWindow()
 {
-    guiHelper->DestroyWindow(root);
     for (HelpIllustration* illustration : illustrations) {
-        guiHelper->DestroyWindow(illustration->window);
+        helper->DestroyWindow(illustration->window);
         delete illustration;
     }
     illustrations.clear();
-    guiHelper->DestroyButton(nextButton);
-    guiHelper->DestroyButton(previousButton);
-    guiHelper->DestroyButton(backButton);
-    delete windowFade;
+    helper->DestroyButton(nextButton);
+    helper->DestroyButton(previousButton);
+    helper->DestroyButton(backButton);
     delete pageFade;
 }
 
@@ -179,7 +175,7 @@ HelpIllustration* GUIHelpWindow::AddIllustration(const std::string& opacityTextu
 {
     auto* illustration = new HelpIllustration;
     illustration->window =
-        guiHelper->CreateWindow(GUIWindowFlags::Visible, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", root);
+        helper->CreateWindow(GUIWindowFlags::Visible, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", root);
     illustration->window->LoadModel(modelFile);
     VantorEngine::Model* model = illustration->window->model;
     illustration->model = model;
@@ -210,7 +206,7 @@ HelpIllustration* GUIHelpWindow::AddIllustration(const std::string& opacityTextu
         illustration->window->autoTransform = false;
         if (!texture.empty()) {
             VantorEngine::ShaderDescriptor descriptor;
-            guiHelper->SetupShader(0, descriptor, texture, opacityTexture);
+            helper->SetupShader(0, descriptor, texture, opacityTexture);
             for (auto& surface : model->surfaces)
                 surface->SetShader(descriptor);
         }
@@ -229,9 +225,7 @@ HelpIllustration* GUIHelpWindow::AddIllustration(const std::string& opacityTextu
 
 void GUIHelpWindow::Show(bool visible)
 {
-    windowFade->Start(true);
-    SetShown(root, visible);
-    result = 0;
+    GUIMenuWindow::Show(visible);
     previousPage = 0;
     page = 0;
     SetPage();
@@ -289,7 +283,7 @@ void GUIHelpWindow::Render()
 {
     if (!root->IsShown())
         return;
-    windowFade->Update();
+    control->Update();
     pageFade->Update();
     switch (page) {
     case 0:
@@ -333,38 +327,37 @@ void GUIHelpWindow::Render()
         break;
     }
     const VantorEngine::Color white(1.0f, 1.0f, 1.0f, 1.0f);
-    GUIMenuText::DrawOnButton(guiManager, fonts, GUIMenuText::FontButton, backButton, windowFade->colour,
-                              gameTexts->GetText("BACK"));
+    GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, backButton, control->colour, texts->GetText("BACK"));
     if (nextButton->IsShown()) {
         const bool returned = (page == 0 && previousPage == 0) || (page == 11 && previousPage == 12);
         if (returned)
             nextButton->SetColor(pageFade->colour);
-        GUIMenuText::DrawOnButton(guiManager, fonts, GUIMenuText::FontButton, nextButton,
-                                  returned ? pageFade->colour : white, gameTexts->GetText("HELP_NEXT"));
+        GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, nextButton, returned ? pageFade->colour : white,
+                                  texts->GetText("HELP_NEXT"));
     }
     if (previousButton->IsShown()) {
         const bool appeared = page > 0 && previousPage == 0;
         if (appeared)
             previousButton->SetColor(pageFade->colour);
-        GUIMenuText::DrawOnButton(guiManager, fonts, GUIMenuText::FontButton, previousButton,
-                                  appeared ? pageFade->colour : white, gameTexts->GetText("HELP_PREVIOUS"));
+        GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, previousButton,
+                                  appeared ? pageFade->colour : white, texts->GetText("HELP_PREVIOUS"));
     }
 }
 
 void GUIHelpWindow::Title(const std::string& key, float lift)
 {
-    GUIMenuText::DrawCentred(guiManager, fonts, GUIMenuText::FontTitle, root, 345.0f + lift, pageFade->colour,
-                             gameTexts->GetText(key));
+    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, root, 345.0f + lift, pageFade->colour,
+                             texts->GetText(key));
 }
 
 void GUIHelpWindow::Centred(const std::u16string& text, float y)
 {
-    GUIMenuText::DrawCentred(guiManager, fonts, GUIMenuText::FontBody, root, y, pageFade->colour, text);
+    GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, root, y, pageFade->colour, text);
 }
 
 void GUIHelpWindow::Line(const std::u16string& text, float x, float y)
 {
-    GUIMenuText::DrawAt(guiManager, fonts, GUIMenuText::FontBody, root, Vector2(x, y), pageFade->colour, text);
+    GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontBody, root, Vector2(x, y), pageFade->colour, text);
 }
 
 void GUIHelpWindow::Dashed(const std::u16string& text, float x, float y)
@@ -390,7 +383,7 @@ void GUIHelpWindow::Marked(const std::u16string& text, float y)
             continue;
         }
         const std::u16string one(1, c);
-        GUIMenuText::DrawAt(guiManager, fonts, marked ? GUIMenuText::FontHighlight : GUIMenuText::FontBody, root,
+        GUIMenuText::DrawAt(gui, fonts, marked ? GUIMenuText::FontHighlight : GUIMenuText::FontBody, root,
                             Vector2(x, y), pageFade->colour, one);
         x += GUIMenuText::Width(fonts, GUIMenuText::FontBody, one);
     }
@@ -412,14 +405,14 @@ float GUIHelpWindow::FlowLift(const std::vector<FlowingLine>& lines, float first
 void GUIHelpWindow::Lines(const std::string& key, int32_t first, int32_t last, float x, float x2, float y, float step)
 {
     for (int32_t i = first; i <= last; ++i, y -= step)
-        Line(gameTexts->GetTextNumbered(key, i), i - first < 2 ? x : x2, y);
+        Line(texts->GetTextNumbered(key, i), i - first < 2 ? x : x2, y);
 }
 
 void GUIHelpWindow::Credits(int32_t first, int32_t last, std::initializer_list<int32_t> highlighted)
 {
     std::vector<FlowingLine> lines;
     for (int32_t i = first; i <= last; ++i)
-        lines.push_back({gameTexts->GetTextNumbered("HELP_CREDITS_", i),
+        lines.push_back({texts->GetTextNumbered("HELP_CREDITS_", i),
                          std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end()});
     const float lift = FlowLift(lines, 312.0f);
     Title("HELP_CREDITS_TITLE", lift);
@@ -427,7 +420,7 @@ void GUIHelpWindow::Credits(int32_t first, int32_t last, std::initializer_list<i
     for (const FlowingLine& line : lines) {
         if (line.highlighted) {
             const float x = (512.0f - GUIMenuText::Width(fonts, GUIMenuText::FontHighlight, line.text)) / 2.0f;
-            GUIMenuText::DrawAt(guiManager, fonts, GUIMenuText::FontHighlight, root, Vector2(x, y), pageFade->colour,
+            GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontHighlight, root, Vector2(x, y), pageFade->colour,
                                 line.text);
             y -= HighlightSpace;
         } else {
@@ -441,7 +434,7 @@ void GUIHelpWindow::RenderHowToPlayPage()
 {
     std::vector<FlowingLine> lines;
     for (int32_t i = 0; i <= 12; ++i)
-        lines.push_back({gameTexts->GetTextNumbered("HELP_HOW_TO_PLAY_", i), false});
+        lines.push_back({texts->GetTextNumbered("HELP_HOW_TO_PLAY_", i), false});
     const float lift = FlowLift(lines, 315.0f);
     Title("HELP_HOW_TO_PLAY_TITLE", lift);
     float y = 315.0f + lift;
@@ -455,7 +448,7 @@ void GUIHelpWindow::RenderBlocksPage1()
 {
     Title("HELP_BLOCKS_TYPES_TITLE");
     for (int32_t i = 0; i <= 2; ++i)
-        Centred(gameTexts->GetTextNumbered("HELP_BLOCKS_TYPES_SIMPLE_", i), 235.0f - 21.0f * static_cast<float>(i));
+        Centred(texts->GetTextNumbered("HELP_BLOCKS_TYPES_SIMPLE_", i), 235.0f - 21.0f * static_cast<float>(i));
     Lines("HELP_BLOCKS_TYPES_HARD_", 0, 3, 85.0f, 25.0f, 148.0f, 21.0f);
 }
 
@@ -470,8 +463,8 @@ void GUIHelpWindow::RenderBlocksPage3()
 {
     Title("HELP_BLOCKS_TYPES_TITLE");
     Lines("HELP_BLOCKS_TYPES_BALLKEEPER_", 0, 3, 85.0f, 25.0f, 310.0f, 22.0f);
-    Line(gameTexts->GetText("HELP_BLOCKS_TYPES_SIMPLE_BALL"), 74.0f, 215.0f);
-    Line(gameTexts->GetText("HELP_BLOCKS_TYPES_SUPER_BALL"), 313.0f, 215.0f);
+    Line(texts->GetText("HELP_BLOCKS_TYPES_SIMPLE_BALL"), 74.0f, 215.0f);
+    Line(texts->GetText("HELP_BLOCKS_TYPES_SUPER_BALL"), 313.0f, 215.0f);
     Lines("HELP_BLOCKS_TYPES_TELEPORT_", 0, 4, 85.0f, 85.0f, 175.0f, 22.0f);
 }
 
@@ -491,40 +484,40 @@ void GUIHelpWindow::RenderBlocksPage5()
 void GUIHelpWindow::RenderTreasurePage()
 {
     Title("HELP_TREASURE_TYPES_TITLE");
-    Centred(gameTexts->GetTextNumbered("HELP_TREASURE_", 0), 310.0f);
+    Centred(texts->GetTextNumbered("HELP_TREASURE_", 0), 310.0f);
     for (int32_t i = 1; i <= 3; ++i)
-        Dashed(gameTexts->GetTextNumbered("HELP_TREASURE_", i), 320.0f, 263.0f - 60.0f * static_cast<float>(i - 1));
+        Dashed(texts->GetTextNumbered("HELP_TREASURE_", i), 320.0f, 263.0f - 60.0f * static_cast<float>(i - 1));
     for (int32_t i = 4; i <= 5; ++i)
-        Centred(gameTexts->GetTextNumbered("HELP_TREASURE_", i), 100.0f - 22.0f * static_cast<float>(i - 4));
+        Centred(texts->GetTextNumbered("HELP_TREASURE_", i), 100.0f - 22.0f * static_cast<float>(i - 4));
 }
 
 void GUIHelpWindow::RenderJewelsPage()
 {
     Title("HELP_JEWELS_TYPES_TITLE");
     for (int32_t i = 0; i <= 1; ++i)
-        Centred(gameTexts->GetTextNumbered("HELP_JEWELS_", i), 310.0f - 22.0f * static_cast<float>(i));
+        Centred(texts->GetTextNumbered("HELP_JEWELS_", i), 310.0f - 22.0f * static_cast<float>(i));
     for (int32_t i = 2; i <= 4; ++i)
-        Dashed(gameTexts->GetTextNumbered("HELP_JEWELS_", i), 320.0f, 250.0f - 55.0f * static_cast<float>(i - 2));
+        Dashed(texts->GetTextNumbered("HELP_JEWELS_", i), 320.0f, 250.0f - 55.0f * static_cast<float>(i - 2));
     for (int32_t i = 5; i <= 6; ++i)
-        Centred(gameTexts->GetTextNumbered("HELP_JEWELS_", i), 100.0f - 22.0f * static_cast<float>(i - 5));
+        Centred(texts->GetTextNumbered("HELP_JEWELS_", i), 100.0f - 22.0f * static_cast<float>(i - 5));
 }
 
 void GUIHelpWindow::RenderBonusesPage1()
 {
     Title("HELP_BONUSES_TYPES_TITLE");
     for (int32_t i = 0; i <= 4; ++i)
-        Dashed(gameTexts->GetTextNumbered("HELP_BONUSES_", i), 95.0f, 299.0f - 50.0f * static_cast<float>(i));
+        Dashed(texts->GetTextNumbered("HELP_BONUSES_", i), 95.0f, 299.0f - 50.0f * static_cast<float>(i));
 }
 
 void GUIHelpWindow::RenderBonusesPage2()
 {
     Title("HELP_BONUSES_TYPES_TITLE");
-    Dashed(gameTexts->GetTextNumbered("HELP_BONUSES_", 5), 95.0f, 299.0f);
-    Dashed(gameTexts->GetTextNumbered("HELP_BONUSES_", 6), 95.0f, 249.0f);
-    Dashed(gameTexts->GetText("HELP_BONUSES_7_0"), 95.0f, 209.0f);
-    Line(gameTexts->GetText("HELP_BONUSES_7_1"), 95.0f, 189.0f);
-    Dashed(gameTexts->GetTextNumbered("HELP_BONUSES_", 8), 95.0f, 149.0f);
-    Dashed(gameTexts->GetTextNumbered("HELP_BONUSES_", 9), 95.0f, 99.0f);
+    Dashed(texts->GetTextNumbered("HELP_BONUSES_", 5), 95.0f, 299.0f);
+    Dashed(texts->GetTextNumbered("HELP_BONUSES_", 6), 95.0f, 249.0f);
+    Dashed(texts->GetText("HELP_BONUSES_7_0"), 95.0f, 209.0f);
+    Line(texts->GetText("HELP_BONUSES_7_1"), 95.0f, 189.0f);
+    Dashed(texts->GetTextNumbered("HELP_BONUSES_", 8), 95.0f, 149.0f);
+    Dashed(texts->GetTextNumbered("HELP_BONUSES_", 9), 95.0f, 99.0f);
 }
 
 void GUIHelpWindow::RenderCreditsPage1()

@@ -7,6 +7,7 @@
 // A page of flowing lines too long for the room above the buttons rises.
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "game/widgets/GUIMenuWindow.h"
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -32,15 +33,13 @@ namespace Corvalid {
 class GUIAnimationControl;
 struct HelpIllustration;
 
-class GUIHelpWindow {
+class GUIHelpWindow : public GUIMenuWindow {
 public:
     static constexpr int32_t LastPage = 12;
 
-    GUIHelpWindow(GameTools::GameTexts* gameTexts, VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper,
+    GUIHelpWindow(GameTools::GameTexts* texts, VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
                   GameTools::Fonts* fonts, VantorEngine::GUIWindow* parent);
-    virtual ~GUIHelpWindow();
-    GUIHelpWindow(const GUIHelpWindow&) = delete;
-    GUIHelpWindow& operator=(const GUIHelpWindow&) = delete;
+    ~GUIHelpWindow() override;
 
     // Opens or closes the window, always at page 0.
     void Show(bool visible);
@@ -69,22 +68,15 @@ public:
     void RenderCreditsPage2();
     void RenderCreditsPage3();
 
-    VantorEngine::Engine* engine;
-    VantorEngine::GUIManager* guiManager;
     VantorEngine::ShaderManager* shaderManager;
     VantorEngine::TimeManager* timeManager;
-    GameTools::GUIHelper* guiHelper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* gameTexts;
-    GUIAnimationControl* windowFade = nullptr;
+    // The fade of the page's texts, restarted by every turn.
     GUIAnimationControl* pageFade = nullptr;
-    VantorEngine::GUIWindow* root = nullptr;
     std::vector<HelpIllustration*> illustrations;
     float spinAngle = 0.0f;
     VantorEngine::GUIButton* backButton = nullptr;
     VantorEngine::GUIButton* previousButton = nullptr;
     VantorEngine::GUIButton* nextButton = nullptr;
-    int32_t result = 0;
     int32_t page = 0;
     int32_t previousPage = 0;
 

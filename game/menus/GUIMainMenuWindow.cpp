@@ -39,12 +39,10 @@ void SetShown(VantorEngine::GUIWindow* window, bool shown)
 GUIMainMenuWindow::GUIMainMenuWindow(GameTools::Fonts* fonts, GameTools::GameTexts* texts, VantorEngine::Engine* engine,
                                      GameTools::GUIHelper* helper, ProfileManager* profileManager,
                                      VantorEngine::GUIWindow* parent)
-    : engine(engine), guiManager(engine->guiManager), helper(helper), fonts(fonts), texts(texts),
-      profileManager(profileManager)
+    : GUIMenuWindow(engine, helper, fonts, texts), profileManager(profileManager)
 {
     const uint32_t visible = VantorEngine::GUIWindowFlags::Visible;
-    control = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
-    root = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), "", "", parent);
+    MakeRoot(Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), "", "", parent);
 
     fonts->CreateFont(ChangeProfileFont);
     const float lineWidth = ChangeProfileMargin *
@@ -61,7 +59,6 @@ GUIMainMenuWindow::GUIMainMenuWindow(GameTools::Fonts* fonts, GameTools::GameTex
         helper->CreateButton(false, visible, Vector2(552.0f, 12.0f), Vector2(232.0f, 79.0f),
                              MenuLayout::ScreensaverButton.picture, MenuLayout::ScreensaverButton.opacity, root);
 
-    control->AddWindow(root);
     control->AddWindow(changeProfileButton);
     for (GUIButton** button : large)
         control->AddWindow(*button);
@@ -70,21 +67,17 @@ GUIMainMenuWindow::GUIMainMenuWindow(GameTools::Fonts* fonts, GameTools::GameTex
 
 GUIMainMenuWindow::~GUIMainMenuWindow()
 {
-    helper->DestroyWindow(root);
     for (GUIButton* button : {changeProfileButton, startGameButton, highScoresButton, optionsButton, helpButton,
                               exitButton, screensaverButton})
         helper->DestroyButton(button);
-    delete control;
     hoverHistory.clear();
 }
 
 void GUIMainMenuWindow::Show(bool visible)
 {
-    control->Start(visible);
-    SetShown(root, visible);
+    GUIMenuWindow::Show(visible);
     SetShown(screensaverButton, profileManager->AnyGameCompleted());
     hiddenEffect = false;
-    result = MainMenuNone;
 }
 
 void GUIMainMenuWindow::RecordHover()
@@ -147,19 +140,19 @@ void GUIMainMenuWindow::Render()
         GUIFont* font = fonts->GetFont(GreetingFont);
         const std::u16string line = GUIMenuText::Greeting(
             texts->GetText(profile->isNew ? "MAIN_MENU_WELCOME" : "MAIN_MENU_WELCOME_BACK"), profile->name);
-        guiManager->DrawText(root, font, Vector2((800.0f - font->GetTextWidth(line)) * 0.5f, GreetingY), colour, line);
+        gui->DrawText(root, font, Vector2((800.0f - font->GetTextWidth(line)) * 0.5f, GreetingY), colour, line);
     }
 
     const int lineFont = changeProfileButton->hovered ? ChangeProfileHoverFont : ChangeProfileFont;
     fonts->CreateFont(lineFont);
-    guiManager->DrawTextCentered(changeProfileButton, fonts->GetFont(lineFont), true, true, Vector2(0.0f, 0.0f), colour,
-                                 texts->GetText("MAIN_MENU_CHANGE_PROFILE"));
+    gui->DrawTextCentered(changeProfileButton, fonts->GetFont(lineFont), true, true, Vector2(0.0f, 0.0f), colour,
+                          texts->GetText("MAIN_MENU_CHANGE_PROFILE"));
 
     fonts->CreateFont(ButtonFont);
     GUIButton* const large[5] = {startGameButton, highScoresButton, optionsButton, helpButton, exitButton};
     for (int i = 0; i < 5; ++i)
-        guiManager->DrawTextCentered(large[i], fonts->GetFont(ButtonFont), true, true, Vector2(0.0f, 0.0f), colour,
-                                     texts->GetText(ButtonLabels[i]));
+        gui->DrawTextCentered(large[i], fonts->GetFont(ButtonFont), true, true, Vector2(0.0f, 0.0f), colour,
+                              texts->GetText(ButtonLabels[i]));
 
     if (screensaverButton->IsShown()) {
         fonts->CreateFont(ScreensaverFont);
@@ -167,9 +160,9 @@ void GUIMainMenuWindow::Render()
         const float heights[2] = {40.0f, 15.0f};
         for (int i = 0; i < 2; ++i) {
             const std::u16string text = texts->GetTextNumbered("MAIN_MENU_SCREENSAVER_", i);
-            guiManager->DrawText(screensaverButton, font,
-                                 Vector2((screensaverButton->size.x - font->GetTextWidth(text)) * 0.5f, heights[i]),
-                                 colour, text);
+            gui->DrawText(screensaverButton, font,
+                          Vector2((screensaverButton->size.x - font->GetTextWidth(text)) * 0.5f, heights[i]), colour,
+                          text);
         }
     }
 }

@@ -8,6 +8,8 @@
 // large buttons: sweeping from start game down to exit three times, coming
 // back to start game without touching another large button on the way, sets
 // the hidden-effect flag for one frame.
+#include "game/widgets/GUIMenuWindow.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,7 +43,7 @@ enum MainMenuChoice : int32_t {
     MainMenuScreensaver = 7,
 };
 
-class GUIMainMenuWindow {
+class GUIMainMenuWindow : public GUIMenuWindow {
 public:
     // Places of the five large buttons, top to bottom, and their size.
     static constexpr float ButtonX = 272.0f;
@@ -65,9 +67,7 @@ public:
 
     GUIMainMenuWindow(GameTools::Fonts* fonts, GameTools::GameTexts* texts, VantorEngine::Engine* engine,
                       GameTools::GUIHelper* helper, ProfileManager* profileManager, VantorEngine::GUIWindow* parent);
-    virtual ~GUIMainMenuWindow();
-    GUIMainMenuWindow(const GUIMainMenuWindow&) = delete;
-    GUIMainMenuWindow& operator=(const GUIMainMenuWindow&) = delete;
+    ~GUIMainMenuWindow() override;
 
     // Restarts the fade; the screensaver button shows only when some profile
     // has completed the game. The hover history is kept.
@@ -75,14 +75,7 @@ public:
     void Update();
     void Render();
 
-    VantorEngine::Engine* engine;
-    VantorEngine::GUIManager* guiManager;
-    GameTools::GUIHelper* helper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* texts;
     ProfileManager* profileManager;
-    GUIAnimationControl* control = nullptr;
-    VantorEngine::GUIWindow* root = nullptr;
     VantorEngine::GUIButton* changeProfileButton = nullptr;
     VantorEngine::GUIButton* startGameButton = nullptr;
     VantorEngine::GUIButton* highScoresButton = nullptr;
@@ -92,7 +85,6 @@ public:
     VantorEngine::GUIButton* screensaverButton = nullptr;
     // The large buttons in the order the pointer passed over them.
     std::vector<VantorEngine::GUIButton*> hoverHistory;
-    int32_t result = MainMenuNone;
     bool hiddenEffect = false;
 
 private:

@@ -92,87 +92,72 @@ std::u16string GUIScreensaverOptionsWindow::NoteWithName(const std::u16string& n
     return out;
 }
 
-GUIScreensaverOptionsWindow::GUIScreensaverOptionsWindow(VantorEngine::GUIWindow* parent,
-                                                         GameTools::GameTexts* gameTexts, VantorEngine::Engine* engine,
-                                                         GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
-                                                         ProfileManager* profileManager,
+GUIScreensaverOptionsWindow::GUIScreensaverOptionsWindow(VantorEngine::GUIWindow* parent, GameTools::GameTexts* texts,
+                                                         VantorEngine::Engine* engine, GameTools::GUIHelper* helper,
+                                                         GameTools::Fonts* fonts, ProfileManager* profileManager,
                                                          GUIAquariumWindow* aquariumWindow)
-    : engine(engine), config(engine->config), controls(engine->controls), guiManager(engine->guiManager),
-      guiHelper(guiHelper), fonts(fonts), gameTexts(gameTexts), profileManager(profileManager),
+    : GUIMenuWindow(engine, helper, fonts, texts), config(engine->config), profileManager(profileManager),
       aquariumWindow(aquariumWindow)
 {
-    animation = new GUIAnimationControl(engine, GUIAnimationControl::WindowSpeed);
     const Vector2 rootPosition = parent ? Vector2(MenuLayout::FrameLeft, 90.0f) : Vector2(-12.0f, 10.0f);
-    rootWindow = guiHelper->CreateWindow(0, rootPosition, MenuLayout::FrameSize, MenuLayout::Frame.picture,
-                                         MenuLayout::Frame.opacity, parent);
+    MakeRoot(rootPosition, MenuLayout::FrameSize, MenuLayout::Frame.picture, MenuLayout::Frame.opacity, parent);
     const uint32_t shown = GUIWindowFlags::Visible;
-    pictureWindow =
-        guiHelper->CreateWindow(shown, Vector2(280.0f, 180.0f), Vector2(256.0f, 256.0f), "", "", rootWindow);
+    pictureWindow = helper->CreateWindow(shown, Vector2(280.0f, 180.0f), Vector2(256.0f, 256.0f), "", "", root);
     const Vector2 arrow = MenuLayout::CheckBoxSize;
-    aquariumLeft = guiHelper->CreateButton(false, shown, Vector2(252.0f, 237.5f), arrow, MenuLayout::LeftArrow.picture,
-                                           MenuLayout::LeftArrow.opacity, rootWindow);
-    aquariumRight = guiHelper->CreateButton(false, shown, Vector2(468.0f, 237.5f), arrow,
-                                            MenuLayout::RightArrow.picture, MenuLayout::RightArrow.opacity, rootWindow);
-    exitModeLeft = guiHelper->CreateButton(false, shown, Vector2(97.0f, 75.0f), arrow, MenuLayout::LeftArrow.picture,
-                                           MenuLayout::LeftArrow.opacity, rootWindow);
-    exitModeRight = guiHelper->CreateButton(false, shown, Vector2(381.0f, 75.0f), arrow, MenuLayout::RightArrow.picture,
-                                            MenuLayout::RightArrow.opacity, rootWindow);
-    exitModeValue = guiHelper->CreateWindow(shown, Vector2(137.0f, 75.0f), Vector2(236.0f, 0.0f), "", "", rootWindow);
+    aquariumLeft = helper->CreateButton(false, shown, Vector2(252.0f, 237.5f), arrow, MenuLayout::LeftArrow.picture,
+                                        MenuLayout::LeftArrow.opacity, root);
+    aquariumRight = helper->CreateButton(false, shown, Vector2(468.0f, 237.5f), arrow, MenuLayout::RightArrow.picture,
+                                         MenuLayout::RightArrow.opacity, root);
+    exitModeLeft = helper->CreateButton(false, shown, Vector2(97.0f, 75.0f), arrow, MenuLayout::LeftArrow.picture,
+                                        MenuLayout::LeftArrow.opacity, root);
+    exitModeRight = helper->CreateButton(false, shown, Vector2(381.0f, 75.0f), arrow, MenuLayout::RightArrow.picture,
+                                         MenuLayout::RightArrow.opacity, root);
+    exitModeValue = helper->CreateWindow(shown, Vector2(137.0f, 75.0f), Vector2(236.0f, 0.0f), "", "", root);
     // The box stands right of its label, whose width depends on the language.
     float labelWidth = 0.0f;
-    if (fonts && gameTexts)
-        labelWidth =
-            fonts->GetFont(BodyFont)->GetTextWidth(gameTexts->GetText("SCREENSAVER_OPTIONS_SHOW_CURSOR") + u":");
-    showCursorBox = guiHelper->CreateCheckBox(shown, Vector2(23.0f + labelWidth + 16.0f, 172.0f), arrow,
-                                              MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, rootWindow);
-    musicSlider = guiHelper->CreateSlider(Vector2(230.0f, 140.0f), MenuLayout::SliderSize, MenuLayout::Slider.picture,
-                                          MenuLayout::Slider.opacity, MenuLayout::SliderTrackStart,
-                                          MenuLayout::SliderTrackEnd, MenuLayout::SliderThumbSize,
-                                          MenuLayout::SliderThumb.picture, MenuLayout::SliderThumb.opacity, rootWindow);
-    doneButton =
-        guiHelper->CreateButton(false, shown, Vector2(340.0f, MenuLayout::ButtonRow), MenuLayout::SmallButtonSize,
-                                MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, rootWindow);
-    defaultsButton =
-        guiHelper->CreateButton(false, shown, MenuLayout::MiddleButtonPlace, MenuLayout::SmallButtonSize,
-                                MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, rootWindow);
+    if (fonts && texts)
+        labelWidth = fonts->GetFont(BodyFont)->GetTextWidth(texts->GetText("SCREENSAVER_OPTIONS_SHOW_CURSOR") + u":");
+    showCursorBox = helper->CreateCheckBox(shown, Vector2(23.0f + labelWidth + 16.0f, 172.0f), arrow,
+                                           MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, root);
+    musicSlider = helper->CreateSlider(Vector2(230.0f, 140.0f), MenuLayout::SliderSize, MenuLayout::Slider.picture,
+                                       MenuLayout::Slider.opacity, MenuLayout::SliderTrackStart,
+                                       MenuLayout::SliderTrackEnd, MenuLayout::SliderThumbSize,
+                                       MenuLayout::SliderThumb.picture, MenuLayout::SliderThumb.opacity, root);
+    doneButton = helper->CreateButton(false, shown, Vector2(340.0f, MenuLayout::ButtonRow), MenuLayout::SmallButtonSize,
+                                      MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, root);
+    defaultsButton = helper->CreateButton(false, shown, MenuLayout::MiddleButtonPlace, MenuLayout::SmallButtonSize,
+                                          MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, root);
     cancelButton =
-        guiHelper->CreateButton(false, shown, Vector2(20.0f, MenuLayout::ButtonRow), MenuLayout::SmallButtonSize,
-                                MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, rootWindow);
+        helper->CreateButton(false, shown, Vector2(20.0f, MenuLayout::ButtonRow), MenuLayout::SmallButtonSize,
+                             MenuLayout::SmallButton.picture, MenuLayout::SmallButton.opacity, root);
     for (VantorEngine::GUIWindow* window :
-         {rootWindow, pictureWindow, static_cast<VantorEngine::GUIWindow*>(aquariumLeft),
+         {pictureWindow, static_cast<VantorEngine::GUIWindow*>(aquariumLeft),
           static_cast<VantorEngine::GUIWindow*>(aquariumRight), static_cast<VantorEngine::GUIWindow*>(exitModeLeft),
           static_cast<VantorEngine::GUIWindow*>(exitModeRight), exitModeValue,
           static_cast<VantorEngine::GUIWindow*>(showCursorBox), static_cast<VantorEngine::GUIWindow*>(musicSlider),
           static_cast<VantorEngine::GUIWindow*>(doneButton), static_cast<VantorEngine::GUIWindow*>(defaultsButton),
           static_cast<VantorEngine::GUIWindow*>(cancelButton)})
-        animation->AddWindow(window);
+        control->AddWindow(window);
 }
 
 GUIScreensaverOptionsWindow::~GUIScreensaverOptionsWindow()
 {
-    guiHelper->DestroyWindow(pictureWindow);
-    guiHelper->DestroyButton(aquariumLeft);
-    guiHelper->DestroyButton(aquariumRight);
-    guiHelper->DestroyButton(exitModeLeft);
-    guiHelper->DestroyButton(exitModeRight);
-    guiHelper->DestroyWindow(exitModeValue);
-    guiHelper->DestroyCheckBox(showCursorBox);
-    guiHelper->DestroySlider(musicSlider);
-    guiHelper->DestroyButton(doneButton);
-    guiHelper->DestroyButton(defaultsButton);
-    guiHelper->DestroyButton(cancelButton);
-    guiHelper->DestroyWindow(rootWindow);
-    delete animation;
+    helper->DestroyWindow(pictureWindow);
+    helper->DestroyButton(aquariumLeft);
+    helper->DestroyButton(aquariumRight);
+    helper->DestroyButton(exitModeLeft);
+    helper->DestroyButton(exitModeRight);
+    helper->DestroyWindow(exitModeValue);
+    helper->DestroyCheckBox(showCursorBox);
+    helper->DestroySlider(musicSlider);
+    helper->DestroyButton(doneButton);
+    helper->DestroyButton(defaultsButton);
+    helper->DestroyButton(cancelButton);
 }
 
 void GUIScreensaverOptionsWindow::Show(bool visible)
 {
-    animation->Start(visible);
-    if (visible)
-        rootWindow->flags |= GUIWindowFlags::Visible;
-    else
-        rootWindow->flags &= ~GUIWindowFlags::Visible;
-    rootWindow->UpdateVisibility();
+    GUIMenuWindow::Show(visible);
     if (visible) {
         shownAquariumIndex = aquariumIndex = Clamped(config->GetInt("ss_aquarium_index"), 0, RandomAquarium);
         exitMode = Clamped(config->GetInt("ss_exit_mode"), 0, ExitModeCount - 1);
@@ -182,16 +167,15 @@ void GUIScreensaverOptionsWindow::Show(bool visible)
         profile = profileManager ? profileManager->activeProfile : nullptr;
     }
     ShowThumbnail();
-    result = 0;
 }
 
 void GUIScreensaverOptionsWindow::ShowThumbnail()
 {
     VantorEngine::ShaderDescriptor picture;
     if (pictureWindow->IsShown())
-        guiHelper->SetupShader(1, picture, ThumbnailPicture(aquariumIndex), ThumbnailOpacityPicture(aquariumIndex));
+        helper->SetupShader(1, picture, ThumbnailPicture(aquariumIndex), ThumbnailOpacityPicture(aquariumIndex));
     else
-        guiHelper->SetupShader(1, picture, "", "");
+        helper->SetupShader(1, picture, "", "");
     pictureWindow->SetShader(picture);
 }
 
@@ -232,7 +216,7 @@ void GUIScreensaverOptionsWindow::Apply()
 
 void GUIScreensaverOptionsWindow::Update()
 {
-    if (!rootWindow->IsShown())
+    if (!root->IsShown())
         return;
     result = 0;
     if (aquariumLeft->clicked) {
@@ -269,15 +253,15 @@ void GUIScreensaverOptionsWindow::Update()
 void GUIScreensaverOptionsWindow::DrawCentred(int32_t font, const std::u16string& text, float centreX, float y)
 {
     VantorEngine::GUIFont* drawn = fonts->GetFont(font);
-    drawn->DrawText(Vector2(centreX - drawn->GetTextWidth(text) / 2.0f, y), animation->colour, text);
+    drawn->DrawText(Vector2(centreX - drawn->GetTextWidth(text) / 2.0f, y), control->colour, text);
 }
 
 void GUIScreensaverOptionsWindow::DrawProfileNote()
 {
-    const std::u16string note = gameTexts->GetText("SCREENSAVER_OPTIONS_PROFILE_NOTE");
+    const std::u16string note = texts->GetText("SCREENSAVER_OPTIONS_PROFILE_NOTE");
     VantorEngine::GUIFont* noteFont = fonts->GetFont(NoteFont);
     VantorEngine::GUIFont* nameFont = fonts->GetFont(NoteNameFont);
-    const Vector2 origin = rootWindow->GetAbsolutePosition();
+    const Vector2 origin = root->GetAbsolutePosition();
     const std::u16string name = GUIMenuText::ShownName(profile->name);
     float x = origin.x + (RootSize - noteFont->GetTextWidth(NoteWithName(note, name))) / 2.0f;
     const float y = origin.y + 332.0f;
@@ -287,7 +271,7 @@ void GUIScreensaverOptionsWindow::DrawProfileNote()
         if (c == u'|') {
             // A stretch between two bars stands for the name, drawn once.
             if (!inName && !nameDrawn) {
-                nameFont->DrawText(Vector2(x, y), animation->colour, name);
+                nameFont->DrawText(Vector2(x, y), control->colour, name);
                 x += noteFont->GetTextWidth(name);
                 nameDrawn = true;
             }
@@ -297,39 +281,39 @@ void GUIScreensaverOptionsWindow::DrawProfileNote()
         if (inName)
             continue;
         const std::u16string piece(1, c);
-        noteFont->DrawText(Vector2(x, y), animation->colour, piece);
+        noteFont->DrawText(Vector2(x, y), control->colour, piece);
         x += noteFont->GetTextWidth(piece);
     }
 }
 
 void GUIScreensaverOptionsWindow::Render()
 {
-    if (!rootWindow->IsShown())
+    if (!root->IsShown())
         return;
-    animation->Update();
-    if (!fonts || !gameTexts)
+    control->Update();
+    if (!fonts || !texts)
         return;
-    const Vector2 origin = rootWindow->GetAbsolutePosition();
+    const Vector2 origin = root->GetAbsolutePosition();
     const float middle = origin.x + RootSize / 2.0f;
-    DrawCentred(TitleFont, gameTexts->GetText("OPTIONS_TITLE"), middle, origin.y + 345.0f);
-    if (!rootWindow->parent && profile)
+    DrawCentred(TitleFont, texts->GetText("OPTIONS_TITLE"), middle, origin.y + 345.0f);
+    if (!root->parent && profile)
         DrawProfileNote();
     VantorEngine::GUIFont* body = fonts->GetFont(BodyFont);
-    const auto label = [&](const char* key) { return gameTexts->GetText(key) + u":"; };
-    body->DrawText(Vector2(origin.x + 21.0f, origin.y + 300.0f), animation->colour,
+    const auto label = [&](const char* key) { return texts->GetText(key) + u":"; };
+    body->DrawText(Vector2(origin.x + 21.0f, origin.y + 300.0f), control->colour,
                    label("SCREENSAVER_OPTIONS_SELECT_BACKGROUND"));
-    body->DrawText(Vector2(origin.x + 23.0f, origin.y + 176.0f), animation->colour,
+    body->DrawText(Vector2(origin.x + 23.0f, origin.y + 176.0f), control->colour,
                    label("SCREENSAVER_OPTIONS_SHOW_CURSOR"));
-    body->DrawText(Vector2(origin.x + 23.0f, origin.y + 145.0f), animation->colour, label("OPTIONS_MUSIC_VOLUME"));
+    body->DrawText(Vector2(origin.x + 23.0f, origin.y + 145.0f), control->colour, label("OPTIONS_MUSIC_VOLUME"));
     DrawCentred(BodyFont, label("SCREENSAVER_OPTIONS_EXIT_ON"), middle, origin.y + 104.0f);
     const Vector2 value = exitModeValue->GetAbsolutePosition();
-    DrawCentred(BodyFont, gameTexts->GetText(ExitModeKey(exitMode)), value.x + exitModeValue->size.x / 2.0f,
+    DrawCentred(BodyFont, texts->GetText(ExitModeKey(exitMode)), value.x + exitModeValue->size.x / 2.0f,
                 value.y + 5.0f);
     for (const auto& [button, key] : {std::pair<VantorEngine::GUIButton*, const char*>{doneButton, "OPTIONS_DONE"},
                                       {defaultsButton, "OPTIONS_DEFAULTS"},
                                       {cancelButton, "OPTIONS_CANCEL"}}) {
         const Vector2 at = button->GetAbsolutePosition();
-        DrawCentred(ButtonFont, gameTexts->GetText(key), at.x + button->size.x / 2.0f,
+        DrawCentred(ButtonFont, texts->GetText(key), at.x + button->size.x / 2.0f,
                     at.y + (button->size.y - fonts->GetFont(ButtonFont)->height) / 2.0f);
     }
 }

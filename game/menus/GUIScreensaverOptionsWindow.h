@@ -5,6 +5,8 @@
 // as the whole window of the screensaver program's settings mode (without a
 // parent). Done writes the console variables and the active profile's
 // settings; the settings file is saved by the application object at exit.
+#include "game/widgets/GUIMenuWindow.h"
+
 #include <cstdint>
 #include <string>
 
@@ -32,20 +34,19 @@ class GUIAquariumWindow;
 class Profile;
 class ProfileManager;
 
-class GUIScreensaverOptionsWindow {
+class GUIScreensaverOptionsWindow : public GUIMenuWindow {
 public:
     // Values of "ss_exit_mode".
     enum ExitMode { ExitOnMouseMove, ExitOnMouseClick, ExitOnEscape, ExitOnAnyKey, ExitOnAnyAction, ExitModeCount };
     // Tanks 0 to 3; this index chooses one at random.
     static constexpr int32_t RandomAquarium = 4;
 
-    GUIScreensaverOptionsWindow(VantorEngine::GUIWindow* parent, GameTools::GameTexts* gameTexts,
-                                VantorEngine::Engine* engine, GameTools::GUIHelper* guiHelper, GameTools::Fonts* fonts,
+    GUIScreensaverOptionsWindow(VantorEngine::GUIWindow* parent, GameTools::GameTexts* texts,
+                                VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                                 ProfileManager* profileManager, GUIAquariumWindow* aquariumWindow);
-    virtual ~GUIScreensaverOptionsWindow();
-    GUIScreensaverOptionsWindow(const GUIScreensaverOptionsWindow&) = delete;
-    GUIScreensaverOptionsWindow& operator=(const GUIScreensaverOptionsWindow&) = delete;
+    ~GUIScreensaverOptionsWindow() override;
 
+    // Shown, the widgets take the console variables and the active profile.
     void Show(bool visible);
     void Update();
     void Render();
@@ -60,18 +61,10 @@ public:
     // The note's pieces: every stretch between two "|" is replaced by the name.
     static std::u16string NoteWithName(const std::u16string& note, const std::u16string& name);
 
-    VantorEngine::Engine* engine;
     VantorEngine::Config* config;
-    VantorEngine::Controls* controls;
-    VantorEngine::GUIManager* guiManager;
-    GameTools::GUIHelper* guiHelper;
-    GameTools::Fonts* fonts;
-    GameTools::GameTexts* gameTexts;
     ProfileManager* profileManager;
     Profile* profile = nullptr;
-    GUIAnimationControl* animation = nullptr;
     GUIAquariumWindow* aquariumWindow;
-    VantorEngine::GUIWindow* rootWindow = nullptr;
     VantorEngine::GUIWindow* pictureWindow = nullptr;
     VantorEngine::GUIButton* aquariumLeft = nullptr;
     VantorEngine::GUIButton* aquariumRight = nullptr;
@@ -83,8 +76,6 @@ public:
     VantorEngine::GUIButton* doneButton = nullptr;
     VantorEngine::GUIButton* defaultsButton = nullptr;
     VantorEngine::GUIButton* cancelButton = nullptr;
-    // 0 nothing, 1 closed.
-    int32_t result = 0;
     int32_t shownAquariumIndex = 0;
     int32_t aquariumIndex = 0;
     int32_t exitMode = 0;

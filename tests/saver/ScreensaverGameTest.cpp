@@ -510,7 +510,7 @@ TEST_F(ScreensaverGameTest, TheSettingsAreShownInTheirHostWindowAndEndWhenItClos
     EXPECT_EQ(game.engine->window->handle->Parent(), game.configWindow->GetWindowId());
     EXPECT_EQ(game.engine->guiManager->camera->width, 495.0f);
     ASSERT_NE(game.optionsWindow, nullptr);
-    EXPECT_TRUE(game.optionsWindow->rootWindow->IsShown());
+    EXPECT_TRUE(game.optionsWindow->root->IsShown());
     EXPECT_FALSE(Pump(game, 10));
 
     std::vector<uint8_t> rgb;

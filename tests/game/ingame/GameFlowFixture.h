@@ -200,7 +200,7 @@ protected:
     void PlayFrame()
     {
         Corvalid::GameLogic& l = *game->gameLogic;
-        if (game->inGameMenu->tipsWindow->window->IsShown()) {
+        if (game->inGameMenu->tipsWindow->root->IsShown()) {
             ++tipsRead;
             Press(platform::DeviceKey::Enter);
             return;

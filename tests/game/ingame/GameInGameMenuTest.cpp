@@ -120,11 +120,11 @@ TEST_F(GameInGameMenuTest, TheControllerTakesEachLevelHoldsThePointerInPlayAndLe
 
     // The options give the pointer back; returning holds it again.
     Press(Key::Escape);
-    ASSERT_TRUE(menu.inGameWindow->window->IsShown());
+    ASSERT_TRUE(menu.inGameWindow->root->IsShown());
     EXPECT_FALSE(game->focus->pointerHeld);
     EXPECT_FALSE(game->engine->controls->IsRelativeMouse());
     Press(Key::Escape);
-    EXPECT_FALSE(menu.inGameWindow->window->IsShown());
+    EXPECT_FALSE(menu.inGameWindow->root->IsShown());
     // The one-second resume runs on the real clock.
     for (int frame = 0; frame < 2000 && (game->gameLogic->state != LevelPlaying || game->gameLogic->transitionActive);
          ++frame)
@@ -142,7 +142,7 @@ TEST_F(GameInGameMenuTest, TheControllerTakesEachLevelHoldsThePointerInPlayAndLe
     game->gameSession->lives = 2;
     game->gameSession->score = 1500;
     Press(Key::Escape);
-    ASSERT_TRUE(menu.inGameWindow->window->IsShown());
+    ASSERT_TRUE(menu.inGameWindow->root->IsShown());
     menu.inGameWindow->exitButton->clicked = true;
     Frames(2);
     ASSERT_TRUE(menu.leaveGameWindow->IsShown());

@@ -283,7 +283,7 @@ TEST_F(InGameMenuTest, GameOverRunsOutUnpausedSavesItsFlagOnceAndEndsTheLevelAft
         EXPECT_TRUE(logic.transitionActive && logic.transitionTarget == LevelGameOver) << key;
     }
     Press(Key::Escape);
-    EXPECT_FALSE(menu->inGameWindow->window->IsShown());
+    EXPECT_FALSE(menu->inGameWindow->root->IsShown());
     Step(0.1f, 12);
     ASSERT_EQ(logic.state, LevelGameOver);
     Step();
@@ -320,7 +320,7 @@ TEST_F(InGameMenuTest, TheOptionsChangeVolumesAndBatSpeedAndWriteTheProfileWhenA
     Step(0.02f, 5);
     Press(Key::Escape);
     GUIInGameWindow& options = *menu->inGameWindow;
-    ASSERT_TRUE(options.window->IsShown());
+    ASSERT_TRUE(options.root->IsShown());
     EXPECT_EQ(logic.state, LevelPaused);
     EXPECT_TRUE(engine->controls->cursorVisible) << "the pointer is shown";
     EXPECT_FALSE(menu->IsLevelInPlay());
@@ -366,7 +366,7 @@ TEST_F(InGameMenuTest, TheOptionsChangeVolumesAndBatSpeedAndWriteTheProfileWhenA
     EXPECT_FALSE(std::filesystem::exists(ProfileFile()));
     options.musicSlider->dragging = true;
     Press(Key::Escape);
-    EXPECT_FALSE(options.window->IsShown());
+    EXPECT_FALSE(options.root->IsShown());
     ASSERT_TRUE(std::filesystem::exists(ProfileFile()));
     EXPECT_NEAR(OnDisk()->settings.musicVolume, 0.2f, 0.002f);
     // Escape returned to the game: the level resumes.
@@ -386,14 +386,14 @@ TEST_F(InGameMenuTest, LeavingEndsTheLevelAndStoresItsStartAsTheSavedGame)
     ASSERT_TRUE(menu->pauseWindow->window->IsShown());
     Press(Key::Escape);
     EXPECT_FALSE(menu->pauseWindow->window->IsShown());
-    ASSERT_TRUE(menu->inGameWindow->window->IsShown());
+    ASSERT_TRUE(menu->inGameWindow->root->IsShown());
 
     // Exit asks; Escape there means stay, and play resumes.
     menu->inGameWindow->exitButton->clicked = true;
     Step();
     GUILeaveGameWindow& leave = *menu->leaveGameWindow;
     ASSERT_TRUE(leave.IsShown());
-    EXPECT_FALSE(menu->inGameWindow->window->IsShown());
+    EXPECT_FALSE(menu->inGameWindow->root->IsShown());
     EXPECT_EQ(logic.state, LevelPaused);
     Step(0.1f, 4);
     SavePicture("ingame_leave");
@@ -430,7 +430,7 @@ TEST_F(InGameMenuTest, EachTipShowsOncePerProfileWhileTipsAreOn)
     EXPECT_EQ(menu->pendingTip, TipStartGame);
     Step(0.02f, 6);
     GUIInGameTipsWindow& tips = *menu->tipsWindow;
-    ASSERT_TRUE(tips.window->IsShown()) << "0.1 s after the bat stands";
+    ASSERT_TRUE(tips.root->IsShown()) << "0.1 s after the bat stands";
     EXPECT_EQ(tips.tip, TipStartGame);
     Step(0.02f, 2);
     EXPECT_EQ(first.state, LevelPaused);
@@ -441,12 +441,12 @@ TEST_F(InGameMenuTest, EachTipShowsOncePerProfileWhileTipsAreOn)
 
     // Enter closes it and play resumes; a bonus falling brings the next tip.
     Press(Key::Enter);
-    EXPECT_FALSE(tips.window->IsShown());
+    EXPECT_FALSE(tips.root->IsShown());
     Step(0.1f, 12);
     EXPECT_EQ(first.state, LevelPlaying);
     first.bonusFalling = true;
     Step(0.1f, 8);
-    ASSERT_TRUE(tips.window->IsShown());
+    ASSERT_TRUE(tips.root->IsShown());
     EXPECT_EQ(tips.tip, TipCollectBonuses);
     // Unticking the box and pressing OK switches tips off in the profile.
     tips.showTipsBox->checked = false;
@@ -454,22 +454,22 @@ TEST_F(InGameMenuTest, EachTipShowsOncePerProfileWhileTipsAreOn)
     Step();
     // The controller closes it in the next frame.
     Step();
-    EXPECT_FALSE(tips.window->IsShown());
+    EXPECT_FALSE(tips.root->IsShown());
     EXPECT_EQ(OnDisk()->showTips, 0);
     EXPECT_EQ(OnDisk()->shownTips, (1 << TipStartGame) | (1 << TipCollectBonuses));
 
     // No tip with tips off, and the tips seen never come back.
     first.jewelFalling = true;
     Step(0.1f, 20);
-    EXPECT_FALSE(tips.window->IsShown());
+    EXPECT_FALSE(tips.root->IsShown());
     player->showTips = 1;
     GameLogic& again = Play(0, 0);
     again.bonusFalling = true;
     Step(0.1f, 20);
-    EXPECT_FALSE(tips.window->IsShown());
+    EXPECT_FALSE(tips.root->IsShown());
     again.minesPresent = true;
     Step(0.1f, 8);
-    ASSERT_TRUE(tips.window->IsShown());
+    ASSERT_TRUE(tips.root->IsShown());
     EXPECT_EQ(tips.tip, TipMines);
 }
 

@@ -64,7 +64,7 @@ protected:
         EXPECT_FALSE(menu.pauseWindow->window->IsShown());
 
         Press(Key::Escape);
-        EXPECT_TRUE(menu.inGameWindow->window->IsShown());
+        EXPECT_TRUE(menu.inGameWindow->root->IsShown());
         EXPECT_EQ(level.state, LevelPaused);
         for (int i = 0; i < 30; ++i)
             Frame();
@@ -72,7 +72,7 @@ protected:
         Save("options");
         EXPECT_GT(WhitePixels(144, 440, 656, 480), 50) << "the options' title";
         Press(Key::Escape);
-        EXPECT_FALSE(menu.inGameWindow->window->IsShown());
+        EXPECT_FALSE(menu.inGameWindow->root->IsShown());
         EXPECT_TRUE(FramesUntil(100, resumed));
         EXPECT_TRUE(menu.IsLevelInPlay());
     }

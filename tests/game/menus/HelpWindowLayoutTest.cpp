@@ -73,7 +73,7 @@ TEST_F(HelpWindowLayoutTest, EveryLineOfEveryPageStandsAboveTheButtonsInEveryLan
         texts = std::make_unique<GameTools::GameTexts>(engine->log, engine->fileManager, language);
         help = std::make_unique<GUIHelpWindow>(texts.get(), engine.get(), helper.get(), fonts.get(), nullptr);
         help->Show(true);
-        help->windowFade->elapsed = 1.0f;
+        help->control->elapsed = 1.0f;
         GameFrame();
         GameFrame();
 

@@ -109,7 +109,7 @@ protected:
     // fixed count of frames can end halfway through it.
     bool FramesUntilFaded()
     {
-        const GUIAnimationControl* fade = menu->mainMenuWindow->control;
+        const GUIAnimationControl* fade = menu->mainMenuWindow->control.get();
         for (int i = 0; i < 1000 && !fade->done; ++i)
             GameFrame();
         return fade->done;

@@ -487,11 +487,11 @@ TEST_F(MenusPlayedPointerTest, ADoubleClickOnTheMapStartsTheFirstLevelWhichIsPla
 
     // The bat rises and the first tip comes: it is read and closed.
     GUIInGameTipsWindow* tips = game->inGameMenu->tipsWindow;
-    ASSERT_TRUE(StepsUntil(100, [&] { return tips->window->IsShown(); }));
+    ASSERT_TRUE(StepsUntil(100, [&] { return tips->root->IsShown(); }));
     Steps(5);
     Save("level_tip");
     ClickOn(tips->okButton);
-    EXPECT_TRUE(StepsUntil(5, [&] { return !tips->window->IsShown(); }));
+    EXPECT_TRUE(StepsUntil(5, [&] { return !tips->root->IsShown(); }));
 
     // Played with the mouse in frames of 20 ms: the bat follows the lowest
     // falling ball, a little to either side, and a ball resting on it is

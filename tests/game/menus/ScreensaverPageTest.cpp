@@ -159,7 +159,7 @@ protected:
     void OpenPage()
     {
         menu->Show(true);
-        ASSERT_TRUE(FramesUntilFaded(menu->mainMenuWindow->control));
+        ASSERT_TRUE(FramesUntilFaded(menu->mainMenuWindow->control.get()));
         Click(menu->mainMenuWindow->screensaverButton);
         ASSERT_TRUE(page->IsPageShown());
         ASSERT_TRUE(FramesUntilFaded(page->control.get()));
@@ -171,7 +171,7 @@ protected:
         const std::pair<const char*, const VantorEngine::GUIWindow*> windows[] = {
             {"main", menu->mainMenuWindow->root},         {"page", page->pageWindow},
             {"question", page->questionWindow->root},     {"done", page->doneWindow->root},
-            {"options", page->optionsWindow->rootWindow},
+            {"options", page->optionsWindow->root},
         };
         for (const auto& [name, root] : windows)
             if (root->IsShown())
@@ -272,7 +272,7 @@ TEST_F(ScreensaverPagePointerTest, TheOptionsChangeAndAreSavedInTheActiveProfile
 
     Click(page->optionsButton);
     ASSERT_EQ(Shown(), "options");
-    ASSERT_TRUE(FramesUntilFaded(options->animation));
+    ASSERT_TRUE(FramesUntilFaded(options->control.get()));
     SaveScreen("screensaver_page_options");
     EXPECT_EQ(options->aquariumIndex, 1);
     // Tank 3, leaving on any key, no cursor.
@@ -449,7 +449,7 @@ TEST_F(ScreensaverPagePointerTest, TheNoticeLeavesWithThePageAndItsTimerGoesOn)
     EXPECT_FALSE(page->noticeLayer->IsShown());
     const float timer = page->noticeTimer;
     EXPECT_GE(timer, 20.0f);
-    ASSERT_TRUE(FramesUntilFaded(menu->mainMenuWindow->control));
+    ASSERT_TRUE(FramesUntilFaded(menu->mainMenuWindow->control.get()));
     SaveScreen("screensaver_page_notice_left");
     // The main menu is not darkened: its greeting shows in full white.
     EXPECT_GT(CountBright(250, 398, 550, 424), 60);
