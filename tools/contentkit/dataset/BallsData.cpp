@@ -142,7 +142,7 @@ void WriteBallsData(const fs::path& installRoot)
     auto model = [&](const std::string& name, float radius, const std::string& texture) {
         const fs::path path = data / "models" / "balls" / name;
         check(ModelPackageWriter::Write(
-                  path.string(), {{{MakeSphere(radius, 24, 16)}, ModelPackageWriter::Textured("balls\\" + texture)}}),
+                  path.string(), {{{MakeSphere(radius, 12, 8)}, ModelPackageWriter::Textured("balls\\" + texture)}}),
               path);
     };
     jpeg("simple.jpg", PearlPicture(128));

@@ -380,7 +380,7 @@ Picture StageWall(const Level& level, uint32_t seed)
 // A stone of a wall's ridge: a low, lumpy stone stretched along the wall.
 Mesh RidgeStone(float radius, float stretch, bool alongX, uint32_t seed)
 {
-    Mesh stone = MakeSphere(radius, 9, 6);
+    Mesh stone = MakeSphere(radius, 7, 5);
     uint32_t state = seed * 2654435761u + 5u;
     state = state * 1103515245u + 12345u;
     const float phase = static_cast<float>((state >> 16) % 628) / 100.0f;

@@ -117,7 +117,7 @@ std::vector<Mesh> FrondFrames(float width, float height, uint32_t segments, uint
 
 Mesh RockMesh(float radius, float squash, uint32_t seed)
 {
-    Mesh rock = MakeSphere(radius, 14, 9);
+    Mesh rock = MakeSphere(radius, 10, 7);
     uint32_t state = seed * 2654435761u + 7u;
     const float a = 1.0f + Step(state) % 3, b = 2.0f + Step(state) % 3, phase = (Step(state) % 628) / 100.0f;
     for (MeshVertex& vertex : rock.vertices) {
