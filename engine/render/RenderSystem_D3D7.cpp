@@ -289,6 +289,16 @@ void RenderSystem_D3D7::SwapBuffers()
     const platform::GraphicsResult result = device->Present(engineVariables->v_vsync);
     if (result == platform::GraphicsResult::SurfaceLost)
         CheckResult("RenderSystem_D3D7::SwapBuffers", device->RecoverAfterLoss());
+    // The device holds what they uploaded; their files give it again.
+    for (Texture2D_D3D7* texture : refilledTextures)
+        texture->ForgetLevels();
+    refilledTextures.clear();
+}
+
+void RenderSystem_D3D7::ForgetLevelsAfterFrame(Texture2D_D3D7* texture)
+{
+    if (std::find(refilledTextures.begin(), refilledTextures.end(), texture) == refilledTextures.end())
+        refilledTextures.push_back(texture);
 }
 
 void RenderSystem_D3D7::CheckVideoMode()
@@ -423,6 +433,8 @@ void RenderSystem_D3D7::DestroyTexture(Texture2D* texture)
         log->Fatal("RenderSystem_D3D7: Failed to remove texture \"" + texture->key + "\"");
     }
     textureList.erase(listed);
+    refilledTextures.erase(std::remove(refilledTextures.begin(), refilledTextures.end(), texture),
+                           refilledTextures.end());
     RenderSystem::DestroyTexture(texture);
 }
 

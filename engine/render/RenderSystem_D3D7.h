@@ -15,6 +15,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VantorEngine {
 
@@ -44,6 +45,9 @@ public:
     // Lists the texture it makes; DestroyTexture drops it from the list.
     Texture2D* CreateTexture(const std::string& keyName, Image* image, bool mipMaps) override;
     void DestroyTexture(Texture2D* texture) override;
+    // A texture that read its picture again for an upload drops its levels
+    // once the frame is shown.
+    void ForgetLevelsAfterFrame(Texture2D_D3D7* texture);
     Light* CreateLight(uint32_t hardwareIndex) override;
 
     void SetDefaultStates() override;
@@ -91,6 +95,8 @@ public:
     std::unique_ptr<platform::GraphicsDevice> device;
     // Every texture of the process, in creation order.
     std::list<Texture2D_D3D7*> textureList;
+    // Textures whose levels were made again during this frame.
+    std::vector<Texture2D_D3D7*> refilledTextures;
 
     // A line of 56 dots between the steps of a reset and before the capabilities.
     static const char* const Separator;

@@ -2,11 +2,13 @@
 // The device-independent part of a texture: its key in the texture manager,
 // its reference count, the bytes it counts and the size of its top level.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace VantorEngine {
 
 class Config;
+class Image;
 class Log;
 class MemoryManager;
 struct EngineVariables;
@@ -18,6 +20,16 @@ public:
     virtual ~Texture2D();
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
+
+    // Reads the texture's picture again, as it was read when the texture was
+    // made, into the image.
+    using PictureReader = std::function<void(Image& picture)>;
+    // Given for a texture read from files: its pixels then need not stay in
+    // memory once the device has them, since the files give them again.
+    // A texture made in memory has none.
+    virtual void SetPictureReader(PictureReader reader) { pictureReader = std::move(reader); }
+
+    PictureReader pictureReader;
 
     Log* log;
     MemoryManager* memoryManager;

@@ -41,6 +41,11 @@ void Texture2D_D3D7::CreateSurface(Image* image)
 {
     if (surface)
         return;
+    Image reread;
+    if (!image && levels.empty() && pictureReader) {
+        pictureReader(reread);
+        image = &reread;
+    }
     const Image* source = image ? image : (levels.empty() ? nullptr : levels[0]);
     if (!source || source->empty)
         return;
@@ -56,24 +61,11 @@ void Texture2D_D3D7::CreateSurface(Image* image)
         for (uint32_t side = std::max(width, height); side > 1; side >>= 1)
             ++levelCount;
 
-    if (levels.empty()) {
-        Image* top = new Image;
-        top->Resample(*source, width, height, Image::Bilinear, false);
-        top->ConvertBpp(depth);
-        levels.push_back(top);
-    }
+    BuildLevels(*source, depth, levelCount);
     surface = std::make_unique<platform::DeviceTexture>(width, height, levelCount, depth == 32);
 
     uint32_t levelWidth = width, levelHeight = height;
     for (uint32_t k = 0; k < levelCount; ++k) {
-        if (k >= levels.size()) {
-            // Each level is the 2 x 2 average of the one above, made once.
-            Image* level = new Image;
-            level->Resample(*levels[k - 1], levelWidth, levelHeight, Image::BoxAverage, false);
-            if (k == 1 && engineVariables->r_show_mip_maps)
-                level->Fill(Color(1.0f, 0.0f, 0.0f, 1.0f));
-            levels.push_back(level);
-        }
         if (!surface->SetLevel(k, levels[k]->pixels, levels[k]->BytesPerPixel()))
             log->Error("Direct3D Subsystem (Texture2D_D3D7::CreateSurface): Failed to fill texture level " +
                        std::to_string(k));
@@ -81,17 +73,75 @@ void Texture2D_D3D7::CreateSurface(Image* image)
         levelWidth = std::max<uint32_t>(levelWidth / 2, 1);
         levelHeight = std::max<uint32_t>(levelHeight / 2, 1);
     }
-    // The kept levels are what the device uploads again after a reset or a
-    // loss, so it drops its own copy of the pixels once they are uploaded.
-    // The levels stay unchanged until the surface is released.
+    // The levels are what the device uploads again after a reset or a loss,
+    // so it drops its own copy of the pixels once they are uploaded. The
+    // levels stay unchanged until the surface is released; when they were
+    // dropped, the picture is read again for the upload, and the render
+    // system drops them once more after the frame.
     platform::DeviceTexture* device = surface.get();
     surface->SetLevelSource([this, device](uint32_t level, uint32_t& bytesPerPixel) -> const uint8_t* {
+        if (levels.empty() && RestoreLevels())
+            renderSystem->ForgetLevelsAfterFrame(this);
         if (level >= levels.size() || levels[level]->empty || levels[level]->width != device->LevelWidth(level) ||
             levels[level]->height != device->LevelHeight(level))
             return nullptr;
         bytesPerPixel = levels[level]->BytesPerPixel();
         return levels[level]->pixels;
     });
+    // The device holds the pixels until its first upload.
+    ForgetLevels();
+}
+
+void Texture2D_D3D7::BuildLevels(const Image& source, uint32_t depth, uint32_t levelCount)
+{
+    if (levels.empty()) {
+        Image* top = new Image;
+        top->Resample(source, width, height, Image::Bilinear, false);
+        top->ConvertBpp(depth);
+        levels.push_back(top);
+    }
+    uint32_t levelWidth = width, levelHeight = height;
+    for (uint32_t k = 1; k < levelCount; ++k) {
+        levelWidth = std::max<uint32_t>(levelWidth / 2, 1);
+        levelHeight = std::max<uint32_t>(levelHeight / 2, 1);
+        if (k < levels.size())
+            continue;
+        // Each level is the 2 x 2 average of the one above.
+        Image* level = new Image;
+        level->Resample(*levels[k - 1], levelWidth, levelHeight, Image::BoxAverage, false);
+        if (k == 1 && engineVariables->r_show_mip_maps)
+            level->Fill(Color(1.0f, 0.0f, 0.0f, 1.0f));
+        levels.push_back(level);
+    }
+}
+
+bool Texture2D_D3D7::RestoreLevels()
+{
+    if (!levels.empty())
+        return true;
+    if (!pictureReader || !surface)
+        return false;
+    Image picture;
+    pictureReader(picture);
+    if (picture.empty)
+        return false;
+    BuildLevels(picture, picture.bitsPerPixel == 8 ? 24 : picture.bitsPerPixel, surface->LevelCount());
+    return true;
+}
+
+void Texture2D_D3D7::SetPictureReader(PictureReader reader)
+{
+    Texture2D::SetPictureReader(std::move(reader));
+    ForgetLevels();
+}
+
+void Texture2D_D3D7::ForgetLevels()
+{
+    if (!pictureReader)
+        return;
+    for (Image* level : levels)
+        delete level;
+    levels.clear();
 }
 
 void Texture2D_D3D7::ReleaseSurface()

@@ -1,11 +1,13 @@
 #pragma once
-// A texture of the render device. It keeps a system-memory copy of every mip
-// level, made once from the picture, and builds the device texture from them:
-// at creation, and again whenever the render system had to release it (a lost
-// device or a video-mode change). The device texture may be prepared on any
-// thread; the device uploads it on the main thread when it is first used, and
-// reads the kept levels again for every later upload instead of holding a
-// second copy of them.
+// A texture of the render device. It makes every mip level from the picture
+// and builds the device texture from them: at creation, and again whenever
+// the render system had to release it (a lost device or a video-mode change).
+// The device texture may be prepared on any thread; the device uploads it on
+// the main thread when it is first used, and reads the levels again for every
+// later upload instead of holding a second copy of them. A texture made in
+// memory keeps its levels; one whose picture can be read again from its files
+// drops them once the device holds them, and makes them again from the files
+// only when the device needs them (after a loss), until the frame is shown.
 #include "engine/render/Texture2D.h"
 
 #include "platform/graphics/DeviceTexture.h"
@@ -30,6 +32,13 @@ public:
     void CreateSurface(Image* image);
     // Drops the device texture; the kept levels stay.
     void ReleaseSurface();
+    // Drops the levels now that the device holds them.
+    void SetPictureReader(PictureReader reader) override;
+    // Drops the levels when the picture can be read again.
+    void ForgetLevels();
+    // Makes dropped levels again from the picture, for the device texture
+    // there is; true when the levels are there.
+    bool RestoreLevels();
 
     // The power of two nearest to n (the larger one on a tie), at most limit
     // when limit is not 0.
@@ -37,8 +46,13 @@ public:
 
     RenderSystem_D3D7* renderSystem;
     std::unique_ptr<platform::DeviceTexture> surface;
-    // Level 0 first, at the texture's size.
+    // Level 0 first, at the texture's size; empty while the picture reader
+    // can make them again.
     std::vector<Image*> levels;
+
+private:
+    // Makes the levels missing from levelCount, level 0 from the source.
+    void BuildLevels(const Image& source, uint32_t depth, uint32_t levelCount);
 };
 
 } // namespace VantorEngine

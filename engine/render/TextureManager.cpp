@@ -64,9 +64,27 @@ uint32_t TextureManager::Load(const std::string& diffuseName, const std::string&
     }
 
     Image diffuse;
-    if (!diffuse.Load(fileManager, log, memoryManager, diffusePath))
+    const bool read = ReadPicture(diffusePath, opacityPath, flags, true, diffuse);
+    Texture2D* texture = renderSystem->CreateTexture(key, &diffuse, (flags & MipMaps) != 0);
+    diffuse.Free();
+    // The files give the pixels again when the device needs them, so the
+    // texture keeps none of its own; one whose files could not all be read
+    // keeps them rather than failing again after every loss.
+    if (read)
+        texture->SetPictureReader([this, diffusePath, opacityPath, flags](Image& picture) {
+            ReadPicture(diffusePath, opacityPath, flags, false, picture);
+        });
+    return AddTexture(texture);
+}
+
+bool TextureManager::ReadPicture(const std::string& diffusePath, const std::string& opacityPath, uint32_t flags,
+                                 bool warn, Image& diffuse)
+{
+    bool read = true;
+    if (!diffuse.Load(fileManager, log, memoryManager, diffusePath)) {
         diffuse.CreateDefault(log, memoryManager);
-    else
+        read = false;
+    } else if (warn)
         WarnUnlessPowerOfTwo(log, diffuse, diffusePath);
 
     if (flags & MergeOpacity) {
@@ -74,9 +92,11 @@ uint32_t TextureManager::Load(const std::string& diffuseName, const std::string&
         if (opacityPath == diffusePath) {
             opacity.Copy(diffuse, true);
         } else {
-            if (diffuse.bitsPerPixel != 24)
+            if (warn && diffuse.bitsPerPixel != 24)
                 log->Warning("Texture Manager: \"" + diffusePath + "\" image color depth should be 24 bit");
-            if (opacity.Load(fileManager, log, memoryManager, opacityPath)) {
+            if (!opacity.Load(fileManager, log, memoryManager, opacityPath)) {
+                read = false;
+            } else if (warn) {
                 WarnUnlessPowerOfTwo(log, opacity, opacityPath);
                 if (opacity.width != diffuse.width || opacity.height != diffuse.height)
                     log->Warning("Texture Manager: \"" + opacityPath + "\" image size should be the same as \"" +
@@ -88,11 +108,7 @@ uint32_t TextureManager::Load(const std::string& diffuseName, const std::string&
             opacity.Free();
         }
     }
-
-    Texture2D* texture = renderSystem->CreateTexture(key, &diffuse, (flags & MipMaps) != 0);
-    handle = AddTexture(texture);
-    diffuse.Free();
-    return handle;
+    return read;
 }
 
 void TextureManager::Release(uint32_t handle)

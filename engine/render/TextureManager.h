@@ -13,6 +13,7 @@ namespace VantorEngine {
 
 class Config;
 class FileManager;
+class Image;
 class Log;
 class MemoryManager;
 class RenderSystem;
@@ -45,6 +46,12 @@ public:
     // paths lower-cased and placed under "data\textures\" unless they name it.
     static std::string MakeKey(const std::string& diffuseName, const std::string& opacityName, uint32_t flags);
     static std::string TexturePath(const std::string& name);
+    // Reads the diffuse picture (the checkerboard when it cannot be read)
+    // and merges the opacity picture's values into its alpha when the flags
+    // ask; with warn, pictures of the wrong size or depth are logged. False
+    // when a file could not be read.
+    bool ReadPicture(const std::string& diffusePath, const std::string& opacityPath, uint32_t flags, bool warn,
+                     Image& diffuse);
 
     Log* log;
     MemoryManager* memoryManager;

@@ -9,8 +9,9 @@
 // nothing to the score. A key after the tally sets done, on which the
 // in-game controller ends the run with the high-score entry.
 //
-// The background picture is large: its texture is held only while the level
-// that can lead here is open (LoadBackground).
+// The background picture is large: its texture is held only from the
+// stage-complete window that leads here until the level closes
+// (LoadBackground).
 #include <cstdint>
 #include <string>
 

@@ -103,16 +103,12 @@ void InGameMenu::Show(GameLogic* level, bool visible)
     leaveGameWindow->Show(false);
     tipsWindow->Show(false, TipNone);
     gameCursor->Show(false);
+    // The game-complete picture is loaded only when the window that leads
+    // to it opens, so no level is played with it in memory.
+    gameCompleteWindow->LoadBackground(false);
     if (visible) {
-        const Profile* profile = profileManager->activeProfile;
-        const int32_t lastStage = levelManager->GetStageCount() - 1;
-        const bool lastLevel = level && level->levelInfo.stage == lastStage &&
-                               level->levelInfo.level == levelManager->GetLevelCount(lastStage) - 1;
-        gameCompleteWindow->LoadBackground(profile && profile->gameCompleted == 0 && lastLevel);
         tipCountdown = -0.0001f;
         pendingTip = TipNone;
-    } else {
-        gameCompleteWindow->LoadBackground(false);
     }
 }
 
@@ -195,6 +191,10 @@ void InGameMenu::ReadResultWindows()
             taskPlanner->StartLevel(nextStage, nextLevel);
         } else {
             levelCompleteWindow->Show(nullptr, false, true);
+            // Loaded behind the stage tally, which stands for seconds before
+            // the game-complete window opens.
+            if (gameCompleted && profile && profile->gameCompleted == 0)
+                gameCompleteWindow->LoadBackground(true);
             stageCompleteWindow->Show(true, gameLogic->scoreKeeper, gameLogic->levelInfo.stage, gameLogic->lives,
                                       !newStageReached && !gameCompleted);
         }

@@ -88,11 +88,6 @@ GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::
         const bool front = i % 2 == 1;
         GUIWindow* picture =
             helper->CreateWindow(0, Vector2(18.0f, 14.0f), Vector2(128.0f, 128.0f), "", "", pictureArea);
-        VantorEngine::ShaderDescriptor descriptor;
-        shaderManager->MakeDescriptor(
-            descriptor, VantorEngine::ShaderStage::TypeSpriteSheet, 8, 8, SheetCells, 0.0f,
-            sheet == 0 ? "interface\\map\\thumbnails_0.jpg" : "interface\\map\\thumbnails_1.jpg", "32bit", true);
-        picture->SetShader(descriptor);
         if (front) {
             picture->SetLayer(2);
             pictureFront[sheet] = picture;
@@ -119,6 +114,7 @@ GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::
     changeDifficultyWindow = new GUIChangeDifficultyWindow(engine, helper, fonts, root, texts);
     models = GUIMapElement::LoadModels(modelManager, shaderManager);
     LoadMap();
+    LoadPictures(true);
 }
 
 GUIStartGameWindow::~GUIStartGameWindow()
@@ -295,6 +291,27 @@ uint32_t GUIStartGameWindow::GetCurrentElement() const
             return i;
     }
     return candidate;
+}
+
+void GUIStartGameWindow::LoadPictures(bool load)
+{
+    if (picturesLoaded == load)
+        return;
+    picturesLoaded = load;
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        VantorEngine::ShaderDescriptor descriptor;
+        if (load)
+            shaderManager->MakeDescriptor(
+                descriptor, VantorEngine::ShaderStage::TypeSpriteSheet, 8, 8, SheetCells, 0.0f,
+                sheet == 0 ? "interface\\map\\thumbnails_0.jpg" : "interface\\map\\thumbnails_1.jpg", "32bit", true);
+        else
+            shaderManager->MakeStaticDescriptor("", "32bit", descriptor, true);
+        pictureBack[sheet]->SetShader(descriptor);
+        pictureFront[sheet]->SetShader(descriptor);
+        // Hidden, so that the next update shows the chosen cell afresh.
+        SetShown(pictureBack[sheet], false);
+        SetShown(pictureFront[sheet], false);
+    }
 }
 
 void GUIStartGameWindow::Show(bool visible, bool revealMode)

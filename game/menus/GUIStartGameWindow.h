@@ -66,6 +66,9 @@ public:
     GUIStartGameWindow(const GUIStartGameWindow&) = delete;
     GUIStartGameWindow& operator=(const GUIStartGameWindow&) = delete;
 
+    // Loads (true) or releases (false) the two thumbnail sheets, which are
+    // large: the main menu holds them only while it is shown.
+    void LoadPictures(bool load);
     void Show(bool visible, bool revealMode);
     void Update();
     void Render();
@@ -109,6 +112,7 @@ public:
     VantorEngine::GUIButton* startButton = nullptr;
     GameTools::GUITip* tips[3] = {nullptr, nullptr, nullptr};
     float thumbnailFade = 0.0f;
+    bool picturesLoaded = false;
     GUIChangeDifficultyWindow* changeDifficultyWindow = nullptr;
     std::unique_ptr<GameTools::CheckedFile> mapFile;
     uint32_t stageCount = 0;

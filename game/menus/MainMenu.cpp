@@ -119,6 +119,8 @@ void MainMenu::Show(bool visible)
 {
     gameCursor->Show(visible);
     SetShown(root, visible);
+    // The level map's thumbnails are not kept while a level plays.
+    startGameWindow->LoadPictures(visible);
     backgroundWindow->Show(visible);
 
     welcomeWindow->Show(false, u"");

@@ -1,6 +1,7 @@
 #include "engine/render/TextureManager.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/ShaderDescriptor.h"
 #include "engine/render/Texture2D_D3D7.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tools/contentkit/pictures/Checkerboard.h"
@@ -21,9 +22,13 @@ using V = std::vector<int>;
 
 class TextureManagerTest : public RenderTestSupport::RenderFixture {
 protected:
+    // With its levels made again from its files, as an upload after a loss
+    // makes them.
     Texture2D_D3D7* Texture(uint32_t handle) const
     {
-        return static_cast<Texture2D_D3D7*>(textures->GetTexture(handle));
+        auto* texture = static_cast<Texture2D_D3D7*>(textures->GetTexture(handle));
+        EXPECT_TRUE(texture->RestoreLevels());
+        return texture;
     }
     size_t Listed() const { return renderSystem->textureList.size(); }
 };
@@ -123,6 +128,7 @@ TEST_F(TextureManagerTest, ShownMipLevelIsRedAndStaysRedAfterARebuild)
     texture->CreateSurface(nullptr);
     ASSERT_NE(nullptr, texture->surface);
     EXPECT_EQ(9u, texture->surface->LevelCount());
+    ASSERT_TRUE(texture->RestoreLevels());
     EXPECT_EQ(V({255, 0, 0}), PixelOf(*texture->levels[1], 5, 70));
 }
 
@@ -187,6 +193,51 @@ TEST_F(TextureManagerTest, DestructionDeletesEveryTextureStillHeld)
     EXPECT_EQ(2u, Listed());
     shaders.reset();
     EXPECT_EQ(0u, Listed());
+}
+
+// A texture read from a file holds no pixels of its own once the device has
+// them: after a lost device the upload reads its file again, draws the same
+// picture, and drops what it read once the frame is shown. A texture made in
+// memory has no file and keeps its pixels.
+TEST_F(TextureManagerTest, AFileTextureKeepsNoPixelsAndIsReadAgainAfterALostDevice)
+{
+    InstallTexture("quarters.tga", Quadrants(64, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {}));
+    const uint32_t handle = textures->Load("quarters.tga", "", TextureManager::MipMaps);
+    auto* texture = static_cast<Texture2D_D3D7*>(textures->GetTexture(handle));
+    EXPECT_TRUE(texture->levels.empty());
+
+    VantorEngine::Image picture;
+    picture.CreateDefault(&log, &memory);
+    auto* made = static_cast<Texture2D_D3D7*>(renderSystem->CreateTexture("made", &picture, false));
+    picture.Free();
+    textures->AddTexture(made);
+    EXPECT_EQ(1u, made->levels.size());
+
+    VantorEngine::ShaderDescriptor descriptor;
+    shaders->MakeStaticDescriptor("quarters.tga", "", descriptor, true);
+    const uint32_t shader = shaders->Register(descriptor);
+    auto expectQuarters = [&] {
+        const RenderTestSupport::Rgb colours[4] = {At(0.25f, 0.25f), At(0.75f, 0.25f), At(0.25f, 0.75f),
+                                                   At(0.75f, 0.75f)};
+        const RenderTestSupport::Rgb wanted[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(wanted[i].r, colours[i].r, 8) << i;
+            EXPECT_NEAR(wanted[i].g, colours[i].g, 8) << i;
+            EXPECT_NEAR(wanted[i].b, colours[i].b, 8) << i;
+        }
+    };
+    for (bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "after a loss" : "first upload");
+        if (lost)
+            renderSystem->device->LoseFrameForTests();
+        BeginFrame();
+        DrawQuad(shader);
+        EndFrame();
+        expectQuarters();
+        EXPECT_TRUE(texture->levels.empty()) << "dropped once the frame is shown";
+    }
+    EXPECT_EQ(1u, made->levels.size());
+    shaders->Release(shader);
 }
 
 } // namespace

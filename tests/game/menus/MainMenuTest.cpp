@@ -8,6 +8,9 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureManager.h"
 #include "game/menus/GUIContinueGameWindow.h"
 #include "game/menus/GUIExitGameWindow.h"
 #include "game/menus/GUIHelpWindow.h"
@@ -34,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -201,6 +205,70 @@ TEST_F(MainMenuTest, ShownTheMenuOpensOverTheAquariumWithItsFishAndHiddenRelease
     EXPECT_EQ(Shown(), "level map");
     EXPECT_EQ(menu->startGameWindow->reveal, 1);
     EXPECT_FALSE(backdrop->chest->IsShown());
+}
+
+// The level map's two thumbnail sheets are large: hidden, the menu holds no
+// texture of them (a level plays meanwhile); shown again, the map draws the
+// level's picture as before.
+TEST_F(MainMenuTest, TheLevelMapsThumbnailsAreReleasedWhileTheMenuIsHiddenAndDrawnAgainWhenShown)
+{
+    AddProfile(u"Marina");
+    VantorEngine::TextureManager* textures = engine->shaderManager->GetTextureManager();
+    auto sheetsLoaded = [&] {
+        int sheets = 0;
+        textures->textures.ForEach([&sheets](const VantorEngine::Texture2D* texture) {
+            if (texture->key.find("thumbnails_0") != std::string::npos ||
+                texture->key.find("thumbnails_1") != std::string::npos)
+                ++sheets;
+        });
+        return sheets;
+    };
+    StartManualFrames();
+    auto mapShown = [&] {
+        menu->Show(true);
+        menu->mainMenuWindow->Show(false);
+        menu->startGameWindow->Show(true, false);
+        for (int i = 0; i < 10; ++i) {
+            platform::AdvanceManualClock(100000000ull);
+            GameFrame();
+        }
+        return frame;
+    };
+    // Pixels of the level's picture (inside its frame) that differ between two frames.
+    auto pictureChanged = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int changed = 0;
+        for (int y = 94; y < 222; ++y)
+            for (int x = 638; x < 766; ++x) {
+                const size_t at = (size_t(y) * width + size_t(x)) * 4;
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(a[at + c]) - int(b[at + c])) > 30) {
+                        ++changed;
+                        break;
+                    }
+            }
+        return changed;
+    };
+
+    const std::vector<uint8_t> first = mapShown();
+    SaveScreen("map_thumbnail_first");
+    EXPECT_EQ(sheetsLoaded(), 2);
+    menu->Show(false);
+    EXPECT_EQ(sheetsLoaded(), 0);
+    GameFrame();
+
+    const std::vector<uint8_t> again = mapShown();
+    SaveScreen("map_thumbnail_again");
+    EXPECT_EQ(sheetsLoaded(), 2);
+    EXPECT_LT(pictureChanged(first, again), 200) << "the same picture of the level";
+    // Without its sheets the picture area would read differently.
+    menu->startGameWindow->LoadPictures(false);
+    for (int i = 0; i < 3; ++i) {
+        platform::AdvanceManualClock(100000000ull);
+        GameFrame();
+    }
+    SaveScreen("map_thumbnail_released");
+    EXPECT_GT(pictureChanged(first, frame), 4000) << "the picture is drawn from the sheets";
+    menu->startGameWindow->LoadPictures(true);
 }
 
 TEST_F(MainMenuTest, EachButtonOfTheMainMenuLeadsToItsWindow)
