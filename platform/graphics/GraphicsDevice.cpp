@@ -143,15 +143,28 @@ FramebufferCalls& Framebuffers()
     return calls;
 }
 
+// The smallest and largest index of a draw. The driver is given them, so
+// that it neither reads the indices again to learn which vertices to take
+// nor takes more vertices than the draw uses.
 template <typename Index>
-bool IndicesBelow(const void* indices, uint32_t count, uint32_t limit)
+void IndexRange(const void* indices, uint32_t count, uint32_t& smallest, uint32_t& largest)
 {
     const Index* index = static_cast<const Index*>(indices);
-    Index largest = 0;
-    for (uint32_t i = 0; i < count; ++i)
-        largest = std::max(largest, index[i]);
-    return uint64_t(largest) < limit;
+    Index low = index[0], high = index[0];
+    for (uint32_t i = 1; i < count; ++i) {
+        low = std::min(low, index[i]);
+        high = std::max(high, index[i]);
+    }
+    smallest = uint32_t(low);
+    largest = uint32_t(high);
 }
+
+// A software rasteriser starts on the draws it was given only when they are
+// flushed, and otherwise waits for the whole frame at the swap. Flushing
+// every so many draws lets its threads fill the first part of the frame while
+// the rest is still being handed over; on a hardware driver a flush is a
+// cheap submission of what it has queued.
+constexpr uint32_t DrawsPerFlush = 48;
 
 } // namespace
 
@@ -454,6 +467,7 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
         swapInterval = interval;
     }
     PlaceFrame();
+    drawsSinceFlush = 0;
     if (firstPresent.load() == 0) {
         const int64_t now =
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -870,9 +884,12 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
         return GraphicsResult::Ok;
     if (!vertices || !indices || vertexCount == 0 || (indexSize != 2 && indexSize != 4))
         return GraphicsResult::InvalidParams;
-    const bool below = indexSize == 2 ? IndicesBelow<uint16_t>(indices, indexCount, vertexCount)
-                                      : IndicesBelow<uint32_t>(indices, indexCount, vertexCount);
-    if (!below)
+    uint32_t smallest = 0, largest = 0;
+    if (indexSize == 2)
+        IndexRange<uint16_t>(indices, indexCount, smallest, largest);
+    else
+        IndexRange<uint32_t>(indices, indexCount, smallest, largest);
+    if (largest >= vertexCount)
         return GraphicsResult::InvalidParams;
     context->MakeCurrent();
     PrepareDraw(layout);
@@ -921,8 +938,12 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
     ++drawCalls;
     if (rasterisingSkipped)
         return GraphicsResult::Ok;
-    glDrawElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, GLsizei(indexCount),
-                   indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
+    glDrawRangeElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, smallest, largest,
+                        GLsizei(indexCount), indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
+    if (++drawsSinceFlush >= DrawsPerFlush) {
+        glFlush();
+        drawsSinceFlush = 0;
+    }
     return glGetError() == GL_NO_ERROR ? GraphicsResult::Ok : GraphicsResult::Generic;
 }
 

@@ -192,6 +192,8 @@ private:
 
     uint64_t stateCalls = 0;
     uint64_t drawCalls = 0;
+    // Draws handed to the driver since it last got a flush.
+    uint32_t drawsSinceFlush = 0;
     bool rasterisingSkipped = false;
     GraphicsDeviceInfo info;
     DisplayMode mode;

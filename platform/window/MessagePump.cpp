@@ -45,6 +45,8 @@ Message Command(std::uint32_t window, SystemCommand command)
 void TranslateWindowEvent(const SDL_WindowEvent& event)
 {
     Window* window = Window::FromId(event.windowID);
+    if (window)
+        window->ForgetOrigin();
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
         Queue(For(event.windowID, MessageType::Close));

@@ -261,6 +261,7 @@ void CoverDesktop(NativeWindowId nativeId)
 void Window::Show()
 {
     OnMain(id, [](Window& w) {
+        w.originKnown = false;
         if (w.kind == WindowKind::Child)
             X11Connection::Map(w.nativeId, true);
         else
@@ -274,6 +275,7 @@ void Window::Show()
 void Window::Hide()
 {
     OnMain(id, [](Window& w) {
+        w.originKnown = false;
         if (w.kind == WindowKind::Child)
             X11Connection::Map(w.nativeId, false);
         else
@@ -313,6 +315,7 @@ void Window::SetTopmost(bool topmost)
 void Window::Minimize()
 {
     OnMain(id, [](Window& w) {
+        w.originKnown = false;
         if (w.kind != WindowKind::Child)
             SDL_MinimizeWindow(w.sdl);
     });
@@ -321,6 +324,7 @@ void Window::Minimize()
 void Window::Restore()
 {
     OnMain(id, [](Window& w) {
+        w.originKnown = false;
         if (w.kind != WindowKind::Child)
             SDL_RestoreWindow(w.sdl);
     });
@@ -334,6 +338,7 @@ void Window::SetTitle(const std::string& title)
 void Window::SetFullScreen(bool value)
 {
     OnMain(id, [value](Window& w) {
+        w.originKnown = false;
         if (w.kind == WindowKind::Child)
             return;
         SDL_SetWindowFullscreen(w.sdl, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -346,6 +351,7 @@ void Window::SetFullScreen(bool value)
 void Window::SetClientSize(int width, int height)
 {
     OnMain(id, [width, height](Window& w) {
+        w.originKnown = false;
         if (w.kind != WindowKind::Child)
             SDL_SetWindowSize(w.sdl, std::max(width, 1), std::max(height, 1));
     });
@@ -354,6 +360,7 @@ void Window::SetClientSize(int width, int height)
 void Window::SetPosition(int x, int y)
 {
     OnMain(id, [x, y](Window& w) {
+        w.originKnown = false;
         if (w.kind != WindowKind::Child)
             SDL_SetWindowPosition(w.sdl, x, y);
     });
@@ -417,11 +424,28 @@ int Window::ClientHeight() const
     return height;
 }
 
+void Window::ClientOrigin(int& left, int& top) const
+{
+    // A child window moves on the screen with its parent, of which it hears
+    // nothing: it asks every time.
+    if (originKnown && kind != WindowKind::Child) {
+        left = originLeft;
+        top = originTop;
+        return;
+    }
+    if (X11Connection::ClientOrigin(nativeId, left, top)) {
+        originKnown = true;
+        originLeft = left;
+        originTop = top;
+    } else {
+        SDL_GetWindowPosition(sdl, &left, &top);
+    }
+}
+
 void Window::WindowToScreen(int& x, int& y) const
 {
     int left = 0, top = 0;
-    if (!X11Connection::ClientOrigin(nativeId, left, top))
-        SDL_GetWindowPosition(sdl, &left, &top);
+    ClientOrigin(left, top);
     x += left;
     y += top;
 }
@@ -440,8 +464,7 @@ void Window::ClientToScreen(int& x, int& y) const
 void Window::ScreenToClient(int& x, int& y) const
 {
     int left = 0, top = 0;
-    if (!X11Connection::ClientOrigin(nativeId, left, top))
-        SDL_GetWindowPosition(sdl, &left, &top);
+    ClientOrigin(left, top);
     x -= left;
     y -= top;
     double frameLeft = 0, frameTop = 0, scale = 1;

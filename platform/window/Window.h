@@ -104,6 +104,9 @@ public:
     void ReleaseFocus() { focusHeld = false; }
     bool DropsFocusChange(bool focused) const { return focusHeld && focused != heldFocus; }
     void NoteMinimized(bool value) { minimized = value; }
+    // The window system said something about the window (moved, sized,
+    // shown, ...): where its client area lies is asked again.
+    void ForgetOrigin() { originKnown = false; }
     void NoteParentGone() { parentGone = true; }
     bool ParentGoneNoted() const { return parentGone; }
     bool ParentGoneReported() const { return parentGoneReported; }
@@ -116,6 +119,8 @@ private:
     // Where the picture lies in the window: its top-left corner in window
     // pixels and the window pixels per picture pixel. False without a picture.
     bool PictureFrame(double& left, double& top, double& scale) const;
+    // The client area's top-left corner on the screen.
+    void ClientOrigin(int& left, int& top) const;
 
     SDL_Window* sdl = nullptr;
     std::uint32_t id = 0;
@@ -134,6 +139,12 @@ private:
     bool parentGoneReported = false;
     int pictureWidth = 0;
     int pictureHeight = 0;
+    // A top-level window's client origin, kept between the window system's
+    // notices about the window: asking the server is a round trip, and the
+    // pointer is placed in the window every frame.
+    mutable bool originKnown = false;
+    mutable int originLeft = 0;
+    mutable int originTop = 0;
 };
 
 } // namespace platform
