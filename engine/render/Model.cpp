@@ -556,10 +556,8 @@ void Model::Update(bool useOctree)
     }
 }
 
-void Model::Render()
+void Model::ApplyDrawState(const Matrix4& worldMatrix)
 {
-    if (!(flags & ModelFlags::Visible) || empty || visibleSurfaceCount == 0 || visibleTriangleCount == 0)
-        return;
     const bool zBias = flags & ModelFlags::ZBias;
     if (camera && (camera != cameraManager->currentCamera || zBias != cameraManager->currentZBias)) {
         cameraManager->currentCamera = camera;
@@ -572,9 +570,26 @@ void Model::Render()
     const bool lit = flags & ModelFlags::Lighting;
     lightManager->SetLighting(lit);
     renderSystem->SetNormalizeNormals(lit);
-    renderSystem->SetWorldMatrix(world);
+    renderSystem->SetWorldMatrix(worldMatrix);
     renderSystem->SetDepthTest(flags & ModelFlags::ZTest);
     renderSystem->SetDepthWrite(!(flags & ModelFlags::NoZWrite));
+}
+
+bool Model::Drawable() const
+{
+    return (flags & ModelFlags::Visible) && !empty && visibleSurfaceCount != 0 && visibleTriangleCount != 0;
+}
+
+bool Model::SurfaceDrawable(const ModelSurface* surface) const
+{
+    return surface && surface->triangleCount != 0 && surface->descriptor->stageCount <= renderSystem->textureUnits;
+}
+
+void Model::Render()
+{
+    if (!Drawable())
+        return;
+    ApplyDrawState(world);
 
     const bool twoPasses = flags & ModelFlags::TwoPasses;
     const int passes = twoPasses ? 2 : 1;
@@ -587,7 +602,7 @@ void Model::Render()
                                                                           : RenderSystem::CullNone);
         for (uint32_t i = 0; i < visibleSurfaceCount; ++i) {
             ModelSurface* surface = surfaces[visibleSurfaces[i]].get();
-            if (!surface || surface->triangleCount == 0 || surface->descriptor->stageCount > renderSystem->textureUnits)
+            if (!SurfaceDrawable(surface))
                 continue;
             shaderManager->Apply(surface->descriptorIndex);
             renderSystem->DrawIndexedPrimitive(surface->strip != 0, surface->indexBuffer, vertexBuffer.get(),

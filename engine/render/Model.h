@@ -104,6 +104,14 @@ public:
     // Draws the visible surfaces with the model's render states, all through
     // the render system's state cache.
     void Render();
+    // Whether Render would draw anything.
+    bool Drawable() const;
+    // Whether Render draws the surface: it has triangles and the device has
+    // the texture units its shader needs.
+    bool SurfaceDrawable(const ModelSurface* surface) const;
+    // The model's camera, lighting, depth states and the given world matrix,
+    // as drawing it sets them (the cull mode apart).
+    void ApplyDrawState(const Matrix4& worldMatrix);
 
     uint8_t empty = 1;
     Log* log = nullptr;

@@ -37,6 +37,9 @@ struct ModelFlags {
     // Updated and drawn.
     static constexpr uint32_t Visible = 0x40000;
     static constexpr uint32_t NoZWrite = 0x80000;
+    // May be drawn in one call with like models drawn just before or after
+    // it (set by code, never read from a file; see ModelBatch).
+    static constexpr uint32_t Batched = 0x1000000;
 
     // What the box and the torus use: visible, cull, class A, Z test,
     // lighting, lists, static.

@@ -6,6 +6,7 @@
 #include "engine/render/Octree.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
+#include "engine/render/ModelBatch.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderDescriptor.h"
 
@@ -54,7 +55,8 @@ ModelManager::ModelManager(Log* log, MemoryManager* memoryManager, FileManager* 
                            RenderSystem* renderSystem, CameraManager* cameraManager, LightManager* lightManager,
                            ShaderManager* shaderManager)
     : log(log), memoryManager(memoryManager), fileManager(fileManager), timeManager(timeManager),
-      renderSystem(renderSystem), cameraManager(cameraManager), lightManager(lightManager), shaderManager(shaderManager)
+      renderSystem(renderSystem), cameraManager(cameraManager), lightManager(lightManager), shaderManager(shaderManager),
+      batch(std::make_unique<ModelBatch>(renderSystem, shaderManager))
 {}
 
 ModelManager::~ModelManager()
@@ -104,8 +106,8 @@ void ModelManager::Update()
     }
     SortDrawList(drawList);
     renderSystem->BeginScene();
-    for (Model* model : drawList)
-        model->Render();
+    for (size_t i = 0; i < drawList.size();)
+        i = batch->Draw(drawList, i);
     renderSystem->EndScene();
 }
 

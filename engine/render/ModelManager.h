@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class LightManager;
 class Log;
 class MemoryManager;
 class Model;
+class ModelBatch;
 class RenderSystem;
 class ShaderDescriptor;
 class ShaderManager;
@@ -72,6 +74,8 @@ public:
     // queuing never allocates.
     std::vector<Model*> drawList;
     std::list<Model*> deferredModels;
+    // Draws runs of like small models in one call each.
+    std::unique_ptr<ModelBatch> batch;
     bool deferredDeletion = false;
     // The last frame's statistics.
     uint32_t triangleCount = 0;

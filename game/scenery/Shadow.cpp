@@ -40,6 +40,10 @@ Shadow::Shadow(const std::string& textureName, const std::string& opacityName, E
     // higher layers after lower ones, and within a layer by slot.
     model->flags &= ~(ModelFlags::DrawClassA | ModelFlags::CullClockwise | ModelFlags::Lighting);
     model->flags |= ModelFlags::DrawClassB | ModelFlags::KeepSortKey;
+    // Shadows next to one another in the order with the same picture are
+    // drawn in one call: their shaders are static, and each one's fade is in
+    // its vertex colours.
+    model->flags |= ModelFlags::Batched;
     model->sortKey = SortKeyOf(layer, slot);
 
     ShaderDescriptor descriptor;

@@ -3,12 +3,15 @@
 // scene per frame, with overlapping transparent models read back.
 #include "engine/render/ModelManager.h"
 
+#include "engine/render/Light.h"
+
 #include "engine/render/ModelFlags.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "tests/engine/render/ModelFixture.h"
 #include "tools/contentkit/meshes/ProceduralMeshes.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +47,15 @@ protected:
         colour.a = 128;
         InstallLibrary(name, name, colour, true);
         return manager->LoadModel(name + ".mlf", nullptr, 0);
+    }
+    // Every fourth pixel of the last frame, row by row.
+    std::vector<Rgb> Picture() const
+    {
+        std::vector<Rgb> pixels;
+        for (uint32_t y = 0; y < 480; y += 4)
+            for (uint32_t x = 0; x < 640; x += 4)
+                pixels.push_back(At(x, y));
+        return pixels;
     }
 };
 
@@ -212,6 +224,79 @@ TEST_F(ModelManagerTest, TheSortKeyIsTheDepthInFrontOfTheCamera)
     Frame();
     EXPECT_NEAR(model->sortKey, 8.0f, 1e-4f);
     EXPECT_EQ(kept->sortKey, 42.0f);
+}
+
+// Like models marked for batching that follow one another in the draw order
+// cost one draw call and draw the same picture as one call each: overlapping
+// half-transparent panes (their blending order kept) and lit boxes turned and
+// stretched (their normals lit as before). A model unlike its neighbours, or
+// not marked, ends the run.
+TEST_F(ModelManagerTest, LikeModelsMarkedForBatchingDrawInOneCallWithTheSamePicture)
+{
+    VantorEngine::Light* light = lights->CreateLight();
+    light->type = VantorEngine::Light::Directional;
+    light->direction = Vector3(-0.3f, -0.5f, -1.0f);
+    light->ambient = VantorEngine::Color(0.1f, 0.1f, 0.1f, 1.0f);
+    using VantorEngine::Matrix4;
+    struct Case {
+        const char* what;
+        std::function<std::vector<Model*>()> make;
+        int batchedDraws;
+    };
+    const Case cases[] = {
+        {"overlapping panes",
+         [this] {
+             Model* first = Pane("shade", {40, 200, 90, 255}, 0.0f);
+             std::vector<Model*> panes{first, manager->CloneModel(first, 0), manager->CloneModel(first, 0)};
+             for (size_t i = 0; i < panes.size(); ++i)
+                 panes[i]->Transform(Matrix4::Translation(Vector3(-1.2f + 1.2f * float(i), 0.3f * float(i), 0.0f)));
+             return panes;
+         },
+         1},
+        {"turned and stretched boxes",
+         [this] {
+             std::vector<Model*> boxes;
+             for (int i = 0; i < 3; ++i) {
+                 boxes.push_back(Box());
+                 boxes.back()->Transform(Matrix4::Translation(Vector3(-2.5f + 2.5f * float(i), 0.0f, -2.0f)) *
+                                         Matrix4::RotationAxis(Vector3(1.0f, 1.0f, 0.2f), 0.6f + 0.5f * float(i)) *
+                                         Matrix4::Scaling(Vector3(0.6f, 1.0f + 0.3f * float(i), 0.8f)));
+             }
+             return boxes;
+         },
+         1},
+        {"a middle model unlike the others",
+         [this] {
+             std::vector<Model*> boxes;
+             for (int i = 0; i < 3; ++i) {
+                 boxes.push_back(Box(i == 1 ? ModelFlags::ZBias : 0));
+                 boxes.back()->Transform(Matrix4::Translation(Vector3(-2.5f + 2.5f * float(i), 0.0f, -2.0f)));
+             }
+             return boxes;
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        std::vector<Model*> models = c.make();
+        int draws = renderSystem->draws;
+        Frame();
+        const std::vector<Rgb> alone = Picture();
+        EXPECT_EQ(renderSystem->draws - draws, 3) << c.what;
+        for (Model* model : models)
+            model->flags |= ModelFlags::Batched;
+        draws = renderSystem->draws;
+        Frame();
+        EXPECT_EQ(renderSystem->draws - draws, c.batchedDraws) << c.what;
+        const std::vector<Rgb> batched = Picture();
+        size_t differing = 0;
+        for (size_t i = 0; i < alone.size(); ++i)
+            differing += Near(alone[i], batched[i], 2) ? 0 : 1;
+        EXPECT_EQ(differing, 0u) << c.what;
+        EXPECT_NE(std::count_if(alone.begin(), alone.end(), [](const Rgb& p) { return p.r + p.g + p.b > 60; }), 0)
+            << c.what << ": nothing was drawn";
+        for (Model* model : models)
+            manager->DeleteModel(model);
+    }
 }
 
 } // namespace

@@ -1,0 +1,202 @@
+#include "engine/render/ModelBatch.h"
+
+#include "engine/core/Matrix4.h"
+#include "engine/render/IndexBuffer.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelFlags.h"
+#include "engine/render/ModelSurface.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/VertexBuffer.h"
+
+#include <cstring>
+
+namespace VantorEngine {
+
+namespace {
+
+// Only small models are moved on the processor; a run stays within what
+// 16-bit indices reach.
+constexpr uint32_t MostVerticesOfAModel = 1024;
+constexpr uint32_t MostVerticesOfARun = 16384;
+constexpr uint32_t MostIndicesOfARun = 0xFFFF;
+
+// The flags that decide how a model is drawn.
+constexpr uint32_t DrawStateFlags = ModelFlags::Lighting | ModelFlags::ZTest | ModelFlags::NoZWrite |
+                                    ModelFlags::ZBias | ModelFlags::CullClockwise | ModelFlags::TwoPasses |
+                                    ModelFlags::VertexColours;
+
+// The shader every drawn surface of the model uses, or -1 when they use
+// more than one (or none is drawn).
+int64_t OneShader(const Model& model)
+{
+    int64_t shader = -1;
+    for (uint32_t i = 0; i < model.visibleSurfaceCount; ++i) {
+        const ModelSurface* surface = model.surfaces[model.visibleSurfaces[i]].get();
+        if (!model.SurfaceDrawable(surface))
+            continue;
+        const int64_t own = surface->descriptor->shaderIndex;
+        if (shader >= 0 && own != shader)
+            return -1;
+        shader = own;
+    }
+    return shader;
+}
+
+uint32_t IndexCountOf(const Model& model)
+{
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < model.visibleSurfaceCount; ++i) {
+        const ModelSurface* surface = model.surfaces[model.visibleSurfaces[i]].get();
+        if (model.SurfaceDrawable(surface))
+            count += surface->triangleCount * 3;
+    }
+    return count;
+}
+
+bool Batchable(const Model& model)
+{
+    return (model.flags & ModelFlags::Batched) && !(model.flags & ModelFlags::TwoPasses) && model.Drawable() &&
+           model.vertexBuffer && (model.vertexBuffer->format == 0 || model.vertexBuffer->format == 1) &&
+           uint32_t(model.vertexBuffer->vertexCount) <= MostVerticesOfAModel && OneShader(model) >= 0;
+}
+
+} // namespace
+
+ModelBatch::ModelBatch(RenderSystem* renderSystem, ShaderManager* shaderManager)
+    : renderSystem(renderSystem), shaderManager(shaderManager)
+{
+}
+
+ModelBatch::~ModelBatch() = default;
+
+bool ModelBatch::Joins(const Model& leader, const Model& next)
+{
+    return Batchable(leader) && Batchable(next) && leader.camera == next.camera &&
+           ((leader.flags ^ next.flags) & DrawStateFlags) == 0 &&
+           leader.vertexBuffer->format == next.vertexBuffer->format && OneShader(leader) == OneShader(next);
+}
+
+size_t ModelBatch::Draw(const std::vector<Model*>& list, size_t first)
+{
+    size_t end = first + 1;
+    uint32_t vertexCount = 0, indexCount = 0;
+    if (Batchable(*list[first])) {
+        vertexCount = uint32_t(list[first]->vertexBuffer->vertexCount);
+        indexCount = IndexCountOf(*list[first]);
+        while (end < list.size() && Joins(*list[first], *list[end])) {
+            const uint32_t moreVertices = uint32_t(list[end]->vertexBuffer->vertexCount);
+            const uint32_t moreIndices = IndexCountOf(*list[end]);
+            if (vertexCount + moreVertices > MostVerticesOfARun || indexCount + moreIndices > MostIndicesOfARun)
+                break;
+            vertexCount += moreVertices;
+            indexCount += moreIndices;
+            ++end;
+        }
+    }
+    if (end - first == 1)
+        list[first]->Render();
+    else
+        DrawRun(list, first, end);
+    return end;
+}
+
+void ModelBatch::DrawRun(const std::vector<Model*>& list, size_t first, size_t end)
+{
+    const int32_t format = list[first]->vertexBuffer->format;
+    const uint32_t stride = VertexBuffer::VertexSize(format);
+    uint32_t vertexCount = 0;
+    indexScratch.clear();
+    for (size_t m = first; m < end; ++m) {
+        const Model& model = *list[m];
+        vertexCount += uint32_t(model.vertexBuffer->vertexCount);
+        const uint32_t base = vertexCount - uint32_t(model.vertexBuffer->vertexCount);
+        for (uint32_t i = 0; i < model.visibleSurfaceCount; ++i) {
+            const ModelSurface* surface = model.surfaces[model.visibleSurfaces[i]].get();
+            if (!model.SurfaceDrawable(surface))
+                continue;
+            const IndexBuffer& source = *surface->indexBuffer;
+            if (!surface->strip) {
+                for (uint32_t k = 0; k < surface->triangleCount * 3; ++k)
+                    indexScratch.push_back(base + source.GetIndex(k));
+                continue;
+            }
+            // A strip becomes a list: every second triangle is turned back to
+            // the strip's winding, and the strip's joining triangles, which
+            // have no area, are left out.
+            for (uint32_t k = 0; k < surface->triangleCount; ++k) {
+                uint32_t a = source.GetIndex(k), b = source.GetIndex(k + 1);
+                const uint32_t c = source.GetIndex(k + 2);
+                if (a == b || b == c || a == c)
+                    continue;
+                if (k % 2 == 1)
+                    std::swap(a, b);
+                indexScratch.insert(indexScratch.end(), {base + a, base + b, base + c});
+            }
+        }
+    }
+    if (indexScratch.empty())
+        return;
+
+    if (!vertices || vertices->format != format || uint32_t(vertices->vertexCount) < vertexCount)
+        vertices.reset(renderSystem->CreateVertexBuffer(format, int32_t(MostVerticesOfARun), true));
+    if (!indices)
+        indices.reset(renderSystem->CreateIndexBuffer(MostIndicesOfARun, true));
+    if (!vertices || !indices)
+        return;
+
+    // Positions move with the world matrix and normals with its inverse
+    // transpose (the cofactors, turned when the matrix mirrors); their
+    // length does not matter, as lit models draw with normalised normals.
+    auto* target = static_cast<uint8_t*>(vertices->Lock(0, int32_t(vertexCount)));
+    for (size_t m = first; m < end; ++m) {
+        const Model& model = *list[m];
+        const float* w = model.world.m;
+        const float cofactors[9] = {
+            w[5] * w[10] - w[6] * w[9], w[6] * w[8] - w[4] * w[10], w[4] * w[9] - w[5] * w[8],
+            w[2] * w[9] - w[1] * w[10], w[0] * w[10] - w[2] * w[8], w[1] * w[8] - w[0] * w[9],
+            w[1] * w[6] - w[2] * w[5],  w[2] * w[4] - w[0] * w[6],  w[0] * w[5] - w[1] * w[4]};
+        const float determinant = w[0] * cofactors[0] + w[1] * cofactors[1] + w[2] * cofactors[2];
+        const float turn = determinant < 0.0f ? -1.0f : 1.0f;
+        const uint8_t* source = model.vertexBuffer->vertices.data();
+        const size_t bytes = size_t(model.vertexBuffer->vertexCount) * stride;
+        std::memcpy(target, source, bytes);
+        for (size_t at = 0; at < bytes; at += stride) {
+            float p[3], n[3];
+            std::memcpy(p, source + at, sizeof p);
+            std::memcpy(n, source + at + 12, sizeof n);
+            const Vector3 moved = model.world.TransformPoint(Vector3(p[0], p[1], p[2]));
+            const float position[3] = {moved.x, moved.y, moved.z};
+            const float normal[3] = {turn * (cofactors[0] * n[0] + cofactors[1] * n[1] + cofactors[2] * n[2]),
+                                     turn * (cofactors[3] * n[0] + cofactors[4] * n[1] + cofactors[5] * n[2]),
+                                     turn * (cofactors[6] * n[0] + cofactors[7] * n[1] + cofactors[8] * n[2])};
+            std::memcpy(target + at, position, sizeof position);
+            std::memcpy(target + at + 12, normal, sizeof normal);
+        }
+        target += bytes;
+    }
+    vertices->Unlock();
+    // The buffer keeps its capacity; its count is this run's, so that the
+    // range the device is given covers this run's vertices alone.
+    indices->indexCount = indices->capacity;
+    indices->SetIndices(uint32_t(indexScratch.size()), indexScratch.data());
+    indices->indexCount = uint32_t(indexScratch.size());
+
+    Model& leader = *list[first];
+    Matrix4 identity;
+    identity.SetIdentity();
+    leader.ApplyDrawState(identity);
+    renderSystem->SetCullMode((leader.flags & ModelFlags::CullClockwise) ? RenderSystem::CullClockwise
+                                                                         : RenderSystem::CullNone);
+    for (uint32_t i = 0; i < leader.visibleSurfaceCount; ++i) {
+        const ModelSurface* surface = leader.surfaces[leader.visibleSurfaces[i]].get();
+        if (leader.SurfaceDrawable(surface)) {
+            shaderManager->Apply(surface->descriptorIndex);
+            break;
+        }
+    }
+    renderSystem->DrawIndexedPrimitive(false, indices.get(), vertices.get(), uint32_t(indexScratch.size() / 3));
+}
+
+} // namespace VantorEngine
