@@ -11,6 +11,7 @@
 #include "engine/render/VertexBuffer.h"
 
 #include <cstring>
+#include <utility>
 
 namespace VantorEngine {
 
@@ -27,39 +28,26 @@ constexpr uint32_t DrawStateFlags = ModelFlags::Lighting | ModelFlags::ZTest | M
                                     ModelFlags::ZBias | ModelFlags::CullClockwise | ModelFlags::TwoPasses |
                                     ModelFlags::VertexColours;
 
-// The shader every drawn surface of the model uses, or -1 when they use
-// more than one (or none is drawn).
-int64_t OneShader(const Model& model)
+// The one surface the model draws, or none when it draws more than one.
+const ModelSurface* OnlySurface(const Model& model)
 {
-    int64_t shader = -1;
+    const ModelSurface* only = nullptr;
     for (uint32_t i = 0; i < model.visibleSurfaceCount; ++i) {
         const ModelSurface* surface = model.surfaces[model.visibleSurfaces[i]].get();
         if (!model.SurfaceDrawable(surface))
             continue;
-        const int64_t own = surface->descriptor->shaderIndex;
-        if (shader >= 0 && own != shader)
-            return -1;
-        shader = own;
+        if (only)
+            return nullptr;
+        only = surface;
     }
-    return shader;
-}
-
-uint32_t IndexCountOf(const Model& model)
-{
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < model.visibleSurfaceCount; ++i) {
-        const ModelSurface* surface = model.surfaces[model.visibleSurfaces[i]].get();
-        if (model.SurfaceDrawable(surface))
-            count += surface->triangleCount * 3;
-    }
-    return count;
+    return only;
 }
 
 bool Batchable(const Model& model)
 {
     return (model.flags & ModelFlags::Batched) && !(model.flags & ModelFlags::TwoPasses) && model.Drawable() &&
            model.vertexBuffer && (model.vertexBuffer->format == 0 || model.vertexBuffer->format == 1) &&
-           uint32_t(model.vertexBuffer->vertexCount) <= MostVerticesOfAModel && OneShader(model) >= 0;
+           uint32_t(model.vertexBuffer->vertexCount) <= MostVerticesOfAModel && OnlySurface(model);
 }
 
 } // namespace
@@ -71,11 +59,12 @@ ModelBatch::ModelBatch(RenderSystem* renderSystem, ShaderManager* shaderManager)
 
 ModelBatch::~ModelBatch() = default;
 
-bool ModelBatch::Joins(const Model& leader, const Model& next)
+bool ModelBatch::Joins(const Model& leader, const Model& next) const
 {
     return Batchable(leader) && Batchable(next) && leader.camera == next.camera &&
            ((leader.flags ^ next.flags) & DrawStateFlags) == 0 &&
-           leader.vertexBuffer->format == next.vertexBuffer->format && OneShader(leader) == OneShader(next);
+           leader.vertexBuffer->format == next.vertexBuffer->format &&
+           shaderManager->AppliesAlike(OnlySurface(leader)->descriptorIndex, OnlySurface(next)->descriptorIndex);
 }
 
 size_t ModelBatch::Draw(const std::vector<Model*>& list, size_t first)
@@ -84,10 +73,10 @@ size_t ModelBatch::Draw(const std::vector<Model*>& list, size_t first)
     uint32_t vertexCount = 0, indexCount = 0;
     if (Batchable(*list[first])) {
         vertexCount = uint32_t(list[first]->vertexBuffer->vertexCount);
-        indexCount = IndexCountOf(*list[first]);
+        indexCount = OnlySurface(*list[first])->triangleCount * 3;
         while (end < list.size() && Joins(*list[first], *list[end])) {
             const uint32_t moreVertices = uint32_t(list[end]->vertexBuffer->vertexCount);
-            const uint32_t moreIndices = IndexCountOf(*list[end]);
+            const uint32_t moreIndices = OnlySurface(*list[end])->triangleCount * 3;
             if (vertexCount + moreVertices > MostVerticesOfARun || indexCount + moreIndices > MostIndicesOfARun)
                 break;
             vertexCount += moreVertices;
@@ -112,34 +101,31 @@ void ModelBatch::DrawRun(const std::vector<Model*>& list, size_t first, size_t e
         const Model& model = *list[m];
         vertexCount += uint32_t(model.vertexBuffer->vertexCount);
         const uint32_t base = vertexCount - uint32_t(model.vertexBuffer->vertexCount);
-        for (uint32_t i = 0; i < model.visibleSurfaceCount; ++i) {
-            const ModelSurface* surface = model.surfaces[model.visibleSurfaces[i]].get();
-            if (!model.SurfaceDrawable(surface))
+        const ModelSurface* surface = OnlySurface(model);
+        const IndexBuffer& source = *surface->indexBuffer;
+        if (!surface->strip) {
+            for (uint32_t k = 0; k < surface->triangleCount * 3; ++k)
+                indexScratch.push_back(base + source.GetIndex(k));
+            continue;
+        }
+        // A strip becomes a list: every second triangle is turned back to
+        // the strip's winding, and the strip's joining triangles, which have
+        // no area, are left out.
+        for (uint32_t k = 0; k < surface->triangleCount; ++k) {
+            uint32_t a = source.GetIndex(k), b = source.GetIndex(k + 1);
+            const uint32_t c = source.GetIndex(k + 2);
+            if (a == b || b == c || a == c)
                 continue;
-            const IndexBuffer& source = *surface->indexBuffer;
-            if (!surface->strip) {
-                for (uint32_t k = 0; k < surface->triangleCount * 3; ++k)
-                    indexScratch.push_back(base + source.GetIndex(k));
-                continue;
-            }
-            // A strip becomes a list: every second triangle is turned back to
-            // the strip's winding, and the strip's joining triangles, which
-            // have no area, are left out.
-            for (uint32_t k = 0; k < surface->triangleCount; ++k) {
-                uint32_t a = source.GetIndex(k), b = source.GetIndex(k + 1);
-                const uint32_t c = source.GetIndex(k + 2);
-                if (a == b || b == c || a == c)
-                    continue;
-                if (k % 2 == 1)
-                    std::swap(a, b);
-                indexScratch.insert(indexScratch.end(), {base + a, base + b, base + c});
-            }
+            if (k % 2 == 1)
+                std::swap(a, b);
+            indexScratch.insert(indexScratch.end(), {base + a, base + b, base + c});
         }
     }
     if (indexScratch.empty())
         return;
 
-    if (!vertices || vertices->format != format || uint32_t(vertices->vertexCount) < vertexCount)
+    std::unique_ptr<VertexBuffer>& vertices = verticesOfFormat[format];
+    if (!vertices)
         vertices.reset(renderSystem->CreateVertexBuffer(format, int32_t(MostVerticesOfARun), true));
     if (!indices)
         indices.reset(renderSystem->CreateIndexBuffer(MostIndicesOfARun, true));
@@ -189,13 +175,7 @@ void ModelBatch::DrawRun(const std::vector<Model*>& list, size_t first, size_t e
     leader.ApplyDrawState(identity);
     renderSystem->SetCullMode((leader.flags & ModelFlags::CullClockwise) ? RenderSystem::CullClockwise
                                                                          : RenderSystem::CullNone);
-    for (uint32_t i = 0; i < leader.visibleSurfaceCount; ++i) {
-        const ModelSurface* surface = leader.surfaces[leader.visibleSurfaces[i]].get();
-        if (leader.SurfaceDrawable(surface)) {
-            shaderManager->Apply(surface->descriptorIndex);
-            break;
-        }
-    }
+    shaderManager->Apply(OnlySurface(leader)->descriptorIndex);
     renderSystem->DrawIndexedPrimitive(false, indices.get(), vertices.get(), uint32_t(indexScratch.size() / 3));
 }
 

@@ -5,13 +5,10 @@
 // vertices of such a model. The run's vertices are moved into world space on
 // the processor and drawn together with an identity world matrix.
 //
-// A model joins a run only when it carries ModelFlags::Batched, and only
-// behind a model it draws exactly like: the same camera, the same drawing
-// flags, one pass, and surfaces with the same shader in the same order. The
-// flag is its maker's promise that the model's shader copies never differ
-// in state from other copies of the same shader (static textures, no
-// animation, no colours of their own); per-model colour travels in vertex
-// colours.
+// A model joins a run only when it carries ModelFlags::Batched, draws one
+// surface in one pass, and draws exactly like the model that leads the run:
+// the same camera, the same drawing flags, and a shader that sets the same
+// states (the same textures and frame, blending and texture transform).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,14 +34,15 @@ public:
     size_t Draw(const std::vector<Model*>& list, size_t first);
 
     // Whether `next` may be drawn in one call with `leader`.
-    static bool Joins(const Model& leader, const Model& next);
+    bool Joins(const Model& leader, const Model& next) const;
 
 private:
     void DrawRun(const std::vector<Model*>& list, size_t first, size_t end);
 
     RenderSystem* renderSystem;
     ShaderManager* shaderManager;
-    std::unique_ptr<VertexBuffer> vertices;
+    // One for each vertex format (0 and 1), kept from frame to frame.
+    std::unique_ptr<VertexBuffer> verticesOfFormat[2];
     std::unique_ptr<IndexBuffer> indices;
     std::vector<uint32_t> indexScratch;
 };

@@ -67,6 +67,35 @@ void Shader::ReleaseStage(StageItem& item)
     item.handles.clear();
 }
 
+namespace {
+
+// The frame Apply draws a stage with, before it wraps at the frame count.
+uint32_t FrameOf(const ShaderStage& stage)
+{
+    return stage.Numbered() && stage.currentFrame > 0.0f ? static_cast<uint32_t>(stage.currentFrame) : 0;
+}
+
+} // namespace
+
+bool Shader::AppliesAlike(const ShaderDescriptor& a, const ShaderDescriptor& b)
+{
+    const bool blended = a.flags & ShaderDescriptor::AlphaBlending;
+    if (a.shaderIndex != b.shaderIndex || blended != bool(b.flags & ShaderDescriptor::AlphaBlending) ||
+        a.stageCount != b.stageCount)
+        return false;
+    if (blended && (a.sourceBlend != b.sourceBlend || a.destinationBlend != b.destinationBlend))
+        return false;
+    for (uint32_t j = 0; j < a.stageCount; ++j) {
+        const ShaderStage& x = a.stages[j];
+        const ShaderStage& y = b.stages[j];
+        if (FrameOf(x) != FrameOf(y) || (x.flags & ShaderStage::MipMaps) != (y.flags & ShaderStage::MipMaps) ||
+            x.addressU != y.addressU || x.addressV != y.addressV || x.scaleU != y.scaleU || x.scaleV != y.scaleV ||
+            x.offsetU != y.offsetU || x.offsetV != y.offsetV)
+            return false;
+    }
+    return true;
+}
+
 void Shader::Apply(const ShaderDescriptor& descriptor)
 {
     if (descriptor.flags & ShaderDescriptor::AlphaBlending) {
@@ -81,12 +110,9 @@ void Shader::Apply(const ShaderDescriptor& descriptor)
     for (uint32_t j = 0; j < descriptor.stageCount && j < items.size() && unit < units; ++j, ++unit) {
         const ShaderStage& stage = descriptor.stages[j];
         const StageItem& item = items[j];
-        uint32_t frame = 0;
-        if (stage.Numbered() && stage.currentFrame > 0.0f) {
-            frame = static_cast<uint32_t>(stage.currentFrame);
-            if (frame >= item.frameCount)
-                frame %= item.frameCount;
-        }
+        uint32_t frame = FrameOf(stage);
+        if (frame >= item.frameCount)
+            frame %= item.frameCount;
         // A stage that loads no textures draws without one.
         Texture2D* texture = frame < item.handles.size() ? textureManager->GetTexture(item.handles[frame]) : nullptr;
         renderSystem->SetTexture(texture, unit);

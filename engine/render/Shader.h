@@ -29,6 +29,10 @@ public:
     // Sets blending and every texture stage for drawing with the descriptor;
     // device stages beyond the descriptor's get no texture.
     void Apply(const ShaderDescriptor& descriptor);
+    // Whether Apply sets the same states for both copies of this shader's
+    // descriptor: blending, each stage's frame, filter, addressing and
+    // texture transform.
+    static bool AppliesAlike(const ShaderDescriptor& a, const ShaderDescriptor& b);
 
     // The name of frame `frame` of a numbered animation: the last digits
     // before the extension replaced by the frame number, with as many digits

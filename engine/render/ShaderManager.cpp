@@ -87,6 +87,11 @@ void ShaderManager::Apply(uint32_t descriptorIndex)
     shaders.At(descriptor->shaderIndex)->Apply(*descriptor);
 }
 
+bool ShaderManager::AppliesAlike(uint32_t descriptorA, uint32_t descriptorB) const
+{
+    return descriptorA == descriptorB || Shader::AppliesAlike(*descriptors.At(descriptorA), *descriptors.At(descriptorB));
+}
+
 void ShaderManager::FillOneStage(ShaderDescriptor& out, const std::string& opacityName)
 {
     out.SetDefault(log, memoryManager, fileManager, timeManager, opacityName.empty() ? 0 : 1);

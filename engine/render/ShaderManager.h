@@ -39,6 +39,8 @@ public:
     // Once per frame: every registered copy animates.
     void Update();
     void Apply(uint32_t descriptorIndex);
+    // Whether applying either descriptor sets the same states.
+    bool AppliesAlike(uint32_t descriptorA, uint32_t descriptorB) const;
 
     // One stage of the given type; blended (source alpha, inverse source
     // alpha) when an opacity name is given. "32bit" as the opacity name blends

@@ -31,6 +31,8 @@ using namespace VantorEngine;
 Block::Block(const BlockSetup& setup) : engine(setup.engine), effects(setup.effects), geometry(setup.geometry)
 {
     model = engine->modelManager->CloneModel(setup.model, 0);
+    // Blocks of one kind side by side in the draw order are drawn together.
+    model->flags |= ModelFlags::Batched;
     box = model->octree->nodes[0].box;
     stacking = setup.stacking;
     mapPosition = setup.mapPosition;

@@ -229,8 +229,8 @@ TEST_F(ModelManagerTest, TheSortKeyIsTheDepthInFrontOfTheCamera)
 // Like models marked for batching that follow one another in the draw order
 // cost one draw call and draw the same picture as one call each: overlapping
 // half-transparent panes (their blending order kept) and lit boxes turned and
-// stretched (their normals lit as before). A model unlike its neighbours, or
-// not marked, ends the run.
+// stretched (their normals lit as before). A model unlike its neighbours (in
+// its flags, or in what its copy of the shared shader sets) ends the run.
 TEST_F(ModelManagerTest, LikeModelsMarkedForBatchingDrawInOneCallWithTheSamePicture)
 {
     VantorEngine::Light* light = lights->CreateLight();
@@ -272,6 +272,21 @@ TEST_F(ModelManagerTest, LikeModelsMarkedForBatchingDrawInOneCallWithTheSamePict
                  boxes.push_back(Box(i == 1 ? ModelFlags::ZBias : 0));
                  boxes.back()->Transform(Matrix4::Translation(Vector3(-2.5f + 2.5f * float(i), 0.0f, -2.0f)));
              }
+             return boxes;
+         },
+         3},
+        {"a middle model whose shader copy blends",
+         [this] {
+             std::vector<Model*> boxes;
+             for (int i = 0; i < 3; ++i) {
+                 boxes.push_back(Box());
+                 boxes.back()->Transform(Matrix4::Translation(Vector3(-2.5f + 2.5f * float(i), 0.0f, -2.0f)));
+             }
+             ShaderDescriptor* copy = boxes[1]->surfaces[0]->descriptor;
+             EXPECT_EQ(copy->shaderIndex, boxes[0]->surfaces[0]->descriptor->shaderIndex);
+             copy->flags |= ShaderDescriptor::AlphaBlending;
+             copy->sourceBlend = 2; // one, one: added
+             copy->destinationBlend = 2;
              return boxes;
          },
          3},
