@@ -80,8 +80,9 @@ bool ClampPosition(const LevelManager& levels, int32_t& stage, int32_t& level)
 
 Profile::Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::u16string& name,
                  const std::string& userDataFolder)
-    : log(log), fileManager(fileManager), name(TrimName(name)), isNew(1), UserDataFolder(userDataFolder)
+    : log(log), fileManager(fileManager), isNew(1), UserDataFolder(userDataFolder)
 {
+    this->name = TrimName(name);
     // Choosing the name and writing the file under the lock keeps another
     // program from taking the same name in between.
     UserDataLock lock(UserDataFolder);
@@ -285,13 +286,9 @@ bool Profile::Save()
     return true;
 }
 
-Profile::StoredFields Profile::CaptureFields() const
+ProfileFields Profile::CaptureFields() const
 {
-    return StoredFields{name,         settings,     difficulty,    gameOverSeen,  difficultyOfferPending,
-                        reachedStage, reachedLevel, selectedStage, selectedLevel, lastResults,
-                        bestResults,  totalTime,    gameCompleted, hasSavedGame,  savedStage,
-                        savedLevel,   savedLives,   savedScore,    savedTime,     showTips,
-                        shownTips};
+    return static_cast<const ProfileFields&>(*this);
 }
 
 void Profile::MergeWithFile()
@@ -309,7 +306,7 @@ void Profile::MergeWithFile()
     MergeFields(*lastStored, onDisk->CaptureFields());
 }
 
-void Profile::MergeFields(const StoredFields& base, const StoredFields& disk)
+void Profile::MergeFields(const ProfileFields& base, const ProfileFields& disk)
 {
     // A field this program left as it read it takes the file's value, which
     // another program may have changed; one changed here keeps its value.

@@ -18,7 +18,7 @@
 // backwards: the furthest reached position, the best results, the game's
 // completion, the tips shown and the play time of both.
 #include "game/session/LevelResult.h"
-#include "game/session/ProfileSettings.h"
+#include "game/session/ProfileFields.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,7 +35,7 @@ namespace Corvalid {
 
 class LevelManager;
 
-class Profile {
+class Profile : public ProfileFields {
 public:
     static constexpr const char* Magic = "CVPRF";
     static constexpr int32_t Version = 118;
@@ -86,27 +86,6 @@ public:
     VantorEngine::Log* log;
     VantorEngine::FileManager* fileManager;
     std::string fileName;
-    std::u16string name;
-    ProfileSettings settings;
-    int32_t difficulty = 1;
-    uint8_t gameOverSeen = 0;
-    uint8_t difficultyOfferPending = 1;
-    int32_t reachedStage = 0;
-    int32_t reachedLevel = 0;
-    int32_t selectedStage = 0;
-    int32_t selectedLevel = 0;
-    std::vector<LevelResult> lastResults;
-    std::vector<LevelResult> bestResults;
-    float totalTime = 0.0f;
-    uint8_t gameCompleted = 0;
-    uint8_t hasSavedGame = 0;
-    int32_t savedStage = 0;
-    int32_t savedLevel = 0;
-    int32_t savedLives = 0;
-    int32_t savedScore = 0;
-    float savedTime = 0.0f;
-    uint8_t showTips = 1;
-    int32_t shownTips = 0;
     // Not stored: set by the level-complete window, cleared by the fish.
     uint8_t fishEventPending = 0;
     // Not stored: created during this run.
@@ -123,39 +102,16 @@ public:
     static constexpr float LongestTotalTime = 1.0e8f;
 
 private:
-    // The stored fields, as this program last read or wrote them.
-    struct StoredFields {
-        std::u16string name;
-        ProfileSettings settings;
-        int32_t difficulty = 0;
-        uint8_t gameOverSeen = 0;
-        uint8_t difficultyOfferPending = 0;
-        int32_t reachedStage = 0;
-        int32_t reachedLevel = 0;
-        int32_t selectedStage = 0;
-        int32_t selectedLevel = 0;
-        std::vector<LevelResult> lastResults;
-        std::vector<LevelResult> bestResults;
-        float totalTime = 0.0f;
-        uint8_t gameCompleted = 0;
-        uint8_t hasSavedGame = 0;
-        int32_t savedStage = 0;
-        int32_t savedLevel = 0;
-        int32_t savedLives = 0;
-        int32_t savedScore = 0;
-        float savedTime = 0.0f;
-        uint8_t showTips = 1;
-        int32_t shownTips = 0;
-    };
-
-    StoredFields CaptureFields() const;
+    // The stored fields as they are now.
+    ProfileFields CaptureFields() const;
     // Takes over what another program saved in the file since this one read
     // it, keeping this program's own changes.
     void MergeWithFile();
-    void MergeFields(const StoredFields& base, const StoredFields& disk);
+    void MergeFields(const ProfileFields& base, const ProfileFields& disk);
 
-    // None until the file was read or written by this object.
-    std::optional<StoredFields> lastStored;
+    // The stored fields as this program last read or wrote them; none until
+    // the file was read or written by this object.
+    std::optional<ProfileFields> lastStored;
 
     std::string MakeFileName() const;
     void Load();
