@@ -330,6 +330,78 @@ TEST_F(ProfileTest, TwoProgramsSavingOneProfileKeepEachOthersChangesAndProgressN
     EXPECT_EQ(game->settings.aquariumIndex, 1);
 }
 
+// Each stored field changed alone by one program comes through the other's
+// save of something else: the file then holds what one program making both
+// changes would have written.
+TEST_F(ProfileTest, AFieldChangedOnlyByAnotherProgramSurvivesASaveOfAnUnrelatedChange)
+{
+    ContentKit::ProfileRecord record = FullRecord(true);
+    record.gameCompleted = 0;
+    const std::string bytes = ContentKit::WriteProfile(record);
+    struct Case {
+        const char* field;
+        void (*change)(Profile&);
+    };
+    const Case cases[] = {
+        {"name", [](Profile& p) { p.name = u"Coral"; }},
+        {"fullscreen", [](Profile& p) { p.settings.fullscreen = 1; }},
+        {"sound volume", [](Profile& p) { p.settings.soundVolume = 0.5f; }},
+        {"music volume", [](Profile& p) { p.settings.musicVolume = 0.75f; }},
+        {"bat speed", [](Profile& p) { p.settings.batSpeed = 0.25f; }},
+        {"screensaver aquarium", [](Profile& p) { p.settings.aquariumIndex = 4; }},
+        {"screensaver exit rule", [](Profile& p) { p.settings.exitMode = 5; }},
+        {"screensaver cursor", [](Profile& p) { p.settings.showCursor = 0; }},
+        {"screensaver music volume", [](Profile& p) { p.settings.saverMusicVolume = 1.0f; }},
+        {"game over seen", [](Profile& p) { p.gameOverSeen = 0; }},
+        {"difficulty offer", [](Profile& p) { p.difficultyOfferPending = 1; }},
+        {"reached position", [](Profile& p) { p.reachedLevel = 5; }},
+        {"selected position", [](Profile& p) { p.selectedStage = 0; }},
+        {"latest result",
+         [](Profile& p) {
+             const uint32_t counters[6] = {1, 2, 3, 4, 5, 6};
+             p.UpdateLastResult(0, 1, 65.0f, counters);
+         }},
+        {"latest result of a new level",
+         [](Profile& p) {
+             const uint32_t counters[6] = {1, 1, 1, 1, 1, 1};
+             p.UpdateLastResult(1, 0, 80.0f, counters);
+         }},
+        {"best result",
+         [](Profile& p) {
+             const uint32_t counters[6] = {1, 2, 3, 4, 5, 6};
+             p.UpdateBestResult(0, 0, 35.0f, counters);
+         }},
+        {"play time", [](Profile& p) { p.totalTime += 10.0f; }},
+        {"completion", [](Profile& p) { p.gameCompleted = 1; }},
+        {"saved game",
+         [](Profile& p) {
+             p.savedLives = 2;
+             p.savedScore = 99000;
+         }},
+        {"saved game dropped", [](Profile& p) { p.hasSavedGame = 0; }},
+        {"tips on", [](Profile& p) { p.showTips = 1; }},
+        {"tips shown", [](Profile& p) { p.shownTips |= 0x200; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        WriteProfile("marina.prf", bytes);
+        auto changer = Load("marina.prf");
+        auto other = Load("marina.prf");
+        auto both = Load("marina.prf");
+        c.change(*changer);
+        ASSERT_TRUE(changer->Save());
+        other->difficulty = 0;
+        ASSERT_TRUE(other->Save());
+
+        c.change(*both);
+        both->difficulty = 0;
+        both->fileName = "both.prf";
+        ASSERT_TRUE(both->Save());
+        EXPECT_EQ(ReadBytes(ProfileHost("marina.prf")), ReadBytes(ProfileHost("both.prf")));
+        ASSERT_TRUE(both->DeleteFile());
+    }
+}
+
 TEST_F(ProfileTest, PositionsBeyondTheInstalledLevelsAreClampedAndASavedGameThereIsDropped)
 {
     ContentKit::LevelListStage stage;
