@@ -179,6 +179,18 @@ void GUIGamePanelWindow::Show(bool visible, GameLogic* level)
     SetVisible(panelRoot, visible);
     for (int32_t gun = 0; gun < 3; ++gun)
         counterSlide[gun] = holderSlide[gun] = 0.0f;
+    countersHidden = 0;
+}
+
+void GUIGamePanelWindow::HideCounters()
+{
+    countersHidden = 1;
+    for (int32_t gun = 0; gun < 3; ++gun)
+        counterSlide[gun] = holderSlide[gun] = 0.0f;
+    for (GUIWindow* made : {rocketCounter, torpedoCounter, railCounter, rocketHolder, torpedoHolder, railHolder}) {
+        made->position = Vector2(0.0f, 0.0f);
+        SetVisible(made, false);
+    }
 }
 
 std::u16string GUIGamePanelWindow::MakeScoreText(int32_t points) const
@@ -267,6 +279,8 @@ void GUIGamePanelWindow::TakeEvents()
 
 void GUIGamePanelWindow::UpdateCounters()
 {
+    if (countersHidden)
+        return;
     const float dt = timeManager->frameTime;
     const auto step = [dt](float x) { return (75.0f - 0.8f * x) * dt + 0.11f * std::max(63.0f - x, 0.0f); };
     Gun* guns[3] = {rocketGun, torpedoGun, railGun};

@@ -54,6 +54,10 @@ public:
     GUIGamePanelWindow& operator=(const GUIGamePanelWindow&) = delete;
 
     void Show(bool visible, GameLogic* level);
+    // Takes the three ammunition counters off the screen at once and keeps
+    // them off until the next Show: the game-complete picture stands in for
+    // the level, and a count of its guns has no place over its title.
+    void HideCounters();
     void Update();
     void Render();
     // The text of "GAME_PANEL_HELP_BONUS_SCORE" with "|SCORE|" (any case) replaced by the points.
@@ -92,6 +96,7 @@ public:
     // Rocket, torpedo, rail.
     float counterSlide[3] = {0.0f, 0.0f, 0.0f};
     float holderSlide[3] = {0.0f, 0.0f, 0.0f};
+    uint8_t countersHidden = 0;
     Gun* rocketGun = nullptr;
     Gun* torpedoGun = nullptr;
     Gun* railGun = nullptr;

@@ -207,6 +207,7 @@ void InGameMenu::ReadResultWindows()
                 taskPlanner->NewGame();
             } else {
                 SetVisibleBit(stageCompleteWindow->root, false);
+                gamePanelWindow->HideCounters();
                 gameCompleteWindow->Show(true);
             }
         } else if (newStageReached) {

@@ -9,6 +9,7 @@
 #include "tests/game/ingame/GameFlowFixture.h"
 
 #include "game/ingame/GUIGameCompleteWindow.h"
+#include "game/ingame/GUIGamePanelWindow.h"
 #include "game/ingame/GUILevelCompleteWindow.h"
 #include "game/ingame/GUIStageCompleteWindow.h"
 #include "game/menus/GUIHighScoresWindow.h"
@@ -125,6 +126,9 @@ TEST_F(GameEndPointerTest, TheLastLevelPlayedToItsEndLeadsThroughTheThreeWindows
     Frame(true);
     Save("game_complete");
     EXPECT_GT(WhitePixels(250, 498, 550, 530), 100) << "the title over the picture";
+    for (const VantorEngine::GUIWindow* counter :
+         {menu.gamePanelWindow->rocketCounter, menu.gamePanelWindow->torpedoCounter, menu.gamePanelWindow->railCounter})
+        EXPECT_FALSE(counter->IsShown()) << "no gun's count over the title";
     EXPECT_GT(WhitePixels(150, 440, 650, 470), 100) << "the typed lines";
     const int32_t finalScore = level.scoreKeeper->runningScore;
     EXPECT_EQ(finalScore, afterLevel + int32_t(stageCounted)) << "the last window adds nothing";

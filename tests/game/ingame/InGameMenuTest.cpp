@@ -542,4 +542,62 @@ TEST_F(InGameMenuTest, AWonLevelRecordsTheProgressAndLeadsThroughTheResultWindow
                                {TaskEndLevel, 1, 0, 0}, {TaskAddHighScore, 0, 0, 0}, {TaskNewGame, 0, 0, 0}}));
 }
 
+// A gun that still holds charges when the last level is won keeps its counter
+// out through the level and stage tallies; the game-complete picture stands
+// in for the level, so the counter goes and the title stands alone.
+TEST_F(InGameMenuTest, TheGameCompleteScreenShowsNoGunCounterOverItsTitle)
+{
+    const int32_t lastStage = levels->GetStageCount() - 1;
+    GameLogic& finale = Play(lastStage, levels->GetLevelCount(lastStage) - 1);
+    GUIGamePanelWindow& panel = *menu->gamePanelWindow;
+    // Warm pixels (the counter's gold, the count) where the rail counter hangs
+    // at the top edge, above where the title's letters are.
+    const auto warmUnderCounter = [&] {
+        int count = 0;
+        for (uint32_t y = 12; y < 64; ++y)
+            for (uint32_t x = 360; x < 472; ++x) {
+                const SceneryTest::Rgb c = At(x, y);
+                count += c.r > 110 && c.r > c.b + 30;
+            }
+        return count;
+    };
+    finale.guns[2]->charges = 1;
+    Step(0.05f, 40);
+    ASSERT_TRUE(panel.railCounter->IsShown());
+    EXPECT_GT(warmUnderCounter(), 40) << "the rail counter in play";
+
+    finale.SetState(LevelComplete);
+    for (int frame = 0; frame < 40 && finale.state != LevelComplete; ++frame)
+        Step(0.1f);
+    ASSERT_EQ(finale.state, LevelComplete);
+    Step();
+    ASSERT_TRUE(menu->levelCompleteWindow->root->IsShown());
+    menu->levelCompleteWindow->done = 1;
+    Step();
+    ASSERT_TRUE(menu->stageCompleteWindow->root->IsShown());
+    menu->stageCompleteWindow->done = 1;
+    Step();
+    ASSERT_TRUE(menu->gameCompleteWindow->root->IsShown());
+    EXPECT_FALSE(panel.railCounter->IsShown());
+    EXPECT_FALSE(panel.railHolder->IsShown());
+
+    // The gun keeps its charge; the counter stays away while the picture
+    // fades in and the title is written.
+    EXPECT_EQ(finale.guns[2]->charges, 1);
+    Step(0.05f, 30);
+    SavePicture("ingame_game_complete_title");
+    for (VantorEngine::GUIWindow* made : {panel.rocketCounter, panel.rocketHolder, panel.torpedoCounter,
+                                          panel.torpedoHolder, panel.railCounter, panel.railHolder})
+        EXPECT_FALSE(made->IsShown());
+    EXPECT_LT(warmUnderCounter(), 5) << "only the picture's water above the title";
+    EXPECT_GT(WhitePixels(280, 72, 520, 102), 100) << "the title";
+    EXPECT_TRUE(panel.panelRoot->IsShown()) << "the panel keeps the final score in view";
+
+    // The next level opened brings the counters back as the guns' charges say.
+    GameLogic& next = Play(0, 0);
+    next.guns[2]->charges = 1;
+    Step(0.05f, 40);
+    EXPECT_TRUE(panel.railCounter->IsShown());
+}
+
 } // namespace
