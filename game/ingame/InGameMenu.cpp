@@ -174,6 +174,9 @@ void InGameMenu::CompleteLevel()
         // Written with the save the level-complete window makes.
         profile->selectedLevel = nextLevel;
     }
+    // The guns' counters slide down over the tallies' titles: they stay off
+    // the panel until the next level opens.
+    gamePanelWindow->HideCounters();
     levelCompleteWindow->Show(gameLogic, true, !newStageReached && !gameCompleted && nextStage == stage);
 }
 
@@ -207,7 +210,6 @@ void InGameMenu::ReadResultWindows()
                 taskPlanner->NewGame();
             } else {
                 SetVisibleBit(stageCompleteWindow->root, false);
-                gamePanelWindow->HideCounters();
                 gameCompleteWindow->Show(true);
             }
         } else if (newStageReached) {

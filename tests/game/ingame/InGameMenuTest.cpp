@@ -542,10 +542,11 @@ TEST_F(InGameMenuTest, AWonLevelRecordsTheProgressAndLeadsThroughTheResultWindow
                                {TaskEndLevel, 1, 0, 0}, {TaskAddHighScore, 0, 0, 0}, {TaskNewGame, 0, 0, 0}}));
 }
 
-// A gun that still holds charges when the last level is won keeps its counter
-// out through the level and stage tallies; the game-complete picture stands
-// in for the level, so the counter goes and the title stands alone.
-TEST_F(InGameMenuTest, TheGameCompleteScreenShowsNoGunCounterOverItsTitle)
+// A gun that still holds charges when the last level is won would slide its
+// counter down over the tallies' titles: the counters stay off the panel from
+// the level tally to the game-complete screen, whose title stands alone, and
+// come back with the next level.
+TEST_F(InGameMenuTest, TheTalliesShowNoGunCounterOverTheirTitles)
 {
     const int32_t lastStage = levels->GetStageCount() - 1;
     GameLogic& finale = Play(lastStage, levels->GetLevelCount(lastStage) - 1);
@@ -572,6 +573,9 @@ TEST_F(InGameMenuTest, TheGameCompleteScreenShowsNoGunCounterOverItsTitle)
     ASSERT_EQ(finale.state, LevelComplete);
     Step();
     ASSERT_TRUE(menu->levelCompleteWindow->root->IsShown());
+    Step(0.05f, 30);
+    EXPECT_FALSE(panel.railCounter->IsShown()) << "over the level tally";
+    EXPECT_LT(warmUnderCounter(), 5) << "over the level tally's title";
     menu->levelCompleteWindow->done = 1;
     Step();
     ASSERT_TRUE(menu->stageCompleteWindow->root->IsShown());
