@@ -4,6 +4,7 @@
 #include "platform/seam/TestSeam.h"
 #include "platform/window/MessagePump.h"
 #include "platform/window/WindowNative.h"
+#include "platform/window/X11Connection.h"
 #include "tests/platform/window/WindowFixture.h"
 
 #include <GL/gl.h>
@@ -90,6 +91,40 @@ TEST(WindowTest, ShownWindowDrawsAndMapsClientCoordinates)
     std::array<unsigned char, 4> pixel = ClearAndRead(*window, 0.0f, 1.0f, 0.0f);
     EXPECT_EQ(pixel[0], 0);
     EXPECT_EQ(pixel[1], 255);
+}
+
+// The client origin is kept between frames: a move made by the program, and
+// one made by someone else that the window system reports, both count.
+TEST(WindowTest, AMovedWindowMapsClientCoordinatesFromItsNewPlace)
+{
+    WindowSettings settings;
+    settings.x = 100;
+    settings.y = 80;
+    settings.width = 200;
+    settings.height = 150;
+    auto window = platform::Window::Create(settings);
+    ASSERT_TRUE(window);
+    window->Show();
+    const auto cornerOnScreen = [&] {
+        int x = 10, y = 20;
+        window->ClientToScreen(x, y);
+        return std::array<int, 2>{x, y};
+    };
+    EXPECT_EQ(cornerOnScreen(), (std::array<int, 2>{110, 100}));
+
+    window->SetPosition(300, 200);
+    DrainMessages();
+    EXPECT_EQ(cornerOnScreen(), (std::array<int, 2>{310, 220})) << "moved by the program";
+
+    X11Connection::MoveResize(window->NativeId(), 40, 30, 200, 150);
+    for (int wait = 0; wait < 100 && cornerOnScreen()[0] != 50; ++wait) {
+        SDL_Delay(10);
+        DrainMessages();
+    }
+    EXPECT_EQ(cornerOnScreen(), (std::array<int, 2>{50, 50})) << "moved by another client";
+    int x = 50, y = 50;
+    window->ScreenToClient(x, y);
+    EXPECT_EQ((std::array<int, 2>{x, y}), (std::array<int, 2>{10, 20}));
 }
 
 TEST(WindowTest, DesktopSizeIsTheServerScreen)
