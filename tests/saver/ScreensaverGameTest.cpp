@@ -471,8 +471,10 @@ TEST_F(ScreensaverGameTest, TheRunModesNoticeDarkensTheAquarium)
     EXPECT_LT(brightness(after, 0, 200, false), brightness(before, 0, 200, false) * 0.6);
     // The lines' white letters stand at 291 and 314 of the 600 high interface.
     // A pale fish or the light may leave white pixels there before; darkened,
-    // none of those stays white, so the letters add to whatever was there.
-    EXPECT_GT(brightness(after, 225, 270, true), brightness(before, 225, 270, true) + 40.0);
+    // none of those stays white, so every white pixel after is the letters'.
+    // (Counting on the letters to add to what was there failed whenever a
+    // fish had filled the band before with more white than the letters.)
+    EXPECT_GT(brightness(after, 225, 270, true), 40.0);
 }
 
 // The notice's second line names only input that ends the screensaver.
