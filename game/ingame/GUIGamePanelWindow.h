@@ -55,8 +55,8 @@ public:
 
     void Show(bool visible, GameLogic* level);
     // Takes the three ammunition counters off the screen at once and keeps
-    // them off until the next Show: the game-complete picture stands in for
-    // the level, and a count of its guns has no place over its title.
+    // them off until the next Show: from the level tally to the game-complete
+    // screen they would slide down over the windows' titles.
     void HideCounters();
     void Update();
     void Render();
