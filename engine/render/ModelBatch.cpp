@@ -43,11 +43,16 @@ const ModelSurface* OnlySurface(const Model& model)
     return only;
 }
 
-bool Batchable(const Model& model)
+// The surface a model marked for batching draws, or none when the model
+// cannot join a run: hidden, drawn in two passes, of another vertex format,
+// too large, or drawing more than one surface.
+const ModelSurface* BatchableSurface(const Model& model)
 {
-    return (model.flags & ModelFlags::Batched) && !(model.flags & ModelFlags::TwoPasses) && model.Drawable() &&
-           model.vertexBuffer && (model.vertexBuffer->format == 0 || model.vertexBuffer->format == 1) &&
-           uint32_t(model.vertexBuffer->vertexCount) <= MostVerticesOfAModel && OnlySurface(model);
+    if (!(model.flags & ModelFlags::Batched) || (model.flags & ModelFlags::TwoPasses) || !model.Drawable() ||
+        !model.vertexBuffer || (model.vertexBuffer->format != 0 && model.vertexBuffer->format != 1) ||
+        uint32_t(model.vertexBuffer->vertexCount) > MostVerticesOfAModel)
+        return nullptr;
+    return OnlySurface(model);
 }
 
 } // namespace
@@ -59,40 +64,47 @@ ModelBatch::ModelBatch(RenderSystem* renderSystem, ShaderManager* shaderManager)
 
 ModelBatch::~ModelBatch() = default;
 
-bool ModelBatch::Joins(const Model& leader, const Model& next) const
+bool ModelBatch::Joins(const Model& leader, const ModelSurface& leaderSurface, const Model& next,
+                       const ModelSurface& nextSurface) const
 {
-    return Batchable(leader) && Batchable(next) && leader.camera == next.camera &&
-           ((leader.flags ^ next.flags) & DrawStateFlags) == 0 &&
+    return leader.camera == next.camera && ((leader.flags ^ next.flags) & DrawStateFlags) == 0 &&
            leader.vertexBuffer->format == next.vertexBuffer->format &&
-           shaderManager->AppliesAlike(OnlySurface(leader)->descriptorIndex, OnlySurface(next)->descriptorIndex);
+           shaderManager->AppliesAlike(leaderSurface.descriptorIndex, nextSurface.descriptorIndex);
 }
 
 size_t ModelBatch::Draw(const std::vector<Model*>& list, size_t first)
 {
-    size_t end = first + 1;
-    uint32_t vertexCount = 0, indexCount = 0;
-    if (Batchable(*list[first])) {
-        vertexCount = uint32_t(list[first]->vertexBuffer->vertexCount);
-        indexCount = OnlySurface(*list[first])->triangleCount * 3;
-        while (end < list.size() && Joins(*list[first], *list[end])) {
-            const uint32_t moreVertices = uint32_t(list[end]->vertexBuffer->vertexCount);
-            const uint32_t moreIndices = OnlySurface(*list[end])->triangleCount * 3;
-            if (vertexCount + moreVertices > MostVerticesOfARun || indexCount + moreIndices > MostIndicesOfARun)
-                break;
-            vertexCount += moreVertices;
-            indexCount += moreIndices;
-            ++end;
-        }
+    const Model& leader = *list[first];
+    const ModelSurface* leaderSurface = BatchableSurface(leader);
+    if (!leaderSurface) {
+        list[first]->Render();
+        return first + 1;
     }
-    if (end - first == 1)
+    runSurfaces.assign(1, leaderSurface);
+    uint32_t vertexCount = uint32_t(leader.vertexBuffer->vertexCount);
+    uint32_t indexCount = leaderSurface->triangleCount * 3;
+    for (size_t next = first + 1; next < list.size(); ++next) {
+        const ModelSurface* surface = BatchableSurface(*list[next]);
+        if (!surface || !Joins(leader, *leaderSurface, *list[next], *surface))
+            break;
+        const uint32_t moreVertices = uint32_t(list[next]->vertexBuffer->vertexCount);
+        const uint32_t moreIndices = surface->triangleCount * 3;
+        if (vertexCount + moreVertices > MostVerticesOfARun || indexCount + moreIndices > MostIndicesOfARun)
+            break;
+        vertexCount += moreVertices;
+        indexCount += moreIndices;
+        runSurfaces.push_back(surface);
+    }
+    if (runSurfaces.size() == 1)
         list[first]->Render();
     else
-        DrawRun(list, first, end);
-    return end;
+        DrawRun(list, first);
+    return first + runSurfaces.size();
 }
 
-void ModelBatch::DrawRun(const std::vector<Model*>& list, size_t first, size_t end)
+void ModelBatch::DrawRun(const std::vector<Model*>& list, size_t first)
 {
+    const size_t end = first + runSurfaces.size();
     const int32_t format = list[first]->vertexBuffer->format;
     const uint32_t stride = VertexBuffer::VertexSize(format);
     uint32_t vertexCount = 0;
@@ -101,7 +113,7 @@ void ModelBatch::DrawRun(const std::vector<Model*>& list, size_t first, size_t e
         const Model& model = *list[m];
         vertexCount += uint32_t(model.vertexBuffer->vertexCount);
         const uint32_t base = vertexCount - uint32_t(model.vertexBuffer->vertexCount);
-        const ModelSurface* surface = OnlySurface(model);
+        const ModelSurface* surface = runSurfaces[m - first];
         const IndexBuffer& source = *surface->indexBuffer;
         if (!surface->strip) {
             for (uint32_t k = 0; k < surface->triangleCount * 3; ++k)
@@ -175,7 +187,7 @@ void ModelBatch::DrawRun(const std::vector<Model*>& list, size_t first, size_t e
     leader.ApplyDrawState(identity);
     renderSystem->SetCullMode((leader.flags & ModelFlags::CullClockwise) ? RenderSystem::CullClockwise
                                                                          : RenderSystem::CullNone);
-    shaderManager->Apply(OnlySurface(leader)->descriptorIndex);
+    shaderManager->Apply(runSurfaces[0]->descriptorIndex);
     renderSystem->DrawIndexedPrimitive(false, indices.get(), vertices.get(), uint32_t(indexScratch.size() / 3));
 }
 

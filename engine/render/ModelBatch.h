@@ -18,6 +18,7 @@ namespace VantorEngine {
 
 class IndexBuffer;
 class Model;
+class ModelSurface;
 class RenderSystem;
 class ShaderManager;
 class VertexBuffer;
@@ -33,17 +34,20 @@ public:
     // the index of the first model not drawn.
     size_t Draw(const std::vector<Model*>& list, size_t first);
 
-    // Whether `next` may be drawn in one call with `leader`.
-    bool Joins(const Model& leader, const Model& next) const;
-
 private:
-    void DrawRun(const std::vector<Model*>& list, size_t first, size_t end);
+    // Whether `next` draws like `leader`, both able to join a run.
+    bool Joins(const Model& leader, const ModelSurface& leaderSurface, const Model& next,
+               const ModelSurface& nextSurface) const;
+    // Draws the run of runSurfaces.size() models from list[first] in one call.
+    void DrawRun(const std::vector<Model*>& list, size_t first);
 
     RenderSystem* renderSystem;
     ShaderManager* shaderManager;
     // One for each vertex format (0 and 1), kept from frame to frame.
     std::unique_ptr<VertexBuffer> verticesOfFormat[2];
     std::unique_ptr<IndexBuffer> indices;
+    // The surface each model of the run being gathered draws.
+    std::vector<const ModelSurface*> runSurfaces;
     std::vector<uint32_t> indexScratch;
 };
 

@@ -25,6 +25,20 @@ std::unique_ptr<platform::Window> EmbedIn(NativeWindowId parent, std::string* er
     return platform::Window::Create(settings, error);
 }
 
+// A top-level window of 200 x 150 at (100, 80), shown.
+std::unique_ptr<platform::Window> ShownWindow()
+{
+    WindowSettings settings;
+    settings.x = 100;
+    settings.y = 80;
+    settings.width = 200;
+    settings.height = 150;
+    auto window = platform::Window::Create(settings);
+    if (window)
+        window->Show();
+    return window;
+}
+
 // Clears the window's OpenGL drawing surface and reads back one pixel.
 std::array<unsigned char, 4> ClearAndRead(platform::Window& window, float red, float green, float blue)
 {
@@ -68,14 +82,8 @@ TEST(WindowTest, TopLevelWindowsAreMadeForOpenGL)
 
 TEST(WindowTest, ShownWindowDrawsAndMapsClientCoordinates)
 {
-    WindowSettings settings;
-    settings.x = 100;
-    settings.y = 80;
-    settings.width = 200;
-    settings.height = 150;
-    auto window = platform::Window::Create(settings);
+    auto window = ShownWindow();
     ASSERT_TRUE(window);
-    window->Show();
     EXPECT_TRUE(window->IsVisible());
     EXPECT_EQ(window->ClientWidth(), 200);
     EXPECT_EQ(window->ClientHeight(), 150);
@@ -97,14 +105,8 @@ TEST(WindowTest, ShownWindowDrawsAndMapsClientCoordinates)
 // one made by someone else that the window system reports, both count.
 TEST(WindowTest, AMovedWindowMapsClientCoordinatesFromItsNewPlace)
 {
-    WindowSettings settings;
-    settings.x = 100;
-    settings.y = 80;
-    settings.width = 200;
-    settings.height = 150;
-    auto window = platform::Window::Create(settings);
+    auto window = ShownWindow();
     ASSERT_TRUE(window);
-    window->Show();
     const auto cornerOnScreen = [&] {
         int x = 10, y = 20;
         window->ClientToScreen(x, y);
