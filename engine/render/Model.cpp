@@ -571,7 +571,9 @@ void Model::ApplyDrawState(const Matrix4& worldMatrix)
     lightManager->SetLighting(lit);
     renderSystem->SetNormalizeNormals(lit);
     renderSystem->SetWorldMatrix(worldMatrix);
-    renderSystem->SetDepthTest(flags & ModelFlags::ZTest);
+    const bool backdrop = flags & ModelFlags::Backdrop;
+    renderSystem->SetFarDepth(backdrop);
+    renderSystem->SetDepthTest((flags & ModelFlags::ZTest) || backdrop);
     renderSystem->SetDepthWrite(!(flags & ModelFlags::NoZWrite));
 }
 

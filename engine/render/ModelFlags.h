@@ -20,7 +20,7 @@ struct ModelFlags {
     // Lighting on (and normals renormalised) while the model is drawn.
     static constexpr uint32_t Lighting = 0x40;
     static constexpr uint32_t ZTest = 0x80;
-    // Draw class A: drawn first, nearest first.
+    // Draw class A: drawn first, nearest first (backdrops last).
     static constexpr uint32_t DrawClassA = 0x200;
     // Draw class B: drawn after class A, largest key first.
     static constexpr uint32_t DrawClassB = 0x400;
@@ -40,6 +40,11 @@ struct ModelFlags {
     // May be drawn in one call with like models drawn just before or after
     // it (set by code, never read from a file; see ModelBatch).
     static constexpr uint32_t Batched = 0x1000000;
+    // A backdrop: drawn after the other class-A models, at the far end of the
+    // depth range and depth-tested there, so that it fills only the pixels
+    // those models left uncovered instead of being drawn over (set by code,
+    // never read from a file).
+    static constexpr uint32_t Backdrop = 0x2000000;
 
     // What the box and the torus use: visible, cull, class A, Z test,
     // lighting, lists, static.

@@ -71,8 +71,12 @@ void ModelManager::SortDrawList(std::vector<Model*>& list)
         const int classA = DrawClass(a), classB = DrawClass(b);
         if (classA != classB)
             return classA < classB;
-        if (classA == 0)
+        if (classA == 0) {
+            const bool backdropA = a->flags & ModelFlags::Backdrop, backdropB = b->flags & ModelFlags::Backdrop;
+            if (backdropA != backdropB)
+                return backdropB;
             return a->sortKey < b->sortKey;
+        }
         if (classA == 1)
             return a->sortKey > b->sortKey;
         return false;

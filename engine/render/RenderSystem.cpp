@@ -104,6 +104,7 @@ void RenderSystem::SetDefaultStates()
     SetNormalizeNormals(false);
     SetDepthTest(false);
     SetDepthWrite(true);
+    SetFarDepth(false);
     force = false;
 }
 

@@ -109,6 +109,7 @@ public:
     virtual bool UpdateNormalizeNormals() = 0;
     virtual bool UpdateZ() = 0;
     virtual bool UpdateZWrite() = 0;
+    virtual bool UpdateFarDepth() = 0;
 
     // The state cache. Integers, flags and pointers compare exactly; matrices,
     // colours and texture transforms within 0.0001 per component. A value
@@ -225,6 +226,13 @@ public:
             Store(depthWrite, on, [&] { return UpdateZWrite(); });
         }
     }
+    // On: every depth drawn lies at the far end of the depth range.
+    void SetFarDepth(bool on)
+    {
+        if (force || farDepth != on) {
+            Store(farDepth, on, [&] { return UpdateFarDepth(); });
+        }
+    }
 
     Log* log;
     MemoryManager* memoryManager;
@@ -272,6 +280,7 @@ public:
     bool normalizeNormals = false;
     bool depthTest = false;
     bool depthWrite = false;
+    bool farDepth = false;
 
 private:
     // Caches the value and sends it; a refused value puts the previous one back.

@@ -649,4 +649,11 @@ bool RenderSystem_D3D7::UpdateZWrite()
     return CheckResult("RenderSystem_D3D7::UpdateZWrite", device->SetDepthWrite(depthWrite));
 }
 
+bool RenderSystem_D3D7::UpdateFarDepth()
+{
+    if (!device)
+        return true;
+    return CheckResult("RenderSystem_D3D7::UpdateFarDepth", device->SetDepthRange(farDepth ? 1.0f : 0.0f, 1.0f));
+}
+
 } // namespace VantorEngine

@@ -70,6 +70,7 @@ public:
     bool UpdateNormalizeNormals() override;
     bool UpdateZ() override;
     bool UpdateZWrite() override;
+    bool UpdateFarDepth() override;
 
     // The device list, built once by the constructor.
     void BuildDeviceList();

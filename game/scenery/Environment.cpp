@@ -39,6 +39,9 @@ constexpr uint32_t BlendInverseSourceAlpha = 5;
 // A plant record holds at least its name's count byte, a one-byte name and
 // its matrix.
 constexpr int32_t SmallestPlantRecord = 1 + 1 + 64;
+// Beyond the depth of anything a camera sees: class A draws keys in
+// ascending order, computed keys being depths in front of the camera.
+constexpr float LateOpaqueKey = 100000.0f;
 
 bool IsCaustic(const std::string& lowerName)
 {
@@ -165,7 +168,10 @@ void Environment::MakeBackgroundModel(const ModelLine& line)
     const size_t i = backgroundModels.size();
     Model* model = modelManager->LoadModel("environment\\" + line.name, interfaceCamera, 0);
     backgroundModels.push_back(model);
-    model->flags |= ModelFlags::KeepSortKey;
+    // Drawn after the opaque scene at the far depth, the backdrop fills only
+    // the water the floor, walls and blocks leave uncovered: most of the
+    // screen is drawn once instead of twice.
+    model->flags |= ModelFlags::KeepSortKey | ModelFlags::Backdrop;
     model->flags &= ~(ModelFlags::ZTest | ModelFlags::Lighting | ModelFlags::CullClockwise);
     model->sortKey = -1000000.0f - static_cast<float>(i) * 0.01f;
     if (line.textured) {
@@ -211,6 +217,13 @@ void Environment::MakeSceneModel(const ModelLine& line)
         model->flags |= ModelFlags::KeepSortKey;
         model->flags &= ~ModelFlags::ZTest;
         model->sortKey = -k * 0.001f;
+    } else if (line.late) {
+        // A late opaque model (the floor, under everything else) is drawn
+        // after the other opaque models, in its listed place among the late
+        // ones: what stands on it has hidden its pixels by then, and they
+        // are not shaded twice.
+        model->flags |= ModelFlags::KeepSortKey;
+        model->sortKey = LateOpaqueKey + k;
     }
     if (!line.lighting)
         model->flags &= ~ModelFlags::Lighting;

@@ -395,6 +395,18 @@ GraphicsResult GraphicsDevice::SetViewport(uint32_t x, uint32_t y, uint32_t widt
     return GraphicsResult::Ok;
 }
 
+GraphicsResult GraphicsDevice::SetDepthRange(float nearZ, float farZ)
+{
+    if (!(nearZ >= 0.0f && nearZ <= farZ && farZ <= 1.0f))
+        return GraphicsResult::InvalidParams;
+    minZ = nearZ;
+    maxZ = farZ;
+    context->MakeCurrent();
+    glDepthRange(minZ, maxZ);
+    ++stateCalls;
+    return GraphicsResult::Ok;
+}
+
 GraphicsResult GraphicsDevice::CheckDepthBuffer()
 {
     context->MakeCurrent();

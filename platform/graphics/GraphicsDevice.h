@@ -67,6 +67,8 @@ public:
 
     // Frame.
     GraphicsResult SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float minZ, float maxZ);
+    // The viewport's depth range alone: 0 <= minZ <= maxZ <= 1.
+    GraphicsResult SetDepthRange(float minZ, float maxZ);
     // Ok when the window has a depth buffer of at least 16 bits.
     GraphicsResult CheckDepthBuffer();
     GraphicsResult Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil);

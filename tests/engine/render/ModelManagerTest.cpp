@@ -39,13 +39,17 @@ protected:
     {
         const uint32_t flags = ModelFlags::Visible | ModelFlags::TriangleList | ModelFlags::ZTest |
                                ModelFlags::DrawClassB | ModelFlags::NoZWrite;
-        ContentKit::ModelWriter writer(ContentKit::ModelKind::Static, 1, 0.0f, flags);
-        ContentKit::Mesh pane = ContentKit::MakePlane(4.0f, 4.0f, 1);
-        pane.Translate(Vector3(0.0f, 0.0f, z));
-        writer.AddSurface(pane, 0);
-        Install("data\\models\\" + name + ".mlf", writer.Build());
         colour.a = 128;
-        InstallLibrary(name, name, colour, true);
+        return Square(name, colour, z, 4.0f, flags, true);
+    }
+    Model* Square(const std::string& name, ContentKit::Rgba colour, float z, float size, uint32_t flags, bool blended)
+    {
+        ContentKit::ModelWriter writer(ContentKit::ModelKind::Static, 1, 0.0f, flags);
+        ContentKit::Mesh square = ContentKit::MakePlane(size, size, 1);
+        square.Translate(Vector3(0.0f, 0.0f, z));
+        writer.AddSurface(square, 0);
+        Install("data\\models\\" + name + ".mlf", writer.Build());
+        InstallLibrary(name, name, colour, blended);
         return manager->LoadModel(name + ".mlf", nullptr, 0);
     }
     // Every fourth pixel of the last frame, row by row.
@@ -70,6 +74,7 @@ TEST(ModelManagerOrderTest, ClassAFirstNearestFirstThenClassBFarthestFirstThenTh
         {"neither", 0, -50.0f},        {"B5", 0x400, 5.0f},         {"A9", 0x200, 9.0f},
         {"B9", 0x400, 9.0f},           {"A5", 0x200, 5.0f},         {"both", 0x600, 7.0f},
         {"GUI child", 0xC00, -0.005f}, {"GUI parent", 0xC00, 0.0f}, {"text", 0xC00, -10.0f},
+        {"backdrop", 0x200 | ModelFlags::Backdrop, -1000000.0f},
     };
     std::vector<std::unique_ptr<Model>> owned;
     std::vector<Model*> list;
@@ -84,8 +89,8 @@ TEST(ModelManagerOrderTest, ClassAFirstNearestFirstThenClassBFarthestFirstThenTh
     std::vector<std::string> order;
     for (const Model* model : list)
         order.push_back(model->name);
-    const std::vector<std::string> expected = {"A5",         "both",      "A9",   "B9",     "B5",
-                                               "GUI parent", "GUI child", "text", "neither"};
+    const std::vector<std::string> expected = {"A5", "both",       "A9",        "backdrop", "B9",
+                                               "B5", "GUI parent", "GUI child", "text",     "neither"};
     EXPECT_EQ(order, expected);
 }
 
@@ -231,6 +236,42 @@ TEST_F(ModelManagerTest, TheSortKeyIsTheDepthInFrontOfTheCamera)
 // half-transparent panes (their blending order kept) and lit boxes turned and
 // stretched (their normals lit as before). A model unlike its neighbours (in
 // its flags, or in what its copy of the shared shader sets) ends the run.
+// A backdrop comes after the other class-A models and fills only the pixels
+// they left uncovered, whatever its own depth: the picture is the one drawn
+// with the backdrop first, without depth test, and everything over it. Its
+// blended overlay still lies over it.
+TEST_F(ModelManagerTest, ABackdropFillsOnlyWhatTheOpaqueModelsLeftUncovered)
+{
+    Model* box = Box();
+    box->Transform(VantorEngine::Matrix4::Translation(Vector3(0.0f, 0.0f, -1.0f)));
+    // Nearer the camera than the box, as its own depth goes.
+    Model* backdrop = Square("backdrop", {20, 60, 200, 255}, 2.0f, 12.0f,
+                             ModelFlags::Visible | ModelFlags::TriangleList | ModelFlags::DrawClassA |
+                                 ModelFlags::KeepSortKey | ModelFlags::NoZWrite,
+                             false);
+    backdrop->sortKey = -1000000.0f;
+    Model* overlay = Pane("overlay", {240, 240, 240, 255}, 2.5f);
+    overlay->Transform(VantorEngine::Matrix4::Translation(Vector3(2.0f, 0.0f, 0.0f)));
+    Frame();
+    const std::vector<Rgb> first = Picture();
+    ASSERT_EQ(manager->drawList.front(), backdrop);
+
+    backdrop->flags |= ModelFlags::Backdrop;
+    Frame();
+    EXPECT_EQ(manager->drawList[1], backdrop);
+    EXPECT_EQ(manager->drawList[2], overlay);
+    const std::vector<Rgb> last = Picture();
+    size_t differing = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        differing += Near(first[i], last[i], 2) ? 0 : 1;
+    EXPECT_EQ(differing, 0u);
+    const Rgb centre = At(320, 240), corner = At(8, 8);
+    EXPECT_FALSE(Near(centre, {20, 60, 200}, 20)) << centre;
+    EXPECT_TRUE(Near(corner, {20, 60, 200}, 2)) << corner;
+    // The frame after it draws at the whole depth range again.
+    EXPECT_FALSE(renderSystem->farDepth);
+}
+
 TEST_F(ModelManagerTest, LikeModelsMarkedForBatchingDrawInOneCallWithTheSamePicture)
 {
     VantorEngine::Light* light = lights->CreateLight();

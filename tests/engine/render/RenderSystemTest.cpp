@@ -48,6 +48,7 @@ public:
     bool UpdateNormalizeNormals() override { return Send("Normalize"); }
     bool UpdateZ() override { return Send("Z"); }
     bool UpdateZWrite() override { return Send("ZWrite"); }
+    bool UpdateFarDepth() override { return Send("FarDepth"); }
 
     // Counts the call; false (refused) for the states named in refused.
     bool Send(const std::string& state)
@@ -83,13 +84,14 @@ TEST_F(StateCache, DefaultsReachTheDeviceEvenWhenAlreadyCached)
         {"SetMaterial", 1}, {"View", 1},          {"World", 1},      {"Ambient", 1},  {"AlphaBlend", 1},
         {"Blend", 1},       {"Texture", 2},       {"Anisotropy", 2}, {"Filter", 2},   {"AddressU", 2},
         {"AddressV", 2},    {"TextureMatrix", 2}, {"Cull", 1},       {"Lighting", 1}, {"Normalize", 1},
-        {"Z", 1},           {"ZWrite", 1}};
+        {"Z", 1},           {"ZWrite", 1},        {"FarDepth", 1}};
     EXPECT_EQ(expected, system.calls);
     EXPECT_FALSE(system.force);
     EXPECT_EQ(1, system.stageFilter[1]);
     EXPECT_EQ(1, system.stageAddressU[0]);
     EXPECT_TRUE(system.depthWrite);
     EXPECT_FALSE(system.depthTest);
+    EXPECT_FALSE(system.farDepth);
 }
 
 TEST_F(StateCache, OnlyChangesReachTheDevice)
@@ -112,8 +114,9 @@ TEST_F(StateCache, OnlyChangesReachTheDevice)
         system.SetAlphaBlending(true);
         system.SetNormalizeNormals(true);
         system.SetDepthWrite(false);
+        system.SetFarDepth(true);
     }
-    for (const char* state : {"Cull", "Z", "Lighting", "AlphaBlend", "Normalize", "ZWrite"})
+    for (const char* state : {"Cull", "Z", "Lighting", "AlphaBlend", "Normalize", "ZWrite", "FarDepth"})
         EXPECT_EQ(1, system.calls[state]) << state;
 }
 

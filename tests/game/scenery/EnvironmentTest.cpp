@@ -65,8 +65,9 @@ protected:
         return line;
     }
 
-    // A background model, an opaque floor, a caustic model, a late blended
-    // model and a rock, as a level file lists them.
+    // A background model, an opaque floor drawn late, a caustic model, a
+    // late blended model, a rock and an opaque model without depth test, as
+    // a level file lists them.
     EnvironmentRecord Typical() const
     {
         EnvironmentRecord record;
@@ -79,6 +80,7 @@ protected:
         floor.caustic = true;
         floor.causticScale = 4.0f;
         floor.speed = 3.0f;
+        floor.late = true;
         EnvironmentModelLine glow = Line("caustic_glow.mlf");
         glow.textured = true;
         glow.texture = "glow.jpg";
@@ -112,7 +114,10 @@ protected:
 
 TEST_F(EnvironmentTest, WrittenFilesBuildTheBackgroundSceneAndPlants)
 {
-    WriteEnvironment("high", "level.txt", SceneryTextWriter::BuildEnvironment(Typical()));
+    EnvironmentRecord record = Typical();
+    // An opaque model with depth test that is not late: a wall.
+    record.sceneModels.push_back(Line("rock.mlf"));
+    WriteEnvironment("high", "level.txt", SceneryTextWriter::BuildEnvironment(record));
     PlantPlacement plant;
     plant.name = "frond";
     plant.world = Matrix4::Translation(Vector3(30, 40, 0));
@@ -128,15 +133,18 @@ TEST_F(EnvironmentTest, WrittenFilesBuildTheBackgroundSceneAndPlants)
     const Model& backdrop = *environment.GetBackgroundModels()[0];
     EXPECT_EQ(backdrop.camera, environment.GetInterfaceCamera());
     EXPECT_TRUE(backdrop.flags & ModelFlags::KeepSortKey);
+    EXPECT_TRUE(backdrop.flags & ModelFlags::Backdrop);
     EXPECT_FALSE(backdrop.flags & (ModelFlags::ZTest | ModelFlags::Lighting | ModelFlags::CullClockwise));
     EXPECT_FLOAT_EQ(backdrop.sortKey, -1000000.0f);
     EXPECT_EQ(backdrop.surfaces[0]->descriptor->stages[0].textureName, "water.jpg");
 
     const auto& scene = environment.GetSceneModels();
-    ASSERT_EQ(scene.size(), 7u);
+    ASSERT_EQ(scene.size(), 8u);
+    // The late floor is drawn after every other opaque model.
     const Model& floor = *scene[0];
-    EXPECT_FALSE(floor.flags & ModelFlags::KeepSortKey);
+    EXPECT_TRUE(floor.flags & ModelFlags::KeepSortKey);
     EXPECT_TRUE(floor.flags & ModelFlags::ZTest);
+    EXPECT_GT(floor.sortKey, 10000.0f);
     EXPECT_FLOAT_EQ(floor.animation->speed, 3.0f);
     EXPECT_TRUE(floor.animation->loop && floor.animation->playing);
     EXPECT_EQ(floor.surfaces[0]->descriptor->stageCount, engine->renderSystem->textureUnits >= 2 ? 1u : 0u);
@@ -164,7 +172,11 @@ TEST_F(EnvironmentTest, WrittenFilesBuildTheBackgroundSceneAndPlants)
     EXPECT_EQ(rays.surfaces[0]->descriptor->stages[0].opacityName, "");
     EXPECT_FLOAT_EQ(rays.sortKey, -0.004f);
 
-    for (size_t k = 5; k < 7; ++k) {
+    // The wall's key is its depth in front of the camera, computed each frame.
+    EXPECT_FALSE(scene[5]->flags & ModelFlags::KeepSortKey);
+    EXPECT_TRUE(scene[5]->flags & ModelFlags::ZTest);
+
+    for (size_t k = 6; k < 8; ++k) {
         const Model& frond = *scene[k];
         EXPECT_TRUE(frond.flags & ModelFlags::DrawClassB);
         EXPECT_FLOAT_EQ(frond.sortKey, -0.001f * k);

@@ -37,22 +37,30 @@ TEST_F(GraphicsDeviceTest, DepthTestKeepsTheNearerSurface)
 {
     struct Case {
         bool test, write;
+        float blueNear; // the blue square's depth range starts here
         Rgb expected;
     } cases[] = {
-        {true, true, {255, 0, 0}},  // the near red square stays in front
-        {false, true, {0, 0, 255}}, // without the test the later blue one wins
-        {true, false, {0, 0, 255}}, // the near square left no depth behind
+        {true, true, 0.0f, {255, 0, 0}},  // the near red square stays in front
+        {false, true, 0.0f, {0, 0, 255}}, // without the test the later blue one wins
+        {true, false, 0.0f, {0, 0, 255}}, // the near square left no depth behind
+        // Pushed to the far end, a square even nearer than the red one
+        // fills only what the red one left uncovered.
+        {true, true, 1.0f, {255, 0, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "test " << c.test << " write " << c.write);
+        SCOPED_TRACE(testing::Message() << "test " << c.test << " write " << c.write << " near " << c.blueNear);
         ClearTo(0xFF000000);
         device->SetDepthTest(c.test);
         device->SetDepthWrite(c.write);
         ASSERT_EQ(GraphicsResult::Ok, Rect(-0.5f, -0.5f, 0.5f, 0.5f, 0.2f, 0xFFFF0000));
-        ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, 0.8f, 0xFF0000FF));
+        ASSERT_EQ(GraphicsResult::Ok, device->SetDepthRange(c.blueNear, 1.0f));
+        ASSERT_EQ(GraphicsResult::Ok, Rect(-1, -1, 1, 1, c.blueNear > 0.0f ? 0.1f : 0.8f, 0xFF0000FF));
+        ASSERT_EQ(GraphicsResult::Ok, device->SetDepthRange(0.0f, 1.0f));
         EXPECT_TRUE(Near(Pixel(Width / 2, Height / 2), c.expected)) << At(Width / 2, Height / 2);
         EXPECT_TRUE(Near(At(5, 5), {0, 0, 255}));
     }
+    EXPECT_EQ(GraphicsResult::InvalidParams, device->SetDepthRange(0.6f, 0.4f));
+    EXPECT_EQ(GraphicsResult::InvalidParams, device->SetDepthRange(-0.1f, 1.0f));
 }
 
 TEST_F(GraphicsDeviceTest, CullingFollowsTheWindingOnTheScreen)

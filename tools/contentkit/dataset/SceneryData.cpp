@@ -35,6 +35,8 @@ constexpr uint32_t FishCount = 29;
 // Visible, lists, Z test, class A: unlit and seen from both sides.
 constexpr uint32_t UnlitTwoSided = ModelWriter::DefaultDrawFlags & ~(0x40u | 0x2000u);
 constexpr uint32_t NoZWrite = 0x80000;
+// Where the playfield's camera stands during play.
+const Vector3 PlayfieldEye(0.0f, -145.0f, 119.8f);
 
 struct Writer {
     fs::path data;
@@ -415,7 +417,20 @@ Mesh StageWalls(const Level& level)
     };
     const std::vector<Run> runs = {
         {-w - 8.0f, bottom, -w, 100.0f}, {w, bottom, w + 8.0f, 100.0f}, {-w - 8.0f, 100.0f, w + 8.0f, 108.0f}};
-    Mesh walls;
+    // What sits on the ridges (stones, ribs) is drawn first and nearest the
+    // playfield's camera first, the ridges after: a pixel hidden by a nearer
+    // stone fails the depth test before it is shaded.
+    struct Part {
+        float distance;
+        Mesh mesh;
+    };
+    std::vector<Part> tops;
+    Mesh ridges;
+    auto top = [&tops](Mesh mesh, const Vector3& at) {
+        mesh.Translate(at);
+        const Vector3 away = at - PlayfieldEye;
+        tops.push_back({away.x * away.x + away.y * away.y + away.z * away.z, std::move(mesh)});
+    };
     uint32_t seed = 1;
     for (const Run& run : runs) {
         const float sx = run.x1 - run.x0, sy = run.y1 - run.y0;
@@ -424,28 +439,28 @@ Mesh StageWalls(const Level& level)
         const float height = level.shape == WallShape::Hull ? 11.0f : 6.0f;
         Mesh ridge = MakeBevelledBrick(Vector3(sx, sy, height), 1.5f);
         ridge.Translate(Vector3((run.x0 + run.x1) * 0.5f, (run.y0 + run.y1) * 0.5f, height * 0.5f));
-        walls.Append(ridge);
+        ridges.Append(ridge);
         if (level.shape == WallShape::Hull) {
             // Ribs across the hull's top every 14 units.
-            for (float t = 7.0f; t < length; t += 14.0f) {
-                Mesh rib =
-                    MakeBevelledBrick(alongX ? Vector3(2.5f, sy + 2.0f, 3.0f) : Vector3(sx + 2.0f, 2.5f, 3.0f), 0.8f);
-                rib.Translate(alongX ? Vector3(run.x0 + t, (run.y0 + run.y1) * 0.5f, height + 1.0f)
-                                     : Vector3((run.x0 + run.x1) * 0.5f, run.y0 + t, height + 1.0f));
-                walls.Append(rib);
-            }
+            for (float t = 7.0f; t < length; t += 14.0f)
+                top(MakeBevelledBrick(alongX ? Vector3(2.5f, sy + 2.0f, 3.0f) : Vector3(sx + 2.0f, 2.5f, 3.0f), 0.8f),
+                    alongX ? Vector3(run.x0 + t, (run.y0 + run.y1) * 0.5f, height + 1.0f)
+                           : Vector3((run.x0 + run.x1) * 0.5f, run.y0 + t, height + 1.0f));
             continue;
         }
         // Stones along the ridge, never reaching past its inner face.
         for (float t = 5.0f; t < length; t += 10.0f) {
             const float radius = 4.2f + static_cast<float>((seed * 7u) % 5u) * 0.35f;
-            Mesh stone = RidgeStone(radius, 1.35f, alongX, seed++);
-            stone.Translate(
+            top(RidgeStone(radius, 1.35f, alongX, seed++),
                 alongX ? Vector3(run.x0 + t, (run.y0 + run.y1) * 0.5f + 1.0f, height)
                        : Vector3((run.x0 + run.x1) * 0.5f + (run.x0 < 0.0f ? -1.0f : 1.0f), run.y0 + t, height));
-            walls.Append(stone);
         }
     }
+    std::stable_sort(tops.begin(), tops.end(), [](const Part& a, const Part& b) { return a.distance < b.distance; });
+    Mesh walls;
+    for (const Part& part : tops)
+        walls.Append(part.mesh);
+    walls.Append(ridges);
     return walls;
 }
 
@@ -649,6 +664,14 @@ EnvironmentModelLine SceneLine(const std::string& name, bool caustic, float caus
     return line;
 }
 
+// The floor lies under everything: drawn late, after what stands on it.
+EnvironmentModelLine FloorLine(const std::string& name, bool caustic, float causticScale)
+{
+    EnvironmentModelLine line = SceneLine(name, caustic, causticScale);
+    line.late = true;
+    return line;
+}
+
 void WriteLevel(const Writer& out, const Level& level)
 {
     const std::string name = level.name;
@@ -668,7 +691,7 @@ void WriteLevel(const Writer& out, const Level& level)
     EnvironmentRecord high;
     high.background = level.background;
     high.backgroundModels = {backdrop};
-    high.sceneModels = {SceneLine(folder + "sandfloor.mlf", true, 6.0f), SceneLine(folder + "walls.mlf", true, 3.0f),
+    high.sceneModels = {FloorLine(folder + "sandfloor.mlf", true, 6.0f), SceneLine(folder + "walls.mlf", true, 3.0f),
                         SceneLine(folder + "rocks.mlf", true, 3.0f)};
     // The abyss lies beyond the light from the surface.
     if (level.rays > 0.0f)
@@ -683,7 +706,7 @@ void WriteLevel(const Writer& out, const Level& level)
     EnvironmentRecord low;
     low.background = level.background;
     low.backgroundModels = {backdrop};
-    low.sceneModels = {SceneLine(folder + "sandfloor.mlf", false, 1.0f), causticSand,
+    low.sceneModels = {FloorLine(folder + "sandfloor.mlf", false, 1.0f), causticSand,
                        SceneLine(folder + "walls.mlf", false, 1.0f), SceneLine(folder + "rocks.mlf", false, 1.0f)};
     out.Text("environment/low/" + name + ".txt", SceneryTextWriter::BuildEnvironment(low));
 
