@@ -160,11 +160,13 @@ void IndexRange(const void* indices, uint32_t count, uint32_t& smallest, uint32_
 }
 
 // A software rasteriser starts on the draws it was given only when they are
-// flushed, and otherwise waits for the whole frame at the swap. Flushing
-// every so many draws lets its threads fill the first part of the frame while
-// the rest is still being handed over; on a hardware driver a flush is a
+// flushed, and otherwise waits for the whole frame at the swap. A flush after
+// the first draw of a frame and then whenever this much time has gone by
+// keeps its threads filling the frame while the rest is still being handed
+// over. Counted in time rather than in draws, because draws differ widely in
+// what they cost to hand over and to fill. On a hardware driver a flush is a
 // cheap submission of what it has queued.
-constexpr uint32_t DrawsPerFlush = 48;
+constexpr std::chrono::microseconds FlushInterval(300);
 
 } // namespace
 
@@ -479,7 +481,8 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
         swapInterval = interval;
     }
     PlaceFrame();
-    drawsSinceFlush = 0;
+    // The swap hands over everything: the next frame's first draw is flushed.
+    lastFlush = {};
     if (firstPresent.load() == 0) {
         const int64_t now =
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -952,9 +955,10 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
         return GraphicsResult::Ok;
     glDrawRangeElements(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, smallest, largest,
                         GLsizei(indexCount), indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
-    if (++drawsSinceFlush >= DrawsPerFlush) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFlush >= FlushInterval) {
         glFlush();
-        drawsSinceFlush = 0;
+        lastFlush = now;
     }
     return glGetError() == GL_NO_ERROR ? GraphicsResult::Ok : GraphicsResult::Generic;
 }

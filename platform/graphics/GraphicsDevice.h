@@ -26,6 +26,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/TextureStages.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -194,8 +195,8 @@ private:
 
     uint64_t stateCalls = 0;
     uint64_t drawCalls = 0;
-    // Draws handed to the driver since it last got a flush.
-    uint32_t drawsSinceFlush = 0;
+    // When the driver last got a flush in this frame (none yet: the epoch).
+    std::chrono::steady_clock::time_point lastFlush;
     bool rasterisingSkipped = false;
     GraphicsDeviceInfo info;
     DisplayMode mode;
