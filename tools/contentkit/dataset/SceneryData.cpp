@@ -421,7 +421,7 @@ Mesh StageWalls(const Level& level)
     // playfield's camera first, the ridges after: a pixel hidden by a nearer
     // stone fails the depth test before it is shaded.
     struct Part {
-        float distance;
+        float distanceSquared;
         Mesh mesh;
     };
     std::vector<Part> tops;
@@ -456,7 +456,8 @@ Mesh StageWalls(const Level& level)
                        : Vector3((run.x0 + run.x1) * 0.5f + (run.x0 < 0.0f ? -1.0f : 1.0f), run.y0 + t, height));
         }
     }
-    std::stable_sort(tops.begin(), tops.end(), [](const Part& a, const Part& b) { return a.distance < b.distance; });
+    std::stable_sort(tops.begin(), tops.end(),
+                     [](const Part& a, const Part& b) { return a.distanceSquared < b.distanceSquared; });
     Mesh walls;
     for (const Part& part : tops)
         walls.Append(part.mesh);
