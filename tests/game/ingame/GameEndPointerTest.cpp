@@ -75,6 +75,12 @@ TEST_F(GameEndPointerTest, TheLastLevelPlayedToItsEndLeadsThroughTheThreeWindows
                                   << " blocks left, " << level.lives << " lives";
     const int32_t scoreInPlay = level.scoreKeeper->runningScore;
     const float levelTime = level.levelTimer->GetTime();
+    // The level ends once the blocks that must go are gone: how many of the
+    // others (chests, mines, gun blocks) went before depends on the play.
+    const uint32_t countedBlocks = uint32_t(level.countedBlocks);
+    const uint32_t countedDestroyed = uint32_t(level.countedBlocksDestroyed);
+    EXPECT_GT(countedDestroyed, 0u);
+    EXPECT_LE(countedDestroyed, countedBlocks);
 
     // The level-complete window counts its bonuses into the score; a key
     // after its first second shows the whole tally at once.
@@ -170,7 +176,8 @@ TEST_F(GameEndPointerTest, TheLastLevelPlayedToItsEndLeadsThroughTheThreeWindows
                                    [&](const LevelResult& r) { return r.stage == lastStage && r.level == lastLevel; });
     ASSERT_NE(best, saved.bestResults.end());
     EXPECT_NEAR(best->time, levelTime, 0.01f);
-    EXPECT_EQ(best->counters[LevelResult::CountedBlocksDestroyed], best->counters[LevelResult::CountedBlocks]);
+    EXPECT_EQ(best->counters[LevelResult::CountedBlocks], countedBlocks);
+    EXPECT_EQ(best->counters[LevelResult::CountedBlocksDestroyed], countedDestroyed);
     const ProfileManager list(g.userDataFolder, g.engine->log, g.engine->fileManager, g.engine->config, nullptr,
                               g.levelManager);
     float time = 0.0f;
