@@ -76,7 +76,7 @@ TEST_F(GameEndPointerTest, TheLastLevelPlayedToItsEndLeadsThroughTheThreeWindows
     const int32_t scoreInPlay = level.scoreKeeper->runningScore;
     const float levelTime = level.levelTimer->GetTime();
     // The level ends once the blocks that must go are gone: how many of the
-    // others (chests, mines, gun blocks) went before depends on the play.
+    // others (chests, mine and rail blocks) went before depends on the play.
     const uint32_t countedBlocks = uint32_t(level.countedBlocks);
     const uint32_t countedDestroyed = uint32_t(level.countedBlocksDestroyed);
     EXPECT_GT(countedDestroyed, 0u);
