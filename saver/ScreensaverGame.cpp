@@ -129,6 +129,8 @@ void ScreensaverGame::Frame()
     if (gameMode == GameModeSaverRun)
         ApplyRunRules();
     if (gameMode == GameModeSaverPreview || gameMode == GameModeSaverSettings) {
+        // The frame drawn last is shown before the pause, not after it.
+        engine->renderSystem->ShowHeldFrame();
         platform::SleepMilliseconds(20);
         const bool hostInFront = !configWindow || configWindow->window->HasFocus() || engine->window->HasFocus();
         if (gameMode == GameModeSaverSettings && !hostInFront)

@@ -60,7 +60,14 @@ public:
     virtual void Refresh();
     virtual void BeginScene() {}
     virtual void EndScene() {}
+    // Hands the frame to the driver. The window shows it when the next frame
+    // begins, or at ShowHeldFrame.
     virtual void SwapBuffers() {}
+    // Shows the frame SwapBuffers last handed over, if the window does not show
+    // it yet. Called before the main thread waits without drawing (loading,
+    // an inactive window, a notice that stands), so the window shows the last
+    // frame drawn.
+    virtual void ShowHeldFrame() {}
     // Raises resetNeeded when v_mode or v_fullscreen differ from the mode in use.
     virtual void CheckVideoMode();
     virtual void Reset(uint32_t flags);

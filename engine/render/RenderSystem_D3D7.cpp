@@ -295,6 +295,12 @@ void RenderSystem_D3D7::SwapBuffers()
     refilledTextures.clear();
 }
 
+void RenderSystem_D3D7::ShowHeldFrame()
+{
+    if (device)
+        device->ShowHeldFrame();
+}
+
 void RenderSystem_D3D7::ForgetLevelsAfterFrame(Texture2D_D3D7* texture)
 {
     if (std::find(refilledTextures.begin(), refilledTextures.end(), texture) == refilledTextures.end())

@@ -31,6 +31,7 @@ public:
     void BeginScene() override;
     void EndScene() override;
     void SwapBuffers() override;
+    void ShowHeldFrame() override;
     void CheckVideoMode() override;
     void Reset(uint32_t flags) override;
     void DrawIndexedPrimitive(bool strip, IndexBuffer* indexBuffer, VertexBuffer* vertexBuffer,

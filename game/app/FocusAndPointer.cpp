@@ -44,6 +44,8 @@ bool FocusAndPointer::Idle(GameLogic* level)
         }
         engine->window->Update();
         engine->renderSystem->Refresh();
+        // Nothing is drawn while the window is inactive: the last frame stays.
+        engine->renderSystem->ShowHeldFrame();
         engine->timeManager->Update();
         if (engine->soundManager)
             engine->soundManager->Update(true);

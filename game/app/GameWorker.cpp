@@ -29,6 +29,8 @@ void GameWorker::Run(VantorEngine::Engine* engine, const std::string& name, cons
     if (!started)
         engine->log->Fatal("Failed to create \"" + name + "\" thread");
 
+    // The frame drawn last stays on screen while the worker runs.
+    engine->renderSystem->ShowHeldFrame();
     const bool streamSound = VantorEngine::ToLowerCopy(name) != "loadgameobjects";
     for (;;) {
         platform::Message message;

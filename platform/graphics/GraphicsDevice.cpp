@@ -422,6 +422,7 @@ GraphicsResult GraphicsDevice::Clear(uint32_t flags, uint32_t argb, float depth,
     if (frameLost)
         return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
+    ShowHeldFrame();
     GLbitfield mask = 0;
     if (flags & ClearColor)
         mask |= GL_COLOR_BUFFER_BIT;
@@ -457,6 +458,7 @@ GraphicsResult GraphicsDevice::BeginFrame()
     if (frameLost)
         return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
+    ShowHeldFrame();
     DeleteDeferredTextures();
     return GraphicsResult::Ok;
 }
@@ -480,8 +482,10 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
         SDL_GL_SetSwapInterval(interval);
         swapInterval = interval;
     }
+    // A frame still held back goes first.
+    ShowHeldFrame();
     PlaceFrame();
-    // The swap hands over everything: the next frame's first draw is flushed.
+    // The frame is handed over whole: the next frame's first draw is flushed.
     lastFlush = {};
     if (firstPresent.load() == 0) {
         const int64_t now =
@@ -493,8 +497,13 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
     if (rasterisingSkipped) {
         // Nothing reaches the window.
     } else if (direct) {
-        // Drawn in the window itself: showing it is the swap alone.
-        ShowWindowBuffer();
+        // Drawn in the window itself: showing it is the swap alone, which
+        // waits until the frame is rasterised. A software rasteriser works on
+        // threads of its own, so the frame is handed over now and held back
+        // until the next one begins: the program's update of the next frame
+        // runs while the rasteriser finishes this one.
+        glFlush();
+        frameHeld = true;
     } else {
         // The back buffer is copied into the window's buffer, scaled to fit
         // with black around it, and shown.
@@ -517,7 +526,7 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
     }
     // The window changed size (full screen, a resize): the next frames take
     // the other road.
-    if (direct && !FrameFitsDrawable() && Framebuffers().Load() && CreateBackBuffer()) {
+    if (direct && !FrameFitsDrawable() && Framebuffers().Load() && (ShowHeldFrame(), CreateBackBuffer())) {
         direct = false;
     } else if (!direct && FrameFitsDrawable() && WindowBuffersSuffice()) {
         ReleaseBackBuffer();
@@ -529,8 +538,20 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
     return GraphicsResult::Ok;
 }
 
+void GraphicsDevice::ShowHeldFrame()
+{
+    if (!frameHeld)
+        return;
+    frameHeld = false;
+    if (frameLost)
+        return;
+    context->MakeCurrent();
+    ShowWindowBuffer();
+}
+
 void GraphicsDevice::ShowWindowBuffer()
 {
+    ++shownFrames;
     if (!context->CopiesToWindow()) {
         context->Swap();
         return;
@@ -564,6 +585,8 @@ GraphicsResult GraphicsDevice::RecoverAfterLoss()
     if (frameLost) {
         context->MakeCurrent();
         MarkAllTexturesForUpload();
+        // A frame held back when the frame was lost is gone with it.
+        frameHeld = false;
         frameLost = false;
     }
     return GraphicsResult::Ok;
@@ -899,6 +922,7 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
         return GraphicsResult::Ok;
     if (!vertices || !indices || vertexCount == 0 || (indexSize != 2 && indexSize != 4))
         return GraphicsResult::InvalidParams;
+    ShowHeldFrame();
     uint32_t smallest = 0, largest = 0;
     if (indexSize == 2)
         IndexRange<uint16_t>(indices, indexCount, smallest, largest);
@@ -1013,6 +1037,7 @@ int64_t GraphicsDevice::FirstPresentTime()
 void GraphicsDevice::PlainClearAndSwapForBenchmarks()
 {
     context->MakeCurrent();
+    ShowHeldFrame();
     if (!direct)
         Framebuffers().bindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);

@@ -76,8 +76,17 @@ public:
     GraphicsResult BeginFrame();
     GraphicsResult EndFrame();
     // Shows the frame, at the display's vertical refresh when asked to and the
-    // driver offers it.
+    // driver offers it. A frame drawn into the window itself is handed to the
+    // driver at once but held back from the window until the next frame
+    // begins (BeginFrame, Clear, a draw, Present) or ShowHeldFrame: the swap
+    // waits for the rasteriser to finish the frame, and meanwhile the program
+    // updates the next one. Reading the frame back still reads the one drawn.
     GraphicsResult Present(bool waitForVerticalBlank);
+    // Shows a frame Present held back, if any. The main thread calls it before
+    // it waits without drawing, so that the window shows the last frame drawn.
+    void ShowHeldFrame();
+    // Frames that reached the window so far (swapped, or copied into it).
+    uint64_t ShownFrameCount() const { return shownFrames; }
     // Ok while the device owns its display. A full-screen device whose window
     // is minimised reports NoExclusiveMode, and its frame is lost.
     GraphicsResult CheckDisplayAccess();
@@ -195,6 +204,9 @@ private:
 
     uint64_t stateCalls = 0;
     uint64_t drawCalls = 0;
+    uint64_t shownFrames = 0;
+    // Present handed this frame to the driver; the window does not show it yet.
+    bool frameHeld = false;
     // When the driver last got a flush in this frame (none yet: the epoch).
     std::chrono::steady_clock::time_point lastFlush;
     bool rasterisingSkipped = false;

@@ -1,5 +1,7 @@
 #include "tests/platform/graphics/GraphicsTestDevice.h"
 
+#include <functional>
+
 using namespace platform;
 using namespace GraphicsTest;
 
@@ -16,6 +18,43 @@ TEST_F(GraphicsDeviceTest, ClearFillsTheFrameWithThePackedColour)
     ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
     ReadBack();
     EXPECT_TRUE(Near(At(Width / 2, Height / 2), {0x33, 0x66, 0x99})) << At(Width / 2, Height / 2);
+}
+
+// A presented frame is handed to the driver and reaches the window when the
+// next frame begins, or when the program shows it before it waits.
+TEST_F(GraphicsDeviceTest, APresentedFrameReachesTheWindowWhenTheNextBeginsOrWhenShown)
+{
+    ASSERT_TRUE(device->DrawsIntoWindow());
+    struct Case {
+        const char* next; // what follows the present
+        std::function<void()> act;
+        uint64_t shown;   // frames the window got from both
+    };
+    const uint16_t indices[3] = {0, 1, 2};
+    const Case cases[] = {
+        {"nothing", [] {}, 0},
+        {"BeginFrame", [&] { device->BeginFrame(); }, 1},
+        {"a clear", [&] { ClearTo(0xFF000000); }, 1},
+        {"a draw", [&] { Rect(-1, -1, 0, 0, 0.5f, 0xFFFFFFFF); }, 1},
+        {"an empty draw", [&] {
+             device->DrawIndexed(PrimitiveType::TriangleList, VertexLayout::PositionNormalColorUv, nullptr, 0,
+                                 indices, 2, 0);
+         }, 0},
+        {"ShowHeldFrame twice", [&] { device->ShowHeldFrame(); device->ShowHeldFrame(); }, 1},
+        {"another present", [&] { device->Present(false); }, 1},
+        {"a lost and recovered frame", [&] { device->LoseFrameForTests(); device->RecoverAfterLoss(); }, 0},
+    };
+    for (const Case& c : cases) {
+        ClearTo(0xFF2040A0);
+        device->ShowHeldFrame();
+        const uint64_t before = device->ShownFrameCount();
+        ASSERT_EQ(GraphicsResult::Ok, device->Present(false));
+        EXPECT_EQ(before, device->ShownFrameCount()) << c.next;
+        // The frame held back is the one read back.
+        EXPECT_TRUE(Near(Pixel(Width / 2, Height / 2), {0x20, 0x40, 0xA0})) << c.next;
+        c.act();
+        EXPECT_EQ(before + c.shown, device->ShownFrameCount()) << "after " << c.next;
+    }
 }
 
 TEST_F(GraphicsDeviceTest, ClearOnlyTouchesTheViewport)
