@@ -506,7 +506,7 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
         frameHeld = true;
     } else {
         // The back buffer is copied into the window's buffer, scaled to fit
-        // with black around it, and shown.
+        // with black around it, and shown (held back as above).
         FramebufferCalls& calls = Framebuffers();
         calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDrawBuffer(GL_BACK);
@@ -518,8 +518,9 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
         calls.blitFramebuffer(0, 0, GLint(mode.width), GLint(mode.height), GLint(frameX), GLint(frameY),
                               GLint(frameX + frameWidth), GLint(frameY + frameHeight), GL_COLOR_BUFFER_BIT,
                               sameSize ? GL_NEAREST : GL_LINEAR);
-        calls.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        ShowWindowBuffer();
+        // Held back like a frame drawn into the window.
+        glFlush();
+        frameHeld = true;
         calls.bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
         glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -529,6 +530,7 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
     if (direct && !FrameFitsDrawable() && Framebuffers().Load() && (ShowHeldFrame(), CreateBackBuffer())) {
         direct = false;
     } else if (!direct && FrameFitsDrawable() && WindowBuffersSuffice()) {
+        ShowHeldFrame();
         ReleaseBackBuffer();
         direct = true;
         glDrawBuffer(GL_BACK);
@@ -546,7 +548,17 @@ void GraphicsDevice::ShowHeldFrame()
     if (frameLost)
         return;
     context->MakeCurrent();
+    if (direct) {
+        ShowWindowBuffer();
+        return;
+    }
+    // The frame was copied into the window's back buffer, which is shown
+    // (and for a window shown by copying, read) with the window's own
+    // framebuffer bound.
+    FramebufferCalls& calls = Framebuffers();
+    calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
     ShowWindowBuffer();
+    calls.bindFramebuffer(GL_FRAMEBUFFER, backBuffer);
 }
 
 void GraphicsDevice::ShowWindowBuffer()

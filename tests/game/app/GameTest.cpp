@@ -236,7 +236,13 @@ TEST_F(GameTest, WithoutTheFocusAFrameStillRefreshesTheDeviceAndRunsQueuedSounds
     game.engine->config->engineVariables.r_texture_anisotropy = 0;
     VantorEngine::Sound* sound = game.engine->soundManager->CreateSound("sounds\\missing.wav");
     game.engine->soundManager->QueuePlay(sound);
+    // The frame drawn last reaches the window: nothing is drawn while the
+    // focus is away.
+    game.engine->Update();
+    platform::GraphicsDevice& device = *game.engine->renderSystem->device;
+    const uint64_t shown = device.ShownFrameCount();
     game.Frame();
+    EXPECT_EQ(device.ShownFrameCount(), shown + 1);
     EXPECT_EQ(game.engine->config->engineVariables.r_texture_anisotropy, 1);
     EXPECT_EQ(sound->GetState(), VantorEngine::SoundState::Playing);
     game.engine->soundManager->DeleteSound(sound);
