@@ -527,7 +527,10 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
     }
     // The window changed size (full screen, a resize): the next frames take
     // the other road.
-    if (direct && !FrameFitsDrawable() && Framebuffers().Load() && (ShowHeldFrame(), CreateBackBuffer())) {
+    const bool leavesWindow = direct && !FrameFitsDrawable() && Framebuffers().Load();
+    if (leavesWindow)
+        ShowHeldFrame();
+    if (leavesWindow && CreateBackBuffer()) {
         direct = false;
     } else if (!direct && FrameFitsDrawable() && WindowBuffersSuffice()) {
         ShowHeldFrame();

@@ -76,11 +76,11 @@ public:
     GraphicsResult BeginFrame();
     GraphicsResult EndFrame();
     // Shows the frame, at the display's vertical refresh when asked to and the
-    // driver offers it. A frame drawn into the window itself is handed to the
-    // driver at once but held back from the window until the next frame
-    // begins (BeginFrame, Clear, a draw, Present) or ShowHeldFrame: the swap
-    // waits for the rasteriser to finish the frame, and meanwhile the program
-    // updates the next one. Reading the frame back still reads the one drawn.
+    // driver offers it. The frame is handed to the driver at once but held
+    // back from the window until the next frame begins (BeginFrame, Clear, a
+    // draw, Present) or ShowHeldFrame: the swap waits for the rasteriser to
+    // finish the frame, and meanwhile the program updates the next one.
+    // Reading the frame back still reads the one drawn.
     GraphicsResult Present(bool waitForVerticalBlank);
     // Shows a frame Present held back, if any. The main thread calls it before
     // it waits without drawing, so that the window shows the last frame drawn.

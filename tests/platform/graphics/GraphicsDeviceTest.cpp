@@ -28,21 +28,33 @@ TEST_F(GraphicsDeviceTest, APresentedFrameReachesTheWindowWhenTheNextBeginsOrWhe
     struct Case {
         const char* next; // what follows the present
         std::function<void()> act;
-        uint64_t shown;   // frames the window got from both
+        uint64_t shown; // frames the window got from both
     };
     const uint16_t indices[3] = {0, 1, 2};
+    // A draw of no indices draws nothing, so it begins no frame.
+    const auto emptyDraw = [&] {
+        device->DrawIndexed(PrimitiveType::TriangleList, VertexLayout::PositionNormalColorUv, nullptr, 0, indices, 2,
+                            0);
+    };
     const Case cases[] = {
         {"nothing", [] {}, 0},
         {"BeginFrame", [&] { device->BeginFrame(); }, 1},
         {"a clear", [&] { ClearTo(0xFF000000); }, 1},
         {"a draw", [&] { Rect(-1, -1, 0, 0, 0.5f, 0xFFFFFFFF); }, 1},
-        {"an empty draw", [&] {
-             device->DrawIndexed(PrimitiveType::TriangleList, VertexLayout::PositionNormalColorUv, nullptr, 0,
-                                 indices, 2, 0);
-         }, 0},
-        {"ShowHeldFrame twice", [&] { device->ShowHeldFrame(); device->ShowHeldFrame(); }, 1},
+        {"an empty draw", emptyDraw, 0},
+        {"ShowHeldFrame twice",
+         [&] {
+             device->ShowHeldFrame();
+             device->ShowHeldFrame();
+         },
+         1},
         {"another present", [&] { device->Present(false); }, 1},
-        {"a lost and recovered frame", [&] { device->LoseFrameForTests(); device->RecoverAfterLoss(); }, 0},
+        {"a lost and recovered frame",
+         [&] {
+             device->LoseFrameForTests();
+             device->RecoverAfterLoss();
+         },
+         0},
     };
     for (const Case& c : cases) {
         ClearTo(0xFF2040A0);
