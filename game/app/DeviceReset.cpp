@@ -72,8 +72,6 @@ void DeviceReset::ChangeVideoMode()
 {
     VantorEngine::Timer* timer = engine->timeManager->defaultTimer;
     const float start = timer->GetTime();
-    // The notice drawn last stands while nothing else is drawn.
-    engine->renderSystem->ShowHeldFrame();
     // Textures are only marked for upload: the main thread uploads them at
     // their next use.
     engine->renderSystem->Reset(2);

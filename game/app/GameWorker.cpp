@@ -17,6 +17,9 @@ void GameWorker::Run(VantorEngine::Engine* engine, const std::string& name, cons
 {
     done = false;
     failure = nullptr;
+    // The frame drawn last stays on screen while the worker runs (the main
+    // thread shows it: the worker reaches no window).
+    engine->renderSystem->ShowHeldFrame();
     const bool started = thread.Start(name, [this, body] {
         try {
             body();
@@ -29,8 +32,6 @@ void GameWorker::Run(VantorEngine::Engine* engine, const std::string& name, cons
     if (!started)
         engine->log->Fatal("Failed to create \"" + name + "\" thread");
 
-    // The frame drawn last stays on screen while the worker runs.
-    engine->renderSystem->ShowHeldFrame();
     const bool streamSound = VantorEngine::ToLowerCopy(name) != "loadgameobjects";
     for (;;) {
         platform::Message message;
