@@ -7,6 +7,7 @@
 #include "engine/core/Window.h"
 #include "engine/render/RenderSystem_D3D7.h"
 
+#include "platform/signal/TerminationSignal.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
@@ -33,13 +34,23 @@ void GameWorker::Run(VantorEngine::Engine* engine, const std::string& name, cons
         engine->log->Fatal("Failed to create \"" + name + "\" thread");
 
     const bool streamSound = VantorEngine::ToLowerCopy(name) != "loadgameobjects";
+    VantorEngine::Window* window = engine->window;
+    bool hostGone = false;
     for (;;) {
         platform::Message message;
         if (platform::MessagePump::Peek(message)) {
             platform::MessagePump::Dispatch(message);
             continue;
         }
-        if (!engine->window->fullscreen)
+        // A host that takes away the window we draw into (a screensaver
+        // preview closed while it loads) wants the program gone: nothing can
+        // be shown any more, and a slow load must not keep it waiting.
+        if (!hostGone && window->parentWindow != 0 && !window->handle->ParentExists()) {
+            hostGone = true;
+            engine->RequestExit();
+            platform::TerminationSignal::EndingAsRequested();
+        }
+        if (!window->fullscreen)
             engine->renderSystem->SwapBuffers();
         if (streamSound && engine->soundManager)
             engine->soundManager->Update(false);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace platform {
@@ -61,6 +62,22 @@ bool ChildProgram::WaitForEnd(int milliseconds, int& status)
     }
     status = exitStatus;
     return ended;
+}
+
+bool ChildProgram::HasExited()
+{
+    int status = 0;
+    if (pid <= 0 || WaitForEnd(0, status))
+        return true;
+    // The main thread is a zombie from the moment the process exited; the
+    // state follows the name, which ends in the last ')'.
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string::size_type nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size())
+        return true;
+    const char state = stat[nameEnd + 2];
+    return state == 'Z' || state == 'X';
 }
 
 long ChildProgram::PeakMemoryKb() const

@@ -20,6 +20,12 @@ public:
     // Waits up to the given time for the program to end; true when it ended,
     // with its exit status (-1 when a signal ended it).
     bool WaitForEnd(int milliseconds, int& status);
+    // True once the program has left its own code for good: it has exited,
+    // though the system may still be taking its memory apart. That is done
+    // by its last thread to go, which may be one the graphics driver runs at
+    // the lowest priority: on a busy machine the program is reaped seconds
+    // after it exited.
+    bool HasExited();
     // The most resident memory the program has had so far, in kilobytes
     // (0 once it has ended: read it before).
     long PeakMemoryKb() const;

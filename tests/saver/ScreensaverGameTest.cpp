@@ -247,6 +247,23 @@ TEST_F(ScreensaverGameTest, ThePreviewEndsWithinASecondWhenItsWindowGoesAtAnyMom
     }
 }
 
+// A load runs on the worker for as long as the machine needs. A host that
+// takes the preview's window away meanwhile has the preview asked to end while
+// the worker still runs: the program's watcher cuts the end short from there.
+TEST_F(ScreensaverGameTest, ThePreviewIsAskedToEndWhenItsWindowGoesWhileAWorkerLoads)
+{
+    platform::ForeignWindow host(320, 240);
+    ASSERT_NE(host.Id(), 0u);
+    ScreensaverGame game(GameModeSaverPreview, host.Id());
+    ASSERT_FALSE(game.engine->IsExitRequested());
+    game.worker.Run(game.engine, "LoadGameObjects", [&host] {
+        host.Destroy();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    EXPECT_TRUE(game.engine->IsExitRequested());
+    game.ShutDown();
+}
+
 // The moment a host can never aim at from outside: its window goes half-way
 // through showing a picture, after the picture is read back and before it
 // reaches the window.
@@ -278,7 +295,7 @@ TEST_F(ScreensaverGameTest, ThePreviewEndsWhenItsWindowGoesWhileAPictureIsShown)
 // own window is inside it (before the first frame), while the data loads, or
 // after frames have followed one another for a while (mostly in the middle of
 // presenting one). The program is watched from outside as a host would: it
-// ends within a second with status 0, and its memory stays as a preview's.
+// exits within a second with status 0, and its memory stays as a preview's.
 struct WindowGoneMoment {
     const char* name;
     int afterMilliseconds; // after the preview's window appeared
@@ -313,8 +330,12 @@ protected:
         ended = false;
         while (!ended && !deadline.Passed()) {
             peak = std::max(peak, saver.PeakMemoryKb());
-            ended = saver.WaitForEnd(5, status);
+            ended = saver.HasExited();
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        // Its status comes once the system has taken its memory apart.
+        saver.WaitForEnd(ended ? 30000 : 0, status);
         return peak;
     }
 };
