@@ -4,9 +4,9 @@
 // messages, presents the last frame again in windowed mode, keeps sound
 // streaming (not while the game objects load) and sleeps 20 ms at a time,
 // until the worker ends. A window embedded in another program's window that
-// loses it meanwhile asks the program to end, so that a host's watcher can end
-// it before the worker is done. An exception that ended the worker is raised
-// again on the main thread.
+// loses it meanwhile asks the program to end, and a program that cuts a slow
+// end short (TerminationSignal::EndWithin) ends before the worker is done. An
+// exception that ended the worker is raised again on the main thread.
 #include "platform/thread/Thread.h"
 
 #include <atomic>
