@@ -194,8 +194,13 @@ void Window::Update()
         minimize.command = platform::SystemCommand::Minimize;
         platform::MessagePump::Post(minimize);
     }
-    if (parentWindow != 0 && !handle->ParentExists())
+    if (HostWindowGone())
         config->ExecuteLine("exit");
+}
+
+bool Window::HostWindowGone()
+{
+    return parentWindow != 0 && !handle->ParentExists();
 }
 
 bool Window::HasFocus() const

@@ -48,6 +48,8 @@ public:
     // Once per frame, before the input.
     void Update();
     bool HasFocus() const;
+    // True once the other program's window this one is embedded in is gone.
+    bool HostWindowGone();
     // Keeps v_brightness, v_contrast and v_gamma within [0, 2].
     void ClampGamma();
 

@@ -45,7 +45,7 @@ void GameWorker::Run(VantorEngine::Engine* engine, const std::string& name, cons
         // A host that takes away the window we draw into (a screensaver
         // preview closed while it loads) wants the program gone: nothing can
         // be shown any more, and a slow load must not keep it waiting.
-        if (!hostGone && window->parentWindow != 0 && !window->handle->ParentExists()) {
+        if (!hostGone && window->HostWindowGone()) {
             hostGone = true;
             engine->RequestExit();
             platform::TerminationSignal::EndingAsRequested();
