@@ -494,6 +494,16 @@ Vector3 ChestSize(int kind)
     return Vector3(9.0f * scale, 6.0f * scale, 3.5f * scale);
 }
 
+float BatBodyHalfWidth()
+{
+    float low = 1e9f, high = -1e9f;
+    for (const MeshVertex& v : BodyMesh().vertices) {
+        low = std::min(low, v.position.x);
+        high = std::max(high, v.position.x);
+    }
+    return 0.5f * (high - low);
+}
+
 void WriteBatData(const fs::path& installRoot)
 {
     const Out out{installRoot / "data"};

@@ -16,4 +16,7 @@ void WriteBatData(const std::filesystem::path& installRoot);
 // 2 silver): its width, depth and height, standing on the floor.
 VantorEngine::Vector3 ChestSize(int kind);
 
+// The half width of the bat body's model, which bounds the bat's travel.
+float BatBodyHalfWidth();
+
 } // namespace ContentKit

@@ -351,8 +351,8 @@ void WriteBlockBursts(const Out& out)
             p.directionKeys[k] = Vector3(0.0f, 0.0f, 1.0f);
             p.jitterKeys[k] = Vector3(1.0f, 1.0f, 0.6f);
             const float fade = 1.0f - 0.8f * t * t;
-            p.colourKeys[k] = VantorEngine::Color(burst.colour.x * fade, burst.colour.y * fade,
-                                                  burst.colour.z * fade, 1.0f);
+            p.colourKeys[k] =
+                VantorEngine::Color(burst.colour.x * fade, burst.colour.y * fade, burst.colour.z * fade, 1.0f);
             p.sizeKeys[k] = burst.size * (0.6f + 0.6f * t);
             p.speedKeys[k] = burst.speed * (1.0f - 0.5f * t);
             p.speedSpreadKeys[k] = burst.speed * 0.3f;
@@ -431,7 +431,7 @@ const std::vector<BlockTypeData>& LevelBlockTypes()
 const std::vector<std::pair<std::string, std::vector<FieldWallData>>>& LevelFields()
 {
     static const std::vector<std::pair<std::string, std::vector<FieldWallData>>> fields = {
-        {"basic.fld", Walls(80.0f)}, {"narrow.fld", Walls(65.0f)}};
+        {"basic.fld", Walls(80.0f)}, {"narrow.fld", Walls(72.0f)}};
     return fields;
 }
 
@@ -522,13 +522,20 @@ std::vector<std::string> WriteLevelsData(const fs::path& installRoot)
     // inner model a block collides as its box, the largest ball as itself.
     LevelCheckWorld world;
     world.ballRadius = std::max(SimpleBallRadius, SuperBallRadius);
+    world.batHalfWidth = BatBodyHalfWidth();
+    for (const auto& [name, walls] : LevelFields()) {
+        const std::string open = LevelChecker::BatReachFault(walls, world.batHalfWidth);
+        if (!open.empty())
+            throw std::runtime_error("fields/" + name + ": " + open);
+    }
     for (const BlockTypeData& type : LevelBlockTypes()) {
         const auto found = out.shapes->find(type.modelFolder + "/" + type.model);
         if (found == out.shapes->end())
             continue;
         BlockShape shape = found->second;
         const auto inner = out.shapes->find(type.modelFolder + "/" + type.innerModel);
-        shape.triangles = inner != out.shapes->end() ? inner->second.triangles : Corvalid::Physics::CountTriangles(nullptr);
+        shape.triangles =
+            inner != out.shapes->end() ? inner->second.triangles : Corvalid::Physics::CountTriangles(nullptr);
         world.shapes[type.name] = shape;
     }
     // The chests' models come with the bat's data set: they are measured by

@@ -176,7 +176,7 @@ const Level Levels[] = {
      {60, 140, 70, 255},
      WallSkin::Rock,
      WallShape::Stones,
-     65.0f,
+     72.0f,
      {10, 70, 50, 255},
      {70, 170, 110, 255},
      {30, 90, 60, 255},
@@ -405,13 +405,12 @@ Mesh RidgeStone(float radius, float stretch, bool alongX, uint32_t seed)
 // The walls the balls turn at, drawn where the field file puts them: the
 // left and right walls from the bat's end to the far wall and the far wall
 // across. Stones stand on a low ridge whose inner face lies on the wall's
-// face; a hull stands straight with ribs. The walls of a channel narrower
-// than the bat's reach end above the bat's line, so that the bat passes
-// under their ends.
+// face; a hull stands straight with ribs. Every field's side walls run
+// past the bat's line, beside the bat's whole reach.
 Mesh StageWalls(const Level& level)
 {
     const float w = level.halfWidth;
-    const float bottom = w < 75.0f ? -62.0f : -95.0f;
+    const float bottom = -95.0f;
     struct Run {
         float x0, y0, x1, y1; // the wall's box in the floor plane
     };

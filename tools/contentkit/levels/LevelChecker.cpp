@@ -123,6 +123,11 @@ std::string Number(float value)
     return text.str();
 }
 
+// The bat's own measures: its centre stands at x - 80 of its position x on
+// the field's 160 units, its body's lowest edge on the line y = -80.
+constexpr float BatFieldWidth = 160.0f;
+constexpr float BatLine = -80.0f;
+
 } // namespace
 
 std::vector<std::string> LevelCheckResult::Faults() const
@@ -164,6 +169,41 @@ bool LevelChecker::FieldEncloses(const std::vector<FieldWallData>& field)
     return left && right && top;
 }
 
+std::string LevelChecker::BatReachFault(const std::vector<FieldWallData>& field, float batHalfWidth)
+{
+    // The side walls as the ball manager takes them: the last wall taller
+    // than wide on each side of the centre line.
+    const VantorEngine::BoundingBox* sides[2] = {nullptr, nullptr};
+    std::vector<VantorEngine::BoundingBox> boxes(field.size());
+    for (size_t i = 0; i < field.size(); ++i) {
+        VantorEngine::BoundingBox& box = boxes[i];
+        box.Set(field[i].min, field[i].max);
+        box.transform = field[i].transform;
+        box.Update(true);
+        if (box.halfSize.y >= box.halfSize.x)
+            sides[box.centre.x > 0.0f ? 1 : 0] = &box;
+    }
+    const float reach = 0.5f * BatFieldWidth - 3.0f * batHalfWidth;
+    std::string fault;
+    for (int side = 0; side < 2 && fault.empty(); ++side) {
+        const char* name = side == 0 ? "left" : "right";
+        const VantorEngine::BoundingBox* wall = sides[side];
+        if (!wall) {
+            fault = std::string("the field has no ") + name + " wall beside the bat";
+            continue;
+        }
+        const float face = side == 0 ? wall->worldMax.x : wall->worldMin.x;
+        const float end = side == 0 ? -reach : reach;
+        if (wall->worldMin.y > BatLine || wall->worldMax.y < BatLine)
+            fault = std::string("the ") + name + " wall spans y " + Number(wall->worldMin.y) + " to " +
+                    Number(wall->worldMax.y) + ", not the bat's line at y " + Number(BatLine);
+        else if (side == 0 ? face > end : face < end)
+            fault = std::string("the ") + name + " wall's face at x " + Number(face) +
+                    " stands inside the bat's reach, which goes to x " + Number(end);
+    }
+    return fault;
+}
+
 std::vector<const BlockTypeData*> LevelChecker::Matches(const std::string& typeName,
                                                         const std::vector<BlockTypeData>& types)
 {
@@ -197,6 +237,11 @@ LevelCheckResult LevelChecker::Check(const LevelMapData& map, const LevelTables&
         error("the path speed " + Number(map.keyframesPerSecond) + " is not a finite number");
     if (!FieldEncloses(field))
         error("the field needs its left, right and top walls");
+    else if (world.batHalfWidth > 0.0f) {
+        const std::string open = BatReachFault(field, world.batHalfWidth);
+        if (!open.empty())
+            layout(open);
+    }
     for (const std::string& text : map.strings)
         if (!SafeName(text))
             error("texture name \"" + text + "\" leaves the data folder");
@@ -274,7 +319,8 @@ LevelCheckResult LevelChecker::Check(const LevelMapData& map, const LevelTables&
                 }
                 const auto& quaternion = tables.quaternions[q];
                 keyframes[i].push_back(
-                    {Vector3(tables.positions[tables.animationIndices[p]], tables.positions[tables.animationIndices[p + 1]],
+                    {Vector3(tables.positions[tables.animationIndices[p]],
+                             tables.positions[tables.animationIndices[p + 1]],
                              tables.positions[tables.animationIndices[p + 2]]),
                      VantorEngine::Quaternion(tables.rotations[quaternion[0]], tables.rotations[quaternion[1]],
                                               tables.rotations[quaternion[2]], tables.rotations[quaternion[3]])});

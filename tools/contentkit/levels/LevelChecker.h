@@ -6,8 +6,9 @@
 // field without its left, right and top walls, no block that must be
 // destroyed, a bonus-required brick without a bonus, names that could leave
 // the data folder, a cycle in the stacking links, numbers that are not
-// finite, and blocks that could put more triangles within one ball's sweep
-// than the collision world holds. Faults of the layout, found with the
+// finite, blocks that could put more triangles within one ball's sweep
+// than the collision world holds, and side walls that leave part of the
+// bat's reach open at its line. Faults of the layout, found with the
 // blocks' shapes: blocks whose boxes overlap (beyond a small tolerance,
 // except a block resting on the one below it), a teleport outlet without a
 // ball's diameter of room around it, a block that must be destroyed whose
@@ -63,6 +64,9 @@ struct BlockShape {
 struct LevelCheckWorld {
     std::map<std::string, BlockShape> shapes;
     float ballRadius = 0.0f;
+    // The bat body's half width h: the bat's centre travels from 3h to
+    // 160 - 3h of the field's width, along its line. 0 leaves the bat out.
+    float batHalfWidth = 0.0f;
 };
 
 class LevelChecker {
@@ -80,6 +84,9 @@ public:
     static std::vector<const BlockTypeData*> Matches(const std::string& typeName,
                                                      const std::vector<BlockTypeData>& types);
     static bool FieldEncloses(const std::vector<FieldWallData>& field);
+    // Why the field's side walls, found as the balls find them, leave part of
+    // the bat's reach open at the bat's line; empty when they enclose it.
+    static std::string BatReachFault(const std::vector<FieldWallData>& field, float batHalfWidth);
     static bool SafeName(const std::string& name);
 };
 
