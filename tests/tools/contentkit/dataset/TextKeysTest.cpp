@@ -2,6 +2,11 @@
 // the texts lack draws "UNKNOWN" without a word in the log. The keys are read
 // from the code itself (GetText("KEY") and GetTextNumbered("PREFIX_", n)),
 // so that a key added to a window is checked without a list to keep.
+#include "engine/core/FileManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryManager.h"
+#include "gametools/GameTexts.h"
+#include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/TextsData.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +149,10 @@ bool Names(const std::u16string& text, const Control& control, const std::string
 TEST(TextKeysTest, EveryTextThatNamesAKeyOrAButtonNamesWhatTheCodeBinds)
 {
     const std::vector<Action> actions = {
+        {"launch",
+         "game/playfield/GameLogic.cpp",
+         "ballManager->RequestLaunch()",
+         {"TIP_START_GAME_1", "HELP_HOW_TO_PLAY_12"}},
         {"fire", "game/playfield/GameLogic.cpp", "gun->fireRequest = true", {"TIP_GUNS_1", "HELP_HOW_TO_PLAY_8"}},
         {"game menu",
          "game/ingame/InGameMenu.cpp",
@@ -186,6 +195,44 @@ TEST(TextKeysTest, EveryTextThatNamesAKeyOrAButtonNamesWhatTheCodeBinds)
                     << language << " " << key << " names " << control.binding
                     << ", which the code does not bind for what the text tells of";
             }
+    }
+}
+
+// The installed texts files, read as the game reads them, tell the player
+// every control of a level in every language: the first tip and the help's
+// first page say how to launch the ball, fire a gun, pause and open the game
+// menu, each naming its control.
+TEST(TextKeysTest, TheInstalledTextsNameTheControlsOfLaunchingFiringPauseAndTheMenu)
+{
+    TestSupport::TempFolder install;
+    ContentKit::WriteTextsData(install.Path());
+    VantorEngine::Log log{install.Path(), "texts", "Test", true, false};
+    VantorEngine::MemoryManager memory{&log};
+    VantorEngine::FileManager files{&log, &memory, install.Path(), "Data"};
+    const struct {
+        const char* key;
+        const char* action;
+        std::vector<std::string> controls; // any one of them
+    } cases[] = {
+        {"TIP_START_GAME_1", "launch", {"MOUSE1"}},
+        {"HELP_HOW_TO_PLAY_12", "launch", {"MOUSE1"}},
+        {"TIP_GUNS_1", "fire", {"MOUSE1"}},
+        {"HELP_HOW_TO_PLAY_8", "fire", {"MOUSE1"}},
+        {"TIP_START_GAME_4", "pause", {"P"}},
+        {"HELP_HOW_TO_PLAY_11", "pause", {"P"}},
+        {"TIP_START_GAME_3", "game menu", {"ESCAPE", "MOUSE2"}},
+        {"HELP_HOW_TO_PLAY_11", "game menu", {"ESCAPE", "MOUSE2"}},
+    };
+    for (const std::string& language : ContentKit::TextsLanguages()) {
+        const GameTools::GameTexts texts(&log, &files, language);
+        for (const auto& c : cases) {
+            const std::u16string text = texts.GetText(c.key);
+            bool named = false;
+            for (const Control& control : Controls())
+                for (const std::string& binding : c.controls)
+                    named = named || (control.binding == binding && Names(text, control, language));
+            EXPECT_TRUE(named) << language << " " << c.key << " names no control to " << c.action;
+        }
     }
 }
 
