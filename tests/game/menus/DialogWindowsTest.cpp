@@ -13,6 +13,10 @@
 #include "engine/gui/GUIWindow.h"
 #include "tests/game/menus/MenuWindowFixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 namespace MenusTest {
 
 using Corvalid::GUIDialogWindow;
@@ -121,6 +125,64 @@ TEST_F(DialogWindowsTest, EachDialogDrawsItsTitleLinesAndLabelsInItsFrame)
         window->Show(false);
         Frames(1);
         EXPECT_EQ(LightPixels(left, bottom, right, bottom + int(window->root->size.y)), 0);
+        update = nullptr;
+        render = nullptr;
+    }
+}
+
+// The sandy rule across the small frame stands at least 4 px clear of the
+// title: the title is the pixels that change when it is drawn far off the
+// screen, the rule the rows of the frame across its middle that are warmer
+// (less blue against their red) than the water 4 px above and below.
+TEST_F(DialogWindowsTest, TheSmallFramesRuleStandsClearOfTheTitle)
+{
+    for (const Dialog& dialog : Dialogs()) {
+        SCOPED_TRACE(dialog.name);
+        std::unique_ptr<GUIDialogWindow> window = dialog.make();
+        if (window->layout.frame != GUIDialogWindow::Frame::Small)
+            continue;
+        update = [&] { window->Update(); };
+        render = [&] { window->Render(); };
+        window->Show(true);
+        Settle();
+        const VantorEngine::Vector2 at = window->root->GetAbsolutePosition();
+        const int left = int(at.x), bottom = int(at.y), right = left + int(window->root->size.x);
+        const int top = bottom + int(window->root->size.y);
+        std::vector<GUITest::Rgb> titled;
+        for (int y = bottom; y < top; ++y)
+            for (int x = left; x < right; ++x)
+                titled.push_back(At(x, y));
+        const float titleHeight = window->layout.titleHeight;
+        window->layout.titleHeight = -4000.0f;
+        Frames(1);
+        int titleTop = -1, titleBottom = 1 << 20;
+        std::vector<int> ruleRows;
+        for (int y = bottom; y < top; ++y) {
+            int warm = 0;
+            for (int x = left; x < right; ++x) {
+                const GUITest::Rgb was = titled[size_t(y - bottom) * size_t(right - left) + size_t(x - left)];
+                const GUITest::Rgb now = At(x, y);
+                if (std::abs(was.r - now.r) + std::abs(was.g - now.g) + std::abs(was.b - now.b) > 60) {
+                    titleTop = std::max(titleTop, y);
+                    titleBottom = std::min(titleBottom, y);
+                }
+                if (x < left + 156 || x >= right - 156 || y < bottom + 4 || y + 4 >= top)
+                    continue;
+                const auto warmth = [](const GUITest::Rgb& c) { return c.r - c.b; };
+                warm += warmth(now) > std::max(warmth(At(x, y - 4)), warmth(At(x, y + 4))) + 20 ? 1 : 0;
+            }
+            if (warm > 150)
+                ruleRows.push_back(y);
+        }
+        ASSERT_GE(titleTop, 0) << "no title drawn";
+        ASSERT_FALSE(ruleRows.empty()) << "no rule across the frame";
+        for (int row : ruleRows) {
+            const int gap = row > titleTop ? row - titleTop - 1 : row < titleBottom ? titleBottom - row - 1 : -1;
+            EXPECT_GE(gap, 4) << "the rule's row " << row - bottom << " against the title's rows "
+                              << titleBottom - bottom << " to " << titleTop - bottom;
+        }
+        window->layout.titleHeight = titleHeight;
+        window->Show(false);
         update = nullptr;
         render = nullptr;
     }

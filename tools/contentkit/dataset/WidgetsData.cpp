@@ -249,9 +249,10 @@ void WriteWidgetsData(const fs::path& installRoot)
         out.Jpeg("interface/mainmenu/window_medium_background", medium);
         Sheet small(512, 256);
         PaintPanel(small, 0, 0, 512, 256, Frame(24.0f), ripples);
-        // A sandy line under the title.
+        // A sandy rule above the title, whose capitals reach about 204 px
+        // up the frame (the title stands at 172): the rule keeps well clear.
         Stamp(small, 0, 0, 512, 256, Mix(Sand, DeepSea, 0.4f),
-              [](float x, float y) { return std::max(std::fabs(y - 196.0f) - 1.0f, std::fabs(x - 256.0f) - 200.0f); });
+              [](float x, float y) { return std::max(std::fabs(y - 224.0f) - 1.0f, std::fabs(x - 256.0f) - 200.0f); });
         out.Jpeg("interface/mainmenu/window_small_background", small);
     }
 
