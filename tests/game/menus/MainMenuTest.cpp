@@ -34,12 +34,16 @@
 #include "game/session/TaskPlanner.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "tests/game/menus/MenusFixture.h"
+#include "tests/support/Contrast.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace MenusTest {
 
@@ -427,6 +431,27 @@ TEST_F(MainMenuTest, TheMainMenuShowsItsTextsOverTheAquarium)
     EXPECT_GT(CountDifferent(560, 100, 800, 600, GUITest::black, 25), 40000);
     // The greeting line: "Welcome, Marina!".
     EXPECT_GT(CountBright(250, 398, 550, 424), 60);
+    // Its second line reads at least 3:1 (relative luminance) against the
+    // water: the glyphs' ink, the darkest twentieth of the line's box,
+    // against the middle of the water in the rows just under the box.
+    const VantorEngine::GUIButton* line = menu->mainMenuWindow->changeProfileButton;
+    const VantorEngine::Vector2 lineAt = line->GetAbsolutePosition();
+    std::vector<double> box, water;
+    for (int x = int(lineAt.x); x < int(lineAt.x + line->size.x); ++x) {
+        for (int y = int(lineAt.y); y < int(lineAt.y + line->size.y); ++y) {
+            const GUITest::Rgb c = At(x, y);
+            box.push_back(TestSupport::RelativeLuminance(c.r, c.g, c.b));
+        }
+        for (int y = int(lineAt.y) - 7; y < int(lineAt.y) - 2; ++y) {
+            const GUITest::Rgb c = At(x, y);
+            water.push_back(TestSupport::RelativeLuminance(c.r, c.g, c.b));
+        }
+    }
+    std::sort(box.begin(), box.end());
+    const double ink = box[box.size() / 20], ground = TestSupport::Median(water);
+    const double contrast = TestSupport::ContrastRatio(ink, ground);
+    std::printf("change-profile line: ink %.3f, water %.3f, %.2f:1\n", ink, ground, contrast);
+    EXPECT_GE(contrast, 3.0);
     // The labels of the large buttons are drawn on them.
     for (float top : GUIMainMenuWindow::ButtonTops) {
         const int y = int(top);

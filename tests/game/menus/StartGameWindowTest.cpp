@@ -14,11 +14,16 @@
 #include "game/session/Profile.h"
 #include "game/widgets/GUIMenuText.h"
 #include "tests/game/menus/MenuWindowFixture.h"
+#include "tests/support/Contrast.h"
 #include "tools/contentkit/dataset/LevelMapData.h"
+#include "tools/contentkit/dataset/LevelsData.h"
+#include "tools/contentkit/levels/LevelSource.h"
 #include "tools/contentkit/writers/LevelListWriter.h"
 #include "tools/contentkit/writers/MapFileWriter.h"
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace MenusTest {
 
@@ -348,6 +353,51 @@ TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsI
     MenuFrame();
     EXPECT_EQ(window->reportedResult, GUIStartGameWindow::ResultStart);
     SaveScreen("start_game_loading");
+}
+
+// The chosen level's thumbnail shows every block at least 3:1 (relative
+// luminance) against the floor around it: each block is measured at its
+// centre, the floor as the middle of the thumbnail's pixels clear of the
+// blocks, the frame and the bat.
+TEST_F(StartGameWindowFixture, TheThumbnailsBlocksStandOutFromTheirFloor)
+{
+    MakeWindow();
+    Reached(1, 1);
+    Ann().selectedStage = 0;
+    Ann().selectedLevel = 0;
+    window->Show(true, false);
+    Frames(6);
+    SaveScreen("start_game_thumbnail");
+    const ContentKit::LevelSource level =
+        ContentKit::LevelSourceReader::ReadFile(ContentKit::LevelSourceFiles()[0][0].string());
+    ASSERT_FALSE(level.blocks.empty());
+    // The thumbnail's cell maps the field (x -80 .. 80, y -95 .. 105) onto
+    // 128 x 128 pixels, drawn one to one.
+    const VantorEngine::Vector2 at = window->pictureArea->GetAbsolutePosition() + VantorEngine::Vector2(18.0f, 14.0f);
+    std::vector<std::pair<int, int>> centres;
+    for (const ContentKit::SourceBlock& block : level.blocks)
+        centres.push_back(
+            {int((block.position[0] + 80.0f) / 160.0f * 128.0f), int((block.position[1] + 95.0f) / 200.0f * 128.0f)});
+    const auto luminance = [&](int x, int y) {
+        const GUITest::Rgb c = At(int(at.x) + x, int(at.y) + y);
+        return TestSupport::RelativeLuminance(c.r, c.g, c.b);
+    };
+    std::vector<double> floor;
+    for (int y = 16; y < 122; ++y)
+        for (int x = 6; x < 122; ++x) {
+            bool clear = true;
+            for (const auto& [cx, cy] : centres)
+                clear = clear && (std::abs(x - cx) > 6 || std::abs(y - cy) > 4);
+            if (clear)
+                floor.push_back(luminance(x, y));
+        }
+    ASSERT_GT(floor.size(), 500u);
+    const double ground = TestSupport::Median(floor);
+    double weakest = 21.0;
+    for (const auto& [cx, cy] : centres)
+        weakest = std::min(weakest, TestSupport::ContrastRatio(luminance(cx, cy), ground));
+    std::printf("thumbnail: floor luminance %.3f, weakest block %.2f:1\n", ground, weakest);
+    EXPECT_GE(weakest, 3.0);
 }
 
 TEST_F(StartGameWindowPointerTest, TheDifficultyBoxesSetTheProfilesDifficulty)

@@ -16,15 +16,18 @@
 #include "engine/render/ModelFlags.h"
 #include "game/scenery/Shadow.h"
 #include "tests/game/scenery/SceneryFixture.h"
+#include "tests/support/Contrast.h"
 #include "tools/contentkit/dataset/BatData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
 #include "tools/contentkit/levels/LevelSource.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace Corvalid;
 using namespace VantorEngine;
@@ -199,6 +202,23 @@ protected:
         return shown;
     }
 
+    // The contrast of the blocks against the floor behind them: the middle
+    // luminance of the pixels the blocks change, drawn with them and
+    // without them (their shadows, drawn with them, count with the blocks).
+    static double BlockContrast(const Shown& shown)
+    {
+        std::vector<double> blocks, floor;
+        for (size_t i = 0; i + 3 < shown.all.size(); i += 4) {
+            const uint8_t* a = &shown.all[i];
+            const uint8_t* b = &shown.withoutBlocks[i];
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 24)
+                continue;
+            blocks.push_back(TestSupport::RelativeLuminance(a[0], a[1], a[2]));
+            floor.push_back(TestSupport::RelativeLuminance(b[0], b[1], b[2]));
+        }
+        return TestSupport::ContrastRatio(TestSupport::Median(blocks), TestSupport::Median(floor));
+    }
+
     // Pixels of the rows y0 .. y1 (from the top) that differ between two frames.
     int DifferingRows(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t y0, uint32_t y1) const
     {
@@ -241,6 +261,11 @@ TEST_F(LevelPictureTest, EveryStageHasItsOwnSceneryAndDrawnWalls)
         const size_t level = stage < std::size(shown) ? std::min(shown[stage], sources[stage].size() - 1) : 0;
         const Shown shown = Show(stage, level, "level_" + std::to_string(stage + 1) + "-" + std::to_string(level + 1));
         EXPECT_GT(DifferingRows(shown.all, shown.withoutWalls, 0, height), int(width * height / 25));
+        const double contrast = BlockContrast(shown);
+        std::printf("stage %zu: blocks against the floor %.2f:1\n", stage + 1, contrast);
+        // The abyss's dark floor needs bright bricks.
+        if (stage == 8)
+            EXPECT_GE(contrast, 3.0) << "the blocks against the floor";
         frame = shown.all;
         waters.push_back(Mean(width * 3 / 8, 2, width * 5 / 8, height / 20));
     }

@@ -276,17 +276,22 @@ void WriteElementModels(const Out& out)
 
 // The frame around the level's picture (256 x 256, the picture at (18, 14)
 // of 128 x 128, the caption under it) and the difficulty strip and boxes.
+// The frame stands in front of the picture: it is clear over the picture,
+// so that the picture keeps its contrast.
 void WriteFrames(const Out& out)
 {
     {
         auto distance = [](float x, float y) { return RoundedBox(x, y, 82.0f, 90.0f, 78.0f, 86.0f, 10.0f); };
+        // Signed distance to the picture's square, negative inside it.
+        auto window = [](float x, float y) { return std::max(std::fabs(x - 82.0f), std::fabs(y - 78.0f)) - 64.0f; };
         const Picture colour = Paint(256, 256, 3, [&](float x, float y) {
             const float d = distance(x, y);
             return ToRgba(d > -5.0f ? Mix(Brass, Gold, 0.5f + 0.5f * std::sin(x * 0.2f)) : Mix(DeepSea, Lagoon, 0.3f));
         });
         const Picture opacity = Paint(256, 256, 1, [&](float x, float y) {
             const Rgba a = BoxOpacity(distance(x, y));
-            const float inside = float(a.r) * 0.85f;
+            const float clear = std::clamp(0.5f - window(x, y), 0.0f, 1.0f);
+            const float inside = float(a.r) * 0.85f * (1.0f - clear);
             return Rgba{Byte(inside), Byte(inside), Byte(inside), 255};
         });
         out.JpegPair("interface/map/thumbnails_window", colour, opacity);
@@ -336,7 +341,8 @@ Colour BlockColour(const std::string& type)
 }
 
 // One cell per level: the field's floor seen from above and every block a
-// small square at its place, the bat's end at the bottom.
+// small square at its place, the bat's end at the bottom. The floor is dark
+// and the blocks pale enough to stand out at least 3:1 from it.
 void DrawLevel(Picture& sheet, uint32_t cell, const LevelSource& level)
 {
     const uint32_t column = cell % SheetSide, row = cell / SheetSide;
@@ -349,13 +355,13 @@ void DrawLevel(Picture& sheet, uint32_t cell, const LevelSource& level)
     for (uint32_t y = 0; y < CellSize; ++y)
         for (uint32_t x = 0; x < CellSize; ++x) {
             const float edge = float(std::min(std::min(x, CellSize - 1 - x), std::min(y, CellSize - 1 - y)));
-            const Colour c = edge < 4.0f ? Brass : Mix(DeepSea, Lagoon, 0.35f + 0.25f * float(y) / CellSize);
+            const Colour c = edge < 4.0f ? Brass : Mix(DeepSea, Lagoon, 0.1f + 0.15f * float(y) / CellSize);
             sheet.Set(x0 + x, y0 + y, ToRgba(c));
         }
     for (const SourceBlock& block : level.blocks) {
         float px = 0.0f, py = 0.0f;
         toCell(block.position[0], block.position[1], px, py);
-        const Colour c = Mix(BlockColour(block.type), Foam, std::clamp(block.position[2] / 30.0f, 0.0f, 0.5f));
+        const Colour c = Mix(BlockColour(block.type), Foam, 0.25f + std::clamp(block.position[2] / 30.0f, 0.0f, 0.25f));
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -4; dx <= 4; ++dx) {
                 const int x = int(px) + dx, y = int(py) + dy;
