@@ -1,7 +1,9 @@
 // The help window's pages laid out in every language: each page is drawn
 // once with its texts and once with them transparent, and the pixels that
 // differ are the page's texts. Their lowest pixel must stand above the
-// buttons' tops, and every text must stay inside the window's panel.
+// buttons' tops, every text must stay inside the window's panel, and no text
+// may come within 2 px of a page's turning models (the pixels the models
+// change, at four turns). Every page is left as a picture.
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/menus/GUIHelpWindow.h"
@@ -44,6 +46,19 @@ TextBox Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
             box.top = std::max(box.top, int(y));
         }
     return box;
+}
+
+// The pixels (one byte each, rows from the bottom) that differ between two
+// frames as Differences counts them.
+std::vector<uint8_t> Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    std::vector<uint8_t> changed(a.size() / 4, 0);
+    for (size_t i = 0; i < changed.size(); ++i) {
+        const size_t at = i * 4;
+        changed[i] =
+            std::abs(a[at] - b[at]) + std::abs(a[at + 1] - b[at + 1]) + std::abs(a[at + 2] - b[at + 2]) > 60 ? 1 : 0;
+    }
+    return changed;
 }
 
 } // namespace
@@ -93,9 +108,7 @@ TEST_F(HelpWindowLayoutTest, EveryLineOfEveryPageStandsAboveTheButtonsInEveryLan
             GameFrame();
             ASSERT_TRUE(help->pageFade->done);
             const std::vector<uint8_t> drawn = frame;
-            const bool flowing = page == 0 || page >= 10;
-            if (flowing)
-                SaveScreen(std::string("help_layout_") + language + "_page_" + std::to_string(page));
+            const std::string picture = std::string("help_layout_") + language + "_page_" + std::to_string(page);
 
             help->pageFade->active = false;
             help->pageFade->colour = VantorEngine::Color(1.0f, 1.0f, 1.0f, 0.0f);
@@ -108,8 +121,47 @@ TEST_F(HelpWindowLayoutTest, EveryLineOfEveryPageStandsAboveTheButtonsInEveryLan
             EXPECT_GE(float(box.left), origin.x + 8.0f);
             EXPECT_LE(float(box.right), origin.x + help->root->size.x - 8.0f);
             EXPECT_LE(float(box.top), origin.y + 480.0f);
-            if (HasFailure() && !flowing)
-                SaveScreen(std::string("help_layout_") + language + "_page_" + std::to_string(page));
+
+            const std::vector<uint8_t> textPixels = Changed(drawn, frame);
+            std::vector<uint8_t> models(size_t(width) * height, 0);
+            help->pageFade->active = false;
+            for (int turn = 0; turn < 4; ++turn) {
+                help->spinAngle = 0.785f * float(turn);
+                help->Update();
+                help->ShowItemsOfPage(-1);
+                GameFrame();
+                const std::vector<uint8_t> bare = frame;
+                help->ShowItemsOfPage(page);
+                GameFrame();
+                const std::vector<uint8_t> shown = Changed(bare, frame);
+                for (size_t i = 0; i < models.size(); ++i)
+                    models[i] |= shown[i];
+            }
+            int crowded = 0, crowdedX = 0, crowdedY = 0;
+            for (int y = 0; y < int(height); ++y)
+                for (int x = 0; x < int(width); ++x) {
+                    if (!textPixels[size_t(y) * width + size_t(x)])
+                        continue;
+                    bool touches = false;
+                    for (int dy = -2; dy <= 2 && !touches; ++dy)
+                        for (int dx = -2; dx <= 2 && !touches; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            touches = nx >= 0 && ny >= 0 && nx < int(width) && ny < int(height) &&
+                                      models[size_t(ny) * width + size_t(nx)];
+                        }
+                    if (touches && crowded++ == 0) {
+                        crowdedX = x;
+                        crowdedY = y;
+                    }
+                }
+            EXPECT_EQ(crowded, 0) << "text pixels within 2 px of the models, the first at (" << crowdedX << ", "
+                                  << crowdedY << ")";
+            // The page as the player sees it.
+            help->pageFade->active = true;
+            help->pageFade->elapsed = 1.0f;
+            GameFrame();
+            SaveScreen(picture);
+            help->ShowItemsOfPage(-1);
         }
         help->Show(false);
     }
