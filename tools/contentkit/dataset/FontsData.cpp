@@ -25,13 +25,13 @@ const char* const TypefaceFolder = "/usr/share/fonts/truetype/";
 // statistics lines in its monospace cut, titles, buttons and the large game
 // texts in a round display face with a dark outline that reads over water;
 // the change-profile line, small and over the bright water near the
-// surface, in dark ink with a pale rim.
+// surface, in dark ink.
 const std::vector<GameFont> GameFontList = {
     {"statistics lines", "dejavu/DejaVuSansMono.ttf", 14, 0, "grey"},
     {"pause and game-over texts", "comfortaa/Comfortaa-Bold.ttf", 64, 3, "sand"},
     {"body text", "dejavu/DejaVuSans.ttf", 20, 0, "white"},
     {"highlighted text and figures", "dejavu/DejaVuSans-Bold.ttf", 20, 0, "gold"},
-    {"change-profile line", "dejavu/DejaVuSans-Bold.ttf", 16, 1, "ink"},
+    {"change-profile line", "dejavu/DejaVuSans.ttf", 16, 0, "ink"},
     {"change-profile line hovered, tips", "dejavu/DejaVuSans.ttf", 16, 0, "gold"},
     {"loading text", "comfortaa/Comfortaa-Bold.ttf", 26, 2, "white"},
     {"titles and main menu buttons", "comfortaa/Comfortaa-Bold.ttf", 34, 2, "sand"},
@@ -52,8 +52,8 @@ const std::map<std::string, GlyphColours>& ColourSchemes()
         {"white", {{255, 255, 255, 255}, {214, 236, 244, 255}, deepWater}},
         {"plain", {{255, 255, 255, 255}, {255, 255, 255, 255}, deepWater}},
         {"gold", {{255, 240, 170, 255}, {238, 182, 60, 255}, deepWater}},
-        // Dark ink with a pale rim, for small text over the bright water.
-        {"ink", {{14, 48, 78, 255}, {6, 30, 48, 255}, {214, 240, 246, 255}}},
+        // Dark ink, for small text over the bright water near the surface.
+        {"ink", {{14, 48, 78, 255}, {6, 30, 48, 255}, deepWater}},
         {"sand", {{255, 251, 230, 255}, {244, 200, 112, 255}, deepWater}},
     };
     return schemes;

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int TexturePacks = 2;
+constexpr int TexturePacks = 3;
 constexpr size_t MaxStages = 9, MaxLevelsPerStage = 18;
 
 struct BrickLook {
@@ -87,6 +87,15 @@ Rgba Shade(Rgba colour, float factor)
 {
     const auto channel = [factor](uint8_t value) {
         return static_cast<uint8_t>(std::clamp(value * factor, 0.0f, 255.0f));
+    };
+    return {channel(colour.r), channel(colour.g), channel(colour.b), 255};
+}
+
+// The colour a part of the way to white.
+Rgba Pale(Rgba colour, float amount)
+{
+    const auto channel = [amount](uint8_t value) {
+        return static_cast<uint8_t>(std::lround(value + (255.0f - value) * amount));
     };
     return {channel(colour.r), channel(colour.g), channel(colour.b), 255};
 }
@@ -382,9 +391,10 @@ void WriteBlockTextures(const Out& out)
             if (candidate.name == name)
                 type = &candidate;
         for (int pack = 0; pack < TexturePacks; ++pack) {
-            // The second pack is the same set in deeper, greener water tones.
-            const Rgba colour =
-                pack == 0 ? look.colour : Shade({look.colour.r, look.colour.g, look.colour.b, 255}, 0.85f);
+            // The second pack is the same set in deeper, greener water tones;
+            // the third paler, to stand out on the abyss's dark floor.
+            const Rgba base{look.colour.r, look.colour.g, look.colour.b, 255};
+            const Rgba colour = pack == 0 ? look.colour : pack == 1 ? Shade(base, 0.85f) : Pale(base, 0.4f);
             // Hard bricks have one numbered picture per hit point ("hard2_0.jpg",
             // "hard2_1.jpg"), frame k showing k cracks.
             const int frames = std::max(1, type ? type->textureFrames : 1);

@@ -35,14 +35,14 @@ TEST(LevelsDataTest, EveryLevelCompilesChecksAndReadsBack)
         Corvalid::FieldFile field;
         EXPECT_NO_THROW(field.Read(&files, "Data\\Fields\\" + name)) << name;
     }
-    // Every brick texture the levels name, in both packs; a hard brick has one
+    // Every brick texture the levels name, in each pack; a hard brick has one
     // numbered frame per hit point, as the shader loads them.
     for (const auto& type : ContentKit::LevelBlockTypes()) {
         if (type.kind != 0)
             continue;
         const std::string texture = type.textureFrames > 1 ? type.name + "_0.jpg" : "";
         for (int frame = 0; frame < type.textureFrames && !texture.empty(); ++frame)
-            for (const char* pack : {"pack0", "pack1"})
+            for (const char* pack : {"pack0", "pack1", "pack2"})
                 EXPECT_TRUE(files.Exists(std::string("data\\textures\\blocks\\bricks\\") + pack + "\\" +
                                          VantorEngine::Shader::NumberedName(texture, frame, type.textureFrames)))
                     << type.name << " frame " << frame;
