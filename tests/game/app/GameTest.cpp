@@ -581,15 +581,13 @@ TEST_F(GameTest, ShutDownDropsTasksThenSavesOnlyALevelInPlayAndSurvivesAFailedSa
 
 } // namespace
 
-// The program as a user starts it: windowed, with its own home folder. It
-// loads its game objects, writes its log and ends with 0 when it is asked to
-// close (SIGTERM arrives as the window system's quit).
-TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
+namespace {
+
+// "run.sh" in the home folder: starts the program there as a user starts it,
+// asks it to close (SIGTERM) once its log shows the level lists read, and
+// leaves its exit code in "rc.txt".
+void WriteRunScript(const TestSupport::TempFolder& home, const std::string& program)
 {
-    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
-    ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    TestSupport::TempFolder home;
-    home.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
     const std::string log = home.File("data/Brindlecraft/Saltmere/Saltmere.html");
     const std::string script = "cd '" + home.Path() + "' && HOME='" + home.Path() + "' XDG_DATA_HOME='" +
                                home.File("data") + "' XDG_CONFIG_HOME='" + home.File("config") +
@@ -599,6 +597,20 @@ TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
                                "-TERM $p; wait $p; echo $? > '" +
                                home.File("rc.txt") + "'";
     home.Write("run.sh", script + "\n");
+}
+
+} // namespace
+
+// The program as a user starts it: windowed, with its own home folder. It
+// loads its game objects, writes its log and ends with 0 when it is asked to
+// close (SIGTERM arrives as the window system's quit).
+TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    home.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
+    WriteRunScript(home, program);
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
     EXPECT_EQ(home.Read("rc.txt"), "0\n");
     const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
@@ -619,15 +631,7 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
     home.Write(settings, "\xEF\xBB\xBFs_volume 1e309\r\nv_fullscreen 0\r\nss_exit_mode 99999999999\r\n"
                          "sc_take_screenshot_format -99999999999\r\nc_bat_speed 1e309\r\n");
-    const std::string log = home.File("data/Brindlecraft/Saltmere/Saltmere.html");
-    const std::string script = "cd '" + home.Path() + "' && HOME='" + home.Path() + "' XDG_DATA_HOME='" +
-                               home.File("data") + "' XDG_CONFIG_HOME='" + home.File("config") +
-                               "' SDL_AUDIODRIVER=dummy '" + program +
-                               "' & p=$!; i=0; while ! grep -q 'Level Manager' '" + log +
-                               "' 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 0.3; kill "
-                               "-TERM $p; wait $p; echo $? > '" +
-                               home.File("rc.txt") + "'";
-    home.Write("run.sh", script + "\n");
+    WriteRunScript(home, program);
     // The settings warnings of one run.
     const auto warnings = [&] {
         std::vector<std::string> lines;
