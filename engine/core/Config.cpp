@@ -51,14 +51,15 @@ std::string DropSpacePairs(const std::string& text)
 }
 
 // A decimal number as atoi reads it, but one beyond the 32-bit range is
-// clamped (and logged) rather than left to overflow.
-int32_t ToInt32(const std::string& text, Log* log, const std::string& what)
+// clamped (and logged) rather than left to overflow; clamped tells.
+int32_t ToInt32(const std::string& text, Log* log, const std::string& what, bool& clamped)
 {
     errno = 0;
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     const long long limited =
         std::clamp<long long>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    if ((errno == ERANGE || limited != value) && log)
+    clamped = errno == ERANGE || limited != value;
+    if (clamped && log)
         log->Warning(what + " " + text.substr(0, 32) + " is out of range, " + std::to_string(limited) + " is used");
     return static_cast<int32_t>(limited);
 }
@@ -228,11 +229,15 @@ void Config::Store(const std::string& name, ConfigVariable& variable, const std:
     if (!variable.storage)
         return;
     switch (variable.type) {
-    case ConfigVariableType::Int:
+    case ConfigVariableType::Int: {
         // A limited variable's range check reports the value itself.
+        bool clamped = false;
         *static_cast<int32_t*>(variable.storage) =
-            ToInt32(text, variable.limited ? nullptr : log, "Console variable \"" + name + "\"");
+            ToInt32(text, variable.limited ? nullptr : log, "Console variable \"" + name + "\"", clamped);
+        if (clamped)
+            correctedValues.insert(name);
         break;
+    }
     case ConfigVariableType::Float:
         *static_cast<float*>(variable.storage) = StringToFloat(text);
         break;

@@ -73,7 +73,13 @@ FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManage
 
 FileBinary::~FileBinary()
 {
-    Release();
+    // A destructor must not raise: a fatal error of the memory manager has
+    // been logged, and raised during the unwinding of another it would end
+    // the program before that one is reported.
+    try {
+        Release();
+    } catch (const Error&) {
+    }
 }
 
 void FileBinary::Release()

@@ -2,6 +2,7 @@
 
 #include "platform/folders/Folders.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -293,6 +294,44 @@ std::string CharToString(char character)
     return std::string(1, character);
 }
 
+namespace {
+
+// Whether the decimal number in [begin, end) (digits, a point, an exponent)
+// is 1 or more in size: its first significant digit stands at a power of ten
+// of 0 or above. Used only on numbers beyond the double range, which are
+// far from 1 either way.
+bool IsBeyondOne(const char* begin, const char* end)
+{
+    long long power = 0;
+    bool significant = false, afterPoint = false;
+    const char* at = begin;
+    for (; at < end && *at != 'e' && *at != 'E'; ++at) {
+        if (*at == '.') {
+            afterPoint = true;
+        } else if (significant) {
+            power += afterPoint ? 0 : 1;
+        } else if (*at != '0') {
+            significant = true;
+            power = afterPoint ? power - 1 : 0;
+        } else if (afterPoint) {
+            --power;
+        }
+    }
+    if (at < end) {
+        ++at;
+        const bool negative = at < end && *at == '-';
+        if (at < end && (*at == '-' || *at == '+'))
+            ++at;
+        long long exponent = 0;
+        for (; at < end; ++at)
+            exponent = std::min<long long>(exponent * 10 + (*at - '0'), 1000000000LL);
+        power += negative ? -exponent : exponent;
+    }
+    return power >= 0;
+}
+
+} // namespace
+
 float StringToFloat(const std::string& text)
 {
     // Read with '.' as the point whatever the locale: leading white space and
@@ -312,6 +351,10 @@ float StringToFloat(const std::string& text)
     const auto result = std::from_chars(begin, end, value, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument)
         return 0.0f;
+    // Beyond the double range the conversion gives no value: a number too
+    // large is infinite, one too small to tell from zero is zero.
+    if (result.ec == std::errc::result_out_of_range)
+        value = IsBeyondOne(begin, result.ptr) ? std::numeric_limits<double>::infinity() : 0.0;
     // Beyond the float range the value is infinite (the conversion itself
     // would be undefined), which the readers then refuse.
     if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())

@@ -62,6 +62,8 @@ std::string BoolToString(bool value);
 std::string CharToString(char character);
 
 // The number the text starts with ('.' as the point), 0 when it starts with none.
+// A number beyond the float range is infinite (with its sign); one too small
+// to tell from zero is zero.
 float StringToFloat(const std::string& text);
 // The integer the text starts with is not 0.
 bool StringToBool(const std::string& text);

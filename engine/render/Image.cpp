@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 
+#include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "engine/core/FileManager.h"
@@ -36,7 +37,13 @@ uint8_t Channel(float value)
 
 Image::~Image()
 {
-    Free();
+    // A destructor must not raise: a fatal error here (a block the memory
+    // manager does not know) has been logged, and raised while another is
+    // on its way it would end the program before that one is reported.
+    try {
+        Free();
+    } catch (const Error&) {
+    }
 }
 
 void Image::Create(Log* newLog, MemoryManager* newMemoryManager, uint32_t newWidth, uint32_t newHeight,
@@ -49,8 +56,9 @@ void Image::Create(Log* newLog, MemoryManager* newMemoryManager, uint32_t newWid
     height = newHeight;
     bitsPerPixel = newBitsPerPixel;
     pooled = newPooled;
-    empty = false;
+    // Held only once the block is there: a failed allocation leaves nothing to free.
     pixels = static_cast<uint8_t*>(memoryManager->Allocate(DataSize(), pooled));
+    empty = false;
 }
 
 void Image::Free()

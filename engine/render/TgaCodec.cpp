@@ -19,7 +19,14 @@ public:
     TemporaryBlock(MemoryManager* memoryManager, uint32_t size)
         : memoryManager(memoryManager), data(static_cast<uint8_t*>(memoryManager->Allocate(size, true)))
     {}
-    ~TemporaryBlock() { memoryManager->Free(data); }
+    // Never raises, as a destructor must: the memory manager logs its fatal errors.
+    ~TemporaryBlock()
+    {
+        try {
+            memoryManager->Free(data);
+        } catch (const Error&) {
+        }
+    }
     TemporaryBlock(const TemporaryBlock&) = delete;
     TemporaryBlock& operator=(const TemporaryBlock&) = delete;
 

@@ -116,15 +116,21 @@ BallManager::BallManager(GameGeometry* geometry, Engine* engine, Effects* effect
     // The walls that keep the balls in: the far one is wider than deep, the
     // others stand left and right of the field's centre line.
     if (field) {
+        bool hasTop = false, hasRight = false, hasLeft = false;
         for (const FieldWall& wall : field->walls) {
             const BoundingBox& box = wall.world;
-            if (box.halfSize.y < box.halfSize.x)
+            if (box.halfSize.y < box.halfSize.x) {
                 top = box.worldMin.y;
-            else if (box.centre.x > 0.0f)
+                hasTop = true;
+            } else if (box.centre.x > 0.0f) {
                 right = box.worldMin.x;
-            else
+                hasRight = true;
+            } else {
                 left = box.worldMax.x;
+                hasLeft = true;
+            }
         }
+        walled = hasTop && hasRight && hasLeft;
     }
     motion = new BallMotion(geometry, engine, effects, mineManager, bat, barrier, sounds, left, right, top);
 
@@ -385,7 +391,7 @@ void BallManager::Update(int32_t currentLives, float factor)
     // place from below the line carries it and never loses it.
     for (size_t i = 0; i < activeBalls.size();) {
         Ball* ball = activeBalls[i];
-        if (!ball->heldBat && ball->position.y + ball->Radius() < -85.0f) {
+        if (!ball->heldBat && ball->position.y + ball->Radius() < LossLine) {
             RemoveBall(static_cast<int32_t>(i));
             PlaySound(GameTools::SoundBallLost);
         } else {

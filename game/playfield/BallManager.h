@@ -79,6 +79,9 @@ public:
     static float MaxSpeed(int32_t difficulty);
     // The largest ball radius the collision load of a level is checked for.
     static constexpr float MaxBallRadius = 3.0f;
+    // A ball not on the bat whose top (centre plus radius) is below this
+    // line is lost.
+    static constexpr float LossLine = -85.0f;
     // The most triangles one sweep of a ball can meet in the level: every
     // block over the whole of its path, the bat head, the barrier and a mine
     // for every mine block, within one sweep's reach (the longest frame at
@@ -113,6 +116,8 @@ public:
     float left = 0.0f;
     float right = 0.0f;
     float top = 0.0f;
+    // The field has all three walls that left, right and top stand for.
+    bool walled = false;
 
 private:
     void PlaySound(int32_t id);

@@ -126,7 +126,8 @@ void BlockDescription::Read(FileTextual& file, const std::string& path, bool fra
     textureFolder = Word(file, path, false);
     packTextures = Integer(file, path, "pack textures flag") != 0;
     model = Word(file, path, true);
-    textureFrames = Integer(file, path, "texture frames count");
+    textureFrames =
+        Bounded(Integer(file, path, "texture frames count"), 0, MaxTextureFrames, "texture frames count", path);
     textureSpeed = Real(file, path, "texture speed");
     shadowTexture = Word(file, path, false);
     shadowOpacity = Word(file, path, false);
@@ -161,8 +162,10 @@ void BlockDescription::Read(FileTextual& file, const std::string& path, bool fra
         readExtraModel();
         break;
     case KindChest:
-        for (int32_t& chestValue : chestValues)
-            chestValue = Integer(file, path, "chest value");
+        chestValues[0] = Integer(file, path, "chest opening kind");
+        for (int32_t i = 1; i < 4; ++i)
+            chestValues[i] = Bounded(Integer(file, path, "chest treasure count"), 0, MaxChestTreasures,
+                                     "chest treasure count", path);
         readExtraModel();
         break;
     default:

@@ -36,9 +36,14 @@ struct BlockExtraModel {
 class BlockDescription {
 public:
     // Bounds of the counts a description may give: the explosion manager's
-    // fragment sets and the particle systems each block clones.
+    // fragment sets, the particle systems each block clones, the textures of
+    // its animation (each frame is a texture of its own) and the treasures of
+    // one kind in a chest (so that a level's sums of them, and the points
+    // they score, stay within 32 bits whatever the blocks count).
     static constexpr int32_t MaxFragmentCount = 64;
     static constexpr int32_t MaxParticleSystems = 8;
+    static constexpr int32_t MaxTextureFrames = 64;
+    static constexpr int32_t MaxChestTreasures = 1000;
 
     // Reads "data\blocks\<kind folder>\<name>.ini". With fragmentsSwitch off
     // the fragments flag and count are forced to 0. Throws FileError for a
@@ -76,7 +81,7 @@ public:
     bool bonusRequired = false;
     // Ball keeper and teleport.
     int32_t value = 0;
-    // Chest.
+    // Chest: the opening kind, then its three treasure counts.
     int32_t chestValues[4] = {};
     // Mine block and chest.
     BlockExtraModel extraModel;

@@ -28,8 +28,15 @@ public:
         bool mine = false;
     };
 
+    // Seen from above, the rectangle a block covers over the whole of its
+    // path (a turning block, the circles it can swing through).
+    struct Footprint {
+        float x0, y0, x1, y1;
+    };
+
     // The sweep box's full width on each axis.
     static float Reach();
+    static Footprint Cover(const Shape& shape);
     static int32_t Worst(const std::vector<Shape>& shapes);
 };
 

@@ -8,6 +8,7 @@
 #include "game/playfield/Brick.h"
 #include "game/playfield/BulletManager.h"
 #include "game/playfield/Chest.h"
+#include "game/playfield/CollisionLoad.h"
 #include "game/playfield/ExplosionManager.h"
 #include "game/playfield/LevelFiles.h"
 #include "game/playfield/MineBlock.h"
@@ -44,6 +45,24 @@
 namespace Corvalid {
 
 using namespace VantorEngine;
+
+namespace {
+
+// Whether the block stays wholly beyond one of the walls the balls turn at
+// over the whole of its path: no ball ever touches it there. A block that
+// rests on others may fall below the far wall once they go.
+bool LiesBeyondWalls(const Block& block, const BallManager& balls)
+{
+    CollisionLoad::Shape shape;
+    shape.localMin = block.box.localMin;
+    shape.localMax = block.box.localMax;
+    shape.mapPosition = block.mapPosition;
+    shape.keyframes = block.keyframes;
+    const CollisionLoad::Footprint print = CollisionLoad::Cover(shape);
+    return print.x1 <= balls.left || print.x0 >= balls.right || (print.y0 >= balls.top && block.below.empty());
+}
+
+} // namespace
 
 GameGeometry::GameGeometry(GameTools::GameSounds* sounds, Engine* engine, Effects* effects,
                            GameTools::ScoreKeeper* scoreKeeper)
@@ -224,6 +243,16 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
         engine->log->Error("Game Geometry: Level \"" + mapPath + "\" has no block that must be destroyed");
         throw Error("");
     }
+    // Nor could one end whose block that must be destroyed stays beyond the
+    // walls, where no ball reaches it.
+    if (ballManager && ballManager->walled)
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (MustBeDestroyed(blocks[i], GetBlockKind(blocks[i])) && LiesBeyondWalls(*blocks[i], *ballManager)) {
+                engine->log->Error("Game Geometry: Level \"" + mapPath + "\" has block " + std::to_string(i) + " \"" +
+                                   files.map.instances[i].typeName +
+                                   "\", which must be destroyed, beyond the field's walls");
+                throw Error("");
+            }
     pathPhase = 0.0f;
     if (jewels)
         AssignJewels();

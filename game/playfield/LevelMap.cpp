@@ -5,6 +5,8 @@
 #include "engine/core/StringUtils.h"
 #include "gametools/CheckedFile.h"
 
+#include <cmath>
+
 namespace Corvalid {
 
 using VantorEngine::FileBinary;
@@ -98,6 +100,9 @@ void LevelMap::Read(VantorEngine::FileManager* fileManager, const std::string& p
         if (frames < 2)
             fail("frames count " + std::to_string(frames) + ", at least 2 are needed");
         file.Read(keyframesPerSecond);
+        // A path speed that is not a number leaves every block nowhere.
+        if (!std::isfinite(keyframesPerSecond))
+            fail("the path speed is not a finite number");
         uint32_t stringCount = 0;
         file.Read(stringCount);
         // Each string takes at least its length byte.
@@ -128,6 +133,9 @@ void LevelMap::Read(VantorEngine::FileManager* fileManager, const std::string& p
             float xyz[3];
             file.Read(12, xyz);
             instance.position = VantorEngine::Vector3(xyz[0], xyz[1], xyz[2]);
+            for (float value : xyz)
+                if (!std::isfinite(value))
+                    fail("block \"" + instance.typeName + "\" stands at a position that is not a finite number");
         }
         for (MapInstance& instance : instances) {
             for (std::vector<uint16_t>* list : {&instance.below, &instance.above}) {

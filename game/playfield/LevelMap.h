@@ -2,8 +2,10 @@
 // A level map ("CVMAP" version 207): the keyframe count and speed shared by
 // every path, a string table of texture names, the block instances with
 // their flags, textures and positions, the CVLAN offsets of their paths, and
-// the stacking links. Every count and index is checked while reading, so a
-// map that passes Read can be used without further checks on its own tables.
+// the stacking links. Every count and index is checked while reading, and
+// every float (the path speed, the block positions) must be a finite number,
+// so a map that passes Read can be used without further checks on its own
+// tables and values.
 #include "engine/core/Vector3.h"
 
 #include <cstdint>
@@ -43,8 +45,9 @@ public:
     static constexpr uint32_t MaxBlocks = 489;
 
     // Throws FileError for a missing or malformed map: fewer than 2 frames,
-    // counts beyond the bytes left or the collision ids, indices outside
-    // their tables, a cycle in the stacking links.
+    // a path speed or a block position that is not a finite number, counts
+    // beyond the bytes left or the collision ids, indices outside their
+    // tables, a cycle in the stacking links.
     void Read(VantorEngine::FileManager* fileManager, const std::string& path);
 
     // BonusType 0 .. 9 from the lowest bonus bit, 19 for none.

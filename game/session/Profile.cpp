@@ -59,10 +59,16 @@ LevelResult MakeResult(int32_t stage, int32_t level, float time, const uint32_t 
     return result;
 }
 
+std::string LevelName(int32_t stage, int32_t level)
+{
+    return std::to_string(stage) + "." + std::to_string(level);
+}
+
 // Brings a level-map position inside the lists: the stage first, then the
 // level within it. The finish after the last stage, (stage count, 0), is where
-// a completed game stands and stays. True when it moved.
-bool ClampPosition(const LevelManager& levels, int32_t& stage, int32_t& level)
+// a completed game stands and stays. True, with a warning, when it moved.
+bool ClampPosition(const LevelManager& levels, int32_t& stage, int32_t& level, VantorEngine::Log* log,
+                   const std::string& what)
 {
     const int32_t stageCount = levels.GetStageCount();
     if (levels.HasLevel(stage, level) || (stageCount > 0 && stage == stageCount && level == 0))
@@ -71,6 +77,9 @@ bool ClampPosition(const LevelManager& levels, int32_t& stage, int32_t& level)
     const int32_t levelCount = stageCount == 0 ? 0 : levels.GetLevelCount(newStage);
     const int32_t newLevel = levelCount == 0 ? 0 : std::clamp(level, 0, levelCount - 1);
     const bool moved = newStage != stage || newLevel != level;
+    if (moved)
+        log->Warning(what + " " + LevelName(stage, level) + " is not installed, " + LevelName(newStage, newLevel) +
+                     " is used");
     stage = newStage;
     level = newLevel;
     return moved;
@@ -92,7 +101,12 @@ Profile::Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager,
 
 Profile::Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& fileName,
                  const std::string& userDataFolder)
-    : log(log), fileManager(fileManager), fileName(fileName), UserDataFolder(userDataFolder)
+    : Profile(log, fileManager, fileName, userDataFolder, true)
+{}
+
+Profile::Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& fileName,
+                 const std::string& userDataFolder, bool logMends)
+    : log(log), fileManager(fileManager), fileName(fileName), UserDataFolder(userDataFolder), logMends(logMends)
 {
     Load();
     lastStored = CaptureFields();
@@ -219,18 +233,18 @@ void Profile::CheckLoadedValues()
 {
     using VantorEngine::ValueCheck;
     const std::string what = "Profile \"" + fileName + "\": ";
-    const ProfileSettings defaults;
-    ValueCheck::Float(settings.soundVolume, 0.0f, 1.0f, defaults.soundVolume, log, what + "sound volume");
-    ValueCheck::Float(settings.musicVolume, 0.0f, 1.0f, defaults.musicVolume, log, what + "music volume");
+    VantorEngine::Log* const log = logMends ? this->log : nullptr;
+    ValueCheck::Float(settings.soundVolume, 0.0f, 1.0f, DefaultSoundVolume, log, what + "sound volume");
+    ValueCheck::Float(settings.musicVolume, 0.0f, 1.0f, DefaultMusicVolume, log, what + "music volume");
     ValueCheck::Float(settings.batSpeed, 0.0f, 1.0f, DefaultBatSpeed, log, what + "bat speed");
-    ValueCheck::Float(settings.saverMusicVolume, 0.0f, 1.0f, defaults.saverMusicVolume, log,
+    ValueCheck::Float(settings.saverMusicVolume, 0.0f, 1.0f, DefaultMusicVolume, log,
                       what + "screensaver music volume");
     ValueCheck::Int(settings.aquariumIndex, 0, 4, log, what + "screensaver aquarium");
     // Any exit rule is meaningful: one beyond the five lets no input end the saver.
     ValueCheck::Int(difficulty, 0, 2, log, what + "difficulty");
     ValueCheck::Float(totalTime, 0.0f, LongestTotalTime, 0.0f, log, what + "total play time");
     DropUnusableResults(lastResults, "latest");
-    DropUnusableResults(bestResults, "best");
+    KeepCountersOfUnusableTimes(bestResults);
     if (hasSavedGame != 0) {
         ValueCheck::Int(savedLives, 1, MostSavedLives, log, what + "saved game's lives");
         ValueCheck::Int(savedScore, 0, INT32_MAX, log, what + "saved game's score");
@@ -238,17 +252,34 @@ void Profile::CheckLoadedValues()
     }
 }
 
+std::string Profile::UnusableTimeWarning(const char* which, const LevelResult& result) const
+{
+    return "Profile \"" + fileName + "\": the " + which + " result of level " + LevelName(result.stage, result.level) +
+           " has the time " + VantorEngine::FloatToString(result.time, 2) + ", which no level can take";
+}
+
 void Profile::DropUnusableResults(std::vector<LevelResult>& results, const char* which)
 {
     const auto unusable = [&](const LevelResult& result) {
         if (LevelResult::IsUsableTime(result.time))
             return false;
-        log->Warning("Profile \"" + fileName + "\": the " + which + " result of level " + std::to_string(result.stage) +
-                     "." + std::to_string(result.level) + " has the time " +
-                     VantorEngine::FloatToString(result.time, 2) + ", which no level can take; it is dropped");
+        if (logMends)
+            log->Warning(UnusableTimeWarning(which, result) + "; it is dropped");
         return true;
     };
     results.erase(std::remove_if(results.begin(), results.end(), unusable), results.end());
+}
+
+void Profile::KeepCountersOfUnusableTimes(std::vector<LevelResult>& results)
+{
+    for (LevelResult& result : results) {
+        if (LevelResult::IsUsableTime(result.time))
+            continue;
+        if (logMends)
+            log->Warning(UnusableTimeWarning("best", result) + "; its counters are kept with the time " +
+                         VantorEngine::FloatToString(LevelResult::LongestTime, 2) + ", which any play beats");
+        result.time = LevelResult::LongestTime;
+    }
 }
 
 bool Profile::Save()
@@ -299,7 +330,8 @@ void Profile::MergeWithFile()
         return;
     std::unique_ptr<Profile> onDisk;
     try {
-        onDisk = std::make_unique<Profile>(log, fileManager, fileName, UserDataFolder);
+        // The file's mends were logged when it was first read.
+        onDisk.reset(new Profile(log, fileManager, fileName, UserDataFolder, false));
     } catch (const VantorEngine::Error&) {
         return;
     }
@@ -509,11 +541,12 @@ uint32_t Profile::GetStageCounter1(int32_t stage) const
 
 bool Profile::FitToLevels(const LevelManager& levels)
 {
-    bool changed = ClampPosition(levels, reachedStage, reachedLevel);
-    changed = ClampPosition(levels, selectedStage, selectedLevel) || changed;
+    const std::string what = "Profile \"" + fileName + "\": the ";
+    bool changed = ClampPosition(levels, reachedStage, reachedLevel, log, what + "reached level");
+    changed = ClampPosition(levels, selectedStage, selectedLevel, log, what + "selected level") || changed;
     if (hasSavedGame != 0 && !levels.HasLevel(savedStage, savedLevel)) {
-        log->Warning("Profile \"" + fileName + "\": the saved game's level " + std::to_string(savedStage) + "." +
-                     std::to_string(savedLevel) + " is not installed, saved game dropped");
+        log->Warning(what + "saved game's level " + LevelName(savedStage, savedLevel) +
+                     " is not installed, saved game dropped");
         hasSavedGame = 0;
         changed = true;
     }

@@ -98,10 +98,18 @@ public:
     static constexpr int32_t MostSavedLives = 999;
     // What a bat speed that cannot be used becomes ("c_bat_speed"'s default).
     static constexpr float DefaultBatSpeed = 0.4f;
+    // What volumes that cannot be used become: the game's own defaults, the
+    // music's also that of the screensaver ("ss_music_volume").
+    static constexpr float DefaultSoundVolume = 0.9f;
+    static constexpr float DefaultMusicVolume = 0.225f;
     // Play times beyond this (about three years) are damage, not play.
     static constexpr float LongestTotalTime = 1.0e8f;
 
 private:
+    // Loading; logMends false reads the file again without repeating what
+    // its first reading put right and logged.
+    Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& fileName,
+            const std::string& userDataFolder, bool logMends);
     // The stored fields as they are now.
     ProfileFields CaptureFields() const;
     // Takes over what another program saved in the file since this one read
@@ -112,14 +120,19 @@ private:
     // The stored fields as this program last read or wrote them; none until
     // the file was read or written by this object.
     std::optional<ProfileFields> lastStored;
+    // Whether what loading puts right is logged.
+    bool logMends = true;
 
     std::string MakeFileName() const;
     void Load();
     // Numbers from the file that are not finite or out of their range take
-    // their defaults or are clamped, each logged; results whose time no level
-    // can take are dropped.
+    // their defaults or are clamped, each logged; latest results whose time
+    // no level can take are dropped, best results keep their counters with
+    // the longest time.
     void CheckLoadedValues();
     void DropUnusableResults(std::vector<LevelResult>& results, const char* which);
+    void KeepCountersOfUnusableTimes(std::vector<LevelResult>& results);
+    std::string UnusableTimeWarning(const char* which, const LevelResult& result) const;
     void ReadResults(VantorEngine::FileBinary& file, std::vector<LevelResult>& results);
     void WriteResults(VantorEngine::FileBinary& file, const std::vector<LevelResult>& results);
 };

@@ -383,6 +383,27 @@ TEST_F(ConfigTest, SettingsFilesWithCommentsAreReadInAnyEncoding)
     }
 }
 
+// A byte-order mark hides nothing: the first line after it is read, and
+// the file written back holds it once, without the mark.
+TEST_F(ConfigTest, AByteOrderMarkIsReadPast)
+{
+    for (const std::string& mark : {std::string("\xEF\xBB\xBF"), std::string("\xFF\xFE")}) {
+        const std::string text = "s_volume 0.5\r\nv_vsync 0\r\n";
+        temp.Write("user/Saltmere.ini", mark.size() == 3 ? mark + text : Utf16LE(text));
+        auto config = MakeConfig();
+        config->Load();
+        EXPECT_FLOAT_EQ(config->engineVariables.s_volume, 0.5f);
+        EXPECT_FALSE(config->engineVariables.v_vsync);
+        EXPECT_TRUE(config->pendingLines.empty());
+        config->engineVariables.v_vsync = true;
+        config->Save();
+        const std::string saved = temp.Read("user/Saltmere.ini");
+        EXPECT_EQ(saved.rfind("c_invert_mouse", 0), 0u) << saved;
+        EXPECT_NE(saved.find("\r\ns_volume 0.5\r\n"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("s_volume"), saved.rfind("s_volume")) << saved;
+    }
+}
+
 TEST_F(ConfigTest, LoadingStartsFromDefaultsAndHonoursTheForcedDefaults)
 {
     temp.Write("user/Saltmere.ini", "v_fullscreen 0\r\nv_mode 640x480x16\r\ng_a 1\r\ng_a 2\r\n");

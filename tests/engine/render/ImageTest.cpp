@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 
+#include "engine/core/FatalError.h"
 #include "tests/engine/render/ImageFixture.h"
 #include "tools/contentkit/pictures/Checkerboard.h"
 #include "tools/contentkit/pictures/Gradient.h"
@@ -417,6 +418,32 @@ TEST_F(ImageTest, FlipAndSwapRearrangeBytes)
     EXPECT_EQ(V({4, 5, 6}), PixelOf(image, 0, 1));
     image.SwapRedBlue();
     EXPECT_EQ(V({9, 8, 7}), PixelOf(image, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+// With every slot of the memory manager in use the pixels cannot be had: the
+// image reports the fatal error once, holds nothing, and its destructor does
+// not raise a second one (which would end the program before the first is
+// reported).
+TEST_F(ImageTest, AnImageWhosePixelsCannotBeHadHoldsNothingAndGoesQuietly)
+{
+    std::vector<void*> blocks;
+    while (blocks.size() < size_t(VantorEngine::MemoryManager::SlotCount - memory.poolCount))
+        blocks.push_back(memory.Allocate(16, false));
+    {
+        Image image;
+        EXPECT_THROW(image.Create(&log, &memory, 4, 4, 32, false), VantorEngine::FatalError);
+        EXPECT_TRUE(image.empty);
+        EXPECT_EQ(image.pixels, nullptr);
+    }
+    const auto fatal = Messages(VantorEngine::LogMessageType::Fatal);
+    ASSERT_EQ(fatal.size(), 1u);
+    EXPECT_NE(fatal[0].find("Failed to allocate memory, 64 bytes not available"), std::string::npos);
+    for (void* block : blocks)
+        memory.Free(block);
 }
 
 } // namespace

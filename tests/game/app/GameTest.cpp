@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -580,15 +581,13 @@ TEST_F(GameTest, ShutDownDropsTasksThenSavesOnlyALevelInPlayAndSurvivesAFailedSa
 
 } // namespace
 
-// The program as a user starts it: windowed, with its own home folder. It
-// loads its game objects, writes its log and ends with 0 when it is asked to
-// close (SIGTERM arrives as the window system's quit).
-TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
+namespace {
+
+// "run.sh" in the home folder: starts the program there as a user starts it,
+// asks it to close (SIGTERM) once its log shows the level lists read, and
+// leaves its exit code in "rc.txt".
+void WriteRunScript(const TestSupport::TempFolder& home, const std::string& program)
 {
-    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
-    ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    TestSupport::TempFolder home;
-    home.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
     const std::string log = home.File("data/Brindlecraft/Saltmere/Saltmere.html");
     const std::string script = "cd '" + home.Path() + "' && HOME='" + home.Path() + "' XDG_DATA_HOME='" +
                                home.File("data") + "' XDG_CONFIG_HOME='" + home.File("config") +
@@ -598,6 +597,20 @@ TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
                                "-TERM $p; wait $p; echo $? > '" +
                                home.File("rc.txt") + "'";
     home.Write("run.sh", script + "\n");
+}
+
+} // namespace
+
+// The program as a user starts it: windowed, with its own home folder. It
+// loads its game objects, writes its log and ends with 0 when it is asked to
+// close (SIGTERM arrives as the window system's quit).
+TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    home.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
+    WriteRunScript(home, program);
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
     EXPECT_EQ(home.Read("rc.txt"), "0\n");
     const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
@@ -605,6 +618,49 @@ TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
     EXPECT_NE(text.find("Saltmere Log end"), std::string::npos);
     EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(home.File("data/Brindlecraft/Saltmere/Saltmere.ini")));
+}
+
+// Settings the program cannot use (a decimal beyond any range, whole numbers
+// beyond 32 bits), behind a byte-order mark: the first start says so and
+// writes back the values it used, so the second start has nothing to say.
+TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysNothing)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
+    home.Write(settings, "\xEF\xBB\xBFs_volume 1e309\r\nv_fullscreen 0\r\nss_exit_mode 99999999999\r\n"
+                         "sc_take_screenshot_format -99999999999\r\nc_bat_speed 1e309\r\n");
+    WriteRunScript(home, program);
+    // The settings warnings of one run.
+    const auto warnings = [&] {
+        std::vector<std::string> lines;
+        std::istringstream text(home.Read("data/Brindlecraft/Saltmere/Saltmere.html"));
+        for (std::string line; std::getline(text, line);)
+            if (line.find("Console variable") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
+    EXPECT_EQ(home.Read("rc.txt"), "0\n");
+    const std::vector<std::string> first = warnings();
+    for (const char* name : {"s_volume", "ss_exit_mode", "sc_take_screenshot_format", "c_bat_speed"})
+        EXPECT_TRUE(std::any_of(first.begin(), first.end(),
+                                [name](const std::string& line) { return line.find(name) != std::string::npos; }))
+            << name << " was not put right";
+    const std::string mended = home.Read(settings);
+    for (const char* line : {"s_volume 1.000000\r\n", "ss_exit_mode 2147483647\r\n",
+                             "sc_take_screenshot_format 0\r\n", "c_bat_speed 0.400000\r\n"})
+        EXPECT_NE(mended.find(line), std::string::npos) << line << " in\n" << mended;
+    EXPECT_EQ(mended.find("e309"), std::string::npos) << mended;
+    EXPECT_EQ(mended.find("99999999999"), std::string::npos) << mended;
+
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
+    EXPECT_EQ(home.Read("rc.txt"), "0\n");
+    const std::vector<std::string> second = warnings();
+    EXPECT_TRUE(second.empty()) << second.front();
+    EXPECT_EQ(home.Read(settings), mended);
 }
 
 // The program with its user folder on a small file system that is full: the

@@ -11,11 +11,12 @@ using Corvalid::BlockDescription;
 
 class BlockDescriptionTest : public LevelFilesFixture {
 public:
-    // Writes a brick description with the given text and reads it.
-    void ReadBrick(const std::string& text, BlockDescription& description, bool fragments = true)
+    // Writes a brick description (or one of another kind) with the given text and reads it.
+    void ReadBrick(const std::string& text, BlockDescription& description, bool fragments = true,
+                   Corvalid::BlockKind kind = Corvalid::KindBrick)
     {
-        WriteRaw("data/blocks/bricks/custom.ini", text);
-        description.Load(&files, "custom", Corvalid::KindBrick, fragments);
+        WriteRaw("data/blocks/" + BlockDescription::KindFolder(kind) + "/custom.ini", text);
+        description.Load(&files, "custom", kind, fragments);
     }
 };
 
@@ -81,10 +82,20 @@ TEST_F(BlockDescriptionTest, FragmentsSwitchOffClearsTheFragments)
 // Counts beyond their bounds and names that could leave the data folder are refused.
 TEST_F(BlockDescriptionTest, RefusesUnboundedCountsAndUnsafeNames)
 {
+    const Corvalid::BlockKind chest = Corvalid::KindChest;
     const struct {
         const char* text;
         const char* message;
+        Corvalid::BlockKind kind = Corvalid::KindBrick;
     } cases[] = {
+        // Every frame is a texture: 700 would take the memory manager's every slot.
+        {"m t 0 brick.mlf 700 1 none none none 0 0 0 1 0 0 0", "texture frames count 700 outside 0 .. 64"},
+        {"m t 0 brick.mlf -1 1 none none none 0 0 0 1 0 0 0", "texture frames count -1 outside"},
+        // A level's treasures are summed, and scored, in 32 bits.
+        {"m t 0 c.mlf 1 0 none none none 0 0 0 2 2147483647 1 0 g.mlf g.jpg none",
+         "treasure count 2147483647 outside 0 .. 1000", chest},
+        {"m t 0 c.mlf 1 0 none none none 0 0 0 2 1 1 1001 g.mlf g.jpg none", "treasure count 1001", chest},
+        {"m t 0 c.mlf 1 0 none none none 0 0 0 2 1 -1 0 g.mlf g.jpg none", "treasure count -1", chest},
         {"m t 0 brick.mlf 1 0 none none none 1 65 0 1 0 0 0", "fragment count 65 outside 0 .. 64"},
         {"m t 0 brick.mlf 1 0 none none none 1 -1 0 1 0 0 0", "fragment count -1"},
         {"m t 0 brick.mlf 1 0 none none none 0 0 9 a b c d e f g h i 1 0 0 0", "particle systems count 9"},
@@ -99,12 +110,18 @@ TEST_F(BlockDescriptionTest, RefusesUnboundedCountsAndUnsafeNames)
         SCOPED_TRACE(c.text);
         BlockDescription description;
         try {
-            ReadBrick(c.text, description);
+            ReadBrick(c.text, description, true, c.kind);
             ADD_FAILURE() << "accepted";
         } catch (const VantorEngine::FileError& error) {
             EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
         }
     }
+    // The bounds themselves are accepted.
+    BlockDescription largest;
+    ReadBrick("m t 0 c.mlf 64 0 none none none 0 0 0 -7 1000 0 1000 g.mlf g.jpg none", largest, true, chest);
+    EXPECT_EQ(largest.textureFrames, 64);
+    EXPECT_EQ(largest.chestValues[0], -7) << "the opening kind is not a count";
+    EXPECT_EQ(largest.chestValues[3], 1000);
 }
 
 // A description cut short, or with a word where a number belongs, is refused

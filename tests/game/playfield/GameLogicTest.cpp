@@ -31,6 +31,10 @@
 #include "tests/support/ManualClock.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
+#include "tools/contentkit/levels/LevelCompiler.h"
+#include "tools/contentkit/levels/LevelSource.h"
+#include "tools/contentkit/writers/LevelMapWriter.h"
+#include "tools/contentkit/writers/LevelTablesWriter.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -271,6 +275,50 @@ TEST_F(GameLogicTest, ALevelThatCannotBeBuiltFailsWithAnEmptyErrorAfterItsTeardo
         EXPECT_EQ(timers, Timers());
         EXPECT_EQ(models, Models());
         EXPECT_FALSE(engine->modelManager->deferredDeletion);
+    }
+}
+
+// A level that could never end, because a block that must be destroyed
+// stays beyond the walls where no ball reaches, is refused as it is built.
+// What only the build's checker refuses (overlapping blocks), a block that
+// need not be destroyed out there, one whose path brings it in and one that
+// may fall in from the stack it rests on are played as they are.
+TEST_F(GameLogicTest, ALevelWhoseBlockToDestroyStaysBeyondTheWallsIsRefused)
+{
+    const struct {
+        const char* what;
+        const char* blocks;
+        bool refused;
+    } cases[] = {
+        {"beyond the right wall", "block brick_red 150 0 0\n", true},
+        {"beyond the left wall", "block hard2 -150 0 0\n", true},
+        {"beyond the far wall", "block brick_red 0 200 0\n", true},
+        {"a ball keeper beyond the wall", "block keeper_simple 150 0 0\n", false},
+        {"an unbreakable block beyond the wall", "block stone 150 0 0\n", false},
+        {"a path that comes in", "block brick_red 150 0 0 path=0,0,0;-150,0,0;0,0,0\n", false},
+        {"resting on a block in the field", "block brick_red 0 200 4 on=base\n", false},
+        {"overlapping blocks", "block brick_red 3 61 0\n", false},
+    };
+    const LevelInfo info = levels->GetLevel(0, 1);
+    const std::string data = temp.Path() + "/data/levels/";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentKit::LevelCompiler compiler;
+        const ContentKit::LevelMapData map = compiler.Add(ContentKit::LevelSourceReader::Parse(
+            std::string("frames 3\nblock brick_red 0 60 0 name=base\n") + c.blocks, "beyond.txt"));
+        ASSERT_TRUE(ContentKit::LevelTablesWriter::Write(data + "floats.flt", data + "animations.lan",
+                                                         compiler.Tables()));
+        ASSERT_TRUE(ContentKit::LevelMapWriter::Write(data + "stage0/level1.map", map));
+        engine->log->ClearFrameMessages();
+        try {
+            GameLogic level(engine.get(), nullptr, nullptr, 1, info, 4, 0);
+            EXPECT_FALSE(c.refused) << "the level was built";
+        } catch (const Error& error) {
+            EXPECT_TRUE(c.refused) << "the level was refused";
+            EXPECT_EQ("", error.message);
+        }
+        EXPECT_EQ(c.refused, Logged("has block 1 \"" + map.blocks[1].typeName +
+                                    "\", which must be destroyed, beyond the field's walls"));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/Error.h"
 #include "tests/game/playfield/LevelFilesFixture.h"
 
+#include <cmath>
 #include <functional>
 
 namespace PlayfieldTests {
@@ -110,6 +111,18 @@ TEST_F(LevelFilesTest, RefusesBadLevelsWithTheLevelError)
              t.map.blocks[0].below = {3}; // 0 carries 1 carries 2 carries 3 carries 0
          },
          "rests on a stack that rests on it"},
+        // Not a number: every block nowhere, or one no ball reaches.
+        {"path speed nan", [](LevelFilesTest& t) { t.map.keyframesPerSecond = std::nanf(""); },
+         "the path speed is not a finite number"},
+        {"path speed infinite", [](LevelFilesTest& t) { t.map.keyframesPerSecond = -HUGE_VALF; },
+         "the path speed is not a finite number"},
+        {"block position nan", [](LevelFilesTest& t) { t.map.blocks[1].position[0] = std::nanf(""); },
+         "block \"brick\" stands at a position that is not a finite number"},
+        {"block position infinite", [](LevelFilesTest& t) { t.map.blocks[0].position[2] = HUGE_VALF; },
+         "block \"brick_hard_01\" stands at a position"},
+        // Each frame would be a texture of its own, past the memory manager's slots.
+        {"texture frames", [](LevelFilesTest& t) { t.types[0].textureFrames = 700; },
+         "texture frames count 700 outside 0 .. 64"},
         {"teleport inlet without outlet",
          [](LevelFilesTest& t) {
              t.AddBlock("teleport_in", {0, 0}, {{0, 0}, {0, 0}});
@@ -122,6 +135,7 @@ TEST_F(LevelFilesTest, RefusesBadLevelsWithTheLevelError)
     const auto goodMap = map;
     const auto goodPositions = positionRecords;
     const auto goodRotations = rotationRecords;
+    const auto goodTypes = types;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Start from the good level each time.
@@ -129,6 +143,7 @@ TEST_F(LevelFilesTest, RefusesBadLevelsWithTheLevelError)
         map = goodMap;
         positionRecords = goodPositions;
         rotationRecords = goodRotations;
+        types = goodTypes;
         posBaseOverride = 0;
         c.spoil(*this);
         const bool tableSpoiled = c.name == std::string("quaternion value index");

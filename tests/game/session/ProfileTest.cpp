@@ -422,7 +422,19 @@ TEST_F(ProfileTest, PositionsBeyondTheInstalledLevelsAreClampedAndASavedGameTher
     profile.hasSavedGame = 1;
     profile.savedStage = 1;
     profile.savedLevel = 2;
+    log.ClearFrameMessages();
     EXPECT_TRUE(profile.FitToLevels(levels));
+    // Each position put right is said once, as every other mend of the profile.
+    std::vector<std::string> warnings;
+    for (const auto& message : log.FrameMessagesCopy())
+        if (message.type == LogMessageType::Warning)
+            warnings.push_back(message.text.substr(message.text.find("\": ") + 3, message.text.find('!') -
+                                                                                       message.text.find("\": ") - 3));
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "the reached level 5.9 is not installed, 1.1 is used",
+                            "the selected level 0.7 is not installed, 0.2 is used",
+                            "the saved game's level 1.2 is not installed, saved game dropped",
+                        }));
     EXPECT_EQ(profile.reachedStage, 1);
     EXPECT_EQ(profile.reachedLevel, 1);
     EXPECT_EQ(profile.selectedStage, 0);
@@ -456,7 +468,9 @@ TEST_F(ProfileTest, PositionsBeyondTheInstalledLevelsAreClampedAndASavedGameTher
 namespace {
 
 // Numbers in a profile that no play can make are put right where the file is
-// read, each with a warning: they never reach play or the next save.
+// read, each with one warning (saving, which reads the file again, repeats
+// none): they never reach play or the next save. Volumes take the game's
+// own defaults.
 TEST_F(ProfileTest, NumbersOutsideTheirRangeAreDefaultedOrClampedWhenLoaded)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -475,11 +489,10 @@ TEST_F(ProfileTest, NumbersOutsideTheirRangeAreDefaultedOrClampedWhenLoaded)
     record.savedTime = nan;
     WriteProfile("bad.prf", ContentKit::WriteProfile(record));
     auto profile = Load("bad.prf");
-    const Corvalid::ProfileSettings defaults;
-    EXPECT_FLOAT_EQ(profile->settings.soundVolume, defaults.soundVolume);
+    EXPECT_FLOAT_EQ(profile->settings.soundVolume, 0.9f);
     EXPECT_FLOAT_EQ(profile->settings.musicVolume, 1.0f);
     EXPECT_FLOAT_EQ(profile->settings.batSpeed, Profile::DefaultBatSpeed);
-    EXPECT_FLOAT_EQ(profile->settings.saverMusicVolume, defaults.saverMusicVolume);
+    EXPECT_FLOAT_EQ(profile->settings.saverMusicVolume, 0.225f);
     EXPECT_EQ(profile->settings.aquariumIndex, 4);
     EXPECT_EQ(profile->settings.exitMode, -1) << "a rule beyond the five: no input ends the saver";
     EXPECT_EQ(profile->difficulty, 2);
@@ -487,41 +500,72 @@ TEST_F(ProfileTest, NumbersOutsideTheirRangeAreDefaultedOrClampedWhenLoaded)
     EXPECT_EQ(profile->savedLives, 1);
     EXPECT_EQ(profile->savedScore, 0);
     EXPECT_FLOAT_EQ(profile->savedTime, 0.0f);
-    size_t warnings = 0;
-    for (const auto& message : log.FrameMessagesCopy())
-        warnings += message.type == LogMessageType::Warning ? 1 : 0;
-    EXPECT_EQ(warnings, 10u);
+    const auto warnings = [this] {
+        size_t count = 0;
+        for (const auto& message : log.FrameMessagesCopy())
+            count += message.type == LogMessageType::Warning ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(warnings(), 10u);
 
     // What is saved back is what was put right.
     ASSERT_TRUE(profile->Save());
+    EXPECT_EQ(warnings(), 10u);
     auto again = Load("bad.prf");
     EXPECT_FLOAT_EQ(again->settings.batSpeed, Profile::DefaultBatSpeed);
     EXPECT_EQ(again->savedLives, 1);
 }
 
-// A result whose time no level can take (not finite, negative, zero, below
-// the shortest level) is dropped when read and never recorded: such a best
-// time would show as 0:00 and could never be beaten.
-TEST_F(ProfileTest, ResultsWithATimeNoLevelCanTakeAreDroppedAndNeverRecorded)
+// A time no level can take (not finite, negative, zero, below the shortest
+// level) is never recorded: such a best time would show as 0:00 and could
+// never be beaten. Read from the file, a latest result with such a time is
+// dropped; a best result keeps its counters (what the game's completion
+// counts) with the longest time, which any play beats. Each once logged.
+TEST_F(ProfileTest, ResultsWithATimeNoLevelCanTakeAreNeverRecordedAndBestOnesKeepTheirCounters)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float longest = Corvalid::LevelResult::LongestTime;
     ContentKit::ProfileRecord record = FullRecord(false);
-    record.bestResults = {{0, 0, nan, {}}, {0, 1, -3.0f, {}}, {0, 2, 0.0f, {}}, {0, 3, 0.5f, {}}, {0, 4, 41.0f, {}}};
+    record.bestResults = {{0, 0, nan, {7, 6, 5, 4, 3, 2}}, {0, 1, -3.0f, {1, 1, 0, 0, 0, 0}},
+                          {0, 2, 0.0f, {}},              {0, 3, 0.5f, {}},
+                          {0, 4, 41.0f, {9, 9, 9, 9, 9, 9}}};
     record.lastResults = {{0, 0, std::numeric_limits<float>::infinity(), {}}, {0, 4, 41.0f, {}}};
     WriteProfile("times.prf", ContentKit::WriteProfile(record));
     auto profile = Load("times.prf");
-    ASSERT_EQ(profile->bestResults.size(), 1u);
-    EXPECT_EQ(profile->bestResults[0].level, 4);
+    const float times[] = {longest, longest, longest, longest, 41.0f};
+    ASSERT_EQ(profile->bestResults.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(profile->bestResults[i].level, int32_t(i));
+        EXPECT_FLOAT_EQ(profile->bestResults[i].time, times[i]) << i;
+    }
+    EXPECT_EQ(profile->bestResults[0].counters[0], 7u);
+    EXPECT_EQ(profile->bestResults[0].counters[5], 2u);
+    EXPECT_EQ(profile->bestResults[1].counters[1], 1u);
     ASSERT_EQ(profile->lastResults.size(), 1u);
     EXPECT_FLOAT_EQ(profile->GetStageTime(0), 41.0f);
+    const auto warned = [this](const std::string& text) {
+        size_t count = 0;
+        for (const auto& message : log.FrameMessagesCopy())
+            count += message.type == LogMessageType::Warning && message.text.find(text) != std::string::npos;
+        return count;
+    };
+    EXPECT_EQ(warned("the best result of level 0.0 has the time nan, which no level can take; its counters are kept"),
+              1u);
+    EXPECT_EQ(warned("; its counters are kept with the time 360000.00"), 4u);
+    EXPECT_EQ(warned("the latest result of level 0.0 has the time inf, which no level can take; it is dropped"), 1u);
 
     for (float time : {0.0f, 0.25f, -1.0f, nan}) {
         EXPECT_FALSE(profile->RecordLevelResult(0, 5, time, {1, 1, 1, 1, 1, 1})) << time;
-        EXPECT_EQ(profile->bestResults.size(), 1u) << time;
+        EXPECT_EQ(profile->bestResults.size(), 5u) << time;
         EXPECT_EQ(profile->lastResults.size(), 1u) << time;
     }
+    // Any play beats the kept record's time; the saves logged nothing again.
+    EXPECT_TRUE(profile->RecordLevelResult(0, 0, 70.0f, {7, 7, 5, 5, 3, 3}));
+    EXPECT_FLOAT_EQ(profile->bestResults[0].time, 70.0f);
+    EXPECT_EQ(profile->bestResults[0].counters[1], 7u);
+    EXPECT_EQ(warned("which no level can take"), 5u);
     EXPECT_TRUE(profile->RecordLevelResult(0, 5, Corvalid::LevelResult::ShortestTime, {1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(profile->bestResults.size(), 2u);
+    EXPECT_EQ(profile->bestResults.size(), 6u);
 }
 
 } // namespace

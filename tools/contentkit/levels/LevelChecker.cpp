@@ -3,6 +3,7 @@
 #include "engine/core/BoundingBox.h"
 #include "engine/core/Matrix4.h"
 #include "engine/core/Quaternion.h"
+#include "game/playfield/BallManager.h"
 #include "game/playfield/CollisionLoad.h"
 #include "game/playfield/LevelMap.h"
 #include "game/playfield/PathKeyframe.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 namespace ContentKit {
@@ -127,6 +129,48 @@ std::string Number(float value)
 // the field's 160 units, its body's lowest edge on the line y = -80.
 constexpr float BatFieldWidth = 160.0f;
 constexpr float BatLine = -80.0f;
+
+using BlockName = std::function<std::string(size_t)>;
+
+// A ball comes out of an outlet at its centre: an outlet that stands, at any
+// keyframe, where a ball's top is below the ball-loss line loses every ball
+// sent to it there.
+void CheckOutletsAboveLossLine(const std::vector<std::vector<Placed>>& placed, const std::vector<bool>& outlets,
+                               float ballRadius, const BlockName& which, std::vector<std::string>& faults)
+{
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!outlets[i])
+            continue;
+        for (size_t k = 0; k < placed[i].size(); ++k) {
+            const Vector3& c = placed[i][k].centre;
+            if (c.y + ballRadius < Corvalid::BallManager::LossLine) {
+                faults.push_back(which(i) + ": the teleport outlet at (" + Number(c.x) + ", " + Number(c.y) + ")" +
+                                 (k == 0 ? "" : " at keyframe " + std::to_string(k)) +
+                                 " lies below the ball-loss line: every ball sent to it is lost");
+                break;
+            }
+        }
+    }
+}
+
+// A block below the ball-loss line, or whose path reaches below it, is hit
+// there only by balls that are lost.
+void CheckPathsAboveLossLine(const std::vector<std::vector<Placed>>& placed, const BlockName& which,
+                             std::vector<std::string>& faults)
+{
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t k = 0; k < placed[i].size(); ++k) {
+            bool below = false;
+            for (const Point& p : placed[i][k].outline)
+                below = below || p.y < Corvalid::BallManager::LossLine;
+            if (below) {
+                faults.push_back(which(i) + (k == 0 ? ": the block stands below the ball-loss line"
+                                                    : ": its path reaches below the ball-loss line at keyframe " +
+                                                          std::to_string(k)));
+                break;
+            }
+        }
+}
 
 } // namespace
 
@@ -526,6 +570,12 @@ LevelCheckResult LevelChecker::Check(const LevelMapData& map, const LevelTables&
             }
         }
     }
+
+    std::vector<bool> placedOutlets(map.blocks.size(), false);
+    for (size_t i = 0; i < map.blocks.size(); ++i)
+        placedOutlets[i] = !placed[i].empty() && isOutlet(i);
+    CheckOutletsAboveLossLine(placed, placedOutlets, r, which, result.layoutFaults);
+    CheckPathsAboveLossLine(placed, which, result.layoutFaults);
 
     // Teleport inlets send every ball that touches them away: a block they
     // shut in, with no gap a ball fits through, is never reached. The ball's

@@ -14,8 +14,10 @@
 // ball's diameter of room around it, a block that must be destroyed whose
 // centre lies outside the walls shrunk by a ball's radius or that teleport
 // inlets shut in with no gap a ball fits through, a brick resting on a
-// teleport or a ball keeper, a block whose path leaves the field, and a bonus
-// on a brick type without the bonus flag (the brick never drops it). A type
+// teleport or a ball keeper, a block whose path leaves the field, a bonus on
+// a brick type without the bonus flag (the brick never drops it), a teleport
+// outlet below the ball-loss line and a block that stands or whose path
+// reaches below it. A type
 // name that matches more than one block type is only warned about: the game
 // takes the first.
 //

@@ -189,6 +189,17 @@ end
          {},
          true,
          "block 0 \"brick_red\": a bonus on a brick type without the bonus flag"},
+        // A ball is lost once its top is below y = -85.
+        {"teleport outlet below the ball-loss line", brick + "block teleport_in 0 0 0\nblock teleport_out 0 -87 0\n",
+         {}, true, "block 2 \"teleport_out\": the teleport outlet at (0, -87) lies below the ball-loss line"},
+        {"teleport outlet whose path goes below the ball-loss line",
+         "frames 3\n" + brick + "block teleport_in 0 0 0\nblock teleport_out 0 -60 0 path=0,0,0;0,-30,0;0,0,0\n", {},
+         true, "the teleport outlet at (0, -90) at keyframe 1 lies below the ball-loss line"},
+        {"block below the ball-loss line", brick + "block brick_red 30 -90 0\n", {}, true,
+         "block 1 \"brick_red\": the block stands below the ball-loss line"},
+        {"path reaching below the ball-loss line",
+         "frames 3\n" + brick + "block brick_red 30 -70 0 path=0,0,0;0,-13,0;0,0,0\n", {}, true,
+         "block 1 \"brick_red\": its path reaches below the ball-loss line at keyframe 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -264,6 +275,19 @@ TEST(LevelCheckerRulesTest, TheFieldsSideWallsEncloseTheBatsReachAtItsLine)
     }
     for (const auto& [name, field] : LevelFields())
         EXPECT_EQ(LevelChecker::BatReachFault(field, h), "") << name;
+}
+
+// Just above the ball-loss line a ball still comes out of an outlet, and a
+// block may reach down to the line itself.
+TEST(LevelCheckerRulesTest, OutletsAndBlocksJustAboveTheBallLossLinePass)
+{
+    const LevelCheckResult result = CheckText(R"(block brick_red 0 60 0
+block teleport_in 0 0 0
+block teleport_out 0 -81 0
+block brick_red 30 -82.5 0
+)");
+    for (const std::string& line : result.layoutFaults)
+        EXPECT_EQ(line.find("ball-loss line"), std::string::npos) << line;
 }
 
 // Blocks that only touch, a block resting on its support and blocks at
