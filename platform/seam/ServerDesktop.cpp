@@ -31,23 +31,24 @@ bool Succeeds(Display* display, Requests requests)
     return done && !failed;
 }
 
-bool HasTitle(Display* display, Window window, const std::string& title)
+bool HasTitle(Display* display, Window window, const std::string& titleStart)
 {
     XTextProperty name{};
     bool same = false;
     if (XGetWMName(display, window, &name) && name.value) {
-        same = std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title;
+        same = std::string(reinterpret_cast<const char*>(name.value), name.nitems)
+                   .compare(0, titleStart.size(), titleStart) == 0;
         XFree(name.value);
     }
     return same;
 }
 
-Window Find(Display* display, Window window, const std::string& title, int depth)
+Window Find(Display* display, Window window, const std::string& titleStart, int depth)
 {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes))
         return 0;
-    if (attributes.map_state == IsViewable && HasTitle(display, window, title))
+    if (attributes.map_state == IsViewable && HasTitle(display, window, titleStart))
         return window;
     if (depth > 4)
         return 0;
@@ -57,7 +58,7 @@ Window Find(Display* display, Window window, const std::string& title, int depth
         return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i)
-        found = Find(display, children[i], title, depth + 1);
+        found = Find(display, children[i], titleStart, depth + 1);
     if (children)
         XFree(children);
     return found;
@@ -96,14 +97,14 @@ bool ServerDesktop::WindowManagerRuns() const
     return runs;
 }
 
-NativeWindowId ServerDesktop::FindWindow(const std::string& title) const
+NativeWindowId ServerDesktop::FindWindow(const std::string& titleStart) const
 {
     Display* connection = static_cast<Display*>(display);
     if (!connection)
         return 0;
     Window found = 0;
     Succeeds(connection, [&] {
-        found = Find(connection, DefaultRootWindow(connection), title, 0);
+        found = Find(connection, DefaultRootWindow(connection), titleStart, 0);
         return true;
     });
     return found;

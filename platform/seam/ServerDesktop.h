@@ -22,9 +22,9 @@ public:
     // A window manager has taken over the screen (it announces itself on the
     // root window, as the window-manager conventions ask).
     bool WindowManagerRuns() const;
-    // A viewable window of that title anywhere in the window tree (under a
-    // window manager, inside its frame); 0 when there is none.
-    NativeWindowId FindWindow(const std::string& title) const;
+    // A viewable window whose title starts so, anywhere in the window tree
+    // (under a window manager, inside its frame); 0 when there is none.
+    NativeWindowId FindWindow(const std::string& titleStart) const;
     // The screen position of a window's top-left corner; false when it is gone.
     bool ScreenOrigin(NativeWindowId id, int& x, int& y) const;
     // Gives the window the keyboard focus, as a window manager does.
