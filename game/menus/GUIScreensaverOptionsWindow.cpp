@@ -165,6 +165,10 @@ void GUIScreensaverOptionsWindow::Show(bool visible)
         showCursorBox->SetFrame(showCursorBox->checked ? 2.0f : 0.0f);
         musicSlider->SetValue(static_cast<float>(std::atof(config->GetValueString("ss_music_volume").c_str())));
         profile = profileManager ? profileManager->activeProfile : nullptr;
+        shown.aquariumIndex = aquariumIndex;
+        shown.exitMode = exitMode;
+        shown.showCursor = showCursorBox->checked ? 1 : 0;
+        shown.saverMusicVolume = musicSlider->value;
     }
     ShowThumbnail();
 }
@@ -192,16 +196,23 @@ void GUIScreensaverOptionsWindow::Apply()
     config->SetValue("ss_music_volume", volume);
     if (!profile)
         return;
+    // Only the fields changed in this window since it was shown are written:
+    // another program (the game beside the screensaver's settings, or these
+    // settings beside the game) may have changed the others meanwhile.
+    const ProfileSettings shownSettings = shown;
     const auto setSaverFields = [&](ProfileSettings& settings) {
-        settings.aquariumIndex = aquariumIndex;
-        settings.exitMode = exitMode;
-        settings.showCursor = showCursorBox->checked ? 1 : 0;
-        settings.saverMusicVolume = musicSlider->value;
+        if (aquariumIndex != shownSettings.aquariumIndex)
+            settings.aquariumIndex = aquariumIndex;
+        if (exitMode != shownSettings.exitMode)
+            settings.exitMode = exitMode;
+        const uint8_t showCursor = showCursorBox->checked ? 1 : 0;
+        if (showCursor != shownSettings.showCursor)
+            settings.showCursor = showCursor;
+        if (musicSlider->value != shownSettings.saverMusicVolume)
+            settings.saverMusicVolume = musicSlider->value;
     };
     setSaverFields(profile->settings);
-    // The game may have written this profile since it was read here (the
-    // screensaver's settings run beside it): only the four screensaver fields
-    // change, on the file as it is now, under the lock both programs take.
+    // Under the lock both programs take, on the file as it is now.
     UserDataLock lock(profile->UserDataFolder);
     try {
         Profile current(profile->log, profile->fileManager, profile->fileName, profile->UserDataFolder);

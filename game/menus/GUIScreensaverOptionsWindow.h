@@ -5,6 +5,7 @@
 // as the whole window of the screensaver program's settings mode (without a
 // parent). Done writes the console variables and the active profile's
 // settings; the settings file is saved by the application object at exit.
+#include "game/session/ProfileSettings.h"
 #include "game/widgets/GUIMenuWindow.h"
 
 #include <cstdint>
@@ -79,6 +80,8 @@ public:
     int32_t shownAquariumIndex = 0;
     int32_t aquariumIndex = 0;
     int32_t exitMode = 0;
+    // The four values as the window showed them when it opened.
+    ProfileSettings shown;
 
 private:
     // Writes the four values to the console variables and the edited profile.

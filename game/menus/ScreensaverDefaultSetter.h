@@ -26,6 +26,12 @@ public:
         WriteFailed,
         // The new file cannot take the old one's place.
         RenameFailed,
+        // The program's folder has a name no entry of the host's list keeps
+        // (a backslash or a control character): the file is left as it was.
+        PathUnusable,
+        // The file written does not select an entry that runs this program
+        // when it is read back as the host reads it.
+        NotConfirmed,
     };
 
     // The host's settings file (a host path), the command line that runs our
@@ -35,8 +41,19 @@ public:
     Result SetAsDefault();
 
     // The settings text with our program listed and selected; index is its
-    // place in the list of display programs.
+    // place in the list of display programs. The file is read as the host
+    // reads it: a line ending in a backslash goes on on the next, so an
+    // entry the host wrote over several lines is found and replaced whole.
     static std::string Edit(const std::string& settings, const std::string& saverCommand, int& index);
+    // The command the host runs from these settings in its one-program mode
+    // (empty when it runs none: another mode, no such entry, switched off).
+    static std::string SelectedCommand(const std::string& settings);
+    // The program a command line starts, as /bin/sh reads it ("env" and its
+    // variables passed over); empty when the line holds what the shell
+    // would expand or run otherwise.
+    static std::string ProgramRun(const std::string& command);
+    // The settings select an entry that runs the program of that command.
+    static bool Runs(const std::string& settings, const std::string& saverCommand);
     // "$HOME/.xscreensaver"; empty without a home folder.
     static std::string UserSettingsPath();
     // The host's program is on the search path ("PATH", or the folders given
@@ -44,8 +61,10 @@ public:
     static bool IsHostInstalled();
     static bool IsHostInstalled(const std::string& searchPath);
     // The command line of the screensaver program in that folder, which the
-    // host runs with /bin/sh: a path with spaces or shell characters is
-    // quoted so that it stays one word.
+    // host runs with /bin/sh, in a form that keeps working after the host's
+    // settings program rewrites the file: a plain path as it is; any other
+    // behind "env" in double quotes, without blanks or backslashes. Empty
+    // when no such form exists (a backslash or a control character).
     static std::string SaverCommand(const std::string& programFolder);
     // The start of the four numbered text keys (0 to 3) that tell the user
     // about a failure, under the title "SCREENSAVER_DEFAULT_FAILED_TITLE";

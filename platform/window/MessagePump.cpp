@@ -26,6 +26,27 @@ void Queue(const Message& message)
     queue.push_back(message);
 }
 
+// A window of ours embedded in another window of ours (the settings' host
+// window): that host, or null.
+Window* OwnHost(const Window& embedded)
+{
+    if (embedded.Kind() != WindowKind::Child || embedded.ParentGoneNoted())
+        return nullptr;
+    for (Window* host : Window::All())
+        if (host != &embedded && host->Kind() != WindowKind::Child && host->NativeId() == embedded.Parent())
+            return host;
+    return nullptr;
+}
+
+// The system's focus is on the embedded window or on its own host.
+bool FocusIsWithOwnHost(const Window& embedded)
+{
+    if (!OwnHost(embedded))
+        return false;
+    const NativeWindowId focus = X11Connection::FocusWindow();
+    return focus != 0 && (focus == embedded.NativeId() || focus == embedded.Parent());
+}
+
 Message For(std::uint32_t window, MessageType type)
 {
     Message message;
@@ -62,6 +83,12 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (window && window->DropsFocusChange(false))
+            break;
+        // A window manager focuses the top-level window a click lands in, so
+        // the window of ours embedded there loses the focus to its own host
+        // right before the click reaches it; the host hands the focus straight
+        // back, and the click counts.
+        if (window && FocusIsWithOwnHost(*window))
             break;
         if (window)
             window->NoteFocus(false);
@@ -204,19 +231,18 @@ void CheckParents()
 
 // A window of ours embedded in another window of ours (the settings' host
 // window) takes the focus whenever its host has it: the host draws nothing
-// itself, and the keys and the mouse count only in a focused window.
+// itself, and the keys and the mouse count only in a focused window. The
+// system's focus is asked, not the toolkit's: focus that comes back to the
+// host from the embedded window (a window manager focusing the window a
+// click lands in, or any program setting the focus on the top-level window)
+// is not reported to the host as gained.
 void PassFocusToEmbedded()
 {
     for (Window* embedded : Window::All()) {
-        if (embedded->Kind() != WindowKind::Child || !embedded->IsVisible() || embedded->ParentGoneNoted())
+        if (!embedded->IsVisible() || !OwnHost(*embedded))
             continue;
-        for (Window* host : Window::All()) {
-            if (host == embedded || host->Kind() == WindowKind::Child || host->NativeId() != embedded->Parent() ||
-                !host->HasFocus())
-                continue;
-            if (X11Connection::FocusWindow() != embedded->NativeId())
-                X11Connection::Focus(embedded->NativeId());
-        }
+        if (X11Connection::FocusWindow() == embedded->Parent())
+            X11Connection::Focus(embedded->NativeId());
     }
 }
 

@@ -142,7 +142,8 @@ TEST(ScreensaverDefaultSetterTest, AFailedStepIsReportedAndLeavesTheFileAsItWas)
 }
 
 // The file as the user keeps it: a link to a file elsewhere, permissions of
-// its own, or nothing at all; and a program whose folder needs quoting.
+// its own, or nothing at all; and a program whose folder needs quoting or
+// cannot be named at all.
 TEST(ScreensaverDefaultSetterTest, TheFileKeepsItsPlaceAndPermissionsAndTheCommandRunsAsOneWord)
 {
     namespace fs = std::filesystem;
@@ -179,9 +180,9 @@ TEST(ScreensaverDefaultSetterTest, TheFileKeepsItsPlaceAndPermissionsAndTheComma
         EXPECT_EQ(home.Read(c.settingsFile), ScreensaverDefaultSetter::Edit(HostFile, Command, index));
     }
 
-    // Folders the host must run as one word: /bin/sh runs the command read
-    // back as the host reads X resources (a doubled backslash is one).
-    for (const char* folder : {"plain", "with space", "it's $HOME; `x` & \\ \"q\""}) {
+    // Folders the host must run as one word: /bin/sh runs the command the
+    // host reads from the list.
+    for (const char* folder : {"plain", "with space", "it's $HOME; `x` & \"q\" (2)", "Игры/Salt mere"}) {
         SCOPED_TRACE(folder);
         TestSupport::TempFolder install;
         const std::string programFolder = install.File(folder);
@@ -189,18 +190,101 @@ TEST(ScreensaverDefaultSetterTest, TheFileKeepsItsPlaceAndPermissionsAndTheComma
                       "#!/bin/sh\necho \"$# $1\" > \"$(dirname \"$0\")/ran.txt\"\n");
         fs::permissions(programFolder + "/saltmere_saver", fs::perms::owner_all);
         const std::string command = ScreensaverDefaultSetter::SaverCommand(programFolder);
+        // Nothing the host's settings program could break the entry at.
+        EXPECT_EQ(command.find_first_of("\\\t"), std::string::npos) << command;
+        EXPECT_EQ(command.substr(0, command.rfind(" -root")).find(' ', 4), std::string::npos) << command;
         int index = -1;
         const std::string settings = ScreensaverDefaultSetter::Edit("", command, index);
-        // The entry as the host takes it from the list.
-        const size_t start = settings.find("\"Saltmere\"  ") + 12;
-        std::string entry = settings.substr(start, settings.find("\t\\n", start) - start);
-        std::string unescaped;
-        for (size_t i = 0; i < entry.size(); ++i)
-            unescaped += entry[i] == '\\' && i + 1 < entry.size() ? entry[++i] : entry[i];
-        install.Write("run.sh", unescaped + "\n");
-        EXPECT_EQ(std::system(("sh '" + install.File("run.sh") + "'").c_str()), 0) << unescaped;
-        EXPECT_EQ(install.Read(std::string(folder) + "/ran.txt"), "1 -root\n") << unescaped;
+        install.Write("run.sh", "exec " + ScreensaverDefaultSetter::SelectedCommand(settings) + "\n");
+        EXPECT_EQ(std::system(("sh '" + install.File("run.sh") + "'").c_str()), 0) << command;
+        EXPECT_EQ(install.Read(std::string(folder) + "/ran.txt"), "1 -root\n") << command;
+        EXPECT_EQ(ScreensaverDefaultSetter::ProgramRun(command), programFolder + "/saltmere_saver");
     }
+
+    // A folder no entry can name is reported, and the file stays as it was.
+    for (const char* folder : {"/opt/back\\slash", "/opt/tab\there", "/opt/new\nline"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(ScreensaverDefaultSetter::SaverCommand(folder), "");
+        TestSupport::TempFolder home;
+        const std::string path = home.Write(".xscreensaver", HostFile);
+        ScreensaverDefaultSetter setter(path, ScreensaverDefaultSetter::SaverCommand(folder), true);
+        EXPECT_EQ(setter.SetAsDefault(), ScreensaverDefaultSetter::PathUnusable);
+        EXPECT_EQ(home.Read(".xscreensaver"), HostFile);
+        EXPECT_EQ(ScreensaverDefaultSetter::ResultTextKey(ScreensaverDefaultSetter::PathUnusable),
+                  "SCREENSAVER_DEFAULT_PATH_");
+    }
+}
+
+// The list as the host's settings program writes it back: every long line
+// wrapped at a blank with a backslash, a line end and tabs, also inside
+// quotes, and "-root" made "--root".
+const std::string Rewrapped = "mode:\t\tone\n"
+                              "selected:\t1\n"
+                              "programs:\t\t\t\t\t\t\t\t      \\\n"
+                              "\t\t\t\tmaze --root\t\t\t\t    \\n\\\n"
+                              "\t\t   \"Saltmere\" \t'/home/u/My Games/Salt\t\t\t      \\\n"
+                              "\t\t\t\t  mere/saltmere_saver' --root    \\n\\\n"
+                              "\t\t\t\tattraction --root\t\t\t    \\n\\\n"
+                              "\n";
+
+// The host's own reading of a list wrapped over lines: the entry is found
+// where it starts and replaced whole, never added a second time.
+TEST(ScreensaverDefaultSetterTest, AnEntryTheHostWroteOverSeveralLinesIsReplacedWhole)
+{
+    const std::string command = ScreensaverDefaultSetter::SaverCommand("/home/u/My Games/Salt mere");
+    int index = -1;
+    const std::string edited = ScreensaverDefaultSetter::Edit(Rewrapped, command, index);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(edited, "mode:\t\tone\n"
+                      "selected:\t1\n"
+                      "programs:\t\t\t\t\t\t\t\t      \\\n"
+                      "\t\t\t\tmaze --root\t\t\t\t    \\n\\\n"
+                      "\t\t   \"Saltmere\"  " +
+                          command +
+                          "    \\n\\\n"
+                          "\t\t\t\tattraction --root\t\t\t    \\n\\\n"
+                          "\n");
+    int again = -1;
+    EXPECT_EQ(ScreensaverDefaultSetter::Edit(edited, command, again), edited);
+    EXPECT_EQ(again, 1);
+}
+
+// What the host runs from a file decides whether it was set: the selected
+// entry in the one-program mode, read over its continuation lines.
+TEST(ScreensaverDefaultSetterTest, TheFileRunsTheProgramOnlyWhenItsSelectedEntryStartsIt)
+{
+    const std::string folder = "/home/u/My Games/Salt mere";
+    const std::string command = ScreensaverDefaultSetter::SaverCommand(folder);
+    const std::string program = folder + "/saltmere_saver";
+    const std::string list = "programs: \\\n"
+                             "  maze -root \\n\\\n"
+                             "\t\t \"Saltmere\" \tenv\t\t\t\t\t      \\\n"
+                             "\t\t\t\t  \"/home/u/My${IFS%??}Games/Salt${IFS%??}mere/saltmere_saver\"   \\\n"
+                             "\t\t\t\t  --root\t\t\t\t    \\n\\\n"
+                             "\n";
+    struct Case {
+        const char* name;
+        std::string settings;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"wrapped over three lines, selected", "mode: one\nselected: 1\n" + list, true},
+        {"another entry selected", "mode: one\nselected: 0\n" + list, false},
+        {"a mode that picks at random", "mode: random\nselected: 1\n" + list, false},
+        {"selected past the list", "mode: one\nselected: 2\n" + list, false},
+        {"quoted path broken by the host's wrapping", Rewrapped, false},
+        {"switched off", "mode: one\nselected: 0\nprograms: -  \"Saltmere\"  " + command + " \\n\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScreensaverDefaultSetter::Runs(c.settings, command), c.runs);
+    }
+    EXPECT_EQ(ScreensaverDefaultSetter::ProgramRun(ScreensaverDefaultSetter::SelectedCommand(cases[0].settings)),
+              program);
+    // The quoted form the host breaks is read as the shell reads it.
+    EXPECT_EQ(ScreensaverDefaultSetter::ProgramRun("'/home/u/My\t\t      \t\t  Games/x' --root"),
+              "/home/u/My\t\t      \t\t  Games/x");
+    EXPECT_EQ(ScreensaverDefaultSetter::ProgramRun("$(echo /bin/x) -root"), "");
 }
 
 TEST(ScreensaverDefaultSetterTest, TheSettingsFileAndTheProgramAreFoundWhereTheHostLooks)

@@ -169,8 +169,8 @@ protected:
     {
         std::string shown;
         const std::pair<const char*, const VantorEngine::GUIWindow*> windows[] = {
-            {"main", menu->mainMenuWindow->root},         {"page", page->pageWindow},
-            {"question", page->questionWindow->root},     {"done", page->doneWindow->root},
+            {"main", menu->mainMenuWindow->root},     {"page", page->pageWindow},
+            {"question", page->questionWindow->root}, {"done", page->doneWindow->root},
             {"options", page->optionsWindow->root},
         };
         for (const auto& [name, root] : windows)
@@ -299,6 +299,40 @@ TEST_F(ScreensaverPagePointerTest, TheOptionsChangeAndAreSavedInTheActiveProfile
     EXPECT_EQ(saved.settings.exitMode, 3);
     EXPECT_EQ(saved.settings.showCursor, 0);
     EXPECT_EQ(saved.name, u"Marina");
+}
+
+// The screensaver's settings program changed the tank in the profile while
+// the game ran with the values it read at its start; Done in the game writes
+// only what was changed in its window, and the game's own saves keep the
+// settings program's tank.
+TEST_F(ScreensaverPagePointerTest, DoneKeepsWhatTheSettingsProgramChangedMeanwhile)
+{
+    engine->config->SetValue("ss_aquarium_index", "3");
+    engine->config->SetValue("ss_exit_mode", "2");
+    profile->settings.aquariumIndex = 3;
+    profile->settings.exitMode = 2;
+    ASSERT_TRUE(profile->Save());
+    {
+        Profile settingsProgram(engine->log, engine->fileManager, profile->fileName, profile->UserDataFolder);
+        settingsProgram.settings.aquariumIndex = GUIScreensaverOptionsWindow::RandomAquarium;
+        ASSERT_TRUE(settingsProgram.Save());
+    }
+    OpenPage();
+    GUIScreensaverOptionsWindow* options = page->optionsWindow;
+    Click(page->optionsButton);
+    ASSERT_TRUE(FramesUntilFaded(options->control.get()));
+    EXPECT_EQ(options->aquariumIndex, 3);
+    Click(options->exitModeRight);
+    Click(options->doneButton);
+    ASSERT_EQ(Shown(), "page");
+
+    Profile saved(engine->log, engine->fileManager, profile->fileName, profile->UserDataFolder);
+    EXPECT_EQ(saved.settings.aquariumIndex, GUIScreensaverOptionsWindow::RandomAquarium);
+    EXPECT_EQ(saved.settings.exitMode, 3);
+    ASSERT_TRUE(profile->Save());
+    Profile savedByTheGame(engine->log, engine->fileManager, profile->fileName, profile->UserDataFolder);
+    EXPECT_EQ(savedByTheGame.settings.aquariumIndex, GUIScreensaverOptionsWindow::RandomAquarium);
+    EXPECT_EQ(savedByTheGame.settings.exitMode, 3);
 }
 
 // Set as default in a home folder of the test's own, with the host's program
@@ -531,8 +565,9 @@ TEST_F(ScreensaverPageWindowsTest, EveryTextOfThePageFitsInEachLanguage)
     for (const char* title :
          {"SCREENSAVER_DEFAULT_QUESTION_TITLE", "SCREENSAVER_DEFAULT_DONE_TITLE", "SCREENSAVER_DEFAULT_FAILED_TITLE"})
         places.push_back({title, GUIMenuText::FontTitle, 512.0f});
-    for (const char* lines : {"SCREENSAVER_DEFAULT_QUESTION_", "SCREENSAVER_DEFAULT_DONE_",
-                              "SCREENSAVER_DEFAULT_FAILED_", "SCREENSAVER_DEFAULT_NO_HOST_"})
+    for (const char* lines :
+         {"SCREENSAVER_DEFAULT_QUESTION_", "SCREENSAVER_DEFAULT_DONE_", "SCREENSAVER_DEFAULT_FAILED_",
+          "SCREENSAVER_DEFAULT_NO_HOST_", "SCREENSAVER_DEFAULT_PATH_", "SCREENSAVER_DEFAULT_UNCHECKED_"})
         for (int i = 0; i < 4; ++i)
             places.push_back({lines + std::to_string(i), GUIMenuText::FontBody, 512.0f});
     for (int i = 0; i < 2; ++i)

@@ -1,0 +1,146 @@
+#include "platform/seam/ServerDesktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+// Windows may vanish while they are looked at: such errors are expected.
+std::atomic<bool> failed{false};
+
+int NoteError(Display*, XErrorEvent*)
+{
+    failed = true;
+    return 0;
+}
+
+template <typename Requests>
+bool Succeeds(Display* display, Requests requests)
+{
+    XSync(display, False);
+    failed = false;
+    XErrorHandler previous = XSetErrorHandler(NoteError);
+    const bool done = requests();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return done && !failed;
+}
+
+bool HasTitle(Display* display, Window window, const std::string& titleStart)
+{
+    XTextProperty name{};
+    bool same = false;
+    if (XGetWMName(display, window, &name) && name.value) {
+        same = std::string(reinterpret_cast<const char*>(name.value), name.nitems)
+                   .compare(0, titleStart.size(), titleStart) == 0;
+        XFree(name.value);
+    }
+    return same;
+}
+
+Window Find(Display* display, Window window, const std::string& titleStart, int depth)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return 0;
+    if (attributes.map_state == IsViewable && HasTitle(display, window, titleStart))
+        return window;
+    if (depth > 4)
+        return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = Find(display, children[i], titleStart, depth + 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+ServerDesktop::ServerDesktop()
+{
+    display = XOpenDisplay(nullptr);
+}
+
+ServerDesktop::~ServerDesktop()
+{
+    if (display)
+        XCloseDisplay(static_cast<Display*>(display));
+}
+
+bool ServerDesktop::WindowManagerRuns() const
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection)
+        return false;
+    const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool runs = false;
+    if (XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &left, &data) == Success &&
+        data) {
+        runs = type == XA_WINDOW && count == 1 && *reinterpret_cast<Window*>(data) != 0;
+        XFree(data);
+    }
+    return runs;
+}
+
+NativeWindowId ServerDesktop::FindWindow(const std::string& titleStart) const
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection)
+        return 0;
+    Window found = 0;
+    Succeeds(connection, [&] {
+        found = Find(connection, DefaultRootWindow(connection), titleStart, 0);
+        return true;
+    });
+    return found;
+}
+
+bool ServerDesktop::ScreenOrigin(NativeWindowId id, int& x, int& y) const
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection || id == 0)
+        return false;
+    Window child = 0;
+    return Succeeds(connection, [&] {
+        return XTranslateCoordinates(connection, id, DefaultRootWindow(connection), 0, 0, &x, &y, &child) != 0;
+    });
+}
+
+void ServerDesktop::Focus(NativeWindowId id)
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection || id == 0)
+        return;
+    Succeeds(connection, [&] {
+        XSetInputFocus(connection, id, RevertToPointerRoot, CurrentTime);
+        return true;
+    });
+}
+
+NativeWindowId ServerDesktop::FocusWindow() const
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(connection, &focus, &revert);
+    return focus > PointerRoot ? focus : 0;
+}
+
+} // namespace platform

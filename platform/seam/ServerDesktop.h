@@ -1,0 +1,38 @@
+#pragma once
+// The desktop as another program sees it on the X server: whether a window
+// manager runs, the top-level windows by their titles and where they lie on
+// the screen, and the keyboard focus. For tests that find our windows where
+// a window manager put them, and move the focus as a user or a window
+// manager does.
+#include "platform/window/NativeWindowId.h"
+
+#include <string>
+
+namespace platform {
+
+class ServerDesktop {
+public:
+    // Opens a connection of its own; Available() is false without an X server.
+    ServerDesktop();
+    ~ServerDesktop();
+    ServerDesktop(const ServerDesktop&) = delete;
+    ServerDesktop& operator=(const ServerDesktop&) = delete;
+
+    bool Available() const { return display != nullptr; }
+    // A window manager has taken over the screen (it announces itself on the
+    // root window, as the window-manager conventions ask).
+    bool WindowManagerRuns() const;
+    // A viewable window whose title starts so, anywhere in the window tree
+    // (under a window manager, inside its frame); 0 when there is none.
+    NativeWindowId FindWindow(const std::string& titleStart) const;
+    // The screen position of a window's top-left corner; false when it is gone.
+    bool ScreenOrigin(NativeWindowId id, int& x, int& y) const;
+    // Gives the window the keyboard focus, as a window manager does.
+    void Focus(NativeWindowId id);
+    NativeWindowId FocusWindow() const;
+
+private:
+    void* display = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/seam/ServerKeyboard.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace platform {
+
+ServerKeyboard::ServerKeyboard()
+{
+    Display* connection = XOpenDisplay(nullptr);
+    if (!connection)
+        return;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(connection, &eventBase, &errorBase, &major, &minor)) {
+        XCloseDisplay(connection);
+        return;
+    }
+    display = connection;
+}
+
+ServerKeyboard::~ServerKeyboard()
+{
+    if (display)
+        XCloseDisplay(static_cast<Display*>(display));
+}
+
+bool ServerKeyboard::Tap(const std::string& keyName)
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection)
+        return false;
+    const KeySym symbol = XStringToKeysym(keyName.c_str());
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(connection, symbol);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(connection, code, True, CurrentTime);
+    XSync(connection, False);
+    XTestFakeKeyEvent(connection, code, False, CurrentTime);
+    XSync(connection, False);
+    return true;
+}
+
+} // namespace platform
