@@ -53,20 +53,24 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# True once the process has exited (a zombie until its parent waits for it).
+# Milliseconds on the wall clock, without starting a process.
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+# True once the process has exited (a zombie until its parent waits for it,
+# gone once it has). Shell builtins only: the poll starts no process.
 ended() {
-    local state
-    state="$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)"
-    [ -z "$state" ] || [ "$state" = Z ]
+    local line state
+    read -r line 2>/dev/null <"/proc/$1/stat" || return 0
+    state="${line##*) }"
+    [ "${state:0:1}" = Z ]
 }
-# Milliseconds from now until the process has exited (at most 30 s).
+# Milliseconds from now until the process has exited (at most 30 s), polled
+# without pause.
 time_end() {
-    local t0
+    local t0 now
     t0="$(now_ms)"
-    for _ in $(seq 30000); do
-        ended "$1" && break
-        sleep 0.001
+    now="$t0"
+    while ! ended "$1" && [ $((now - t0)) -lt 30000 ]; do
+        now="$(now_ms)"
     done
     echo $(($(now_ms) - t0))
 }
@@ -145,7 +149,7 @@ for _ in $(seq 150); do
     sleep 0.1
 done
 host_log="$host_home/.local/share/Brindlecraft/Saltmere/Saltmere Screensaver.html"
-saver_pid() { pgrep -u "$host_user" -f "$work/stage/saltmere_saver" | head -n1; }
+saver_pid() { pgrep -u "$host_user" -f "$work/stage/saltmere_saver" | head -n1 || true; }
 : >"$work/host.txt"
 echo "host's ending, $rounds round(s) (ms from -deactivate to the saver gone):"
 for round in $(seq "$rounds"); do
@@ -161,11 +165,9 @@ for round in $(seq "$rounds"); do
     sleep 2
     t0="$(now_ms)"
     as_host xscreensaver-command -deactivate >/dev/null
-    for _ in $(seq 30000); do
-        [ -z "$(saver_pid)" ] && break
-        sleep 0.001
-    done
+    while [ -n "$(saver_pid)" ] && [ $(($(now_ms) - t0)) -lt 30000 ]; do :; done
     ms=$(($(now_ms) - t0))
+    [ -z "$(saver_pid)" ] || ps -o pid,ppid,stat,args -u "$host_user" >&2
     echo "  round $round: $ms ms"
     echo "$ms" >>"$work/host.txt"
     sleep 1
