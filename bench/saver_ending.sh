@@ -43,14 +43,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of its own, numbered by the server, open to every local user.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "the virtual X server did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$root/bench/own_display.sh"
+start_own_display "$work" -ac
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
 # Milliseconds on the wall clock, without starting a process.
