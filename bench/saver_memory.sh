@@ -29,15 +29,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of its own, numbered by the server.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "the virtual X server did not start" >&2; exit 2; }
-
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$root/bench/own_display.sh"
+start_own_display "$work"
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 settings="$XDG_DATA_HOME/Brindlecraft/Saltmere"

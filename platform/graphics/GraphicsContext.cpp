@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 std::atomic<uint64_t> nextContextId{1};
 std::function<void()> duringNextCopy;
+std::function<void()> afterEachPresent;
 
 // Every context is one more user of the video system, which stays up until its
 // last window, input device or context is gone.
@@ -189,6 +190,17 @@ void GraphicsContext::CopyToWindow(const uint32_t* pixels, uint32_t width, uint3
 void GraphicsContext::DuringNextCopyForTests(std::function<void()> action)
 {
     duringNextCopy = std::move(action);
+}
+
+void GraphicsContext::AfterEachPresentForTests(std::function<void()> action)
+{
+    afterEachPresent = std::move(action);
+}
+
+void GraphicsContext::FramePresented()
+{
+    if (afterEachPresent)
+        afterEachPresent();
 }
 
 void GraphicsContext::DrawableSize(uint32_t& width, uint32_t& height) const

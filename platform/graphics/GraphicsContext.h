@@ -41,6 +41,10 @@ public:
     // The test seam: runs once, in the next copy, between the picture's
     // reading back and its reaching the window.
     static void DuringNextCopyForTests(std::function<void()> action);
+    // The test seam: runs after every frame a device has presented, until it
+    // is given an empty action. FramePresented is the device's call.
+    static void AfterEachPresentForTests(std::function<void()> action);
+    static void FramePresented();
     // Fills the capabilities of the current context: texture units (at most
     // `maxUnits`), texture size, lights and anisotropy.
     static void ReadCapabilities(GraphicsDeviceInfo& info, uint32_t maxUnits);

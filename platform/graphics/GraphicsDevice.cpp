@@ -540,6 +540,7 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
         glReadBuffer(GL_BACK);
     }
     DeleteDeferredTextures();
+    GraphicsContext::FramePresented();
     return GraphicsResult::Ok;
 }
 

@@ -237,4 +237,9 @@ void TestSeam::DuringNextEmbeddedPresent(std::function<void()> action)
     GraphicsContext::DuringNextCopyForTests(std::move(action));
 }
 
+void TestSeam::AfterEachPresent(std::function<void()> action)
+{
+    GraphicsContext::AfterEachPresentForTests(std::move(action));
+}
+
 } // namespace platform

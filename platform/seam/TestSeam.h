@@ -54,6 +54,10 @@ public:
     // Runs the action once, in the middle of showing the next picture of an
     // embedded window (after it is read back, before it reaches the window).
     static void DuringNextEmbeddedPresent(std::function<void()> action);
+    // Runs the action after every frame a graphics device presents, until it
+    // is given an empty one: a test's manual clock moved on by each frame, so
+    // that what runs on its own timers takes the same frames on any machine.
+    static void AfterEachPresent(std::function<void()> action);
 };
 
 } // namespace platform

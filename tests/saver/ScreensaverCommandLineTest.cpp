@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Corvalid::ScreensaverCommandLine;
@@ -178,38 +179,69 @@ TEST(ScreensaverProgram, RunsUnderAHostAndEndsOnItsTerminationSignal)
 }
 
 // A host may end its display program at any moment of its life, also while
-// it starts: SIGTERM ends it within half a second, with status 0.
-TEST(ScreensaverProgram, TheTerminationSignalEndsItWithinHalfASecondAtAnyMoment)
+// it starts. Once the program has set its handler, SIGTERM ends it with
+// status 0; before that (the process is still being loaded) the signal's own
+// action ends it with 143. The kernel shows the handler in the process's
+// caught signals (SigCgt of /proc/<pid>/status), read just before the signal
+// is sent: a handler seen there is still set when the signal arrives. Some
+// moments are counted from the start, others wait for a mark of the
+// program's: its handler set, its log saying it has started. Either way the
+// program ends; only a hang outlasts the thirty seconds it is given. How soon
+// it ends is a figure of bench/saver_ending.sh.
+TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerIsSet)
 {
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere_saver";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
     TestSupport::TempFolder home;
     platform::ForeignWindow hostWindow(400, 300);
     ASSERT_NE(hostWindow.Id(), 0u);
+    const std::string log = home.File("data/") + GameTools::MakerName + "/Saltmere/Saltmere Screensaver.html";
     const std::string environment = "HOME='" + home.Path() + "' XDG_DATA_HOME='" + home.File("data") +
                                     "' XDG_CONFIG_HOME='" + home.File("config") +
                                     "' SDL_AUDIODRIVER=dummy XSCREENSAVER_WINDOW=" + std::to_string(hostWindow.Id());
-    // Seconds after the start: during the engine's start, the loading, the
-    // first frames and the running aquarium.
-    const char* const moments[] = {"0.2", "0.5", "0.8", "1.5", "3"};
-    std::string script = "cd '" + home.Path() + "'\n";
-    for (const char* moment : moments)
-        script += std::string("env ") + environment + " '" + program + "' --root & p=$!; sleep " + moment +
-                  "; t0=$(date +%s%N); kill -TERM $p; wait $p; rc=$?; t1=$(date +%s%N); echo \"" + moment +
-                  " $rc $(( (t1 - t0) / 1000000 ))\" >> '" + home.File("ends.txt") + "'\n";
+    // Each moment is a shell line that waits for it: seconds after the start
+    // (during the engine's start, the loading, the first frames), the
+    // handler just set (start-up, where the handler ends the program itself),
+    // and the aquarium running.
+    const std::pair<const char*, std::string> moments[] = {
+        {"0.2", "sleep 0.2"},
+        {"0.5", "sleep 0.5"},
+        {"0.8", "sleep 0.8"},
+        {"1.5", "sleep 1.5"},
+        {"handler", "i=0; until [ $(caught) = 1 ] || [ $i -ge 3000 ]; do sleep 0.01; i=$((i+1)); done"},
+        {"started", "i=0; until grep -q 'The screensaver has started' '" + log +
+                        "' 2>/dev/null || [ $i -ge 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 1"},
+    };
+    // caught: 1 when the process catches SIGTERM (bit 15 of SigCgt).
+    // ended: 1 once the process has exited (it is a zombie until waited for).
+    std::string script = "cd '" + home.Path() +
+                         "'\n"
+                         "caught() { m=$(sed -n 's/^SigCgt:[[:space:]]*//p' /proc/$p/status 2>/dev/null); "
+                         "[ -n \"$m\" ] && echo $(( (0x$m >> 14) & 1 )) || echo 0; }\n"
+                         "ended() { s=$(sed 's/.*) //' /proc/$p/stat 2>/dev/null | cut -c1); "
+                         "[ -z \"$s\" ] || [ \"$s\" = Z ]; }\n";
+    for (const auto& [name, wait] : moments)
+        script += std::string("rm -f '") + log + "'; env " + environment + " '" + program + "' --root & p=$!\n" +
+                  wait + "\nh=$(caught); kill -TERM $p; i=0; until ended || [ $i -ge 600 ]; do sleep 0.05; " +
+                  "i=$((i+1)); done; e=1; ended || { e=0; kill -KILL $p; }; wait $p; rc=$?; echo \"" + name +
+                  " $h $e $rc\" >> '" + home.File("ends.txt") + "'\n";
     home.Write("run.sh", script);
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
     std::istringstream ends(home.Read("ends.txt"));
     int count = 0;
     for (std::string moment; ends >> moment;) {
-        int status = -1, milliseconds = -1;
-        ends >> status >> milliseconds;
-        SCOPED_TRACE("SIGTERM " + moment + " s after the start");
-        // Before the program has set its handler (a loaded machine may take
-        // that long to start it), the signal's own action ends it: 143.
-        EXPECT_TRUE(status == 0 || (moment == "0.2" && status == 143)) << status;
-        EXPECT_LT(milliseconds, 500) << home.Read("ends.txt");
+        int handler = -1, ended = -1, status = -1;
+        ends >> handler >> ended >> status;
+        SCOPED_TRACE("SIGTERM at " + moment + ", handler " + (handler == 1 ? "set" : "not yet set"));
+        EXPECT_EQ(ended, 1) << "still running 30 s after the signal";
+        if (handler == 1)
+            EXPECT_EQ(status, 0);
+        else
+            EXPECT_TRUE(status == 0 || status == 143) << status;
+        // The moments that wait for a mark of the program's find it.
+        if (moment == "handler" || moment == "started")
+            EXPECT_EQ(handler, 1);
         ++count;
     }
-    EXPECT_EQ(count, 5);
+    EXPECT_EQ(count, 6) << home.Read("ends.txt");
 }

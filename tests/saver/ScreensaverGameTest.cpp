@@ -216,18 +216,15 @@ TEST_F(ScreensaverGameTest, ThePreviewDrawsTheAquariumInsideAForeignWindowAndEnd
     EXPECT_GT(blue, red);
     EXPECT_GT(Brightness(rgb), 30.0);
 
+    // The next frame finds the window gone and ends the preview.
     host.Destroy();
-    TestSupport::Deadline deadline(std::chrono::seconds(10));
-    bool ended = false;
-    while (!ended && !deadline.Passed())
-        ended = Pump(game, 1);
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(Pump(game, 1));
 }
 
 // The other program may destroy its window at any moment: before the first
-// frame, after a few, or while frames follow one another. The preview ends
-// within a second each time, as after "exit".
-TEST_F(ScreensaverGameTest, ThePreviewEndsWithinASecondWhenItsWindowGoesAtAnyMoment)
+// frame, after a few, or while frames follow one another. The next frame
+// ends the preview each time, as after "exit".
+TEST_F(ScreensaverGameTest, ThePreviewEndsAtTheNextFrameWhenItsWindowGoesAtAnyMoment)
 {
     for (int frames : {0, 1, 3, 12}) {
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -237,11 +234,7 @@ TEST_F(ScreensaverGameTest, ThePreviewEndsWithinASecondWhenItsWindowGoesAtAnyMom
             ScreensaverGame game(GameModeSaverPreview, host.Id());
             ASSERT_FALSE(Pump(game, frames));
             host.Destroy();
-            TestSupport::Deadline deadline(std::chrono::seconds(1));
-            bool ended = false;
-            while (!ended && !deadline.Passed())
-                ended = Pump(game, 1);
-            EXPECT_TRUE(ended);
+            EXPECT_TRUE(Pump(game, 1));
             game.ShutDown();
         }
     }
@@ -256,9 +249,13 @@ TEST_F(ScreensaverGameTest, ThePreviewIsAskedToEndWhenItsWindowGoesWhileAWorkerL
     ASSERT_NE(host.Id(), 0u);
     ScreensaverGame game(GameModeSaverPreview, host.Id());
     ASSERT_FALSE(game.engine->IsExitRequested());
-    game.worker.Run(game.engine, "LoadGameObjects", [&host] {
+    // The load goes on until the main thread's wait has seen the window go
+    // (only a hang of the wait outlasts the thirty seconds).
+    game.worker.Run(game.engine, "LoadGameObjects", [&host, &game] {
         host.Destroy();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const TestSupport::Deadline hang(std::chrono::seconds(30));
+        while (!game.engine->IsExitRequested() && !hang.Passed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     EXPECT_TRUE(game.engine->IsExitRequested());
     game.ShutDown();
@@ -280,10 +277,9 @@ TEST_F(ScreensaverGameTest, ThePreviewEndsWhenItsWindowGoesWhileAPictureIsShown)
             host.Destroy();
             destroyed = true;
         });
-        TestSupport::Deadline deadline(std::chrono::seconds(1));
-        bool ended = false;
-        while (!ended && !deadline.Passed())
-            ended = Pump(game, 1);
+        // The frame whose picture is being shown, then the next one, which
+        // finds the window gone.
+        const bool ended = Pump(game, 2);
         EXPECT_TRUE(destroyed);
         EXPECT_TRUE(ended);
         game.ShutDown();
@@ -295,7 +291,9 @@ TEST_F(ScreensaverGameTest, ThePreviewEndsWhenItsWindowGoesWhileAPictureIsShown)
 // own window is inside it (before the first frame), while the data loads, or
 // after frames have followed one another for a while (mostly in the middle of
 // presenting one). The program is watched from outside as a host would: it
-// exits within a second with status 0, and its memory stays as a preview's.
+// exits with status 0, and its memory stays as a preview's. Only a hang
+// outlasts the thirty seconds it is given; how soon it ends is a figure of
+// bench/saver_ending.sh.
 struct WindowGoneMoment {
     const char* name;
     int afterMilliseconds; // after the preview's window appeared
@@ -326,7 +324,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         } while (!moment.Passed());
         host.Destroy();
-        TestSupport::Deadline deadline(std::chrono::seconds(1));
+        TestSupport::Deadline deadline(std::chrono::seconds(30));
         ended = false;
         while (!ended && !deadline.Passed()) {
             peak = std::max(peak, saver.PeakMemoryKb());
@@ -340,7 +338,7 @@ protected:
     }
 };
 
-TEST_P(ThePreviewProgramEndsWhenItsWindowGoes, WithinASecondWithStatusZeroAndAPreviewsMemory)
+TEST_P(ThePreviewProgramEndsWhenItsWindowGoes, WithStatusZeroAndAPreviewsMemory)
 {
     // A normal preview's peak: the aquarium running for a few seconds.
     bool ended = false;

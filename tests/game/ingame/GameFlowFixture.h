@@ -101,13 +101,19 @@ protected:
         game->firstScreen = nullptr;
         // The same levels' chances in every run.
         VantorEngine::RandomSeed = 5;
+        // Hidden, with the focus held through the seam. The window was shown
+        // while the game started and may have had the real focus: the X
+        // server's word that it lost it comes in whenever the server gets to
+        // it, and would pause the level in play at that moment.
         game->engine->window->handle->Hide();
+        platform::TestSeam::HoldFocus(Handle(), true);
         game->taskPlanner->ShowMainMenu(true);
     }
     void TearDown() override
     {
         if (game) {
             game->engine->controls->SetRelativeMouse(false);
+            platform::TestSeam::ReleaseFocus(Handle());
             platform::TestSeam::InjectFocus(*game->engine->window->handle, false);
             Pump();
         }
@@ -132,7 +138,6 @@ protected:
     // game 20 ms after the last one. With readBack the picture is kept.
     void Frame(bool readBack = false, uint64_t milliseconds = 20)
     {
-        platform::TestSeam::InjectFocus(Handle(), true);
         Pump();
         platform::AdvanceManualClock(milliseconds * 1000000ull);
         game->Frame();

@@ -27,7 +27,8 @@ using Corvalid::GUIFirstScreenWindow;
 
 class FirstScreenTest : public MenusFixture {
 protected:
-    float ClockNow() const { return engine->timeManager->defaultTimer->GetTime(); }
+    // Seconds on the platform's clock, exact to the millisecond.
+    static float ClockNow() { return float(platform::TickCount()) / 1000.0f; }
     void Set(const std::string& name, const std::string& value) { engine->config->SetValue(name, value); }
 };
 
@@ -45,8 +46,9 @@ TEST_F(FirstScreenTest, TheLogosComeOneAfterAnotherThenTheLoadingScreenStandsWit
         {"game_with_portal", true, true, {"portal", "studio", "game", "loading"}, 10.5f + 1.5f},
         {"screensaver", false, true, {"loading"}, 1.5f},
     };
-    // The pictures read once beforehand: the windows share them, so the
-    // sequence's own time is what the clock measures.
+    // The pictures read once beforehand: the windows share them. Each frame
+    // moves the clock on by 50 ms, so the clock measures the sequence's own
+    // length in its frames, whatever the machine's pace.
     std::vector<VantorEngine::GUIWindow*> preloaded;
     for (const std::string& picture :
          {GUIFirstScreenWindow::LoadingScreenPicture, GUIFirstScreenWindow::PublisherLogoPicture,
@@ -67,7 +69,7 @@ TEST_F(FirstScreenTest, TheLogosComeOneAfterAnotherThenTheLoadingScreenStandsWit
         std::unique_ptr<GUIFirstScreenWindow> screen;
         float took = 0.0f;
         {
-            FastClock clock(3);
+            FrameClock clock;
             engine->config->SetCommandIdle("sc_start_movie_record", false);
             const float start = ClockNow();
             screen =
@@ -87,9 +89,11 @@ TEST_F(FirstScreenTest, TheLogosComeOneAfterAnotherThenTheLoadingScreenStandsWit
             engine->config->SetCommandIdle("sc_stop_movie_record", false);
             GameFrame();
         }
-        // Each frame takes clock time of its own.
+        // The sequence's designed length and the one frame that shows the
+        // loading text: nothing lingers. Its length in real time is a figure
+        // of the start-up benchmark.
         EXPECT_GE(took, c.seconds);
-        EXPECT_LT(took, c.seconds + 2.0f);
+        EXPECT_LE(took, c.seconds + 0.06f);
 
         // What the movie saw, in order, leaving out the dark frames between.
         char name[64];
@@ -137,7 +141,7 @@ TEST_F(FirstScreenTest, OnceStartedTheFadeOutTakesTwoSecondsTheFirstThirdOpaque)
 {
     std::unique_ptr<GUIFirstScreenWindow> screen;
     {
-        FastClock clock;
+        FrameClock clock;
         screen = std::make_unique<GUIFirstScreenWindow>(texts.get(), engine.get(), helper.get(), fonts.get(), false);
     }
     // Nothing fades until the owner starts it.
@@ -182,7 +186,7 @@ TEST_F(FirstScreenTest, OnTheFirstStartTheQualityIsDetectedBehindTheLoadingScree
     Set("r_graphics_quality", "7");
     std::unique_ptr<GUIFirstScreenWindow> screen;
     {
-        FastClock clock;
+        FrameClock clock;
         screen = std::make_unique<GUIFirstScreenWindow>(texts.get(), engine.get(), helper.get(), fonts.get(), false);
     }
     ASSERT_NE(screen->detector, nullptr);
@@ -197,7 +201,7 @@ TEST_F(FirstScreenTest, OnTheFirstStartTheQualityIsDetectedBehindTheLoadingScree
         EXPECT_GT(CountBright(200, line, 600, line + 16), 10) << line;
 
     {
-        FastClock clock(20);
+        FrameClock clock;
         for (int i = 0; i < 4000 && !screen->done; ++i) {
             engine->controls->keysBlocked = false;
             screen->Update();

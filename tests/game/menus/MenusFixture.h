@@ -5,7 +5,7 @@
 // the application makes them, and a user-data folder of the test's own.
 // Frames run as the game runs them; input goes through the platform's seam.
 // A fast clock lets the screens that run on their own timers pass in a
-// fraction of their real time.
+// fraction of their real time; a frame clock moves on with the frames alone.
 #include "engine/core/Config.h"
 #include "game/widgets/GUIGameCursor.h"
 #include "gametools/Fonts.h"
@@ -13,6 +13,7 @@
 #include "gametools/GameSounds.h"
 #include "gametools/GameTexts.h"
 #include "platform/folders/Folders.h"
+#include "platform/seam/TestSeam.h"
 #include "platform/time/Time.h"
 #include "tests/engine/gui/GUITestEngine.h"
 
@@ -54,6 +55,27 @@ public:
 private:
     std::atomic<bool> stop{false};
     std::thread ticker;
+};
+
+// While it lives, the platform's clocks run on the manual clock, which every
+// frame presented moves on by the same step: what runs on its own timers
+// takes the same frames and the same clock time however long the machine
+// takes to draw them.
+class FrameClock {
+public:
+    explicit FrameClock(uint64_t frameMilliseconds = 50)
+    {
+        platform::SetManualClock(true);
+        platform::TestSeam::AfterEachPresent(
+            [frameMilliseconds] { platform::AdvanceManualClock(frameMilliseconds * 1000000ull); });
+    }
+    ~FrameClock()
+    {
+        platform::TestSeam::AfterEachPresent(nullptr);
+        platform::SetManualClock(false);
+    }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
 };
 
 class MenusFixture : public GUITest::GUIEngineFixture {

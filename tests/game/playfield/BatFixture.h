@@ -41,26 +41,21 @@ protected:
         camera = std::make_unique<Corvalid::GameCamera>(engine.get());
         barrier = std::make_unique<Corvalid::Barrier>(engine.get(), nullptr, effects.get());
         bat = std::make_unique<Corvalid::Bat>(engine.get(), effects.get(), barrier.get(), nullptr);
-        // Hidden, and given the focus through the seam: a hidden window never
-        // takes the real focus, so windows of tests running beside this one
-        // cannot take it (and the mouse with it) away.
-        // The window had the real focus before it was hidden: its loss comes
-        // in from the X server some moments later, and must come before the
-        // focus given through the seam.
+        // Hidden, and with the focus held through the seam: a hidden window
+        // never takes the real focus, so windows of tests running beside this
+        // one cannot take it (and the mouse with it) away. The window may have
+        // had the real focus before it was hidden: its loss comes in from the
+        // X server whenever the server gets to it, and is dropped.
         Handle().Hide();
-        for (int i = 0; i < 10; ++i) {
+        platform::TestSeam::HoldFocus(Handle(), true);
+        for (int i = 0; i < 50 && !platform::InputHub::AnyWindowFocused(); ++i)
             PumpMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        for (int i = 0; i < 50 && !platform::InputHub::AnyWindowFocused(); ++i) {
-            platform::TestSeam::InjectFocus(Handle(), true);
-            PumpMessages();
-        }
         Play(0.0f);
     }
     ~BatFixture() override
     {
         engine->controls->SetRelativeMouse(false);
+        platform::TestSeam::ReleaseFocus(Handle());
         platform::TestSeam::InjectFocus(Handle(), false);
         PumpMessages();
         // Leaving relative mode puts the pointer back over the window, in

@@ -71,17 +71,14 @@ protected:
                                  &batSpeed);
         RandomSeed = 5;
         levels = std::make_unique<LevelManager>(engine->log, engine->fileManager);
-        // Hidden, and given the focus through the seam: windows of tests
-        // running beside this one cannot take the mouse away.
+        // Hidden, and with the focus held through the seam: windows of tests
+        // running beside this one cannot take the mouse away, and the real
+        // focus's loss, which comes in from the X server whenever the server
+        // gets to it, is dropped.
         Handle().Hide();
-        for (int i = 0; i < 10; ++i) {
+        platform::TestSeam::HoldFocus(Handle(), true);
+        for (int i = 0; i < 50 && !platform::InputHub::AnyWindowFocused(); ++i)
             Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        for (int i = 0; i < 50 && !platform::InputHub::AnyWindowFocused(); ++i) {
-            platform::TestSeam::InjectFocus(Handle(), true);
-            Pump();
-        }
         // As during play: the mouse moves the bat past any edge of the screen.
         engine->controls->SetRelativeMouse(true);
     }
@@ -90,6 +87,7 @@ protected:
         logic.reset();
         levels.reset();
         engine->controls->SetRelativeMouse(false);
+        platform::TestSeam::ReleaseFocus(Handle());
         platform::TestSeam::InjectFocus(Handle(), false);
         Pump();
         platform::Cursor::SetScreenPosition(0, 0);
