@@ -17,6 +17,9 @@
 #
 #     bench/peer_compare.sh [runs, 3] [WIDTHxHEIGHT, 800x600] [preset, high] [extra settings line ...]
 #
+# With PEER_COMPARE_PICTURES set to a folder, the screen at the end of each
+# run is left there as a picture.
+#
 # Needs xvfb-run, xdotool and briquolo (installed here when missing and the
 # script may use apt-get), and a build (build/dist/saltmere).
 set -euo pipefail
@@ -73,6 +76,8 @@ else
 fi
 start=$(samples)
 sleep 24
+# The screen at the end of the stretch, to see what was counted.
+[ -n "${PEER_COMPARE_PICTURES:-}" ] && xwd -root -silent | convert xwd:- "$PEER_COMPARE_PICTURES/$(basename "$out" .fps).png"
 kill $pid; wait $pid 2>/dev/null
 awk -v from=$((start + 6)) -v to=$((start + 46)) 'NR > from && NR <= to {print $NF}' "$home/fps" > "$out"
 rm -rf "$home"
@@ -100,4 +105,4 @@ for run in $(seq 1 "$runs"); do
 done
 ours=$(median < "$work/ours.medians")
 theirs=$(median < "$work/peer.medians")
-echo "$size $preset ${extra[*]}: ours $ours fps, peer $theirs fps, ratio $(awk -v a="$ours" -v b="$theirs" 'BEGIN {printf "%.2f", b > 0 ? a / b : 0}')"
+echo "$size $preset ${extra[*]}: ours $ours fps, peer $theirs fps, ratio $(awk -v a="$ours" -v b="$theirs" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')"
