@@ -79,6 +79,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -357,6 +358,11 @@ void BM_BusiestLevelFrameCpu(benchmark::State& state)
 
 void RegisterBenchmarks()
 {
+    // Seconds of frames for each level and setting: 4, or the number in
+    // BUSIEST_LEVEL_BENCH_SECONDS (bench/peer_compare.sh counts 24 with
+    // Mesa's HUD).
+    const char* given = std::getenv("BUSIEST_LEVEL_BENCH_SECONDS");
+    const double seconds = given && std::atof(given) > 0.0 ? std::atof(given) : 4.0;
     for (int setting = SettingCount - 1; setting >= 0; --setting)
         for (int which = 0; which < MeasuredCount; ++which) {
             const std::string name =
@@ -367,7 +373,7 @@ void RegisterBenchmarks()
                                          })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->MinTime(4.0);
+                ->MinTime(seconds);
         }
     benchmark::RegisterBenchmark("BM_BusiestLevelFrameCpu", BM_BusiestLevelFrameCpu)
         ->Unit(benchmark::kMillisecond)

@@ -15,7 +15,13 @@
 # (the median of each program's runs) and their ratio are printed, with the
 # load before each run.
 #
-#     bench/peer_compare.sh [runs, 3] [WIDTHxHEIGHT, 800x600] [preset, high] [extra settings line ...]
+# The busiest level is not open to a fresh profile: with "busiest" ours is
+# the level benchmark's game instead (build/bench/busiest_level_bench, the
+# busiest level at the preset for 24 seconds, started from the same settings
+# file, its mouse player through the input seam; at 800 x 600 only), counted
+# the same way over its last 20 seconds.
+#
+#     bench/peer_compare.sh [runs, 3] [WIDTHxHEIGHT, 800x600] [preset, high] [level: 1-1 or busiest, 1-1] [extra settings line ...]
 #
 # With PEER_COMPARE_PICTURES set to a folder, the screen at the end of each
 # run is left there as a picture.
@@ -27,7 +33,8 @@ cd "$(dirname "$0")/.."
 runs=${1:-3}
 size=${2:-800x600}
 preset=${3:-high}
-shift $(( $# < 3 ? $# : 3 ))
+level=${4:-1-1}
+shift $(( $# < 4 ? $# : 4 ))
 extra=("$@")
 width=${size%x*}
 height=${size#*x}
@@ -48,14 +55,20 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/run.sh" <<'EOS'
 #!/usr/bin/env bash
 set -u
-which=$1 out=$2 width=$3 height=$4 game=$5 peer=$6 settings=$7
+which=$1 out=$2 width=$3 height=$4 game=$5 peer=$6 settings=$7 preset=$8
 home=$(mktemp -d)
 export GALLIUM_HUD=fps GALLIUM_HUD_DUMP_DIR=$home LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy HOME=$home
 export XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
 # Screen places of points of the 800 x 600 interface (origin bottom-left).
 at() { echo $(( $1 * width / 800 )) $(( (600 - $2) * height / 600 )); }
 samples() { [ -f "$home/fps" ] && wc -l < "$home/fps" || echo 0; }
-if [ "$which" = ours ]; then
+if [ "$which" = busiest ]; then
+    BUSIEST_LEVEL_BENCH_SECONDS=24 "$(dirname "$game")/../bench/busiest_level_bench" \
+        --benchmark_filter="LevelFrameDrawn/busiest/$preset/" > "$home/out.log" 2>&1
+    tail -n 40 "$home/fps" | awk '{print $NF}' > "$out"
+    rm -rf "$home"
+    exit 0
+elif [ "$which" = ours ]; then
     mkdir -p "$XDG_DATA_HOME/Brindlecraft/Saltmere" "$XDG_CONFIG_HOME"
     cp "$settings" "$XDG_DATA_HOME/Brindlecraft/Saltmere/Saltmere.ini"
     "$game" > "$home/out.log" 2>&1 &
@@ -93,16 +106,16 @@ chmod +x "$work/run.sh"
 
 median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print 0; else if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 for run in $(seq 1 "$runs"); do
-    for which in ours peer; do
+    for which in $([ "$level" = busiest ] && echo busiest || echo ours) peer; do
         load=$(cut -d' ' -f1-3 /proc/loadavg)
         xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$work/run.sh" $which "$work/$which.$run.fps" \
-            "$width" "$height" "$game" "$peer" "$work/Saltmere.ini"
+            "$width" "$height" "$game" "$peer" "$work/Saltmere.ini" "$preset"
         m=$(median < "$work/$which.$run.fps")
         n=$(wc -l < "$work/$which.$run.fps")
         echo "$(date -u +%H:%M:%S) run $run $which: $m fps (median of $n samples), load before $load"
         echo "$m" >> "$work/$which.medians"
     done
 done
-ours=$(median < "$work/ours.medians")
+ours=$(cat "$work"/ours.medians "$work"/busiest.medians 2>/dev/null | median)
 theirs=$(median < "$work/peer.medians")
-echo "$size $preset ${extra[*]}: ours $ours fps, peer $theirs fps, ratio $(awk -v a="$ours" -v b="$theirs" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')"
+echo "$size $preset level $level ${extra[*]}: ours $ours fps, peer $theirs fps, ratio $(awk -v a="$ours" -v b="$theirs" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')"
