@@ -63,6 +63,8 @@ export XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
 at() { echo $(( $1 * width / 800 )) $(( (600 - $2) * height / 600 )); }
 samples() { [ -f "$home/fps" ] && wc -l < "$home/fps" || echo 0; }
 if [ "$which" = busiest ]; then
+    # Its pictures stay in the run's folder, which goes.
+    cd "$home"
     BUSIEST_LEVEL_BENCH_SECONDS=24 "$(dirname "$game")/../bench/busiest_level_bench" \
         --benchmark_filter="LevelFrameDrawn/busiest/$preset/" > "$home/out.log" 2>&1
     tail -n 40 "$home/fps" | awk '{print $NF}' > "$out"
