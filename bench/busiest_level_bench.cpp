@@ -139,8 +139,8 @@ LevelChoice FindBusiestLevel(Game& game)
 // every effect off.
 enum Setting { SettingLow, SettingMedium, SettingHigh, SettingOff, SettingCount };
 const char* const SettingNames[SettingCount] = {"low", "medium", "high", "off"};
-const char* const EffectSwitches[] = {"r_caustic",   "r_shadows", "r_plankton",       "r_particles",
-                                      "r_fish",      "r_chest_glow", "r_block_fragments"};
+const char* const EffectSwitches[] = {"r_caustic", "r_shadows",    "r_plankton",       "r_particles",
+                                      "r_fish",    "r_chest_glow", "r_block_fragments"};
 
 class Session {
 public:
@@ -159,9 +159,10 @@ public:
         if (setting == SettingOff)
             for (const char* name : EffectSwitches)
                 effectsOff += std::string(name) + " 0\r\n";
-        BenchSupport::WritePresetSettings(
-            folder / "data", BenchSupport::PresetSettings(SALTMERE_INSTALL_DIR, setting == SettingOff ? 2 : int(setting),
-                                                          "800x600x32", effectsOff));
+        BenchSupport::WritePresetSettings(folder / "data",
+                                          BenchSupport::PresetSettings(SALTMERE_INSTALL_DIR,
+                                                                       setting == SettingOff ? 2 : int(setting),
+                                                                       "800x600x32", effectsOff));
         game = std::make_unique<Game>(GameModeGame);
         platform::TestSeam::HoldFocus(*game->engine->window->handle, true);
         // The loading screen's fade-out is not what is measured.
@@ -367,10 +368,9 @@ void RegisterBenchmarks()
         for (int which = 0; which < MeasuredCount; ++which) {
             const std::string name =
                 std::string("BM_LevelFrameDrawn/") + MeasuredNames[which] + "/" + SettingNames[setting];
-            benchmark::RegisterBenchmark(name.c_str(),
-                                         [which, setting](benchmark::State& state) {
-                                             BM_LevelFrameDrawn(state, which, Setting(setting));
-                                         })
+            benchmark::RegisterBenchmark(
+                name.c_str(),
+                [which, setting](benchmark::State& state) { BM_LevelFrameDrawn(state, which, Setting(setting)); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->MinTime(seconds);

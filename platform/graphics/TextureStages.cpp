@@ -219,7 +219,7 @@ void TextureStages::ApplySampler(DeviceTexture& texture, Stage& stage)
         anisotropy = float(std::min(stage.anisotropy, maxAnisotropy));
     if (recording) {
         const auto linear = [](TextureFilter f) { return f == TextureFilter::Point ? f : TextureFilter::Linear; };
-        const TextureFilter mip = !mipmapped                        ? TextureFilter::None
+        const TextureFilter mip = !mipmapped                          ? TextureFilter::None
                                   : stage.mip == TextureFilter::Point ? TextureFilter::Point
                                                                       : TextureFilter::Linear;
         recorded.insert({uint32_t(&stage - stages), linear(stage.mag), linear(stage.min), mip, uint32_t(anisotropy)});

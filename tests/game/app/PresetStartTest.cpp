@@ -35,8 +35,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -51,17 +51,14 @@ std::string Describe(const Sampling& sampling)
 {
     std::ostringstream text;
     for (const platform::StageSampling& s : sampling)
-        text << " [stage " << s.stage << " mag " << int(s.magnify) << " min " << int(s.minify) << " mip "
-             << int(s.mip) << " anisotropy " << s.anisotropy << "]";
+        text << " [stage " << s.stage << " mag " << int(s.magnify) << " min " << int(s.minify) << " mip " << int(s.mip)
+             << " anisotropy " << s.anisotropy << "]";
     return text.str();
 }
 
 class PresetStartTest : public ::testing::Test {
 protected:
-    static std::filesystem::path Install()
-    {
-        return std::filesystem::path(platform::ProgramFolder()) / ".." / "dist";
-    }
+    static std::filesystem::path Install() { return std::filesystem::path(platform::ProgramFolder()) / ".." / "dist"; }
 
     // A game over the installed data with a fresh user folder holding
     // `settings`; frames run on the manual clock, 20 ms each.
@@ -243,8 +240,8 @@ TEST_F(PresetStartTest, HighIsCloserThanMediumToTheFrameAtAnisotropyFour)
         LevelOnePicture(BenchSupport::PresetSettings(Install(), 1, "800x600x32"), "medium");
     const double highDifference = FarDifference(high, reference);
     const double mediumDifference = FarDifference(medium, reference);
-    std::cout << "far floor and walls against anisotropy 4: high " << highDifference << ", medium "
-              << mediumDifference << std::endl;
+    std::cout << "far floor and walls against anisotropy 4: high " << highDifference << ", medium " << mediumDifference
+              << std::endl;
     EXPECT_LT(highDifference, mediumDifference);
 }
 
