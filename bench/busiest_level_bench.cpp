@@ -1,12 +1,14 @@
 // Level 1-1 and the busiest level of the default data set played in the
 // game program itself, at 800 x 600 in a window, at each graphics preset
-// (low, medium, high) and with every effect off, all in one run: the game
-// object over the build's installation folder, a profile, a new game started
-// at the level through the task queue, and a player that keeps the bat under
-// the lowest falling ball and launches every ball resting on it, its mouse
-// moved and clicked through the input seam. Frames run on the real clock, as
-// in the game. Between two settings the level is left and started again, so
-// that its scenery is built with the new switches.
+// (low, medium, high) and with every effect off, all in one run. For each
+// setting the game object starts anew over the build's installation folder
+// with a fresh user folder whose settings file holds the preset as the game
+// program's first start leaves it (bench/PresetSettings.h), so that the
+// device and the textures are made as the player's game makes them; then a
+// profile, a new game started at the level through the task queue, and a
+// player that keeps the bat under the lowest falling ball and launches every
+// ball resting on it, its mouse moved and clicked through the input seam.
+// Frames run on the real clock, as in the game.
 //
 // The busiest level is chosen when the benchmark starts, from the level
 // lists the data set installs: the level whose map has the most blocks,
@@ -34,6 +36,7 @@
 //   work and set every OpenGL state, but no triangle is drawn and nothing is
 //   swapped. Its CPU time (of the main thread) is the frame's CPU time
 //   outside the rasteriser (goal under 4 ms).
+#include "bench/PresetSettings.h"
 #include "bench/ResidentMemory.h"
 #include "tests/game/scenery/ScenePicture.h"
 
@@ -45,7 +48,6 @@
 #include "game/playfield/GameGeometry.h"
 #include "game/playfield/GameLogic.h"
 #include "game/playfield/LevelFiles.h"
-#include "game/session/ConfigApplier.h"
 #include "game/session/LevelManager.h"
 #include "game/session/Profile.h"
 #include "game/session/ProfileManager.h"
@@ -77,6 +79,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -136,23 +139,30 @@ LevelChoice FindBusiestLevel(Game& game)
 // every effect off.
 enum Setting { SettingLow, SettingMedium, SettingHigh, SettingOff, SettingCount };
 const char* const SettingNames[SettingCount] = {"low", "medium", "high", "off"};
-const char* const EffectSwitches[] = {"r_caustic",   "r_shadows", "r_plankton",       "r_particles",
-                                      "r_fish",      "r_chest_glow", "r_block_fragments"};
+const char* const EffectSwitches[] = {"r_caustic", "r_shadows",    "r_plankton",       "r_particles",
+                                      "r_fish",    "r_chest_glow", "r_block_fragments"};
 
 class Session {
 public:
-    Session()
-        : folder(std::filesystem::temp_directory_path() / ("busiest_level_" + std::to_string(std::random_device{}())))
+    // A game started on a fresh user folder at the setting's preset, as the
+    // game program starts once its quality detection chose that preset (the
+    // same settings file, so the same device states and textures).
+    explicit Session(Setting setting)
+        : setting(setting),
+          folder(std::filesystem::temp_directory_path() / ("busiest_level_" + std::to_string(std::random_device{}())))
     {
         platform::OverrideProgramFolder(SALTMERE_INSTALL_DIR);
         platform::OverrideCommonAppDataFolder((folder / "data").string());
         platform::OverrideUserConfigFolder((folder / "config").string());
         std::filesystem::create_directories(folder / "config");
-        // A later start at 800 x 600 in a window: no quality detection.
-        const std::filesystem::path settings = folder / "data" / "Brindlecraft" / "Saltmere";
-        std::filesystem::create_directories(settings);
-        std::ofstream(settings / "Saltmere.ini")
-            << "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\nr_graphics_quality 2\r\n";
+        std::string effectsOff;
+        if (setting == SettingOff)
+            for (const char* name : EffectSwitches)
+                effectsOff += std::string(name) + " 0\r\n";
+        BenchSupport::WritePresetSettings(folder / "data",
+                                          BenchSupport::PresetSettings(SALTMERE_INSTALL_DIR,
+                                                                       setting == SettingOff ? 2 : int(setting),
+                                                                       "800x600x32", effectsOff));
         game = std::make_unique<Game>(GameModeGame);
         platform::TestSeam::HoldFocus(*game->engine->window->handle, true);
         // The loading screen's fade-out is not what is measured.
@@ -176,10 +186,9 @@ public:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    // Leaves the level in play, applies the setting and starts the level
-    // afresh with a new game; then lets the blocks appear and the first ball
-    // be launched.
-    bool Play(int32_t stage, int32_t level, Setting setting)
+    // Leaves the level in play and starts the level afresh with a new game;
+    // then lets the blocks appear and the first ball be launched.
+    bool Play(int32_t stage, int32_t level)
     {
         if (stage < 0)
             return false;
@@ -187,12 +196,6 @@ public:
             game->taskPlanner->EndLevel(false);
             game->Frame();
         }
-        VantorEngine::Config* config = game->engine->config;
-        ConfigApplier(ConfigApplier::PresetFile(setting == SettingOff ? 2 : int(setting)), game->engine->log,
-                      game->engine->fileManager, config, false);
-        if (setting == SettingOff)
-            for (const char* name : EffectSwitches)
-                config->SetValue(name, "0");
         game->taskPlanner->NewGame();
         game->taskPlanner->StartLevel(stage, level);
         game->Frame();
@@ -239,6 +242,7 @@ public:
     // With "c_bat_speed" at 0.4 the bat moves 0.26 units per pixel.
     static constexpr float UnitsPerPixel = 0.26f;
 
+    const Setting setting;
     std::filesystem::path folder;
     std::unique_ptr<Game> game;
     LevelChoice busiest;
@@ -248,10 +252,14 @@ public:
 
 std::unique_ptr<Session> session;
 
-Session* TheSession()
+// The game at the setting: the one running, or a new one in place of a game
+// at another setting.
+Session* TheSession(Setting setting)
 {
-    if (!session)
-        session = std::make_unique<Session>();
+    if (!session || session->setting != setting) {
+        session.reset();
+        session = std::make_unique<Session>(setting);
+    }
     return session.get();
 }
 
@@ -275,9 +283,9 @@ struct FrameCounts {
 
 void BM_LevelFrameDrawn(benchmark::State& state, int which, Setting setting)
 {
-    Session& s = *TheSession();
+    Session& s = *TheSession(setting);
     const LevelChoice choice = Choice(s, which);
-    if (!s.Play(choice.stage, choice.level, setting)) {
+    if (!s.Play(choice.stage, choice.level)) {
         state.SkipWithError("the level could not be started");
         return;
     }
@@ -322,8 +330,8 @@ void BM_LevelFrameDrawn(benchmark::State& state, int which, Setting setting)
 
 void BM_BusiestLevelFrameCpu(benchmark::State& state)
 {
-    Session& s = *TheSession();
-    if (!s.Play(s.busiest.stage, s.busiest.level, SettingHigh)) {
+    Session& s = *TheSession(SettingHigh);
+    if (!s.Play(s.busiest.stage, s.busiest.level)) {
         state.SkipWithError("the busiest level could not be started");
         return;
     }
@@ -351,17 +359,21 @@ void BM_BusiestLevelFrameCpu(benchmark::State& state)
 
 void RegisterBenchmarks()
 {
-    for (int which = 0; which < MeasuredCount; ++which)
-        for (int setting = SettingCount - 1; setting >= 0; --setting) {
+    // Seconds of frames for each level and setting: 4, or the number in
+    // BUSIEST_LEVEL_BENCH_SECONDS (bench/peer_compare.sh counts 24 with
+    // Mesa's HUD).
+    const char* given = std::getenv("BUSIEST_LEVEL_BENCH_SECONDS");
+    const double seconds = given && std::atof(given) > 0.0 ? std::atof(given) : 4.0;
+    for (int setting = SettingCount - 1; setting >= 0; --setting)
+        for (int which = 0; which < MeasuredCount; ++which) {
             const std::string name =
                 std::string("BM_LevelFrameDrawn/") + MeasuredNames[which] + "/" + SettingNames[setting];
-            benchmark::RegisterBenchmark(name.c_str(),
-                                         [which, setting](benchmark::State& state) {
-                                             BM_LevelFrameDrawn(state, which, Setting(setting));
-                                         })
+            benchmark::RegisterBenchmark(
+                name.c_str(),
+                [which, setting](benchmark::State& state) { BM_LevelFrameDrawn(state, which, Setting(setting)); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->MinTime(4.0);
+                ->MinTime(seconds);
         }
     benchmark::RegisterBenchmark("BM_BusiestLevelFrameCpu", BM_BusiestLevelFrameCpu)
         ->Unit(benchmark::kMillisecond)

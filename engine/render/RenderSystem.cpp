@@ -32,6 +32,15 @@ void RenderSystem::Refresh()
     engineVariables->r_texture_anisotropy = anisotropy;
     for (uint32_t stage = 0; stage < stageMaxAnisotropy.size(); ++stage)
         SetMaxTextureAnisotropy(anisotropy, stage);
+    // A mip-mapped stage's filter depends on both switches, and the cache
+    // sends it only when the stage's filter changes.
+    const uint32_t choice = (anisotropy >= 2 ? 1u : 0u) | (engineVariables->r_use_mip_mapping ? 2u : 0u);
+    if (choice == mipMappedFilterChoice)
+        return;
+    mipMappedFilterChoice = choice;
+    for (uint32_t stage = 0; stage < stageFilter.size(); ++stage)
+        if (stageFilter[stage] == FilterMipMapped)
+            UpdateTextureFilter(stage);
 }
 
 void RenderSystem::CheckVideoMode()

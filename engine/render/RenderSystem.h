@@ -40,7 +40,8 @@ public:
     // Texture filters of a stage.
     static constexpr int32_t FilterPoint = 0;
     static constexpr int32_t FilterLinear = 1;
-    // Linear with mip maps, anisotropic from r_texture_anisotropy 2 on.
+    // Linear with mip maps, anisotropic from r_texture_anisotropy 2 on; the
+    // mip maps are left unread while r_use_mip_mapping is off.
     static constexpr int32_t FilterMipMapped = 2;
     // Texture address modes of a stage: every value but clamp wraps.
     static constexpr int32_t AddressClamp = 0;
@@ -56,7 +57,10 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     // Once per frame: keeps r_texture_anisotropy within the device's range and
-    // hands it to every stage.
+    // hands it to every stage. When it crosses 2 or r_use_mip_mapping
+    // changed, the filter of every mip-mapped stage is sent again, so that a
+    // setting changed while the program runs (a preset applied) filters as
+    // it does from the start.
     virtual void Refresh();
     virtual void BeginScene() {}
     virtual void EndScene() {}
@@ -276,6 +280,8 @@ public:
     std::vector<int32_t> stageMaxAnisotropy;
     // FilterPoint, FilterLinear or FilterMipMapped.
     std::vector<int32_t> stageFilter;
+    // What the mip-mapped stages' filters were last chosen with (see Refresh).
+    uint32_t mipMappedFilterChoice = ~0u;
     // AddressClamp, or any other value for wrap.
     std::vector<int32_t> stageAddressU;
     std::vector<int32_t> stageAddressV;

@@ -574,7 +574,8 @@ bool RenderSystem_D3D7::UpdateTextureFilter(uint32_t stage)
     case FilterMipMapped:
         magnify = minify =
             engineVariables->r_texture_anisotropy < 2 ? TextureFilter::Linear : TextureFilter::Anisotropic;
-        mip = TextureFilter::Linear;
+        // Textures made while mip mapping was on keep their mip maps.
+        mip = engineVariables->r_use_mip_mapping ? TextureFilter::Linear : TextureFilter::None;
         break;
     default:
         return false;

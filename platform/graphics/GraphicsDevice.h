@@ -147,6 +147,10 @@ public:
     void SetDisplayAccessResultForTests(GraphicsResult result);
     // RecoverAfterLoss answers this once the frame is lost (Ok: recovers).
     void SetRecoverResultForTests(GraphicsResult result);
+    // While on, keeps how each draw's texture stages sample (each different
+    // way once; turning it on forgets what was kept).
+    void RecordSamplingForTests(bool on) { stages.RecordSampling(on); }
+    const std::set<StageSampling>& RecordedSamplingForTests() const { return stages.RecordedSampling(); }
     // OpenGL state calls made so far (enables, blend, matrices, lights,
     // materials, texture environment and parameters, binds).
     uint64_t StateCallCount() const { return stateCalls; }

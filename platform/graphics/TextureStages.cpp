@@ -194,6 +194,12 @@ void TextureStages::Upload(DeviceTexture& texture, uint64_t contextId)
     stateCalls += 3;
 }
 
+void TextureStages::RecordSampling(bool on)
+{
+    recording = on;
+    recorded.clear();
+}
+
 void TextureStages::ApplySampler(DeviceTexture& texture, Stage& stage)
 {
     const bool mipmapped = texture.levels.size() > 1 && stage.mip != TextureFilter::None;
@@ -211,6 +217,13 @@ void TextureStages::ApplySampler(DeviceTexture& texture, Stage& stage)
     float anisotropy = 1.0f;
     if ((stage.mag == TextureFilter::Anisotropic || stage.min == TextureFilter::Anisotropic) && maxAnisotropy > 1)
         anisotropy = float(std::min(stage.anisotropy, maxAnisotropy));
+    if (recording) {
+        const auto linear = [](TextureFilter f) { return f == TextureFilter::Point ? f : TextureFilter::Linear; };
+        const TextureFilter mip = !mipmapped                          ? TextureFilter::None
+                                  : stage.mip == TextureFilter::Point ? TextureFilter::Point
+                                                                      : TextureFilter::Linear;
+        recorded.insert({uint32_t(&stage - stages), linear(stage.mag), linear(stage.min), mip, uint32_t(anisotropy)});
+    }
 
     // With sampler objects the settings belong to the stage's own sampler, so
     // one texture on two stages is sampled two ways; without them they belong

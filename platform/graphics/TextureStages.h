@@ -5,8 +5,10 @@
 // draw prepares the stages; textures are uploaded then too. Main thread only.
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/SamplerState.h"
+#include "platform/graphics/StageSampling.h"
 
 #include <cstdint>
+#include <set>
 
 namespace platform {
 
@@ -51,6 +53,11 @@ public:
     void Forget(const DeviceTexture* texture, uint64_t contextId);
     // Every texture will be bound anew (their names were dropped).
     void ForgetBindings();
+
+    // For tests: while recording, each draw's sampling of every unit it uses
+    // is kept (each different one once).
+    void RecordSampling(bool on);
+    const std::set<StageSampling>& RecordedSampling() const { return recorded; }
 
 private:
     struct Combiner {
@@ -99,6 +106,8 @@ private:
     uint32_t maxAnisotropy = 0;
     uint32_t activeUnits = 0;
     Stage stages[MaxStages];
+    bool recording = false;
+    std::set<StageSampling> recorded;
 };
 
 } // namespace platform

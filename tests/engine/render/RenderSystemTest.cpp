@@ -206,6 +206,30 @@ TEST_F(StateCache, RefreshKeepsTheAnisotropyWithinTheDevice)
     EXPECT_EQ(sent, system.calls["Anisotropy"]);
 }
 
+// A mip-mapped stage's filter depends on the anisotropy (anisotropic from 2
+// on) and on r_use_mip_mapping; changed while the program runs, either sends
+// that filter again at the next refresh, and only that one.
+TEST_F(StateCache, RefreshSendsTheMipMappedFiltersAgainWhenTheirSwitchesChange)
+{
+    system.maxAnisotropy = 8;
+    system.SetTextureFilter(RenderSystem::FilterMipMapped, 0);
+    system.SetTextureFilter(RenderSystem::FilterLinear, 1);
+    system.Refresh();
+    struct Case {
+        int32_t anisotropy;
+        bool mipMapping;
+        int sent;
+    } cases[] = {{1, true, 0}, {4, true, 1}, {8, true, 0}, {8, false, 1}, {2, false, 0}, {1, false, 1}, {1, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "anisotropy " << c.anisotropy << ", mip mapping " << c.mipMapping);
+        config.engineVariables.r_texture_anisotropy = c.anisotropy;
+        config.engineVariables.r_use_mip_mapping = c.mipMapping;
+        const int before = system.calls["Filter"];
+        system.Refresh();
+        EXPECT_EQ(c.sent, system.calls["Filter"] - before);
+    }
+}
+
 TEST_F(StateCache, CheckVideoModeComparesWithTheModeInUse)
 {
     DisplayDriver* driver = new DisplayDriver;

@@ -195,7 +195,7 @@ TEST_F(GraphicsQualityDetectorTest, DetectsOnTheTestSceneAndAppliesTheChosenPres
     EXPECT_EQ(graphicsQuality, quality);
     EXPECT_EQ(autoDetected, 1);
     EXPECT_EQ(engine->config->engineVariables.r_use_mip_mapping, quality == 2);
-    EXPECT_EQ(engine->config->GetValueString("r_texture_anisotropy"), quality == 2 ? "4" : "1");
+    EXPECT_EQ(engine->config->GetValueString("r_texture_anisotropy"), "1");
     if (quality == 0) {
         EXPECT_EQ(engine->config->GetValueString("v_mode"), "800x600x32");
         EXPECT_FALSE(engine->config->IsCommandIdle("g_update_video_mode"));

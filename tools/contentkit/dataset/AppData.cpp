@@ -150,7 +150,9 @@ std::string PresetText(int quality)
     // without the caustic light (which there would be one more blended layer
     // over the whole floor), plankton, chest glow or mip maps (a software
     // rasteriser samples a mip-mapped texture from two levels, which costs a
-    // quarter of the medium frame); high: everything.
+    // quarter of the medium frame); high: everything, with mip maps but
+    // without anisotropic filtering (at 4 a software rasteriser's frame of
+    // level 1-1 takes twice as long, for a sharper far floor).
     struct Setting {
         const char* name;
         const char* values[3];
@@ -166,7 +168,7 @@ std::string PresetText(int quality)
         {"r_particles", {"1", "1", "1"}},
         {"r_fish", {"0", "1", "1"}},
         {"r_use_mip_mapping", {"0", "0", "1"}},
-        {"r_texture_anisotropy", {"1", "1", "4"}},
+        {"r_texture_anisotropy", {"1", "1", "1"}},
     };
     const char* const names[3] = {"low", "medium", "high"};
     const int q = std::clamp(quality, 0, 2);
