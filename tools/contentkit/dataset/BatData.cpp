@@ -494,14 +494,28 @@ Vector3 ChestSize(int kind)
     return Vector3(9.0f * scale, 6.0f * scale, 3.5f * scale);
 }
 
-float BatBodyHalfWidth()
+namespace {
+
+float HalfExtentAlongX(const Mesh& mesh)
 {
     float low = 1e9f, high = -1e9f;
-    for (const MeshVertex& v : BodyMesh().vertices) {
+    for (const MeshVertex& v : mesh.vertices) {
         low = std::min(low, v.position.x);
         high = std::max(high, v.position.x);
     }
     return 0.5f * (high - low);
+}
+
+} // namespace
+
+float BatBodyHalfWidth()
+{
+    return HalfExtentAlongX(BodyMesh());
+}
+
+float BatHeadHalfLength()
+{
+    return HalfExtentAlongX(HeadMesh());
 }
 
 void WriteBatData(const fs::path& installRoot)

@@ -18,5 +18,7 @@ VantorEngine::Vector3 ChestSize(int kind);
 
 // The half width of the bat body's model, which bounds the bat's travel.
 float BatBodyHalfWidth();
+// Half the length of the bat head's model along the bat's line.
+float BatHeadHalfLength();
 
 } // namespace ContentKit

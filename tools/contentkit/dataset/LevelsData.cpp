@@ -441,7 +441,10 @@ const std::vector<BlockTypeData>& LevelBlockTypes()
 const std::vector<std::pair<std::string, std::vector<FieldWallData>>>& LevelFields()
 {
     static const std::vector<std::pair<std::string, std::vector<FieldWallData>>> fields = {
-        {"basic.fld", Walls(80.0f)}, {"narrow.fld", Walls(72.0f)}};
+        // The channel stage's field keeps its side walls as far out as the
+        // basic field's: the bat's head reaches to 79 from the middle at its
+        // line, so no narrower field encloses it. Its levels draw the channel.
+        {"basic.fld", Walls(80.0f)}, {"narrow.fld", Walls(80.0f)}};
     return fields;
 }
 
@@ -533,8 +536,9 @@ std::vector<std::string> WriteLevelsData(const fs::path& installRoot)
     LevelCheckWorld world;
     world.ballRadius = std::max(SimpleBallRadius, SuperBallRadius);
     world.batHalfWidth = BatBodyHalfWidth();
+    world.batHeadHalfLength = BatHeadHalfLength();
     for (const auto& [name, walls] : LevelFields()) {
-        const std::string open = LevelChecker::BatReachFault(walls, world.batHalfWidth);
+        const std::string open = LevelChecker::BatReachFault(walls, world.batHalfWidth, world.batHeadHalfLength);
         if (!open.empty())
             throw std::runtime_error("fields/" + name + ": " + open);
     }

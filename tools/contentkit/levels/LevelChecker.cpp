@@ -213,7 +213,8 @@ bool LevelChecker::FieldEncloses(const std::vector<FieldWallData>& field)
     return left && right && top;
 }
 
-std::string LevelChecker::BatReachFault(const std::vector<FieldWallData>& field, float batHalfWidth)
+std::string LevelChecker::BatReachFault(const std::vector<FieldWallData>& field, float batHalfWidth,
+                                       float headHalfLength)
 {
     // The side walls as the ball manager takes them: the last wall taller
     // than wide on each side of the centre line.
@@ -227,7 +228,7 @@ std::string LevelChecker::BatReachFault(const std::vector<FieldWallData>& field,
         if (box.halfSize.y >= box.halfSize.x)
             sides[box.centre.x > 0.0f ? 1 : 0] = &box;
     }
-    const float reach = 0.5f * BatFieldWidth - 3.0f * batHalfWidth;
+    const float reach = 0.5f * BatFieldWidth - 3.0f * batHalfWidth + headHalfLength;
     std::string fault;
     for (int side = 0; side < 2 && fault.empty(); ++side) {
         const char* name = side == 0 ? "left" : "right";
@@ -282,7 +283,7 @@ LevelCheckResult LevelChecker::Check(const LevelMapData& map, const LevelTables&
     if (!FieldEncloses(field))
         error("the field needs its left, right and top walls");
     else if (world.batHalfWidth > 0.0f) {
-        const std::string open = BatReachFault(field, world.batHalfWidth);
+        const std::string open = BatReachFault(field, world.batHalfWidth, world.batHeadHalfLength);
         if (!open.empty())
             layout(open);
     }

@@ -69,6 +69,9 @@ struct LevelCheckWorld {
     // The bat body's half width h: the bat's centre travels from 3h to
     // 160 - 3h of the field's width, along its line. 0 leaves the bat out.
     float batHalfWidth = 0.0f;
+    // Half the length of the bat's head at its normal width: the head's ends
+    // go that far beyond the centre's reach.
+    float batHeadHalfLength = 0.0f;
 };
 
 class LevelChecker {
@@ -87,8 +90,11 @@ public:
                                                      const std::vector<BlockTypeData>& types);
     static bool FieldEncloses(const std::vector<FieldWallData>& field);
     // Why the field's side walls, found as the balls find them, leave part of
-    // the bat's reach open at the bat's line; empty when they enclose it.
-    static std::string BatReachFault(const std::vector<FieldWallData>& field, float batHalfWidth);
+    // the bat's reach open at the bat's line (its centre's travel and its
+    // head's ends beyond it), so that the bat would stand in or beyond a
+    // wall; empty when they enclose it.
+    static std::string BatReachFault(const std::vector<FieldWallData>& field, float batHalfWidth,
+                                     float headHalfLength);
     static bool SafeName(const std::string& name);
 };
 

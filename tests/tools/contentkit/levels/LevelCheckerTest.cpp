@@ -216,8 +216,9 @@ end
 }
 
 // The side walls, found as the balls find them, stand beside the bat's
-// whole reach (its centre from 3h to 160 - 3h, -71 to 71 for the data set's
-// bat) down past its line at y -80; the field files of the data set do.
+// whole reach (its centre from 3h to 160 - 3h, its head's ends 8 beyond:
+// -79 to 79 for the data set's bat) down past its line at y -80; the field
+// files of the data set do.
 TEST(LevelCheckerRulesTest, TheFieldsSideWallsEncloseTheBatsReachAtItsLine)
 {
     const auto wall = [](float x0, float y0, float x1, float y1) {
@@ -229,7 +230,9 @@ TEST(LevelCheckerRulesTest, TheFieldsSideWallsEncloseTheBatsReachAtItsLine)
                                           wall(left - 8.0f, 100.0f, right + 8.0f, 108.0f)};
     };
     const float h = BatBodyHalfWidth();
+    const float head = BatHeadHalfLength();
     ASSERT_FLOAT_EQ(h, 3.0f);
+    ASSERT_FLOAT_EQ(head, 8.0f);
     std::vector<FieldWallData> innerLast = walls(-80.0f, 80.0f, -95.0f);
     innerLast.push_back(wall(60.0f, -95.0f, 68.0f, 100.0f));
     std::vector<FieldWallData> innerFirst = walls(-80.0f, 80.0f, -95.0f);
@@ -240,12 +243,14 @@ TEST(LevelCheckerRulesTest, TheFieldsSideWallsEncloseTheBatsReachAtItsLine)
         const char* fault; // empty: the field encloses the reach
     } cases[] = {
         {"the full width", walls(-80.0f, 80.0f, -95.0f), ""},
-        {"faces on the reach's ends", walls(-71.0f, 71.0f, -95.0f), ""},
+        {"faces on the reach's ends", walls(-79.0f, 79.0f, -95.0f), ""},
         {"walls down to the bat's line", walls(-80.0f, 80.0f, -80.0f), ""},
         {"a channel inside the reach", walls(-65.0f, 65.0f, -95.0f),
-         "the left wall's face at x -65 stands inside the bat's reach, which goes to x -71"},
-        {"the right wall inside the reach", walls(-80.0f, 70.5f, -95.0f),
-         "the right wall's face at x 70.5 stands inside the bat's reach, which goes to x 71"},
+         "the left wall's face at x -65 stands inside the bat's reach, which goes to x -79"},
+        {"the right wall inside the reach", walls(-80.0f, 78.5f, -95.0f),
+         "the right wall's face at x 78.5 stands inside the bat's reach, which goes to x 79"},
+        {"a wall clear of the centre but not of the head", walls(-72.0f, 72.0f, -95.0f),
+         "the left wall's face at x -72 stands inside the bat's reach, which goes to x -79"},
         {"walls ending above the bat's line", walls(-80.0f, 80.0f, -62.0f),
          "the left wall spans y -62 to 100, not the bat's line at y -80"},
         {"an inner wall the balls take last", innerLast, "the right wall's face at x 60"},
@@ -258,9 +263,10 @@ TEST(LevelCheckerRulesTest, TheFieldsSideWallsEncloseTheBatsReachAtItsLine)
     const LevelMapData map = compiler.Add(LevelSourceReader::Parse("block brick_red 0 60 0\n", "x.txt"));
     LevelCheckWorld world = TestWorld();
     world.batHalfWidth = h;
+    world.batHeadHalfLength = head;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        const std::string fault = LevelChecker::BatReachFault(c.walls, h);
+        const std::string fault = LevelChecker::BatReachFault(c.walls, h, head);
         if (*c.fault == 0) {
             EXPECT_EQ(fault, "");
         } else {
@@ -274,7 +280,7 @@ TEST(LevelCheckerRulesTest, TheFieldsSideWallsEncloseTheBatsReachAtItsLine)
         }
     }
     for (const auto& [name, field] : LevelFields())
-        EXPECT_EQ(LevelChecker::BatReachFault(field, h), "") << name;
+        EXPECT_EQ(LevelChecker::BatReachFault(field, h, head), "") << name;
 }
 
 // Just above the ball-loss line a ball still comes out of an outlet, and a
