@@ -14,6 +14,7 @@
 #include "tests/game/menus/MenuWindowFixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -176,11 +177,14 @@ TEST_F(DialogWindowsTest, TheSmallFramesRuleStandsClearOfTheTitle)
         }
         ASSERT_GE(titleTop, 0) << "no title drawn";
         ASSERT_FALSE(ruleRows.empty()) << "no rule across the frame";
+        int closest = 1 << 20;
         for (int row : ruleRows) {
             const int gap = row > titleTop ? row - titleTop - 1 : row < titleBottom ? titleBottom - row - 1 : -1;
+            closest = std::min(closest, gap);
             EXPECT_GE(gap, 4) << "the rule's row " << row - bottom << " against the title's rows "
                               << titleBottom - bottom << " to " << titleTop - bottom;
         }
+        std::printf("%s: %d px between the rule and the title\n", dialog.name, closest);
         window->layout.titleHeight = titleHeight;
         window->Show(false);
         update = nullptr;

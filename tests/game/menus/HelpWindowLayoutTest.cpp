@@ -3,11 +3,13 @@
 // differ are the page's texts. Their lowest pixel must stand above the
 // buttons' tops, every text must stay inside the window's panel, and no text
 // may come within 2 px of a page's turning models (the pixels the models
-// change, at four turns). Every page is left as a picture.
+// change, at four turns). The buttons' labels differ and fit their buttons.
+// Every page is left as a picture.
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/menus/GUIHelpWindow.h"
 #include "game/widgets/GUIAnimationControl.h"
+#include "game/widgets/GUIMenuText.h"
 #include "tests/game/menus/MenusFixture.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,16 @@ TEST_F(HelpWindowLayoutTest, EveryLineOfEveryPageStandsAboveTheButtonsInEveryLan
         help->control->elapsed = 1.0f;
         GameFrame();
         GameFrame();
+
+        // The three buttons' labels tell their buttons apart and fit them.
+        const std::u16string labels[] = {texts->GetText("BACK"), texts->GetText("HELP_PREVIOUS"),
+                                         texts->GetText("HELP_NEXT")};
+        EXPECT_NE(labels[0], labels[1]);
+        EXPECT_NE(labels[0], labels[2]);
+        EXPECT_NE(labels[1], labels[2]);
+        for (const std::u16string& label : labels)
+            EXPECT_LE(Corvalid::GUIMenuText::Width(fonts.get(), Corvalid::GUIMenuText::FontButton, label),
+                      help->backButton->size.x - 16.0f);
 
         const VantorEngine::Vector2 origin = help->root->GetAbsolutePosition();
         const float buttonsTop = help->backButton->GetAbsolutePosition().y + help->backButton->size.y;

@@ -6,9 +6,8 @@
 // field without its left, right and top walls, no block that must be
 // destroyed, a bonus-required brick without a bonus, names that could leave
 // the data folder, a cycle in the stacking links, numbers that are not
-// finite, blocks that could put more triangles within one ball's sweep
-// than the collision world holds, and side walls that leave part of the
-// bat's reach open at its line. Faults of the layout, found with the
+// finite, and blocks that could put more triangles within one ball's sweep
+// than the collision world holds. Faults of the layout, found with the
 // blocks' shapes: blocks whose boxes overlap (beyond a small tolerance,
 // except a block resting on the one below it), a teleport outlet without a
 // ball's diameter of room around it, a block that must be destroyed whose
@@ -17,9 +16,9 @@
 // teleport or a ball keeper, a block whose path leaves the field, a bonus on
 // a brick type without the bonus flag (the brick never drops it), a teleport
 // outlet below the ball-loss line and a block that stands or whose path
-// reaches below it. A type
-// name that matches more than one block type is only warned about: the game
-// takes the first.
+// reaches below it; with the bat's measure, side walls that leave part of
+// its reach open at its line. A type name that matches more than one block
+// type is only warned about: the game takes the first.
 //
 // The limits are the game's own: its map reader's block count and stacking
 // rule, and its reckoning of the collision load.
