@@ -176,7 +176,7 @@ const Level Levels[] = {
      {60, 140, 70, 255},
      WallSkin::Rock,
      WallShape::Stones,
-     72.0f,
+     80.0f,
      {10, 70, 50, 255},
      {70, 170, 110, 255},
      {30, 90, 60, 255},
