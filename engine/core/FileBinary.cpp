@@ -78,8 +78,7 @@ FileBinary::~FileBinary()
     // the program before that one is reported.
     try {
         Release();
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
 }
 
 void FileBinary::Release()

@@ -42,8 +42,7 @@ Image::~Image()
     // on its way it would end the program before that one is reported.
     try {
         Free();
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
 }
 
 void Image::Create(Log* newLog, MemoryManager* newMemoryManager, uint32_t newWidth, uint32_t newHeight,

@@ -24,8 +24,7 @@ public:
     {
         try {
             memoryManager->Free(data);
-        } catch (const Error&) {
-        }
+        } catch (const Error&) {}
     }
     TemporaryBlock(const TemporaryBlock&) = delete;
     TemporaryBlock& operator=(const TemporaryBlock&) = delete;

@@ -4,8 +4,8 @@
 
 #include <climits>
 #include <clocale>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -131,12 +131,18 @@ TEST(StringUtils, TextToValues)
     } floats[] = {
         {"1.5", 1.5f},   {"  -2.25x", -2.25f}, {"+3", 3.0f}, {".5", 0.5f},
         {"1e2", 100.0f}, {"abc", 0.0f},        {"", 0.0f},   {"+-1", 0.0f},
-        // Beyond the range of a float, and beyond that of a double.
-        {"1e39", inf},   {"-1e39", -inf},      {"1e309", inf}, {"-1e309x", -inf},
-        {"123456789e400", inf}, {"0.00001e320", inf}, {"1e-400", 0.0f}, {"-1e-400", 0.0f},
-        {"100000e-330", 0.0f},  {"1e99999999999999999999", inf},
     };
     for (const FloatCase& c : floats)
+        EXPECT_FLOAT_EQ(StringToFloat(c.text), c.value) << c.text;
+    // Beyond the range of a float, and beyond that of a double.
+    const FloatCase beyond[] = {
+        {"1e39", inf},          {"-1e39", -inf},
+        {"1e309", inf},         {"-1e309x", -inf},
+        {"123456789e400", inf}, {"0.00001e320", inf},
+        {"1e-400", 0.0f},       {"-1e-400", 0.0f},
+        {"100000e-330", 0.0f},  {"1e99999999999999999999", inf},
+    };
+    for (const FloatCase& c : beyond)
         EXPECT_FLOAT_EQ(StringToFloat(c.text), c.value) << c.text;
 
     struct BoolCase {

@@ -650,8 +650,8 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
                                 [name](const std::string& line) { return line.find(name) != std::string::npos; }))
             << name << " was not put right";
     const std::string mended = home.Read(settings);
-    for (const char* line : {"s_volume 1.000000\r\n", "ss_exit_mode 2147483647\r\n",
-                             "sc_take_screenshot_format 0\r\n", "c_bat_speed 0.400000\r\n"})
+    for (const char* line : {"s_volume 1.000000\r\n", "ss_exit_mode 2147483647\r\n", "sc_take_screenshot_format 0\r\n",
+                             "c_bat_speed 0.400000\r\n"})
         EXPECT_NE(mended.find(line), std::string::npos) << line << " in\n" << mended;
     EXPECT_EQ(mended.find("e309"), std::string::npos) << mended;
     EXPECT_EQ(mended.find("99999999999"), std::string::npos) << mended;

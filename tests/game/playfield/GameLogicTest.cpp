@@ -306,8 +306,8 @@ TEST_F(GameLogicTest, ALevelWhoseBlockToDestroyStaysBeyondTheWallsIsRefused)
         ContentKit::LevelCompiler compiler;
         const ContentKit::LevelMapData map = compiler.Add(ContentKit::LevelSourceReader::Parse(
             std::string("frames 3\nblock brick_red 0 60 0 name=base\n") + c.blocks, "beyond.txt"));
-        ASSERT_TRUE(ContentKit::LevelTablesWriter::Write(data + "floats.flt", data + "animations.lan",
-                                                         compiler.Tables()));
+        ASSERT_TRUE(
+            ContentKit::LevelTablesWriter::Write(data + "floats.flt", data + "animations.lan", compiler.Tables()));
         ASSERT_TRUE(ContentKit::LevelMapWriter::Write(data + "stage0/level1.map", map));
         engine->log->ClearFrameMessages();
         try {

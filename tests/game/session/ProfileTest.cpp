@@ -428,8 +428,8 @@ TEST_F(ProfileTest, PositionsBeyondTheInstalledLevelsAreClampedAndASavedGameTher
     std::vector<std::string> warnings;
     for (const auto& message : log.FrameMessagesCopy())
         if (message.type == LogMessageType::Warning)
-            warnings.push_back(message.text.substr(message.text.find("\": ") + 3, message.text.find('!') -
-                                                                                       message.text.find("\": ") - 3));
+            warnings.push_back(message.text.substr(message.text.find("\": ") + 3,
+                                                   message.text.find('!') - message.text.find("\": ") - 3));
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "the reached level 5.9 is not installed, 1.1 is used",
                             "the selected level 0.7 is not installed, 0.2 is used",
@@ -526,8 +526,10 @@ TEST_F(ProfileTest, ResultsWithATimeNoLevelCanTakeAreNeverRecordedAndBestOnesKee
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float longest = Corvalid::LevelResult::LongestTime;
     ContentKit::ProfileRecord record = FullRecord(false);
-    record.bestResults = {{0, 0, nan, {7, 6, 5, 4, 3, 2}}, {0, 1, -3.0f, {1, 1, 0, 0, 0, 0}},
-                          {0, 2, 0.0f, {}},              {0, 3, 0.5f, {}},
+    record.bestResults = {{0, 0, nan, {7, 6, 5, 4, 3, 2}},
+                          {0, 1, -3.0f, {1, 1, 0, 0, 0, 0}},
+                          {0, 2, 0.0f, {}},
+                          {0, 3, 0.5f, {}},
                           {0, 4, 41.0f, {9, 9, 9, 9, 9, 9}}};
     record.lastResults = {{0, 0, std::numeric_limits<float>::infinity(), {}}, {0, 4, 41.0f, {}}};
     WriteProfile("times.prf", ContentKit::WriteProfile(record));

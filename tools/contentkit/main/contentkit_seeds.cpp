@@ -235,7 +235,23 @@ std::vector<std::pair<std::string, std::pair<std::string, std::string>>> LevelFi
 std::vector<std::pair<std::string, std::pair<std::string, std::string>>> DataSetFiles()
 {
     std::vector<std::pair<std::string, std::pair<std::string, std::string>>> files;
-    for (const ContentKit::BlockTypeData& type : ContentKit::LevelBlockTypes())
+    std::vector<ContentKit::BlockTypeData> types = ContentKit::LevelBlockTypes();
+    // Counts a level once failed on: a brick of 700 texture frames (each a
+    // texture of its own) and a chest whose treasures overflow their sum.
+    for (ContentKit::BlockTypeData type : ContentKit::LevelBlockTypes()) {
+        if (type.name == "brick_red") {
+            type.name = "brick_frames";
+            type.model = "brick.mlf";
+            type.textureFrames = 700;
+            type.textureSpeed = 1.0f;
+            types.push_back(type);
+        } else if (type.name == "chest_large") {
+            type.name = "chest_overflow";
+            type.chestValues = {2, 2147483647, 2147483647, 2147483647};
+            types.push_back(type);
+        }
+    }
+    for (const ContentKit::BlockTypeData& type : types)
         files.push_back({"blockdescriptions_fuzz",
                          {type.name + ".ini", std::string(1, static_cast<char>(type.kind | 0x80)) +
                                                   ContentKit::BlockDescriptionWriter::Build(type)}});
