@@ -112,12 +112,20 @@ for run in $(seq 1 "$runs"); do
         load=$(cut -d' ' -f1-3 /proc/loadavg)
         xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$work/run.sh" $which "$work/$which.$run.fps" \
             "$width" "$height" "$game" "$peer" "$work/Saltmere.ini" "$preset"
-        m=$(median < "$work/$which.$run.fps")
+        touch "$work/$which.$run.fps"
         n=$(wc -l < "$work/$which.$run.fps")
+        if [ "$n" -eq 0 ]; then
+            # A program that ended early (the peer sometimes crashes on start) counts nothing.
+            echo "$(date -u +%H:%M:%S) run $run $which: no samples, left out; load before $load"
+            continue
+        fi
+        m=$(median < "$work/$which.$run.fps")
         echo "$(date -u +%H:%M:%S) run $run $which: $m fps (median of $n samples), load before $load"
         echo "$m" >> "$work/$which.medians"
     done
 done
-ours=$(cat "$work"/ours.medians "$work"/busiest.medians 2>/dev/null | median)
+touch "$work/ours.medians" "$work/busiest.medians"
+ours=$(cat "$work/ours.medians" "$work/busiest.medians" | median)
+touch "$work/peer.medians"
 theirs=$(median < "$work/peer.medians")
 echo "$size $preset level $level ${extra[*]}: ours $ours fps, peer $theirs fps, ratio $(awk -v a="$ours" -v b="$theirs" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')"

@@ -137,17 +137,30 @@ if [ "$(id -u)" = 0 ]; then
     run_as=(runuser -u "$host_user" --)
 fi
 as_host() { "${run_as[@]}" env HOME="$host_home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 "$@"; }
-as_host xscreensaver -no-splash >"$work/host.log" 2>&1 &
-for _ in $(seq 150); do
-    as_host xscreensaver-command -time >/dev/null 2>&1 && break
-    sleep 0.1
-done
+# A host of its own for each round: started, asked until it answers, and
+# told to leave after the round.
+start_host() {
+    as_host xscreensaver -no-splash >>"$work/host.log" 2>&1 &
+    host_pid=$!
+    for _ in $(seq 300); do
+        as_host xscreensaver-command -time >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "the screensaver host did not start" >&2
+    cat "$work/host.log" >&2
+    exit 1
+}
+stop_host() {
+    as_host xscreensaver-command -exit >/dev/null 2>&1 || true
+    wait "$host_pid" 2>/dev/null || true
+}
 host_log="$host_home/.local/share/Brindlecraft/Saltmere/Saltmere Screensaver.html"
 saver_pid() { pgrep -u "$host_user" -f "$work/stage/saltmere_saver" | head -n1 || true; }
 : >"$work/host.txt"
 echo "host's ending, $rounds round(s) (ms from -deactivate to the saver gone):"
 for round in $(seq "$rounds"); do
     rm -f "$host_log"
+    start_host
     as_host xscreensaver-command -activate >/dev/null
     pid=""
     for _ in $(seq 600); do
@@ -164,6 +177,6 @@ for round in $(seq "$rounds"); do
     [ -z "$(saver_pid)" ] || ps -o pid,ppid,stat,args -u "$host_user" >&2
     echo "  round $round: $ms ms"
     echo "$ms" >>"$work/host.txt"
-    sleep 1
+    stop_host
 done
 summary "host's ending" 1000 <"$work/host.txt"
