@@ -36,9 +36,11 @@ void DeleteGame(Corvalid::ScreensaverGame*& game)
 int main(int argc, char** argv)
 {
     // A host may end its display program from the first moment on: until the
-    // screensaver runs, the termination signal ends the process at once.
-    platform::TerminationSignal::Install();
+    // screensaver runs, the termination signal ends the process at once. The
+    // flag goes first, so that no signal is only recorded between the two
+    // calls and then forgotten when the window's owner installs the handler.
     platform::TerminationSignal::EndAtOnce(true);
+    platform::TerminationSignal::Install();
     // Afterwards it ends as after "exit", and a slow end is cut short: the
     // host may already be showing the desktop again.
     platform::TerminationSignal::EndWithin(250);
