@@ -1,27 +1,16 @@
 #include "platform/seam/ServerKeyboard.h"
+#include "platform/seam/XTestConnection.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 namespace platform {
 
-ServerKeyboard::ServerKeyboard()
-{
-    Display* connection = XOpenDisplay(nullptr);
-    if (!connection)
-        return;
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(connection, &eventBase, &errorBase, &major, &minor)) {
-        XCloseDisplay(connection);
-        return;
-    }
-    display = connection;
-}
+ServerKeyboard::ServerKeyboard() : display(XTestConnection::Open()) {}
 
 ServerKeyboard::~ServerKeyboard()
 {
-    if (display)
-        XCloseDisplay(static_cast<Display*>(display));
+    XTestConnection::Close(display);
 }
 
 bool ServerKeyboard::Tap(const std::string& keyName)

@@ -1,4 +1,5 @@
 #include "platform/seam/ServerPointer.h"
+#include "platform/seam/XTestConnection.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -14,23 +15,11 @@ Display* Connection(void* display)
 
 } // namespace
 
-ServerPointer::ServerPointer()
-{
-    Display* connection = XOpenDisplay(nullptr);
-    if (!connection)
-        return;
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(connection, &eventBase, &errorBase, &major, &minor)) {
-        XCloseDisplay(connection);
-        return;
-    }
-    display = connection;
-}
+ServerPointer::ServerPointer() : display(XTestConnection::Open()) {}
 
 ServerPointer::~ServerPointer()
 {
-    if (display)
-        XCloseDisplay(Connection(display));
+    XTestConnection::Close(display);
 }
 
 void ServerPointer::MoveTo(int x, int y)
