@@ -585,12 +585,13 @@ namespace {
 
 // "run.sh" in the home folder: starts the program there as a user starts it,
 // asks it to close (SIGTERM) once its log shows the level lists read, and
-// leaves its exit code in "rc.txt".
+// leaves its exit code in "rc.txt". The last run's log goes first: read
+// before the program has replaced it, it would ask too early.
 void WriteRunScript(const TestSupport::TempFolder& home, const std::string& program)
 {
     const std::string log = home.File("data/Brindlecraft/Saltmere/Saltmere.html");
-    const std::string script = "cd '" + home.Path() + "' && HOME='" + home.Path() + "' XDG_DATA_HOME='" +
-                               home.File("data") + "' XDG_CONFIG_HOME='" + home.File("config") +
+    const std::string script = "rm -f '" + log + "'; cd '" + home.Path() + "' && HOME='" + home.Path() +
+                               "' XDG_DATA_HOME='" + home.File("data") + "' XDG_CONFIG_HOME='" + home.File("config") +
                                "' SDL_AUDIODRIVER=dummy '" + program +
                                "' & p=$!; i=0; while ! grep -q 'Level Manager' '" + log +
                                "' 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 0.3; kill "
