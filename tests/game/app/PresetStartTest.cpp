@@ -21,6 +21,7 @@
 #include "engine/render/RenderSystem_D3D7.h"
 #include "tests/game/scenery/ScenePicture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TickingClock.h"
 
 #include "platform/capture/FrameReadBack.h"
 #include "platform/folders/Folders.h"
@@ -73,16 +74,10 @@ protected:
         BenchSupport::WritePresetSettings(folder->File("data"), settings);
         platform::SetManualClock(true);
         // The logos and the loader's waits run on a clock that moves by itself.
-        std::atomic<bool> stop{false};
-        std::thread ticker([&stop] {
-            while (!stop) {
-                platform::AdvanceManualClock(4000000ull);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-        game = std::make_unique<Corvalid::Game>(Corvalid::GameModeGame);
-        stop = true;
-        ticker.join();
+        {
+            TestSupport::TickingClock ticking;
+            game = std::make_unique<Corvalid::Game>(Corvalid::GameModeGame);
+        }
         platform::TestSeam::HoldFocus(*game->engine->window->handle, true);
     }
     void TearDown() override { End(); }

@@ -45,6 +45,7 @@
 #include "platform/window/Window.h"
 #include "tests/engine/gui/GUITestEngine.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TickingClock.h"
 
 #include <gtest/gtest.h>
 
@@ -84,16 +85,8 @@ protected:
         platform::SetManualClock(true);
         {
             // The loader's waits run on a clock that moves by itself.
-            std::atomic<bool> stop{false};
-            std::thread ticker([&stop] {
-                while (!stop) {
-                    platform::AdvanceManualClock(4000000ull);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
-            });
+            TestSupport::TickingClock ticking;
             game = std::make_unique<Corvalid::Game>(Corvalid::GameModeGame);
-            stop = true;
-            ticker.join();
         }
         // The logos and the loading screen are not what these tests are about:
         // the menu is shown as the first screen shows it when it ends.
@@ -149,10 +142,7 @@ protected:
     // With drawing off every frame does all of its work but the rasteriser
     // draws nothing: long stretches of play whose pictures no case reads run
     // many times faster.
-    void SetDrawing(bool drawn)
-    {
-        game->engine->renderSystem->device->SetRasterisingSkippedForBenchmarks(!drawn);
-    }
+    void SetDrawing(bool drawn) { game->engine->renderSystem->device->SetRasterisingSkippedForBenchmarks(!drawn); }
     bool FramesUntil(int count, const std::function<bool()>& condition)
     {
         for (int i = 0; i < count && !condition(); ++i)
