@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Level 1-1 of the game program beside the peer's first level (Debian's
 # briquolo), each started as a player starts it, in turns: ours, the peer,
-# ours, ... Each program runs under an Xvfb of its own at the size asked
-# (a window that fills the screen), Mesa's llvmpipe, and is counted by Mesa's
-# HUD (GALLIUM_HUD=fps, a sample every half second, dumped to a file).
+# ours, ... Each program draws a window of the size asked under an Xvfb of
+# its own (the peer's window fills a screen of that size; ours stands in a
+# screen 64 pixels larger each way, since the game keeps a window smaller
+# than the screen), Mesa's llvmpipe, and is counted by Mesa's HUD
+# (GALLIUM_HUD=fps, a sample every half second, dumped to a file).
 #
 # Ours starts with a fresh user folder whose settings file holds the preset's
 # lines as the first start's quality detection leaves them; the player types
@@ -59,7 +61,7 @@ which=$1 out=$2 width=$3 height=$4 game=$5 peer=$6 settings=$7 preset=$8
 home=$(mktemp -d)
 export GALLIUM_HUD=fps GALLIUM_HUD_DUMP_DIR=$home LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy HOME=$home
 export XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
-# Screen places of points of the 800 x 600 interface (origin bottom-left).
+# Places in the window of points of the 800 x 600 interface (origin bottom-left).
 at() { echo $(( $1 * width / 800 )) $(( (600 - $2) * height / 600 )); }
 samples() { [ -f "$home/fps" ] && wc -l < "$home/fps" || echo 0; }
 if [ "$which" = busiest ]; then
@@ -75,14 +77,15 @@ elif [ "$which" = ours ]; then
     cp "$settings" "$XDG_DATA_HOME/Brindlecraft/Saltmere/Saltmere.ini"
     "$game" > "$home/out.log" 2>&1 &
     pid=$!
-    xdotool mousemove $(at 400 300)
     # The logos, the loading screen, then the welcome window.
     sleep 14
+    win=$(xdotool search --onlyvisible --pid $pid | tail -n 1)
+    xdotool mousemove --window "$win" $(at 400 300)
     xdotool type --delay 120 Bench; sleep 0.5; xdotool key Return; sleep 2.5
-    xdotool mousemove $(at 400 342) click 1; sleep 3      # Start Game
-    xdotool mousemove $(at 701 41) click 1; sleep 4       # Start on the level map
-    xdotool key Return; sleep 1                           # the first tip
-    xdotool mousemove $(at 400 300) click 1               # the ball leaves the bat
+    xdotool mousemove --window "$win" $(at 400 342) click 1; sleep 3      # Start Game
+    xdotool mousemove --window "$win" $(at 701 41) click 1; sleep 4       # Start on the level map
+    xdotool key Return; sleep 1                                           # the first tip
+    xdotool mousemove --window "$win" $(at 400 300) click 1               # the ball leaves the bat
 else
     "$peer" > "$home/out.log" 2>&1 &
     pid=$!
@@ -110,7 +113,11 @@ median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print 0; else if (NR % 2)
 for run in $(seq 1 "$runs"); do
     for which in $([ "$level" = busiest ] && echo busiest || echo ours) peer; do
         load=$(cut -d' ' -f1-3 /proc/loadavg)
-        xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$work/run.sh" $which "$work/$which.$run.fps" \
+        # The peer's window takes the whole screen; ours takes the size asked
+        # only on a larger screen (a window as large as the screen would not
+        # fit beside the desktop's edges, so the game picks a smaller one).
+        screen=$([ $which = peer ] && echo ${width}x${height} || echo $((width + 64))x$((height + 64)))
+        xvfb-run -a -s "-screen 0 ${screen}x24" "$work/run.sh" $which "$work/$which.$run.fps" \
             "$width" "$height" "$game" "$peer" "$work/Saltmere.ini" "$preset"
         touch "$work/$which.$run.fps"
         n=$(wc -l < "$work/$which.$run.fps")
