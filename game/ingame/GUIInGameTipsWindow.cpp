@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/BoundingBox.h"
-#include "engine/core/Controls_DI7.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Matrix4.h"
 #include "engine/core/TimeManager.h"
 #include "engine/gui/GUIButton.h"

@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Config.h"
-#include "engine/core/Controls_DI7.h"
+#include "engine/core/Controls.h"
 #include "engine/core/Vector2.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"

@@ -1,7 +1,6 @@
 #include "game/ingame/GUILeaveGameWindow.h"
 
 #include "engine/Engine.h"
-#include "engine/core/Controls_DI7.h"
 #include "engine/core/Vector2.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIFont.h"

@@ -1,7 +1,7 @@
 #include "game/menus/GUIChangeDifficultyWindow.h"
 
 #include "engine/Engine.h"
-#include "engine/core/Controls_DI7.h"
+#include "engine/core/Vector2.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"

@@ -1,6 +1,6 @@
 #include "game/menus/GUIContinueGameWindow.h"
 
-#include "engine/core/Controls_DI7.h"
+#include "engine/core/Controls.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
