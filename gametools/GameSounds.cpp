@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace GameTools {
@@ -311,12 +310,12 @@ void GameSounds::SetSoundVolume(float volume)
 
 float GameSounds::GetDefaultMusicVolume() const
 {
-    return float(std::atof(config->GetDefaultString(MusicVolumeName).c_str()));
+    return config->GetDefaultFloat(MusicVolumeName);
 }
 
 float GameSounds::GetDefaultSoundVolume() const
 {
-    return float(std::atof(config->GetDefaultString(SoundVolumeName).c_str()));
+    return config->GetDefaultFloat(SoundVolumeName);
 }
 
 } // namespace GameTools

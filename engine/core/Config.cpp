@@ -64,6 +64,38 @@ int32_t ToInt32(const std::string& text, Log* log, const std::string& what, bool
     return static_cast<int32_t>(limited);
 }
 
+// The range a number of the variable is kept to: the whole float range when
+// it is not limited, the whole numbers within it for an int.
+float LowestValue(const ConfigVariable& variable)
+{
+    return variable.limited ? variable.minimum : std::numeric_limits<float>::lowest();
+}
+
+float HighestValue(const ConfigVariable& variable)
+{
+    return variable.limited ? variable.maximum : std::numeric_limits<float>::max();
+}
+
+int32_t LowestInt(const ConfigVariable& variable)
+{
+    return static_cast<int32_t>(std::ceil(LowestValue(variable)));
+}
+
+int32_t HighestInt(const ConfigVariable& variable)
+{
+    return static_cast<int32_t>(std::floor(HighestValue(variable)));
+}
+
+// The default of a float as it is stored: 0 when its text is not a finite
+// number, within the range.
+float DefaultFloat(const ConfigVariable& variable)
+{
+    float value = StringToFloat(variable.defaultText);
+    if (!std::isfinite(value))
+        value = 0.0f;
+    return std::clamp(value, LowestValue(variable), HighestValue(variable));
+}
+
 } // namespace
 
 Config::Config(const std::string& defaultVideoMode, const std::string& configName, Log* log,
@@ -258,18 +290,13 @@ void Config::CheckStoredNumber(const std::string& name, ConfigVariable& variable
     if (!variable.storage)
         return;
     const std::string what = "Console variable \"" + name + "\"";
-    const float low = variable.limited ? variable.minimum : std::numeric_limits<float>::lowest();
-    const float high = variable.limited ? variable.maximum : std::numeric_limits<float>::max();
     if (variable.type == ConfigVariableType::Float) {
-        float fallback = StringToFloat(variable.defaultText);
-        if (!std::isfinite(fallback))
-            fallback = 0.0f;
-        if (ValueCheck::Float(*static_cast<float*>(variable.storage), low, high, std::clamp(fallback, low, high),
-                              log, what))
+        if (ValueCheck::Float(*static_cast<float*>(variable.storage), LowestValue(variable), HighestValue(variable),
+                              DefaultFloat(variable), log, what))
             correctedValues.insert(name);
     } else if (variable.type == ConfigVariableType::Int && variable.limited) {
-        if (ValueCheck::Int(*static_cast<int32_t*>(variable.storage), static_cast<int32_t>(std::ceil(low)),
-                            static_cast<int32_t>(std::floor(high)), log, what))
+        if (ValueCheck::Int(*static_cast<int32_t*>(variable.storage), LowestInt(variable), HighestInt(variable), log,
+                            what))
             correctedValues.insert(name);
     }
 }
@@ -520,6 +547,48 @@ int32_t Config::GetInt(const std::string& name) const
 bool Config::GetBool(const std::string& name) const
 {
     return GetInt(name) != 0;
+}
+
+float Config::GetFloat(const std::string& name) const
+{
+    const ConfigVariable* variable = FindAttached(ToLowerCopy(name));
+    if (variable && variable->storage && variable->type == ConfigVariableType::Float)
+        return *static_cast<const float*>(variable->storage);
+    return StringToFloat(GetValueString(name));
+}
+
+int32_t Config::GetDefaultInt(const std::string& name) const
+{
+    const auto found = variables.find(ToLowerCopy(name));
+    if (found == variables.end())
+        return 0;
+    const ConfigVariable& variable = found->second;
+    bool clamped = false;
+    int32_t value = ToInt32(variable.defaultText, nullptr, name, clamped);
+    if (variable.limited)
+        ValueCheck::Int(value, LowestInt(variable), HighestInt(variable), nullptr, name);
+    return value;
+}
+
+float Config::GetDefaultFloat(const std::string& name) const
+{
+    const auto found = variables.find(ToLowerCopy(name));
+    return found == variables.end() ? 0.0f : DefaultFloat(found->second);
+}
+
+bool Config::GetDefaultBool(const std::string& name) const
+{
+    return std::atoi(GetDefaultString(name).c_str()) != 0;
+}
+
+void Config::GetVideoMode(int32_t* width, int32_t* height, int32_t* bits) const
+{
+    ParseVideoMode(engineVariables.v_mode, width, height, bits);
+}
+
+void Config::GetDefaultVideoMode(int32_t* width, int32_t* height, int32_t* bits) const
+{
+    ParseVideoMode(GetDefaultString("v_mode"), width, height, bits);
 }
 
 std::string Config::GetVariableName(int32_t index) const

@@ -90,6 +90,16 @@ public:
     std::string GetDefaultString(const std::string& name) const;
     int32_t GetInt(const std::string& name) const;
     bool GetBool(const std::string& name) const;
+    // The float as it is stored, not rounded to the six decimals of its text.
+    float GetFloat(const std::string& name) const;
+    // The default as ResetToDefault stores it: within the variable's range, and
+    // 0 for a float whose default text is not a finite number.
+    int32_t GetDefaultInt(const std::string& name) const;
+    float GetDefaultFloat(const std::string& name) const;
+    bool GetDefaultBool(const std::string& name) const;
+    // "v_mode" and its default as ParseVideoMode reads them; each output may be null.
+    void GetVideoMode(int32_t* width, int32_t* height, int32_t* bits) const;
+    void GetDefaultVideoMode(int32_t* width, int32_t* height, int32_t* bits) const;
     // The name at that position in name order; index below the variable count.
     std::string GetVariableName(int32_t index) const;
 

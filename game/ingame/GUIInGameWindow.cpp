@@ -24,7 +24,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace Corvalid {
 
@@ -81,7 +80,7 @@ void GUIInGameWindow::Show(bool visible)
     fullScreenCheckBox->checked = config->GetBool("v_fullscreen");
     soundSlider->SetValue(gameSounds->soundVolume);
     musicSlider->SetValue(gameSounds->musicVolume);
-    mouseSpeedSlider->SetValue(static_cast<float>(std::atof(config->GetValueString("c_bat_speed").c_str())));
+    mouseSpeedSlider->SetValue(config->GetFloat("c_bat_speed"));
     if (!visible && gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == 0)
         gameSounds->StopSound(GameTools::SoundVolumeSlider);
 }
@@ -114,7 +113,7 @@ void GUIInGameWindow::Update()
             profile->settings.musicVolume = gameSounds->musicVolume;
         settingsChanged = true;
     }
-    const float batSpeed = static_cast<float>(std::atof(config->GetValueString("c_bat_speed").c_str()));
+    const float batSpeed = config->GetFloat("c_bat_speed");
     if (std::fabs(mouseSpeedSlider->value - batSpeed) > ChangeTolerance) {
         char text[32];
         std::snprintf(text, sizeof(text), "%.6f", mouseSpeedSlider->value);

@@ -36,7 +36,6 @@ public:
     // Results.
     static constexpr int32_t ResultReturn = 1;
     static constexpr int32_t ResultExit = 2;
-    // The looping sound heard while the sound volume is set.
 
     GUIInGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                     GameTools::GameTexts* texts, GameTools::GameSounds* gameSounds, ProfileManager* profileManager,

@@ -124,7 +124,7 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
     RunFrame(false);
     controls->keysBlocked = true;
 
-    if (config->GetInt("r_graphics_auto_detected") == 0) {
+    if (!config->GetBool("r_graphics_auto_detected")) {
         detector = new GraphicsQualityDetector(engine, loadingWindow->model);
         done = false;
     } else {

@@ -23,7 +23,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace Corvalid {
 
@@ -37,11 +36,6 @@ std::string Lower(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-float FloatValue(const VantorEngine::Config* config, const std::string& name)
-{
-    return std::strtof(config->GetValueString(name).c_str(), nullptr);
 }
 
 } // namespace
@@ -154,7 +148,7 @@ uint32_t GUIOptionsWindow::FindDefaultVideoMode() const
 {
     int32_t width = 0;
     int32_t height = 0;
-    VantorEngine::ParseVideoMode(config->GetDefaultString("v_mode"), &width, &height, nullptr);
+    config->GetDefaultVideoMode(&width, &height, nullptr);
     uint32_t index = 0;
     return FindVideoMode(width, height, &index) ? index : 0;
 }
@@ -184,7 +178,7 @@ void GUIOptionsWindow::Show(bool visible)
     int32_t width = 0;
     int32_t height = 0;
     int32_t bits = 0;
-    VantorEngine::ParseVideoMode(config->GetValueString("v_mode"), &width, &height, &bits);
+    config->GetVideoMode(&width, &height, &bits);
     if (!FindVideoMode(width, height, &resolutionIndex))
         resolutionIndex = FindDefaultVideoMode();
     colourDepth = bits;
@@ -194,7 +188,7 @@ void GUIOptionsWindow::Show(bool visible)
     savedMusicVolume = gameSounds->musicVolume;
     soundSlider->SetValue(savedSoundVolume);
     musicSlider->SetValue(savedMusicVolume);
-    mouseSpeedSlider->SetValue(FloatValue(config, "c_bat_speed"));
+    mouseSpeedSlider->SetValue(config->GetFloat("c_bat_speed"));
 }
 
 void GUIOptionsWindow::Update()
@@ -234,13 +228,13 @@ void GUIOptionsWindow::Update()
     if (defaultsButton->clicked) {
         resolutionIndex = FindDefaultVideoMode();
         int32_t bits = 0;
-        VantorEngine::ParseVideoMode(config->GetDefaultString("v_mode"), nullptr, nullptr, &bits);
+        config->GetDefaultVideoMode(nullptr, nullptr, &bits);
         colourDepth = bits;
         graphicsQuality = 2;
         fullscreenBox->checked = true;
         soundSlider->SetValue(gameSounds->GetDefaultSoundVolume());
         musicSlider->SetValue(gameSounds->GetDefaultMusicVolume());
-        mouseSpeedSlider->SetValue(std::strtof(config->GetDefaultString("c_bat_speed").c_str(), nullptr));
+        mouseSpeedSlider->SetValue(config->GetDefaultFloat("c_bat_speed"));
     }
 
     if (cancelButton->clicked) {

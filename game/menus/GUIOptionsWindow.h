@@ -36,8 +36,6 @@ struct VideoModeItem;
 
 class GUIOptionsWindow : public GUIMenuWindow {
 public:
-    // The looping sound played while the sound volume slider is held.
-
     GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                      GameTools::GameTexts* texts, GameTools::GameSounds* gameSounds, ProfileManager* profileManager,
                      VantorEngine::GUIWindow* parent);

@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace Corvalid {
 
@@ -161,9 +160,9 @@ void GUIScreensaverOptionsWindow::Show(bool visible)
     if (visible) {
         shownAquariumIndex = aquariumIndex = Clamped(config->GetInt("ss_aquarium_index"), 0, RandomAquarium);
         exitMode = Clamped(config->GetInt("ss_exit_mode"), 0, ExitModeCount - 1);
-        showCursorBox->checked = config->GetInt("ss_show_cursor") != 0;
+        showCursorBox->checked = config->GetBool("ss_show_cursor");
         showCursorBox->SetFrame(showCursorBox->checked ? 2.0f : 0.0f);
-        musicSlider->SetValue(static_cast<float>(std::atof(config->GetValueString("ss_music_volume").c_str())));
+        musicSlider->SetValue(config->GetFloat("ss_music_volume"));
         profile = profileManager ? profileManager->activeProfile : nullptr;
         shown.aquariumIndex = aquariumIndex;
         shown.exitMode = exitMode;
@@ -248,11 +247,11 @@ void GUIScreensaverOptionsWindow::Update()
     }
     if (defaultsButton->clicked) {
         // Shown only: nothing is applied until Done.
-        aquariumIndex = std::atoi(config->GetDefaultString("ss_aquarium_index").c_str());
-        exitMode = std::atoi(config->GetDefaultString("ss_exit_mode").c_str());
-        showCursorBox->checked = std::atoi(config->GetDefaultString("ss_show_cursor").c_str()) != 0;
+        aquariumIndex = config->GetDefaultInt("ss_aquarium_index");
+        exitMode = config->GetDefaultInt("ss_exit_mode");
+        showCursorBox->checked = config->GetDefaultBool("ss_show_cursor");
         showCursorBox->SetFrame(showCursorBox->checked ? 2.0f : 0.0f);
-        musicSlider->SetValue(static_cast<float>(std::atof(config->GetDefaultString("ss_music_volume").c_str())));
+        musicSlider->SetValue(config->GetDefaultFloat("ss_music_volume"));
         ShowThumbnail();
     }
     if (cancelButton->clicked || controls->WasKeyPressed("ESCAPE")) {

@@ -9,7 +9,6 @@
 #include "engine/Engine.h"
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
-#include "engine/core/StringUtils.h"
 #include "engine/core/TimeManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Model.h"
@@ -301,7 +300,7 @@ void Bat::Update()
     widthScale = WidthScales[shownStep] + (WidthScales[sizeStep] - WidthScales[shownStep]) * sizeBlendTime;
 
     // The mouse moves the bat, between three body half widths from either wall.
-    const float speedFactor = 0.8f * StringToFloat(config->GetValueString("c_bat_speed")) + 0.2f;
+    const float speedFactor = 0.8f * config->GetFloat("c_bat_speed") + 0.2f;
     float move = controls ? controls->mouseDelta.x * 0.5f * speedFactor : 0.0f;
     if (paused || !Shown(headModel))
         move = 0.0f;

@@ -20,7 +20,6 @@
 #include "engine/render/SpriteBatch.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace Corvalid {
 
@@ -82,16 +81,15 @@ Effects::~Effects()
 
 void Effects::ReadSwitches()
 {
-    auto number = [this](const char* name) { return std::atoi(config->GetValueString(name).c_str()); };
-    geometryDetail = number("r_geometry_detail");
-    environmentDetail = number("r_environment_detail");
-    blockFragments = number("r_block_fragments") != 0;
-    chestGlow = number("r_chest_glow") != 0;
-    caustic = number("r_caustic") != 0;
-    shadows = number("r_shadows") != 0;
-    plankton = number("r_plankton") != 0;
-    particles = number("r_particles") != 0;
-    fish = number("r_fish") != 0;
+    geometryDetail = config->GetInt("r_geometry_detail");
+    environmentDetail = config->GetInt("r_environment_detail");
+    blockFragments = config->GetBool("r_block_fragments");
+    chestGlow = config->GetBool("r_chest_glow");
+    caustic = config->GetBool("r_caustic");
+    shadows = config->GetBool("r_shadows");
+    plankton = config->GetBool("r_plankton");
+    particles = config->GetBool("r_particles");
+    fish = config->GetBool("r_fish");
 }
 
 void Effects::MakeBubbleDescriptor()

@@ -20,7 +20,6 @@
 #include "engine/render/SpriteBatch.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace Corvalid {
 
@@ -119,7 +118,7 @@ void FishManager::ActivateInGame(bool on)
         fishSpace->AddBox(
             BoundingBox(Vector3(-200.0f, 90.0f + 8.0f * i, 20.0f), Vector3(200.0f, 100.0f + 8.0f * i, 70.0f)), nullptr);
 
-    const bool fishOn = std::atoi(engine->config->GetValueString("r_fish").c_str()) != 0;
+    const bool fishOn = engine->config->GetBool("r_fish");
     const int32_t count = fishOn ? std::min<int32_t>(GameFish, static_cast<int32_t>(pool.size())) : 0;
     for (int32_t i = 0; i < count && !pool.empty(); ++i) {
         Fish* fish;

@@ -8,7 +8,6 @@
 #include "gametools/GUIHelper.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace Corvalid {
 
@@ -44,7 +43,7 @@ std::vector<std::string> GUIAquariumWindow::TankModelFiles(int32_t tank)
 
 void GUIAquariumWindow::Load(bool forceFirstTank)
 {
-    const int32_t choice = std::atoi(config->GetValueString("ss_aquarium_index").c_str());
+    const int32_t choice = config->GetInt("ss_aquarium_index");
     if (forceFirstTank) {
         tank = 0;
     } else if (choice >= 0 && choice < TankCount) {

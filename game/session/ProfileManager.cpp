@@ -285,11 +285,11 @@ Profile* ProfileManager::SelectOrCreate(const std::u16string& name)
         settings.soundVolume = volumes->GetSoundVolume();
         settings.musicVolume = volumes->GetMusicVolume();
     }
-    settings.batSpeed = VantorEngine::StringToFloat(config->GetValueString("c_bat_speed"));
+    settings.batSpeed = config->GetFloat("c_bat_speed");
     settings.aquariumIndex = config->GetInt("ss_aquarium_index");
     settings.exitMode = config->GetInt("ss_exit_mode");
     settings.showCursor = config->GetBool("ss_show_cursor") ? 1 : 0;
-    settings.saverMusicVolume = VantorEngine::StringToFloat(config->GetValueString("ss_music_volume"));
+    settings.saverMusicVolume = config->GetFloat("ss_music_volume");
     profile->Save();
     Profile* created = profile.get();
     profiles.push_back(std::move(profile));

@@ -31,8 +31,6 @@ public:
     static void InjectText(const Window& window, const std::string& utf8);
     // Device movement alone, reported at the window's top-left corner.
     static void InjectMouseMotion(const Window& window, int dx, int dy);
-    // A mouse button by device number (0 left, 1 right, 2 middle, 3 and up the
-    // side buttons); a number of no button injects nothing.
     // The mouse itself moves the system pointer by (dx, dy) pixels, as a hand
     // on the device would, and the window gets the motion the window system
     // reports for it, as if the pointer were over the window. Outside relative
@@ -44,6 +42,8 @@ public:
     // was put somewhere else (by the program): from where the last reported
     // motion ended to where the pointer is now. Nothing when it has not moved.
     static void ReportPointer(const Window& window);
+    // A mouse button by device number (0 left, 1 right, 2 middle, 3 and up the
+    // side buttons); a number of no button injects nothing.
     static void InjectMouseButton(const Window& window, int deviceButton, bool down);
     static void InjectSdlMouseButton(const Window& window, int sdlButton, bool down);
     static void InjectWheel(const Window& window, float notches);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -586,6 +587,104 @@ TEST_F(ConfigTest, ASavedValueOutsideItsRangeIsPutRightWhenTheRangeIsSetAndNotWr
     EXPECT_NE(saved.find("c_bat_speed 0.400000\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("s_volume 1.000000\r\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("nan"), std::string::npos) << saved;
+}
+
+// The typed getters give what the variable holds: the float exactly as
+// stored, never a value the configuration refused, and the kept value of a
+// variable whose owner has gone.
+TEST_F(ConfigTest, AFloatIsReadAsStoredAndNeverAsARefusedValue)
+{
+    auto config = MakeConfig();
+    float speed = 0.0f;
+    int32_t quality = 0;
+    config->Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved, &speed);
+    config->Register("r_graphics_quality", "2", ConfigVariableType::Int, ConfigVariableFlags::Saved, &quality);
+    config->SetRange("c_bat_speed", 0.0f, 1.0f);
+
+    config->ExecuteLine("c_bat_speed 0.1234567");
+    EXPECT_EQ(config->GetValueString("c_bat_speed"), "0.123457");
+    EXPECT_EQ(config->GetFloat("C_BAT_SPEED"), 0.1234567f);
+    const std::pair<const char*, float> refused[] = {
+        {"c_bat_speed nan", 0.4f}, {"c_bat_speed inf", 0.4f}, {"c_bat_speed 5", 1.0f}};
+    for (const auto& [line, used] : refused) {
+        config->ExecuteLine(line);
+        EXPECT_EQ(config->GetFloat("c_bat_speed"), used) << line;
+    }
+    EXPECT_EQ(config->GetFloat("r_graphics_quality"), 2.0f);
+    EXPECT_EQ(config->GetFloat("nothing"), 0.0f);
+
+    config->ExecuteLine("c_bat_speed 0.75");
+    config->Unregister("c_bat_speed");
+    speed = 0.1f; // no longer read
+    EXPECT_EQ(config->GetFloat("c_bat_speed"), 0.75f);
+}
+
+// A default read through its typed getter is what putting the variable back
+// to its default stores: the same conversion, the same range.
+TEST_F(ConfigTest, ADefaultIsReadAsResettingWouldStoreIt)
+{
+    struct Case {
+        const char* name;
+        ConfigVariableType type;
+        const char* defaultText;
+        float minimum, maximum; // no range when equal
+        float expected;
+    };
+    const Case cases[] = {
+        {"g_float", ConfigVariableType::Float, "0.225", 0.0f, 0.0f, 0.225f},
+        {"g_float_limited", ConfigVariableType::Float, "3", 0.0f, 1.0f, 1.0f},
+        {"g_float_nan", ConfigVariableType::Float, "nan", 0.0f, 0.0f, 0.0f},
+        {"g_float_nan_limited", ConfigVariableType::Float, "nan", 0.5f, 1.0f, 0.5f},
+        {"g_int", ConfigVariableType::Int, "4", 0.0f, 0.0f, 4.0f},
+        {"g_int_limited", ConfigVariableType::Int, "9", 0.0f, 4.0f, 4.0f},
+        {"g_int_huge", ConfigVariableType::Int, "99999999999", 0.0f, 0.0f, static_cast<float>(INT32_MAX)},
+        {"g_bool_on", ConfigVariableType::Bool, "1", 0.0f, 0.0f, 1.0f},
+        {"g_bool_off", ConfigVariableType::Bool, "0", 0.0f, 0.0f, 0.0f},
+    };
+    auto config = MakeConfig();
+    for (const Case& c : cases) {
+        float floatValue = 0.0f;
+        int32_t intValue = 0;
+        bool boolValue = false;
+        void* storage = c.type == ConfigVariableType::Float ? static_cast<void*>(&floatValue)
+                        : c.type == ConfigVariableType::Int ? static_cast<void*>(&intValue)
+                                                            : static_cast<void*>(&boolValue);
+        config->Register(c.name, c.defaultText, c.type, ConfigVariableFlags::None, storage);
+        if (c.minimum != c.maximum)
+            config->SetRange(c.name, c.minimum, c.maximum);
+        config->SetValue(c.name, "0.5");
+        config->ResetToDefault(c.name);
+        switch (c.type) {
+        case ConfigVariableType::Float:
+            EXPECT_EQ(config->GetDefaultFloat(c.name), floatValue) << c.name;
+            EXPECT_EQ(config->GetDefaultFloat(c.name), c.expected) << c.name;
+            break;
+        case ConfigVariableType::Int:
+            EXPECT_EQ(config->GetDefaultInt(c.name), intValue) << c.name;
+            EXPECT_EQ(static_cast<float>(config->GetDefaultInt(c.name)), c.expected) << c.name;
+            break;
+        default:
+            EXPECT_EQ(config->GetDefaultBool(c.name), boolValue) << c.name;
+            EXPECT_EQ(config->GetDefaultBool(c.name), c.expected != 0.0f) << c.name;
+            break;
+        }
+        config->Unregister(c.name);
+    }
+    EXPECT_EQ(config->GetDefaultInt("nothing"), 0);
+    EXPECT_EQ(config->GetDefaultFloat("nothing"), 0.0f);
+    EXPECT_FALSE(config->GetDefaultBool("nothing"));
+}
+
+TEST_F(ConfigTest, TheVideoModeAndItsDefaultAreReadAsNumbers)
+{
+    auto config = MakeConfig();
+    config->ExecuteLine("v_mode 800X600x16");
+    int32_t width = 0, height = 0, bits = 0;
+    config->GetVideoMode(&width, &height, &bits);
+    EXPECT_EQ(std::make_tuple(width, height, bits), std::make_tuple(800, 600, 16));
+    config->GetDefaultVideoMode(&width, &height, nullptr);
+    config->GetDefaultVideoMode(nullptr, nullptr, &bits);
+    EXPECT_EQ(std::make_tuple(width, height, bits), std::make_tuple(1024, 768, 32));
 }
 
 // A line longer than any value of ours is passed over and a file too large
