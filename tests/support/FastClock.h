@@ -1,7 +1,7 @@
 #pragma once
 // While it lives, the platform's clocks run on the manual clock, moved on by
-// a thread at `speed` times the real pace: the logos, the fades and the
-// screens that run on their own timers pass in a fraction of their real time.
+// a thread at four times the real pace: the logos, the fades and the screens
+// that run on their own timers pass in a fraction of their real time.
 #include "tests/support/TickingClock.h"
 
 #include "platform/time/Time.h"
@@ -10,7 +10,7 @@ namespace TestSupport {
 
 class FastClock {
 public:
-    explicit FastClock(int speed = 4) : ticking(speed) {}
+    FastClock() = default;
     FastClock(const FastClock&) = delete;
     FastClock& operator=(const FastClock&) = delete;
 

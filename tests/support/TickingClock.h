@@ -1,9 +1,8 @@
 #pragma once
-// While it lives, the manual clock moves by itself (`speed` ms every real
+// While it lives, the manual clock moves by itself (4 ms every real
 // millisecond): for the logos' and the loader's waits while a game is made.
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <thread>
 
 #include "platform/time/Time.h"
@@ -12,10 +11,10 @@ namespace TestSupport {
 
 class TickingClock {
 public:
-    explicit TickingClock(int speed = 4)
-        : ticker([this, speed] {
+    TickingClock()
+        : ticker([this] {
               while (!stop) {
-                  platform::AdvanceManualClock(uint64_t(speed) * 1000000ull);
+                  platform::AdvanceManualClock(4000000ull);
                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
               }
           })
