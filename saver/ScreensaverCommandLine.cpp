@@ -1,7 +1,5 @@
 #include "saver/ScreensaverCommandLine.h"
 
-#include "game/app/Game.h"
-
 #include <cctype>
 #include <cstdlib>
 

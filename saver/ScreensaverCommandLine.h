@@ -11,6 +11,7 @@
 // dash or two, in any order, beside the options hosts add to every display
 // program's line ("-install", "-visual NAME", "-fps", "-mono"...), which are
 // ignored; a line with anything else keeps the system's meaning.
+#include "game/app/GameMode.h"
 #include "platform/window/NativeWindowId.h"
 
 #include <functional>
@@ -34,8 +35,8 @@ public:
     // window of its own, as without a number.
     void DropMissingWindow(const std::function<bool(platform::NativeWindowId)>& windowExists);
 
-    // Corvalid::GameMode: run, preview or settings.
-    int mode = 0;
+    // Run, preview or settings.
+    GameMode mode = GameModeGame;
     platform::NativeWindowId window = 0;
     // Print the switches and end.
     bool help = false;

@@ -29,7 +29,7 @@ namespace {
 // Settings mode: the engine's window is embedded in the host window, or has
 // none when the host window could not be made; a number given for the
 // settings has no use.
-platform::NativeWindowId ParentFor(int gameMode, platform::NativeWindowId given, ScreensaverConfigWindow* host)
+platform::NativeWindowId ParentFor(GameMode gameMode, platform::NativeWindowId given, ScreensaverConfigWindow* host)
 {
     if (gameMode != GameModeSaverSettings)
         return given;
@@ -38,7 +38,7 @@ platform::NativeWindowId ParentFor(int gameMode, platform::NativeWindowId given,
 
 } // namespace
 
-ScreensaverGame::ScreensaverGame(int gameMode, platform::NativeWindowId parentWindow)
+ScreensaverGame::ScreensaverGame(GameMode gameMode, platform::NativeWindowId parentWindow)
     : ScreensaverHostWindowOwner(gameMode), Game(gameMode, ParentFor(gameMode, parentWindow, configWindow))
 {
     // The screensaver plays at its own volume; the game's are given back at the end.

@@ -20,7 +20,7 @@ public:
     // Seconds without mouse movement after which the run mode hides the cursor.
     static constexpr float CursorIdleSeconds = 15.0f;
 
-    ScreensaverGame(int gameMode, platform::NativeWindowId parentWindow);
+    ScreensaverGame(GameMode gameMode, platform::NativeWindowId parentWindow);
     ~ScreensaverGame() override;
 
     // One frame on the main thread.

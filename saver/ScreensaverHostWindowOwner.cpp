@@ -1,6 +1,5 @@
 #include "saver/ScreensaverHostWindowOwner.h"
 
-#include "game/app/Game.h"
 #include "game/menus/ScreensaverConfigWindow.h"
 
 #include "platform/signal/TerminationSignal.h"
@@ -8,7 +7,7 @@
 
 namespace Corvalid {
 
-ScreensaverHostWindowOwner::ScreensaverHostWindowOwner(int gameMode)
+ScreensaverHostWindowOwner::ScreensaverHostWindowOwner(GameMode gameMode)
 {
     // Before the engine starts video: no screensaver mode may keep the
     // desktop's own screen saver off, and a host's request to end is

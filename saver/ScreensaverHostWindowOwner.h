@@ -4,6 +4,8 @@
 // window can be embedded in the host window, and taken apart after the
 // engine, whose window lives inside it. Before anything else it leaves the
 // desktop's screen saver on and takes the termination signal over.
+#include "game/app/GameMode.h"
+
 namespace Corvalid {
 
 class ScreensaverConfigWindow;
@@ -12,7 +14,7 @@ class ScreensaverHostWindowOwner {
 public:
     // Makes the host window in the settings mode; a window that cannot be
     // made leaves none (the settings then open in a window of the engine's own).
-    explicit ScreensaverHostWindowOwner(int gameMode);
+    explicit ScreensaverHostWindowOwner(GameMode gameMode);
     virtual ~ScreensaverHostWindowOwner();
     ScreensaverHostWindowOwner(const ScreensaverHostWindowOwner&) = delete;
     ScreensaverHostWindowOwner& operator=(const ScreensaverHostWindowOwner&) = delete;

@@ -13,7 +13,7 @@ struct SoundCommand {
         Stop = 2,
     };
 
-    int32_t command;
+    Type command;
     Sound* sound;
 };
 

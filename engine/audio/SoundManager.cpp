@@ -52,7 +52,7 @@ void SoundManager::QueuePlay(Sound* sound)
     QueueCommand(SoundCommand::Play, sound);
 }
 
-void SoundManager::QueueCommand(int32_t command, Sound* sound)
+void SoundManager::QueueCommand(SoundCommand::Type command, Sound* sound)
 {
     std::lock_guard<std::mutex> guard(commandsMutex);
     commands.push_back(SoundCommand{command, sound});

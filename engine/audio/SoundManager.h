@@ -32,10 +32,10 @@ public:
     // Deletes the sound and drops the commands still queued for it; null does nothing.
     void DeleteSound(Sound* sound);
     void QueuePlay(Sound* sound);
-    // Appends a command (SoundCommand::Play, Pause or Stop) for the sound. A
-    // level loader thread may queue while the main thread updates without
-    // running commands, so the queue takes a lock.
-    void QueueCommand(int32_t command, Sound* sound);
+    // Appends a command (play, pause or stop) for the sound. A level loader
+    // thread may queue while the main thread updates without running
+    // commands, so the queue takes a lock.
+    void QueueCommand(SoundCommand::Type command, Sound* sound);
     // Runs the queued commands in arrival order when asked to, then updates
     // every sound and the buffers.
     void Update(bool runCommands);

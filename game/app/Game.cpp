@@ -95,7 +95,7 @@ std::string Game::UserDataFolderProblem(const std::string& folder)
            "): no log is kept and the settings are not saved";
 }
 
-VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::NativeWindowId parentWindow,
+VantorEngine::EngineParams Game::MakeEngineParams(GameMode gameMode, platform::NativeWindowId parentWindow,
                                                   const std::string& versionText, const std::string& installPath,
                                                   const std::string& userDataFolder)
 {
@@ -129,7 +129,7 @@ VantorEngine::EngineParams Game::MakeEngineParams(int gameMode, platform::Native
     return params;
 }
 
-Game::Game(int gameMode, platform::NativeWindowId parentWindow) : gameMode(gameMode)
+Game::Game(GameMode gameMode, platform::NativeWindowId parentWindow) : gameMode(gameMode)
 {
     // The installation's registry root lies beside the program, the user's in
     // the user's configuration folder.

@@ -3,6 +3,7 @@
 // the user-data folder, fills the engine's start-up record for its mode,
 // creates the Engine and runs the frames.
 #include "game/app/FocusAndPointer.h"
+#include "game/app/GameMode.h"
 #include "game/app/GameVariables.h"
 #include "game/app/GameWorker.h"
 
@@ -44,12 +45,9 @@ class TaskRunner;
 class VolumeControl;
 struct LevelInfo;
 
-// 0 the game, 1 the screensaver run, 2 its preview, 3 its settings window.
-enum GameMode { GameModeGame = 0, GameModeSaverRun = 1, GameModeSaverPreview = 2, GameModeSaverSettings = 3 };
-
 class Game {
 public:
-    Game(int gameMode, platform::NativeWindowId parentWindow = 0);
+    Game(GameMode gameMode, platform::NativeWindowId parentWindow = 0);
     virtual ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -66,7 +64,7 @@ public:
 
     // The start-up record for a mode, from the registry's version and
     // installation path and the user-data folder.
-    static VantorEngine::EngineParams MakeEngineParams(int gameMode, platform::NativeWindowId parentWindow,
+    static VantorEngine::EngineParams MakeEngineParams(GameMode gameMode, platform::NativeWindowId parentWindow,
                                                        const std::string& versionText, const std::string& installPath,
                                                        const std::string& userDataFolder);
 
@@ -74,7 +72,7 @@ public:
     // written in it; otherwise the line that says which folder and why.
     static std::string UserDataFolderProblem(const std::string& userDataFolder);
 
-    int gameMode;
+    GameMode gameMode;
     std::string userDataFolder;
     VantorEngine::Engine* engine = nullptr;
     // The game tools, made in this order after the engine and deleted in

@@ -192,23 +192,16 @@ bool GUILevelCompleteWindow::RenderTally(float seconds)
     script.DrawTimes(upperPanel, "LEVEL_COMPLETE_", your, ace);
 
     // 4: the best time and its holder.
-    if (!script.Wait(0.4f))
+    const LevelInfo& info = gameLogic->levelInfo;
+    const auto levelBest = [&](float& best, std::u16string& holder) {
+        return profileManager && profileManager->GetLevelTime(info.stage, info.level, best, holder);
+    };
+    if (!script.BestTimeStep(upperPanel, "LEVEL_COMPLETE_", levelBest))
         return false;
-    float best = 0.0f;
-    std::u16string holder;
-    if (!profileManager ||
-        !profileManager->GetLevelTime(gameLogic->levelInfo.stage, gameLogic->levelInfo.level, best, holder)) {
-        best = 0.0f;
-        holder.clear();
-    }
-    script.DrawBest(upperPanel, "LEVEL_COMPLETE_", best, holder);
 
     // 5: the time bonus.
-    if (!script.Wait(0.4f))
+    if (!script.TimeBonusStep(upperPanel, "LEVEL_COMPLETE_", TimeBonus, yourSecs, aceSecs))
         return false;
-    script.CountTimeBonus(upperPanel, "LEVEL_COMPLETE_", 400.0f, TimeBonus,
-                          static_cast<uint32_t>(std::max<int64_t>(aceSecs - yourSecs, 0) *
-                                                TallyPainter::Points(scoreKeeper, ScoreEvent::TimeBonusPerSecond)));
 
     // 6: the treasures, silver, gold and gems.
     if (!script.Wait(0.8f))

@@ -148,22 +148,15 @@ bool GUIStageCompleteWindow::RenderTally(float seconds)
     script.DrawTimes(upperPanel, "STAGE_COMPLETE_", your, static_cast<float>(aceWhole));
 
     // 3: the best stage time and its holder.
-    if (!script.Wait(0.4f))
+    const auto stageBest = [&](float& best, std::u16string& holder) {
+        return profileManager && profileManager->GetStageTime(stage, best, holder);
+    };
+    if (!script.BestTimeStep(upperPanel, "STAGE_COMPLETE_", stageBest))
         return false;
-    float best = 0.0f;
-    std::u16string holder;
-    if (!profileManager || !profileManager->GetStageTime(stage, best, holder)) {
-        best = 0.0f;
-        holder.clear();
-    }
-    script.DrawBest(upperPanel, "STAGE_COMPLETE_", best, holder);
 
     // 4: the time bonus.
-    if (!script.Wait(0.4f))
+    if (!script.TimeBonusStep(upperPanel, "STAGE_COMPLETE_", TimeBonus, yourSecs, aceSecs))
         return false;
-    script.CountTimeBonus(upperPanel, "STAGE_COMPLETE_", 400.0f, TimeBonus,
-                          static_cast<uint32_t>(std::max<int64_t>(aceSecs - yourSecs, 0) *
-                                                TallyPainter::Points(scoreKeeper, ScoreEvent::TimeBonusPerSecond)));
 
     // 5: the lives beyond the first.
     if (!script.Wait(0.8f))

@@ -6,6 +6,7 @@
 #include "gametools/GUIHelper.h"
 #include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
+#include "gametools/ScoreEvent.h"
 #include "gametools/ScoreKeeper.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ constexpr float LowerRow = 427.0f;
 constexpr float TimesRight = 345.0f;
 constexpr float BestLeft = 435.0f;
 constexpr float TimeGap = 20.0f;
+// The time bonus's line, under the times.
+constexpr float TimeBonusRow = 400.0f;
 } // namespace
 
 TallyScript::TallyScript(const TallyPainter& painter, float seconds, float rate, GameTools::ScoreKeeper* scoreKeeper,
@@ -76,21 +79,36 @@ void TallyScript::DrawTimes(GUIWindow* panel, const std::string& prefix, float y
     painter.Draw(panel, Value, Vector2(x + labels + TimeGap, LowerRow), TallyPainter::FormatTime(ace));
 }
 
-void TallyScript::DrawBest(GUIWindow* panel, const std::string& prefix, float best, const std::u16string& holder) const
+bool TallyScript::BestTimeStep(GUIWindow* panel, const std::string& prefix, const BestTimeLookUp& lookUp)
 {
+    if (!Wait(0.4f))
+        return false;
+    float best = 0.0f;
+    std::u16string holder;
+    if (!lookUp(best, holder)) {
+        best = 0.0f;
+        holder.clear();
+    }
     const float labels = LabelsWidth(painter, prefix);
     painter.Draw(panel, Label, Vector2(BestLeft, UpperRow), painter.Text(prefix + "BEST_TIME"));
     painter.Draw(panel, Value, Vector2(BestLeft + labels + TimeGap, UpperRow), TallyPainter::FormatTime(best));
     painter.Draw(panel, Label, Vector2(BestLeft, LowerRow), painter.Text(prefix + "BEST_TIME_BY") + u" " + holder);
+    return true;
 }
 
-void TallyScript::CountTimeBonus(GUIWindow* panel, const std::string& prefix, float y, int32_t bonus, uint32_t whole)
+bool TallyScript::TimeBonusStep(GUIWindow* panel, const std::string& prefix, int32_t bonus, int64_t yourSeconds,
+                                int64_t aceSeconds)
 {
-    if (whole == 0) {
-        painter.DrawCentered(panel, Label, y, painter.Text(prefix + "NO_TIME_BONUS"));
-        return;
-    }
-    painter.DrawBonusLine(panel, y, painter.Text(prefix + "TIME_BONUS"), CountAndPay(bonus, whole));
+    if (!Wait(0.4f))
+        return false;
+    const uint32_t whole =
+        static_cast<uint32_t>(std::max<int64_t>(aceSeconds - yourSeconds, 0) *
+                              TallyPainter::Points(scoreKeeper, GameTools::ScoreEvent::TimeBonusPerSecond));
+    if (whole == 0)
+        painter.DrawCentered(panel, Label, TimeBonusRow, painter.Text(prefix + "NO_TIME_BONUS"));
+    else
+        painter.DrawBonusLine(panel, TimeBonusRow, painter.Text(prefix + "TIME_BONUS"), CountAndPay(bonus, whole));
+    return true;
 }
 
 TallyScript::Column TallyScript::LayOutColumn(const Line* lines, int32_t count, float y, const std::u16string& sign,

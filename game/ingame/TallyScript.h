@@ -9,6 +9,7 @@
 #include "game/ingame/TallyPainter.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace VantorEngine {
@@ -60,12 +61,16 @@ public:
     // The player's and the ace time on the left, labels and values in two
     // columns (the labels of prefix + "YOUR_TIME", "ACE_TIME", "BEST_TIME").
     void DrawTimes(VantorEngine::GUIWindow* panel, const std::string& prefix, float your, float ace) const;
-    // The best time and its holder on the right.
-    void DrawBest(VantorEngine::GUIWindow* panel, const std::string& prefix, float best,
-                  const std::u16string& holder) const;
-    // The time bonus: counted and paid, or the no-bonus line.
-    void CountTimeBonus(VantorEngine::GUIWindow* panel, const std::string& prefix, float y, int32_t bonus,
-                        uint32_t whole);
+    // Finds the best time kept and its holder; false when none is kept.
+    using BestTimeLookUp = std::function<bool(float& best, std::u16string& holder)>;
+    // 0.4 s after the times: the best time and its holder on the right (0 and
+    // no holder when none is kept). False while the tally has not come so far.
+    bool BestTimeStep(VantorEngine::GUIWindow* panel, const std::string& prefix, const BestTimeLookUp& lookUp);
+    // 0.4 s later: the time bonus for each whole second under the ace time,
+    // counted and paid into that bonus, or the no-bonus line. False while the
+    // tally has not come so far.
+    bool TimeBonusStep(VantorEngine::GUIWindow* panel, const std::string& prefix, int32_t bonus, int64_t yourSeconds,
+                       int64_t aceSeconds);
 
     // A column centred on the screen: as wide as the widest label of a line
     // with an amount (of every line when allLabels), the gap and the widest

@@ -83,17 +83,11 @@ GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::
                                         "interface\\map\\thumbnails_window.jpg",
                                         "interface\\map\\thumbnails_window_alpha.jpg", pictureArea);
     pictureFrame->SetLayer(3);
-    for (int i = 0; i < 4; ++i) {
-        const int sheet = i / 2;
-        const bool front = i % 2 == 1;
-        GUIWindow* picture =
-            helper->CreateWindow(0, Vector2(18.0f, 14.0f), Vector2(128.0f, 128.0f), "", "", pictureArea);
-        if (front) {
-            picture->SetLayer(2);
-            pictureFront[sheet] = picture;
-        } else {
-            pictureBack[sheet] = picture;
-        }
+    // Per sheet a back and a front picture, the front one drawn over the back.
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        for (GUIWindow** picture : {&pictureBack[sheet], &pictureFront[sheet]})
+            *picture = helper->CreateWindow(0, Vector2(18.0f, 14.0f), Vector2(128.0f, 128.0f), "", "", pictureArea);
+        pictureFront[sheet]->SetLayer(2);
     }
     tipsStrip = helper->CreateWindow(visible, Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), "", "", root);
     difficultyBackground = helper->CreateWindow(visible, Vector2(MenuLayout::FrameLeft, 9.0f), Vector2(512.0f, 64.0f),
@@ -119,16 +113,9 @@ GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::
 
 GUIStartGameWindow::~GUIStartGameWindow()
 {
-    helper->DestroyWindow(root);
-    helper->DestroyWindow(container);
-    helper->DestroyWindow(pictureArea);
-    helper->DestroyWindow(pictureFrame);
-    for (int sheet = 0; sheet < 2; ++sheet) {
-        helper->DestroyWindow(pictureBack[sheet]);
-        helper->DestroyWindow(pictureFront[sheet]);
-    }
-    helper->DestroyWindow(tipsStrip);
-    helper->DestroyWindow(difficultyBackground);
+    for (GUIWindow* window : {root, container, pictureArea, pictureFrame, pictureBack[0], pictureFront[0],
+                              pictureBack[1], pictureFront[1], tipsStrip, difficultyBackground})
+        helper->DestroyWindow(window);
     for (VantorEngine::GUICheckBox* box : boxes)
         helper->DestroyCheckBox(box);
     helper->DestroyButton(startButton);
@@ -171,6 +158,11 @@ bool GUIStartGameWindow::HasSavedGame() const
 {
     const Profile* profile = profileManager->activeProfile;
     return profile && profile->hasSavedGame;
+}
+
+bool GUIStartGameWindow::IsStarting() const
+{
+    return reportedResult == ResultStart || currentResult == ResultStart;
 }
 
 bool GUIStartGameWindow::IsLastLevel(uint32_t stage, uint32_t level) const
@@ -319,8 +311,8 @@ void GUIStartGameWindow::Show(bool visible, bool revealMode)
     SetShown(root, visible);
     windowFade->Start(visible);
     thumbnailFade = 0.0f;
-    reportedResult = 0;
-    currentResult = 0;
+    reportedResult = ResultNone;
+    currentResult = ResultNone;
     reveal = revealMode ? 1 : 0;
     if (!visible) {
         elementFade->Start(false);
@@ -481,7 +473,7 @@ void GUIStartGameWindow::Update()
     if (!IsShown())
         return;
     reportedResult = currentResult;
-    currentResult = 0;
+    currentResult = ResultNone;
 
     changeDifficultyWindow->Update();
     if (changeDifficultyWindow->result == GUIChangeDifficultyWindow::ResultClosed) {
@@ -524,7 +516,7 @@ void GUIStartGameWindow::Update()
         currentResult = ResultStart;
     if (backButton->clicked)
         currentResult = ResultBack;
-    const bool starting = reportedResult == ResultStart || currentResult == ResultStart;
+    const bool starting = IsStarting();
 
     for (int i = 0; i < 3; ++i) {
         tips[i]->active = boxes[i]->IsShown() && boxes[i]->checked && !starting && windowFade->done;
@@ -586,7 +578,7 @@ void GUIStartGameWindow::Render()
         GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontHighlight, pictureFrame,
                             Vector2((159.0f - width) * 0.5f, 20.0f), colour, caption);
     }
-    if (reportedResult == ResultStart || currentResult == ResultStart)
+    if (IsStarting())
         GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontLoading, tipsStrip, 68.0f, Color(1.0f, 1.0f, 1.0f, 1.0f),
                                  texts->GetText("LOADING_TEXT"));
     for (int i = 0; i < 3; ++i)

@@ -13,9 +13,6 @@
 // or damaged file, an element of unknown kind, or more elements than the two
 // thumbnail sheets picture, is logged and the map shows without elements;
 // the difficulty boxes and Start still work.
-//
-// Results (reported one frame after the click, so that the loading text is
-// on screen first): 0 nothing, 1 back, 2 start.
 #include "engine/core/Matrix4.h"
 #include "game/menus/GUIMapElement.h"
 
@@ -54,8 +51,13 @@ class ProfileManager;
 
 class GUIStartGameWindow {
 public:
-    static constexpr int32_t ResultBack = 1;
-    static constexpr int32_t ResultStart = 2;
+    // What the owner is asked to do. It is reported one frame after the
+    // click, so that the loading text is on screen first.
+    enum Result : int32_t {
+        ResultNone = 0,
+        ResultBack = 1,
+        ResultStart = 2,
+    };
     // Cells of one thumbnail sheet (8 x 8); two sheets picture the map.
     static constexpr uint32_t SheetCells = 64;
     static constexpr uint32_t MaxElements = 2 * SheetCells;
@@ -118,8 +120,8 @@ public:
     uint32_t stageCount = 0;
     std::vector<GUIMapElement*> elements;
     uint8_t reveal = 0;
-    int32_t reportedResult = 0;
-    int32_t currentResult = 0;
+    Result reportedResult = ResultNone;
+    Result currentResult = ResultNone;
     uint8_t animating = 0;
     float revealTimer = 0.0f;
     float blinkTimer = 0.0f;
@@ -135,6 +137,8 @@ private:
     void UpdatePicture();
     void ShowPicture(VantorEngine::GUIWindow* const (&windows)[2], uint32_t picture);
     bool HasSavedGame() const;
+    // Start was asked for in this frame or the one before: the loading text shows.
+    bool IsStarting() const;
 };
 
 } // namespace Corvalid

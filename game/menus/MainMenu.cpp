@@ -190,7 +190,9 @@ void MainMenu::Update()
     continueGameWindow->Update();
     startGameWindow->Update();
     highScoresWindow->result =
-        highScoresWindow->root->IsShown() && highScoresWindow->button && highScoresWindow->button->clicked ? 1 : 0;
+        highScoresWindow->root->IsShown() && highScoresWindow->button && highScoresWindow->button->clicked
+            ? GUIHighScoresWindow::ResultClosed
+            : 0;
     exitGameWindow->Update();
     levelErrorWindow->Update();
     optionsWindow->Update();
@@ -227,7 +229,7 @@ void MainMenu::Update()
 void MainMenu::HandleResults()
 {
     switch (welcomeWindow->result) {
-    case 1: {
+    case GUIWelcomeWindow::ResultName: {
         const std::u16string name = welcomeWindow->name;
         profileManager->SelectOrCreate(name);
         profileManager->activeProfile = profileManager->FindByName(name);
@@ -236,7 +238,7 @@ void MainMenu::HandleResults()
         mainMenuWindow->Show(true);
         break;
     }
-    case 2:
+    case GUIWelcomeWindow::ResultExit:
         exitGameWindow->Show(true);
         welcomeWindow->Show(false, u"");
         break;
@@ -285,28 +287,28 @@ void MainMenu::HandleResults()
     }
 
     switch (profilesWindow->result) {
-    case 1:
+    case GUIProfilesWindow::ResultNew:
         if (profileManager->profiles.size() < MaxProfiles)
             newProfileWindow->Show(true, u"");
         else
             ShowOverflow(true);
         profilesWindow->Show(false);
         break;
-    case 2:
+    case GUIProfilesWindow::ResultRename:
         if (const Profile* active = profileManager->activeProfile)
             renameProfileWindow->Show(true, active->name, active->fileName);
         else
             renameProfileWindow->Show(true, u"");
         profilesWindow->Show(false);
         break;
-    case 3:
+    case GUIProfilesWindow::ResultDelete:
         if (const Profile* active = profileManager->activeProfile)
             deleteProfileWindow->Show(true, active->name, active->fileName);
         else
             deleteProfileWindow->Show(true, u"");
         profilesWindow->Show(false);
         break;
-    case 4:
+    case GUIProfilesWindow::ResultDone:
         profilesWindow->Show(false);
         mainMenuWindow->Show(true);
         break;
@@ -314,30 +316,30 @@ void MainMenu::HandleResults()
         break;
     }
 
-    if (newProfileWindow->result == 1) {
+    if (newProfileWindow->result == GUINewProfileWindow::ResultClosed) {
         newProfileWindow->Show(false, u"");
         profilesWindow->Show(true);
     }
-    if (overflowWindow->result == 1) {
+    if (overflowWindow->result == GUIProfilesOverflowWindow::ResultClosed) {
         ShowOverflow(false);
         profilesWindow->Show(true);
     }
-    if (renameProfileWindow->result == 1) {
+    if (renameProfileWindow->result == GUIRenameProfileWindow::ResultClosed) {
         renameProfileWindow->Show(false, u"");
         profilesWindow->Show(true);
     }
-    if (deleteProfileWindow->result == 1) {
+    if (deleteProfileWindow->result == GUIDeleteProfileWindow::ResultClosed) {
         deleteProfileWindow->Show(false, u"");
         profilesWindow->Show(true);
     }
 
     switch (continueGameWindow->result) {
-    case 1:
+    case GUIContinueGameWindow::ResultContinue:
         taskPlanner->ShowMainMenu(false);
         taskPlanner->NewGame();
         taskPlanner->ContinueGame();
         break;
-    case 2:
+    case GUIContinueGameWindow::ResultNewGame:
         if (Profile* profile = profileManager->activeProfile) {
             profile->hasSavedGame = 0;
             profile->Save();
@@ -345,7 +347,7 @@ void MainMenu::HandleResults()
         continueGameWindow->Show(false);
         ShowStartGame(false);
         break;
-    case 3:
+    case GUIContinueGameWindow::ResultCancel:
         continueGameWindow->Show(false);
         mainMenuWindow->Show(true);
         break;
@@ -366,24 +368,24 @@ void MainMenu::HandleResults()
         break;
     }
 
-    if (highScoresWindow->result == 1) {
+    if (highScoresWindow->result == GUIHighScoresWindow::ResultClosed) {
         highScoresWindow->Show(false, nullptr);
         mainMenuWindow->Show(true);
     }
 
     switch (exitGameWindow->result) {
-    case 1:
+    case GUIExitGameWindow::ResultStay:
         exitGameWindow->Show(false);
         ShowFirstWindow();
         break;
-    case 2:
+    case GUIExitGameWindow::ResultLeave:
         engine->RequestExit();
         break;
     default:
         break;
     }
 
-    if (levelErrorWindow->result == 1) {
+    if (levelErrorWindow->result == GUILevelErrorWindow::ResultClosed) {
         levelErrorWindow->Show(false);
         mainMenuWindow->Show(true);
     }

@@ -21,14 +21,14 @@ using Corvalid::ScreensaverCommandLine;
 
 namespace {
 
-constexpr int RunMode = Corvalid::GameModeSaverRun;
-constexpr int Preview = Corvalid::GameModeSaverPreview;
-constexpr int Settings = Corvalid::GameModeSaverSettings;
+constexpr Corvalid::GameMode RunMode = Corvalid::GameModeSaverRun;
+constexpr Corvalid::GameMode Preview = Corvalid::GameModeSaverPreview;
+constexpr Corvalid::GameMode Settings = Corvalid::GameModeSaverSettings;
 
 struct Case {
     std::vector<std::string> arguments;
     const char* hostWindow; // XSCREENSAVER_WINDOW, null when unset
-    int mode;
+    Corvalid::GameMode mode;
     platform::NativeWindowId window;
     bool help;
 };
@@ -221,8 +221,8 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerI
                          "ended() { s=$(sed 's/.*) //' /proc/$p/stat 2>/dev/null | cut -c1); "
                          "[ -z \"$s\" ] || [ \"$s\" = Z ]; }\n";
     for (const auto& [name, wait] : moments)
-        script += std::string("rm -f '") + log + "'; env " + environment + " '" + program + "' --root & p=$!\n" +
-                  wait + "\nh=$(caught); kill -TERM $p; i=0; until ended || [ $i -ge 600 ]; do sleep 0.05; " +
+        script += std::string("rm -f '") + log + "'; env " + environment + " '" + program + "' --root & p=$!\n" + wait +
+                  "\nh=$(caught); kill -TERM $p; i=0; until ended || [ $i -ge 600 ]; do sleep 0.05; " +
                   "i=$((i+1)); done; e=1; ended || { e=0; kill -KILL $p; }; wait $p; rc=$?; echo \"" + name +
                   " $h $e $rc\" >> '" + home.File("ends.txt") + "'\n";
     home.Write("run.sh", script);

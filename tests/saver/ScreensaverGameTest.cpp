@@ -436,7 +436,7 @@ TEST_F(ScreensaverGameTest, RunModeEndsByEachExitRule)
 // The host ends its display program with SIGTERM: the saver takes it as "exit".
 TEST_F(ScreensaverGameTest, TheTerminationSignalEndsEveryModeAsExitDoes)
 {
-    for (int mode : {GameModeSaverRun, GameModeSaverPreview, GameModeSaverSettings}) {
+    for (GameMode mode : {GameModeSaverRun, GameModeSaverPreview, GameModeSaverSettings}) {
         SCOPED_TRACE(mode);
         ScreensaverGame game(mode, 0);
         game.engine->config->SetValue("ss_exit_mode", "7");
@@ -631,7 +631,7 @@ TEST_F(ScreensaverGameTest, CancelEscapeAndDefaultsApplyNothing)
 TEST_F(ScreensaverGameTest, RunModeSavesNoSettingsAndTheSettingsModeDoes)
 {
     const std::string settings = temp.File(std::string("data/") + GameTools::MakerName + "/Saltmere/Saltmere.ini");
-    for (int mode : {GameModeSaverRun, GameModeSaverSettings}) {
+    for (GameMode mode : {GameModeSaverRun, GameModeSaverSettings}) {
         SCOPED_TRACE(mode);
         std::ofstream(settings) << "v_fullscreen 0\r\nv_mode 640x480x32\r\n";
         {

@@ -49,13 +49,12 @@
 #include "platform/time/Time.h"
 #include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
+#include "tests/support/FastClock.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +63,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -79,34 +77,6 @@ constexpr int StageSlots = 9;
 // The most levels a stage has, loaded in parts of a few levels each.
 constexpr int MaxLevels = 18;
 constexpr int LevelsPerPart = 5;
-
-// While it lives, the platform's clocks run on the manual clock, moved on by
-// a thread at four times the real pace: the logos and the fades pass quickly.
-class FastClock {
-public:
-    FastClock()
-    {
-        platform::SetManualClock(true);
-        ticker = std::thread([this] {
-            while (!stop) {
-                platform::AdvanceManualClock(4000000ull);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
-    ~FastClock()
-    {
-        stop = true;
-        ticker.join();
-        platform::SetManualClock(false);
-    }
-    FastClock(const FastClock&) = delete;
-    FastClock& operator=(const FastClock&) = delete;
-
-private:
-    std::atomic<bool> stop{false};
-    std::thread ticker;
-};
 
 // The lines of the log's page that it writes for errors, fatal errors and
 // warnings, as text.
@@ -226,7 +196,7 @@ protected:
     }
 
     TestSupport::TempFolder temp;
-    FastClock clock;
+    TestSupport::FastClock clock;
     std::unique_ptr<Game> game;
     Profile* player = nullptr;
     std::string logPath;

@@ -320,7 +320,7 @@ TEST_F(GameTest, TheGameToolsAreMadeOverTheRegistrysLanguage)
 TEST_F(GameTest, EachModeHasItsInterfaceSpaceFontsAndTexts)
 {
     struct Case {
-        int mode;
+        GameMode mode;
         float width, height;
         bool fonts;
         bool fontsMadeAtOnce;
@@ -367,7 +367,7 @@ TEST_F(GameTest, AFontsTableTooShortForTheGameEndsTheStart)
 TEST(GameParamsTest, TheModeAndTheInstallationShapeTheStartUpRecord)
 {
     struct Mode {
-        int mode;
+        GameMode mode;
         const char* logName;
         bool saveConfigOnExit;
         bool forceDefaultFullscreen;

@@ -33,8 +33,8 @@
 #include "game/session/Task.h"
 #include "game/session/TaskPlanner.h"
 #include "game/widgets/GUIAnimationControl.h"
-#include "tests/game/menus/MenusFixture.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/MainMenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -49,62 +49,14 @@ namespace MenusTest {
 
 using namespace Corvalid;
 
-class MainMenuTest : public MenusFixture {
+class MainMenuTest : public MainMenuFixture {
 protected:
-    void SetUp() override
-    {
-        MenusFixture::SetUp();
-        if (!engine)
-            return;
-        userData = temp.Path() + "/user\\Maker\\Product";
-        levels = std::make_unique<LevelManager>(engine->log, engine->fileManager);
-        profiles = std::make_unique<ProfileManager>(userData, engine->log, engine->fileManager, engine->config, nullptr,
-                                                    levels.get());
-        highScores = std::make_unique<HighScores>(userData, engine->log, engine->fileManager);
-        FishContext context;
-        context.playSound = [](int32_t) {};
-        fish = std::make_unique<FishManager>(engine.get(), context);
-        tasks = std::make_unique<TaskPlanner>();
-        menu =
-            std::make_unique<MainMenu>(fonts.get(), texts.get(), engine.get(), helper.get(), tasks.get(), levels.get(),
-                                       profiles.get(), highScores.get(), sounds.get(), cursor.get(), fish.get());
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        tasks.reset();
-        fish.reset();
-        highScores.reset();
-        profiles.reset();
-        levels.reset();
-        MenusFixture::TearDown();
-    }
     void BeforeEngine() override
     {
-        fish->Update();
-        menu->Update();
+        MainMenuFixture::BeforeEngine();
         effectSeen = effectSeen || menu->mainMenuWindow->hiddenEffect;
     }
 
-    Profile* AddProfile(const std::u16string& name)
-    {
-        Profile* profile = profiles->SelectOrCreate(name);
-        profiles->activeProfile = profiles->FindByName(name);
-        profiles->Save();
-        return profile;
-    }
-    // The centre of a widget in GUI space.
-    static VantorEngine::Vector2 Centre(const VantorEngine::GUIWindow* widget)
-    {
-        const VantorEngine::Vector2 at = widget->GetAbsolutePosition();
-        return VantorEngine::Vector2(at.x + widget->size.x * 0.5f, at.y + widget->size.y * 0.5f);
-    }
-    void Click(const VantorEngine::GUIWindow* widget)
-    {
-        const VantorEngine::Vector2 at = Centre(widget);
-        ClickAt(at.x, at.y);
-        GameFrame();
-    }
     void Hover(const VantorEngine::GUIWindow* widget, int frames = 2)
     {
         const VantorEngine::Vector2 at = Centre(widget);
@@ -144,13 +96,6 @@ protected:
         return shown;
     }
 
-    std::string userData;
-    std::unique_ptr<LevelManager> levels;
-    std::unique_ptr<ProfileManager> profiles;
-    std::unique_ptr<HighScores> highScores;
-    std::unique_ptr<FishManager> fish;
-    std::unique_ptr<TaskPlanner> tasks;
-    std::unique_ptr<MainMenu> menu;
     bool effectSeen = false;
 };
 

@@ -4,8 +4,7 @@
 // console variables, sound desk, widget factory, fonts, texts and pointer as
 // the application makes them, and a user-data folder of the test's own.
 // Frames run as the game runs them; input goes through the platform's seam.
-// A fast clock lets the screens that run on their own timers pass in a
-// fraction of their real time; a frame clock moves on with the frames alone.
+// A frame clock moves on with the frames alone.
 #include "engine/core/Config.h"
 #include "game/widgets/GUIGameCursor.h"
 #include "gametools/Fonts.h"
@@ -17,9 +16,7 @@
 #include "platform/time/Time.h"
 #include "tests/engine/gui/GUITestEngine.h"
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 namespace MenusTest {
 
@@ -28,34 +25,6 @@ inline std::string DistFolder()
 {
     return platform::ProgramFolder() + "/../dist";
 }
-
-// While it lives, the platform's clocks run on the manual clock, moved on by
-// a thread at `speed` times the real pace.
-class FastClock {
-public:
-    explicit FastClock(int speed = 10)
-    {
-        platform::SetManualClock(true);
-        ticker = std::thread([this, speed] {
-            while (!stop) {
-                platform::AdvanceManualClock(uint64_t(speed) * 1000000ull);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
-    ~FastClock()
-    {
-        stop = true;
-        ticker.join();
-        platform::SetManualClock(false);
-    }
-    FastClock(const FastClock&) = delete;
-    FastClock& operator=(const FastClock&) = delete;
-
-private:
-    std::atomic<bool> stop{false};
-    std::thread ticker;
-};
 
 // While it lives, the platform's clocks run on the manual clock, which every
 // frame presented moves on by the same step: what runs on its own timers

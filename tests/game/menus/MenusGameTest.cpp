@@ -31,6 +31,7 @@
 #include "platform/window/Window.h"
 #include "tests/engine/gui/GUITestEngine.h"
 #include "tests/game/menus/MenusFixture.h"
+#include "tests/support/FastClock.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ protected:
 TEST_F(MenusGameTest, AFirstStartLeadsThroughTheLoadingScreenToTheMenuAndTheNextStartToTheMainMenu)
 {
     {
-        FastClock clock(4);
+        TestSupport::FastClock clock;
         Game game(GameModeGame);
         Focus(game);
         // The logos have run; the loading screen stands while the quality is
@@ -189,7 +190,7 @@ TEST_F(MenusGameTest, AFirstStartLeadsThroughTheLoadingScreenToTheMenuAndTheNext
     EXPECT_FALSE(std::filesystem::is_empty(temp.File("data/Brindlecraft/Saltmere/usersdata/profiles")));
 
     // The next start: no measurement, the main menu with its greeting.
-    FastClock clock(4);
+    TestSupport::FastClock clock;
     Game game(GameModeGame);
     Focus(game);
     ASSERT_NE(game.firstScreen, nullptr);
@@ -244,7 +245,7 @@ TEST_F(MenusGameTest, AFirstStartLeadsThroughTheLoadingScreenToTheMenuAndTheNext
 TEST_F(MenusGameTest, ASecondVideoModeSwitchWhileTheNoticeFadesReplacesTheNotice)
 {
     temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\nr_graphics_auto_detected 1\r\n");
-    FastClock clock(4);
+    TestSupport::FastClock clock;
     Game game(GameModeGame);
     Focus(game);
     ASSERT_TRUE(FramesUntil(game, 3000, [&] { return game.firstScreen == nullptr; }));
@@ -292,7 +293,7 @@ TEST_F(MenusGamePointerTest, TheOptionsWindowChangesTheVideoModeThroughTheNotice
 {
     temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini",
                "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
-    FastClock clock(4);
+    TestSupport::FastClock clock;
     Game game(GameModeGame);
     Focus(game);
     ASSERT_TRUE(FramesUntil(game, 3000, [&] { return game.firstScreen == nullptr; }));

@@ -24,7 +24,7 @@
 #include "game/session/TaskPlanner.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "gametools/GameSoundTable.h"
-#include "tests/game/menus/MenusFixture.h"
+#include "tests/support/MainMenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,58 +38,18 @@ namespace MenusTest {
 
 using namespace Corvalid;
 
-class OptionsAndHelpTest : public MenusFixture {
+class OptionsAndHelpTest : public MainMenuFixture {
 protected:
     void SetUp() override
     {
-        MenusFixture::SetUp();
+        MainMenuFixture::SetUp();
         if (!engine)
             return;
-        userData = temp.Path() + "/user\\Maker\\Product";
-        levels = std::make_unique<LevelManager>(engine->log, engine->fileManager);
-        profiles = std::make_unique<ProfileManager>(userData, engine->log, engine->fileManager, engine->config, nullptr,
-                                                    levels.get());
-        profiles->SelectOrCreate(u"Marina");
-        profiles->activeProfile = profiles->FindByName(u"Marina");
-        profiles->Save();
-        highScores = std::make_unique<HighScores>(userData, engine->log, engine->fileManager);
-        FishContext context;
-        context.playSound = [](int32_t) {};
-        fish = std::make_unique<FishManager>(engine.get(), context);
-        tasks = std::make_unique<TaskPlanner>();
+        AddProfile(u"Marina");
         sounds->AddSound(1, GameTools::SoundVolumeSlider, "menusounds\\volume_slider.ogg", true);
-        menu =
-            std::make_unique<MainMenu>(fonts.get(), texts.get(), engine.get(), helper.get(), tasks.get(), levels.get(),
-                                       profiles.get(), highScores.get(), sounds.get(), cursor.get(), fish.get());
         options = menu->optionsWindow;
         help = menu->helpWindow;
         menu->Show(true);
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        tasks.reset();
-        fish.reset();
-        highScores.reset();
-        profiles.reset();
-        levels.reset();
-        MenusFixture::TearDown();
-    }
-    void BeforeEngine() override
-    {
-        fish->Update();
-        menu->Update();
-    }
-    static VantorEngine::Vector2 Centre(const VantorEngine::GUIWindow* widget)
-    {
-        const VantorEngine::Vector2 at = widget->GetAbsolutePosition();
-        return VantorEngine::Vector2(at.x + widget->size.x * 0.5f, at.y + widget->size.y * 0.5f);
-    }
-    void Click(const VantorEngine::GUIWindow* widget)
-    {
-        const VantorEngine::Vector2 at = Centre(widget);
-        ClickAt(at.x, at.y);
-        GameFrame();
     }
     void Frames(int count)
     {
@@ -165,13 +125,6 @@ protected:
         }
     }
 
-    std::string userData;
-    std::unique_ptr<LevelManager> levels;
-    std::unique_ptr<ProfileManager> profiles;
-    std::unique_ptr<HighScores> highScores;
-    std::unique_ptr<FishManager> fish;
-    std::unique_ptr<TaskPlanner> tasks;
-    std::unique_ptr<MainMenu> menu;
     GUIOptionsWindow* options = nullptr;
     GUIHelpWindow* help = nullptr;
 };

@@ -29,6 +29,7 @@
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
 #include "tests/game/menus/MenusFixture.h"
+#include "tests/support/MainMenuFixture.h"
 
 #include "platform/input/DeviceKey.h"
 
@@ -85,59 +86,24 @@ private:
 
 // The test moves the X server's one pointer: its name puts it among the
 // tests that take turns with the pointer.
-class ScreensaverPagePointerTest : public MenusFixture {
+class ScreensaverPagePointerTest : public MainMenuFixture {
 protected:
     void SetUp() override
     {
-        MenusFixture::SetUp();
+        MainMenuFixture::SetUp();
         if (!engine)
             return;
-        userData = temp.Path() + "/user\\Maker\\Product";
-        levels = std::make_unique<LevelManager>(engine->log, engine->fileManager);
-        profiles = std::make_unique<ProfileManager>(userData, engine->log, engine->fileManager, engine->config, nullptr,
-                                                    levels.get());
-        highScores = std::make_unique<HighScores>(userData, engine->log, engine->fileManager);
-        FishContext context;
-        context.playSound = [](int32_t) {};
-        fish = std::make_unique<FishManager>(engine.get(), context);
-        tasks = std::make_unique<TaskPlanner>();
-        menu =
-            std::make_unique<MainMenu>(fonts.get(), texts.get(), engine.get(), helper.get(), tasks.get(), levels.get(),
-                                       profiles.get(), highScores.get(), sounds.get(), cursor.get(), fish.get());
         page = menu->screensaverWindow;
         // A player who has completed the game: the main menu offers the page.
-        profile = profiles->SelectOrCreate(u"Marina");
-        profiles->activeProfile = profile;
+        profile = AddProfile(u"Marina");
         profile->gameCompleted = 1;
         profiles->Save();
     }
-    void TearDown() override
-    {
-        menu.reset();
-        tasks.reset();
-        fish.reset();
-        highScores.reset();
-        profiles.reset();
-        levels.reset();
-        MenusFixture::TearDown();
-    }
-    void BeforeEngine() override
-    {
-        fish->Update();
-        menu->Update();
-    }
-
-    static VantorEngine::Vector2 Centre(const VantorEngine::GUIWindow* widget)
-    {
-        const VantorEngine::Vector2 at = widget->GetAbsolutePosition();
-        return VantorEngine::Vector2(at.x + widget->size.x * 0.5f, at.y + widget->size.y * 0.5f);
-    }
+    // Only a widget that shows can be clicked.
     void Click(const VantorEngine::GUIWindow* widget)
     {
         ASSERT_TRUE(widget->IsShown());
-        const VantorEngine::Vector2 at = Centre(widget);
-        ClickAt(at.x, at.y);
-        GameFrame();
+        MainMenuFixture::Click(widget);
     }
     // A key pressed and released, a frame after the last input (a window
     // closed by a click blocks the keys until that frame).
@@ -199,13 +165,6 @@ protected:
         return CountDifferent(x0 + 20, y - 10, x1 - 20, y + 10, At(x0, y), 70);
     }
 
-    std::string userData;
-    std::unique_ptr<LevelManager> levels;
-    std::unique_ptr<ProfileManager> profiles;
-    std::unique_ptr<HighScores> highScores;
-    std::unique_ptr<FishManager> fish;
-    std::unique_ptr<TaskPlanner> tasks;
-    std::unique_ptr<MainMenu> menu;
     GUIScreensaverWindow* page = nullptr;
     Profile* profile = nullptr;
 };

@@ -339,7 +339,7 @@ TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsI
     EXPECT_EQ(third->state, Corvalid::MapElementSelected);
     EXPECT_EQ(Ann().selectedLevel, 2);
     EXPECT_EQ(window->GetCurrentElement(), 2u);
-    EXPECT_EQ(window->reportedResult, 0);
+    EXPECT_EQ(window->reportedResult, GUIStartGameWindow::ResultNone);
     // The second click completes the double click; the start is reported in
     // the frame after it, the loading text already drawn.
     const VantorEngine::Vector2 at = third->hotSpot->GetAbsolutePosition() + third->hotSpot->size * 0.5f;
@@ -349,7 +349,7 @@ TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsI
     Button(false);
     MenuFrame();
     EXPECT_EQ(window->currentResult, GUIStartGameWindow::ResultStart);
-    EXPECT_EQ(window->reportedResult, 0);
+    EXPECT_EQ(window->reportedResult, GUIStartGameWindow::ResultNone);
     MenuFrame();
     EXPECT_EQ(window->reportedResult, GUIStartGameWindow::ResultStart);
     SaveScreen("start_game_loading");
