@@ -151,15 +151,15 @@ void GameSounds::SetSoundLooping(int32_t id, bool looping)
     }
 }
 
-int32_t GameSounds::GetSoundState(int32_t id) const
+VantorEngine::SoundState GameSounds::GetSoundState(int32_t id) const
 {
     if (!soundManager)
-        return int32_t(VantorEngine::SoundState::Stopped);
+        return VantorEngine::SoundState::Stopped;
     for (const SoundVoice* voice : voices) {
         if (voice->id == id)
-            return int32_t(voice->sound->GetState());
+            return voice->sound->GetState();
     }
-    return int32_t(VantorEngine::SoundState::Stopped);
+    return VantorEngine::SoundState::Stopped;
 }
 
 void GameSounds::AddMusicTrack(int32_t trackId, const std::string& fileName, bool looping)
@@ -280,12 +280,12 @@ void GameSounds::StopMusic(int32_t channel, float fadeOutSpeed)
     }
 }
 
-int32_t GameSounds::GetMusicState(int32_t channel) const
+VantorEngine::SoundState GameSounds::GetMusicState(int32_t channel) const
 {
     const MusicTrack* track = FindMusicChannel(channel);
     if (!track || !track->soundManager)
-        return int32_t(VantorEngine::SoundState::Stopped);
-    return int32_t(track->sound->GetState());
+        return VantorEngine::SoundState::Stopped;
+    return track->sound->GetState();
 }
 
 void GameSounds::SetMusicVolume(float volume)

@@ -4,7 +4,8 @@
 // over itself, and music tracks played on numbered channels with fades. It
 // owns the game's two volume settings, "g_music_volume" and
 // "g_sound_volume". Without a sound manager (no sound device) every
-// operation does nothing and the state queries report Stopped (2).
+// operation does nothing and the state queries report Stopped.
+#include "engine/audio/SoundState.h"
 #include "gametools/MusicTrack.h"
 #include "gametools/SoundVoice.h"
 
@@ -47,8 +48,8 @@ public:
     void PlaySound(int32_t id);
     void StopSound(int32_t id);
     void SetSoundLooping(int32_t id, bool looping);
-    // The state of the effect's first voice as an int (0 playing, 1 paused, 2 stopped).
-    int32_t GetSoundState(int32_t id) const;
+    // The state of the effect's first voice; stopped for an effect it does not have.
+    VantorEngine::SoundState GetSoundState(int32_t id) const;
 
     void AddMusicTrack(int32_t trackId, const std::string& fileName, bool looping);
     // The channels keep what was assigned to them: a removed track must not
@@ -64,8 +65,8 @@ public:
     void PauseMusic(int32_t channel, bool pause, bool fade, float fadeSpeed);
     void PauseAllMusic(bool pause, bool fade, float fadeSpeed);
     void StopMusic(int32_t channel, float fadeOutSpeed);
-    // 0 playing, 1 paused, 2 no track, no sound manager or stopped.
-    int32_t GetMusicState(int32_t channel) const;
+    // Stopped also when the channel has no track or there is no sound manager.
+    VantorEngine::SoundState GetMusicState(int32_t channel) const;
 
     // Both clamp to [0, 1]. The sound volume reaches every sound that is not
     // music, the widgets' sounds included.

@@ -123,7 +123,7 @@ void ScreensaverGame::Frame()
     if (optionsWindow) {
         optionsWindow->Update();
         optionsWindow->Render();
-        if (optionsWindow->result == 1)
+        if (optionsWindow->result == GUIScreensaverOptionsWindow::ResultClosed)
             engine->RequestExit();
     }
     if (gameMode == GameModeSaverRun)

@@ -124,7 +124,7 @@ void GUIGameCompleteWindow::Update()
     if (tallyTime > KeyDelay && key)
         tallyTime = SkipTime;
     if (afterTallyTime > DoneKeyDelay && key) {
-        if (gameSounds && gameSounds->GetMusicState(MusicChannel) == 0)
+        if (gameSounds && gameSounds->GetMusicState(MusicChannel) == VantorEngine::SoundState::Playing)
             gameSounds->StopMusic(MusicChannel, 1.0f);
         done = 1;
     }

@@ -213,7 +213,7 @@ void GUIInGameTipsWindow::Update()
     }
     result = 0;
     if (okButton->clicked || controls->WasKeyPressed("ESCAPE") || controls->WasKeyPressed("ENTER")) {
-        result = 1;
+        result = ResultClosed;
         controls->keysBlocked = true;
         Profile* profile = profileManager->activeProfile;
         if (profile && showTipsBox->checked != (showTipsAtOpen != 0)) {

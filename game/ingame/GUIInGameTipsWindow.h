@@ -41,6 +41,7 @@ struct TipIllustration;
 
 class GUIInGameTipsWindow : public GUIMenuWindow {
 public:
+    static constexpr int32_t ResultClosed = 1;
     static constexpr float FadeSpeed = 1.5f;
     static constexpr float IllustrationScale = 3.5f;
 

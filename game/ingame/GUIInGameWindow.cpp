@@ -81,7 +81,7 @@ void GUIInGameWindow::Show(bool visible)
     soundSlider->SetValue(gameSounds->soundVolume);
     musicSlider->SetValue(gameSounds->musicVolume);
     mouseSpeedSlider->SetValue(config->GetFloat("c_bat_speed"));
-    if (!visible && gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == 0)
+    if (!visible && gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == VantorEngine::SoundState::Playing)
         gameSounds->StopSound(GameTools::SoundVolumeSlider);
 }
 
@@ -124,9 +124,9 @@ void GUIInGameWindow::Update()
     }
     // The player hears the sound volume while setting it.
     if (soundSlider->dragging) {
-        if (gameSounds->GetSoundState(GameTools::SoundVolumeSlider) != 0)
+        if (gameSounds->GetSoundState(GameTools::SoundVolumeSlider) != VantorEngine::SoundState::Playing)
             gameSounds->PlaySound(GameTools::SoundVolumeSlider);
-    } else if (gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == 0) {
+    } else if (gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == VantorEngine::SoundState::Playing) {
         gameSounds->StopSound(GameTools::SoundVolumeSlider);
     }
     if (fullScreenCheckBox->clicked && fullScreenCheckBox->checked != config->GetBool("v_fullscreen")) {

@@ -108,7 +108,7 @@ void GUIStageCompleteWindow::Update()
     }
     if (afterTallyTime > AfterTallyDelay && keyPressed) {
         // When the next stage's first level follows, the stage music plays on into it.
-        if (!nextLevelFollows && gameSounds && gameSounds->GetMusicState(1) == 0)
+        if (!nextLevelFollows && gameSounds && gameSounds->GetMusicState(1) == VantorEngine::SoundState::Playing)
             gameSounds->StopMusic(1, 1.0f);
         done = 1;
     }

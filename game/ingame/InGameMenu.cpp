@@ -326,7 +326,7 @@ void InGameMenu::Update()
     ReadResultWindows();
     ReadKeys();
     RunTips();
-    if (tipsWindow->result == 1) {
+    if (tipsWindow->result == GUIInGameTipsWindow::ResultClosed) {
         gameLogic->SetPaused(false);
         tipsWindow->Show(false, TipNone);
         gameCursor->Show(false);

@@ -149,7 +149,7 @@ void TallyScript::UpdateChargeSound(GameTools::GameSounds* gameSounds, bool char
 {
     if (!gameSounds)
         return;
-    const bool playing = gameSounds->GetSoundState(GameTools::SoundChargeScore) == 0;
+    const bool playing = gameSounds->GetSoundState(GameTools::SoundChargeScore) == VantorEngine::SoundState::Playing;
     if (charging && !playing) {
         gameSounds->SetSoundLooping(GameTools::SoundChargeScore, true);
         gameSounds->PlaySound(GameTools::SoundChargeScore);

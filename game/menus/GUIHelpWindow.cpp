@@ -276,7 +276,7 @@ void GUIHelpWindow::Update()
         SetPage();
     }
     if (backButton->clicked)
-        result = 1;
+        result = ResultClosed;
 }
 
 void GUIHelpWindow::Render()

@@ -1,6 +1,6 @@
 #pragma once
 // The game's manual: thirteen pages turned with Previous and Next and closed
-// with Back (result 1). Page 0 explains how to play, pages 1 to 5 the block
+// with Back (`ResultClosed`). Page 0 explains how to play, pages 1 to 5 the block
 // kinds, 6 the treasures, 7 the jewels, 8 and 9 the bonuses, 10 to 12 the
 // credits. Pages 1 to 9 show slowly turning models beside their texts. The
 // window fades in when shown, and every page's texts fade in when turned to.
@@ -35,6 +35,7 @@ struct HelpIllustration;
 
 class GUIHelpWindow : public GUIMenuWindow {
 public:
+    static constexpr int32_t ResultClosed = 1;
     static constexpr int32_t LastPage = 12;
 
     GUIHelpWindow(GameTools::GameTexts* texts, VantorEngine::Engine* engine, GameTools::GUIHelper* helper,

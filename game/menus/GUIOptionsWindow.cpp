@@ -216,7 +216,7 @@ void GUIOptionsWindow::Update()
         gameSounds->SetMusicVolume(musicSlider->value);
 
     // State 0 is playing.
-    const bool testPlaying = gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == 0;
+    const bool testPlaying = gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == VantorEngine::SoundState::Playing;
     if (soundSlider->dragging && !testPlaying)
         gameSounds->PlaySound(GameTools::SoundVolumeSlider);
     else if (!soundSlider->dragging && testPlaying)
@@ -238,7 +238,7 @@ void GUIOptionsWindow::Update()
     }
 
     if (cancelButton->clicked) {
-        result = 1;
+        result = ResultClosed;
         gameSounds->SetSoundVolume(savedSoundVolume);
         gameSounds->SetMusicVolume(savedMusicVolume);
     }
@@ -276,7 +276,7 @@ void GUIOptionsWindow::Apply()
         profile->settings.batSpeed = mouseSpeedSlider->value;
         profile->Save();
     }
-    result = 1;
+    result = ResultClosed;
 }
 
 void GUIOptionsWindow::Render()

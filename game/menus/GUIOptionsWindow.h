@@ -36,6 +36,9 @@ struct VideoModeItem;
 
 class GUIOptionsWindow : public GUIMenuWindow {
 public:
+    // Its result once Back or Apply has closed it.
+    static constexpr int32_t ResultClosed = 1;
+
     GUIOptionsWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                      GameTools::GameTexts* texts, GameTools::GameSounds* gameSounds, ProfileManager* profileManager,
                      VantorEngine::GUIWindow* parent);

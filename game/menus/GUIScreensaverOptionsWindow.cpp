@@ -243,7 +243,7 @@ void GUIScreensaverOptionsWindow::Update()
         ++exitMode;
     if (doneButton->clicked) {
         Apply();
-        result = 1;
+        result = ResultClosed;
     }
     if (defaultsButton->clicked) {
         // Shown only: nothing is applied until Done.
@@ -255,7 +255,7 @@ void GUIScreensaverOptionsWindow::Update()
         ShowThumbnail();
     }
     if (cancelButton->clicked || controls->WasKeyPressed("ESCAPE")) {
-        result = 1;
+        result = ResultClosed;
         controls->keysBlocked = true;
     }
 }

@@ -37,6 +37,8 @@ class ProfileManager;
 
 class GUIScreensaverOptionsWindow : public GUIMenuWindow {
 public:
+    // Its result once Done or Cancel has closed it.
+    static constexpr int32_t ResultClosed = 1;
     // Values of "ss_exit_mode".
     enum ExitMode { ExitOnMouseMove, ExitOnMouseClick, ExitOnEscape, ExitOnAnyKey, ExitOnAnyAction, ExitModeCount };
     // Tanks 0 to 3; this index chooses one at random.

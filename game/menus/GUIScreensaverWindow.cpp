@@ -234,7 +234,7 @@ void GUIScreensaverWindow::Update()
     optionsWindow->Update();
     if (aquariumWindow->GetTank() != tank)
         aquariumReloaded = true;
-    if (optionsWindow->result == 1) {
+    if (optionsWindow->result == GUIScreensaverOptionsWindow::ResultClosed) {
         ShowPage(true);
         optionsWindow->Show(false);
     }

@@ -390,12 +390,12 @@ void MainMenu::HandleResults()
         mainMenuWindow->Show(true);
     }
 
-    if (optionsWindow->result == 1) {
+    if (optionsWindow->result == GUIOptionsWindow::ResultClosed) {
         optionsWindow->Show(false);
         mainMenuWindow->Show(true);
     }
 
-    if (helpWindow->result == 1) {
+    if (helpWindow->result == GUIHelpWindow::ResultClosed) {
         helpWindow->Show(false);
         mainMenuWindow->Show(true);
     }

@@ -31,7 +31,8 @@ using VantorEngine::Sound;
 using VantorEngine::SoundCommand;
 using VantorEngine::SoundState;
 
-constexpr int32_t Playing = 0, Paused = 1, Stopped = 2;
+constexpr VantorEngine::SoundState Playing = VantorEngine::SoundState::Playing, Paused = VantorEngine::SoundState::Paused,
+                                   Stopped = VantorEngine::SoundState::Stopped;
 
 // The engine's sound, time and settings services on a read-back sound device
 // (nothing plays by itself, so a sound stays Playing until it is told
