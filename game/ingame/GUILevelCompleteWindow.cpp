@@ -140,7 +140,8 @@ void GUILevelCompleteWindow::Update()
     if (afterTallyTime > AfterTallyDelay) {
         if (keyPressed)
             done = 1;
-    } else if (afterTallyTime > 0.0001f && nextLevelFollows && gameSounds && gameSounds->GetMusicState(0) == VantorEngine::SoundState::Paused) {
+    } else if (afterTallyTime > 0.0001f && nextLevelFollows && gameSounds &&
+               gameSounds->GetMusicState(0) == VantorEngine::SoundState::Paused) {
         // The game music comes back as soon as the tally is over when the
         // next level of the stage follows.
         gameSounds->PauseMusic(0, false, true, 1.0f);

@@ -215,8 +215,8 @@ void GUIOptionsWindow::Update()
     if (std::fabs(musicSlider->value - gameSounds->musicVolume) > 0.001f)
         gameSounds->SetMusicVolume(musicSlider->value);
 
-    // State 0 is playing.
-    const bool testPlaying = gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == VantorEngine::SoundState::Playing;
+    const bool testPlaying =
+        gameSounds->GetSoundState(GameTools::SoundVolumeSlider) == VantorEngine::SoundState::Playing;
     if (soundSlider->dragging && !testPlaying)
         gameSounds->PlaySound(GameTools::SoundVolumeSlider);
     else if (!soundSlider->dragging && testPlaying)

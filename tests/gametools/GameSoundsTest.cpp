@@ -31,8 +31,7 @@ using VantorEngine::Sound;
 using VantorEngine::SoundCommand;
 using VantorEngine::SoundState;
 
-constexpr VantorEngine::SoundState Playing = VantorEngine::SoundState::Playing, Paused = VantorEngine::SoundState::Paused,
-                                   Stopped = VantorEngine::SoundState::Stopped;
+constexpr SoundState Playing = SoundState::Playing, Paused = SoundState::Paused, Stopped = SoundState::Stopped;
 
 // The engine's sound, time and settings services on a read-back sound device
 // (nothing plays by itself, so a sound stays Playing until it is told

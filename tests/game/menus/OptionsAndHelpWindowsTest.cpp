@@ -325,10 +325,12 @@ TEST_F(OptionsWindowPointerTest, HoldingTheSoundSliderPlaysTheTestSoundUntilRele
     OpenOptions();
     EXPECT_NE(sounds->GetSoundState(GameTools::SoundVolumeSlider), VantorEngine::SoundState::Playing);
     Drag(options->soundSlider, 0.4f, false);
-    EXPECT_EQ(sounds->GetSoundState(GameTools::SoundVolumeSlider), VantorEngine::SoundState::Playing) << "playing while held";
+    EXPECT_EQ(sounds->GetSoundState(GameTools::SoundVolumeSlider), VantorEngine::SoundState::Playing)
+        << "playing while held";
     Button(false);
     Frames(3);
-    EXPECT_NE(sounds->GetSoundState(GameTools::SoundVolumeSlider), VantorEngine::SoundState::Playing) << "stopped when released";
+    EXPECT_NE(sounds->GetSoundState(GameTools::SoundVolumeSlider), VantorEngine::SoundState::Playing)
+        << "stopped when released";
 }
 
 TEST_F(HelpWindowPointerTest, ThePagesTurnBothWaysWithinTheirRangeAndShowTheirModels)
