@@ -132,6 +132,17 @@ protected:
         Ann().reachedStage = stage;
         Ann().reachedLevel = level;
     }
+    // The map with levels reached beyond the first and the first one chosen,
+    // shown until it has faded in.
+    void ShowMapAtTheFirstLevel()
+    {
+        MakeWindow();
+        Reached(1, 1);
+        Ann().selectedStage = 0;
+        Ann().selectedLevel = 0;
+        window->Show(true, false);
+        Frames(6);
+    }
     // Each shown element as stage-index and a letter for its state:
     // u unreached, p passed, S selected, a ahead.
     std::string Map() const
@@ -316,12 +327,7 @@ TEST_F(StartGameWindowFixture, TheSelectionIsSavedOnlyWhenItChanges)
 
 TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsIt)
 {
-    MakeWindow();
-    Reached(1, 1);
-    Ann().selectedStage = 0;
-    Ann().selectedLevel = 0;
-    window->Show(true, false);
-    Frames(6);
+    ShowMapAtTheFirstLevel();
     SaveScreen("start_game_map");
     // The map model, the elements and the picture frame are drawn.
     EXPECT_GT(Count(60, 120, 560, 520, [](const GUITest::Rgb& c) { return c.r + c.g + c.b > 60; }), 50000);
@@ -361,12 +367,7 @@ TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsI
 // blocks, the frame and the bat.
 TEST_F(StartGameWindowFixture, TheThumbnailsBlocksStandOutFromTheirFloor)
 {
-    MakeWindow();
-    Reached(1, 1);
-    Ann().selectedStage = 0;
-    Ann().selectedLevel = 0;
-    window->Show(true, false);
-    Frames(6);
+    ShowMapAtTheFirstLevel();
     SaveScreen("start_game_thumbnail");
     const ContentKit::LevelSource level =
         ContentKit::LevelSourceReader::ReadFile(ContentKit::LevelSourceFiles()[0][0].string());
