@@ -60,7 +60,9 @@ protected:
         EXPECT_EQ(level.levelTimer->GetTime(), clock) << "the level's clock stands while paused";
         EXPECT_GT(WhitePixels(200, 270, 600, 340), 20) << "the pause text";
         Press(Key::P);
-        EXPECT_TRUE(FramesUntil(100, resumed));
+        // Play resumes after a second's ramp and the overlay fades out over a
+        // second of its own frames: the two may end a frame apart.
+        EXPECT_TRUE(FramesUntil(100, [&] { return resumed() && !menu.pauseWindow->window->IsShown(); }));
         EXPECT_FALSE(menu.pauseWindow->window->IsShown());
 
         Press(Key::Escape);
