@@ -129,10 +129,11 @@ TEST_F(HelpWindowLayoutTest, EveryLineOfEveryPageStandsAboveTheButtonsInEveryLan
             const TextBox box = Differences(drawn, frame, width, height);
             ASSERT_FALSE(box.Empty());
             EXPECT_GE(float(box.bottom), buttonsTop + 2.0f) << "the lowest text pixel against the buttons' top";
-            // Inside the panel's glass, clear of its rim.
+            // Inside the panel's glass, clear of its rim (the panel ends 412
+            // units up the window).
             EXPECT_GE(float(box.left), origin.x + 8.0f);
             EXPECT_LE(float(box.right), origin.x + help->root->size.x - 8.0f);
-            EXPECT_LE(float(box.top), origin.y + 480.0f);
+            EXPECT_LE(float(box.top), origin.y + 400.0f);
 
             const std::vector<uint8_t> textPixels = Changed(drawn, frame);
             std::vector<uint8_t> models(size_t(width) * height, 0);

@@ -241,8 +241,14 @@ void WriteWidgetsData(const fs::path& installRoot)
 
     // Window frames: deep water panels with a foam-lit bevel.
     {
+        // The tall frame's panel takes the lower 412 px of its square
+        // picture and the rest is clear. The windows' titles stand at 345,
+        // their capitals up to 379, and the help window lifts a long page's
+        // title to about 393: the rim closes just above them all. A window
+        // placed high (the in-game menu's bottom is at 115 of the 600-unit
+        // screen) keeps its whole frame on screen.
         Sheet big(512, 512);
-        PaintPanel(big, 0, 0, 512, 512, Frame(28.0f), ripples);
+        PaintPanel(big, 0, 0, 512, 412, Frame(28.0f), ripples);
         out.Jpeg("interface/mainmenu/window_background", big);
         Sheet medium(512, 256);
         PaintPanel(medium, 0, 0, 512, 256, Frame(24.0f), ripples);
