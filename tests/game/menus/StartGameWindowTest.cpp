@@ -364,7 +364,7 @@ TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsI
 // The chosen level's thumbnail shows every block at least 3:1 (relative
 // luminance) against the floor around it: each block is measured at its
 // centre, the floor as the middle of the thumbnail's pixels clear of the
-// blocks, the frame and the bat.
+// blocks, the frame, and the caption and the bat at its bottom.
 TEST_F(StartGameWindowFixture, TheThumbnailsBlocksStandOutFromTheirFloor)
 {
     ShowMapAtTheFirstLevel();
@@ -384,7 +384,7 @@ TEST_F(StartGameWindowFixture, TheThumbnailsBlocksStandOutFromTheirFloor)
         return TestSupport::RelativeLuminance(c.r, c.g, c.b);
     };
     std::vector<double> floor;
-    for (int y = 16; y < 122; ++y)
+    for (int y = 36; y < 122; ++y)
         for (int x = 6; x < 122; ++x) {
             bool clear = true;
             for (const auto& [cx, cy] : centres)
