@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -71,6 +72,30 @@ TEST_F(GameTextsDataSetTest, EveryLanguageIsWrittenInItsOwnWords)
     EXPECT_EQ(russian.GetText("MAIN_MENU_START_GAME"), u"Начать игру");
     GameTools::GameTexts german(&log, &files, "ge");
     EXPECT_EQ(german.GetText("BACK"), u"Zurück");
+}
+
+// The line under the level map names the chosen difficulty before its
+// colon ("Easy: ...", French with a space before it) with the word its box
+// shows.
+TEST_F(GameTextsDataSetTest, EachDifficultyLineNamesItsBoxsWord)
+{
+    const std::pair<const char*, const char*> lines[] = {
+        {"START_GAME_DIFFICULTY_EASY_TIP", "DIFFICULTY_EASY"},
+        {"START_GAME_DIFFICULTY_NORMAL_TIP", "DIFFICULTY_NORMAL"},
+        {"START_GAME_DIFFICULTY_HARD_TIP", "DIFFICULTY_HARD"},
+    };
+    for (const std::string& code : ContentKit::TextsLanguages()) {
+        GameTools::GameTexts texts(&log, &files, code);
+        for (const auto& [line, word] : lines) {
+            const std::u16string text = texts.GetText(line);
+            const size_t colon = text.find(u':');
+            ASSERT_NE(colon, std::u16string::npos) << code << " " << line;
+            std::u16string named = text.substr(0, colon);
+            if (!named.empty() && named.back() == u' ')
+                named.pop_back();
+            EXPECT_EQ(named, texts.GetText(word)) << code << " " << line;
+        }
+    }
 }
 
 TEST_F(GameTextsDataSetTest, TheSourcesRefuseWhatTheTextsFileCannotHold)

@@ -21,6 +21,7 @@
 #include "tools/contentkit/writers/LevelListWriter.h"
 #include "tools/contentkit/writers/MapFileWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -364,7 +365,7 @@ TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsI
 // The chosen level's thumbnail shows every block at least 3:1 (relative
 // luminance) against the floor around it: each block is measured at its
 // centre, the floor as the middle of the thumbnail's pixels clear of the
-// blocks, the frame and the bat.
+// blocks, the frame, and the caption and the bat at its bottom.
 TEST_F(StartGameWindowFixture, TheThumbnailsBlocksStandOutFromTheirFloor)
 {
     ShowMapAtTheFirstLevel();
@@ -384,7 +385,7 @@ TEST_F(StartGameWindowFixture, TheThumbnailsBlocksStandOutFromTheirFloor)
         return TestSupport::RelativeLuminance(c.r, c.g, c.b);
     };
     std::vector<double> floor;
-    for (int y = 16; y < 122; ++y)
+    for (int y = 36; y < 122; ++y)
         for (int x = 6; x < 122; ++x) {
             bool clear = true;
             for (const auto& [cx, cy] : centres)
@@ -475,6 +476,61 @@ TEST_F(StartGameWindowFixture, TheChangeDifficultyNoticeFitsItsWindowInEveryLang
             EXPECT_NE(text, u"UNKNOWN");
             EXPECT_LE(GUIMenuText::Width(fonts.get(), font, text), 512.0f - 48.0f);
         }
+    }
+}
+
+// The level's caption and the difficulty words in every language, measured
+// as the fonts draw them: the caption keeps 4 units clear of the brass edge
+// the thumbnail draws round itself, with the widest level number the shipped
+// stages have; a difficulty word 4 units clear of its box's rim. The window
+// is left as a picture per language.
+TEST_F(StartGameWindowFixture, TheCaptionAndTheDifficultyWordsFitTheirRoomsInEveryLanguage)
+{
+    using Corvalid::GUIMenuText;
+    // The thumbnail stands at (18, 14) of the frame, 128 wide, inside a brass
+    // edge of 4; the caption is centred on x 79.5 of the frame. Its room, in
+    // the frame's units:
+    constexpr float ThumbnailLeft = 18.0f, ThumbnailRight = 146.0f, Edge = 4.0f, CaptionCentre = 79.5f;
+    constexpr float Clearance = 4.0f;
+    constexpr float RoomLeft = ThumbnailLeft + Edge + Clearance, RoomRight = ThumbnailRight - Edge - Clearance;
+    // A box's picture draws its rim 7 of its 128 pixels in from each side.
+    constexpr float BoxRim = 7.0f / 128.0f;
+    size_t stages = 0, levels = 0;
+    for (const auto& stage : ContentKit::LevelSourceFiles()) {
+        ++stages;
+        levels = std::max(levels, stage.size());
+    }
+    for (const char* language : {"en", "ge", "fr", "sp", "it", "ru"}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        ShowMapAtTheFirstLevel();
+        SaveScreen(std::string("start_game_") + language);
+
+        const std::u16string widest = texts->GetText("GAME_PANEL_LEVEL") + u" " + GUIMenuText::Number(stages) + u"-" +
+                                      GUIMenuText::Number(levels);
+        const float half = GUIMenuText::Width(fonts.get(), GUIMenuText::FontHighlight, widest) * 0.5f;
+        EXPECT_GE(CaptionCentre - half, RoomLeft);
+        EXPECT_LE(CaptionCentre + half, RoomRight);
+        // On screen, the first level's caption leaves the brass edges and the
+        // clearance inside them free of its letters.
+        const VantorEngine::Vector2 frameAt = window->pictureFrame->GetAbsolutePosition();
+        const auto letters = [&](float left, float right) {
+            return Count(int(frameAt.x + left), int(frameAt.y + 18.0f), int(frameAt.x + right), int(frameAt.y + 44.0f),
+                         [](const GUITest::Rgb& c) { return c.r > 220 && c.g > 170; });
+        };
+        EXPECT_GT(letters(RoomLeft, RoomRight), 40);
+        EXPECT_EQ(letters(ThumbnailLeft - Edge, RoomLeft), 0);
+        EXPECT_EQ(letters(RoomRight, ThumbnailRight + Edge), 0);
+
+        const char* const words[3] = {"DIFFICULTY_EASY", "DIFFICULTY_NORMAL", "DIFFICULTY_HARD"};
+        for (int i = 0; i < 3; ++i) {
+            const char* key = words[i];
+            SCOPED_TRACE(key);
+            const float room = window->boxes[i]->size.x * (1.0f - 2.0f * BoxRim) - 2.0f * Clearance;
+            EXPECT_NE(texts->GetText(key), u"UNKNOWN");
+            EXPECT_LE(GUIMenuText::Width(fonts.get(), GUIMenuText::FontBody, texts->GetText(key)), room);
+        }
+        window.reset();
     }
 }
 

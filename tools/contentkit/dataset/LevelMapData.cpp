@@ -275,7 +275,8 @@ void WriteElementModels(const Out& out)
 }
 
 // The frame around the level's picture (256 x 256, the picture at (18, 14)
-// of 128 x 128, the caption under it) and the difficulty strip and boxes.
+// of 128 x 128, the caption over its bottom rows) and the difficulty strip
+// and boxes.
 // The frame stands in front of the picture: it is clear over the picture,
 // so that the picture keeps its contrast.
 void WriteFrames(const Out& out)
@@ -340,9 +341,19 @@ Colour BlockColour(const std::string& type)
     return palette[hash % 8];
 }
 
+// The start-game window writes the level's caption over the thumbnail's
+// bottom: 6 pixels above the picture's lower edge, in a font 20 high. Those
+// rows and 4 above them are left plain floor, so that nothing drawn shows
+// behind the caption's letters.
+constexpr uint32_t CaptionBandTop = 30;
+// The bat lies just above the band, on the first row of a JPEG block of its
+// own, so that its colour does not bleed into the band.
+constexpr uint32_t BatBottom = 32, BatHeight = 3, BatHalfWidth = 10;
+
 // One cell per level: the field's floor seen from above and every block a
-// small square at its place, the bat's end at the bottom. The floor is dark
-// and the blocks pale enough to stand out at least 3:1 from it.
+// small square at its place, the bat at the bottom above the caption's band.
+// The floor is dark and the blocks pale enough to stand out at least 3:1
+// from it.
 void DrawLevel(Picture& sheet, uint32_t cell, const LevelSource& level)
 {
     const uint32_t column = cell % SheetSide, row = cell / SheetSide;
@@ -365,15 +376,14 @@ void DrawLevel(Picture& sheet, uint32_t cell, const LevelSource& level)
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -4; dx <= 4; ++dx) {
                 const int x = int(px) + dx, y = int(py) + dy;
-                if (x < 4 || y < 4 || x >= int(CellSize) - 4 || y >= int(CellSize) - 4)
+                if (x < 4 || y < int(CaptionBandTop) || x >= int(CellSize) - 4 || y >= int(CellSize) - 4)
                     continue;
                 sheet.Set(x0 + uint32_t(x), y0 + uint32_t(y),
                           ToRgba(std::abs(dx) == 4 || std::abs(dy) == 2 ? Mix(c, DeepSea, 0.5f) : c));
             }
     }
-    // The bat.
-    for (uint32_t x = CellSize / 2 - 10; x < CellSize / 2 + 10; ++x)
-        for (uint32_t y = 8; y < 11; ++y)
+    for (uint32_t x = CellSize / 2 - BatHalfWidth; x < CellSize / 2 + BatHalfWidth; ++x)
+        for (uint32_t y = BatBottom; y < BatBottom + BatHeight; ++y)
             sheet.Set(x0 + x, y0 + y, ToRgba(Gold));
 }
 

@@ -160,4 +160,44 @@ TEST_F(PickupsAndMapPicturesTest, TheMapsRoadJoinsTheElementsAndTheirStatesReadA
     EXPECT_GT(Distance(states[1], road), 80.0);
 }
 
+// The start-game window writes the level's caption over the bottom of its
+// thumbnail (cell rows 6 to 26 of 128, across the middle): every level's
+// cell leaves those rows plain floor, without the bat or a block behind the
+// letters. Rows and columns next to the brass edge are left out, where the
+// JPEG's blocks smear the edge's colour.
+TEST_F(PickupsAndMapPicturesTest, EveryThumbnailLeavesTheRowsUnderItsCaptionPlain)
+{
+    VantorEngine::Image sheets[2];
+    Load("interface\\map\\thumbnails_0.jpg", sheets[0]);
+    Load("interface\\map\\thumbnails_1.jpg", sheets[1]);
+    size_t levels = 0;
+    for (const auto& stage : ContentKit::LevelSourceFiles())
+        levels += stage.size();
+    ASSERT_GT(levels, 64u);
+    constexpr uint32_t Cell = 128, Side = 8, Bottom = 8, Top = 30, Left = 16, Right = 112;
+    for (uint32_t cell = 0; cell < levels; ++cell) {
+        const VantorEngine::Image& sheet = sheets[cell / (Side * Side)];
+        // Rows bottom first: cell 0 is the top left one.
+        const uint32_t x0 = (cell % Side) * Cell, y0 = (Side - 1 - (cell % (Side * Side)) / Side) * Cell;
+        auto at = [&](uint32_t x, uint32_t y) {
+            const uint8_t* p = sheet.Pixel(x0 + x, y0 + y);
+            return Rgb{double(p[0]), double(p[1]), double(p[2])};
+        };
+        Rgb floor;
+        for (uint32_t y = Bottom; y < Top; ++y)
+            for (uint32_t x = Left; x < Right; ++x) {
+                const Rgb c = at(x, y);
+                floor.r += c.r, floor.g += c.g, floor.b += c.b;
+            }
+        const double count = double((Top - Bottom) * (Right - Left));
+        floor = {floor.r / count, floor.g / count, floor.b / count};
+        EXPECT_LT(floor.Brightness(), 90.0) << "cell " << cell;
+        double farthest = 0.0;
+        for (uint32_t y = Bottom; y < Top; ++y)
+            for (uint32_t x = Left; x < Right; ++x)
+                farthest = std::max(farthest, Distance(at(x, y), floor));
+        EXPECT_LT(farthest, 24.0) << "cell " << cell;
+    }
+}
+
 } // namespace
