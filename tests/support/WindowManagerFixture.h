@@ -66,10 +66,7 @@ protected:
     }
 
     // A file of the user-data folder, as the temporary folder names it.
-    std::string UserFile(const std::string& name) const
-    {
-        return userData.substr(temp.Path().size() + 1) + "/" + name;
-    }
+    std::string UserFile(const std::string& name) const { return userData.substr(temp.Path().size() + 1) + "/" + name; }
 
     // A digest of what the screen shows in the box.
     static uint64_t Look(const ScreenBox& box)
