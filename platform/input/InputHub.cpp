@@ -186,6 +186,10 @@ bool InputHub::AnyWindowFocused()
 {
     return !focusedWindows.empty();
 }
+bool InputHub::IsFocused(std::uint32_t window)
+{
+    return focusedWindows.count(window) != 0;
+}
 const std::uint8_t* InputHub::KeyState()
 {
     return keyState;

@@ -27,6 +27,7 @@ public:
     static void Unregister(MouseDevice* device);
 
     static bool AnyWindowFocused();
+    static bool IsFocused(std::uint32_t window);
     // Keyboard state by device code, 0x80 when down.
     static const std::uint8_t* KeyState();
     static const std::array<std::uint8_t, 8>& ButtonState();

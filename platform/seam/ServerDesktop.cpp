@@ -121,6 +121,24 @@ bool ServerDesktop::ScreenOrigin(NativeWindowId id, int& x, int& y) const
     });
 }
 
+void ServerDesktop::Activate(NativeWindowId id)
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection || id == 0)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(connection, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // on the user's behalf, from a task bar
+    event.xclient.data.l[1] = CurrentTime;
+    Succeeds(connection, [&] {
+        return XSendEvent(connection, DefaultRootWindow(connection), False,
+                          SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+    });
+}
+
 void ServerDesktop::Focus(NativeWindowId id)
 {
     Display* connection = static_cast<Display*>(display);

@@ -27,6 +27,9 @@ public:
     NativeWindowId FindWindow(const std::string& titleStart) const;
     // The screen position of a window's top-left corner; false when it is gone.
     bool ScreenOrigin(NativeWindowId id, int& x, int& y) const;
+    // Asks the window manager to bring the window back and give it the
+    // focus, as a click on its entry in a task bar does.
+    void Activate(NativeWindowId id);
     // Gives the window the keyboard focus, as a window manager does.
     void Focus(NativeWindowId id);
     NativeWindowId FocusWindow() const;

@@ -114,6 +114,28 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
     }
 }
 
+// A window manager focuses the window a click lands in, and the system's
+// word of the focus may come after the press itself; a window of ours
+// embedded in its own host gets the focus only when the host hands it on.
+// A press in a window of ours that does not have the focus yet, while the
+// system's focus is on that window or on its own host, gives it the focus
+// now, so that the press counts. A press while another window keeps the
+// focus still counts for nothing.
+void TakeFocusForPress(std::uint32_t windowId)
+{
+    Window* window = Window::FromId(windowId);
+    if (!window || InputHub::IsFocused(windowId) || window->DropsFocusChange(true))
+        return;
+    const NativeWindowId focus = X11Connection::FocusWindow();
+    if (focus == 0 || (focus != window->NativeId() && !FocusIsWithOwnHost(*window)))
+        return;
+    if (focus != window->NativeId())
+        X11Connection::Focus(window->NativeId());
+    window->NoteFocus(true);
+    InputHub::OnFocus(windowId, true);
+    Cursor::ApplyRelativeMode();
+}
+
 bool IsSystemKey(const SDL_KeyboardEvent& event, int virtualKey)
 {
     return (event.keysym.mod & KMOD_ALT) != 0 || virtualKey == VirtualKey::Alt || virtualKey == VirtualKey::F10;
@@ -198,6 +220,8 @@ void Translate(const SDL_Event& event)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            TakeFocusForPress(event.button.windowID);
         InputHub::OnMouseButton(event.button.windowID, event.button.button, event.type == SDL_MOUSEBUTTONDOWN,
                                 event.button.timestamp);
         break;

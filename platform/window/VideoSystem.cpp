@@ -35,6 +35,9 @@ bool VideoSystem::Acquire()
     // embedded windows are drawn into with OpenGL as well.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    // The click that gives a window the focus is a click like any other;
+    // the toolkit would drop a press that comes right after the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Every window of ours lives on X11 (foreign windows are X11 ids), so SDL
     // never probes another video driver unless the user names one.
     if (!SDL_getenv("SDL_VIDEODRIVER"))

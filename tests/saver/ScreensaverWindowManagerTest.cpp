@@ -6,23 +6,15 @@
 // read from Saltmere.ini after the program has ended.
 #include "game/widgets/MenuLayout.h"
 #include "gametools/RegistryAccess.h"
-#include "tests/support/Deadline.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/WindowManagerFixture.h"
 
 #include "platform/folders/Folders.h"
-#include "platform/seam/ChildProgram.h"
-#include "platform/seam/ScreenImage.h"
-#include "platform/seam/ServerDesktop.h"
-#include "platform/seam/ServerKeyboard.h"
-#include "platform/seam/ServerPointer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -48,35 +40,13 @@ constexpr Control ExitRuleValue{137.0f, 60.0f, 236.0f, 30.0f};
 constexpr Control DoneButton{340.0f, Corvalid::MenuLayout::ButtonRow, 152.0f, 51.0f};
 constexpr Control CancelButton{20.0f, Corvalid::MenuLayout::ButtonRow, 152.0f, 51.0f};
 
-// How long a state may take to come before the program counts as hung.
-constexpr std::chrono::seconds HangLimit(60);
-
-bool WaitFor(const std::function<bool()>& state)
-{
-    TestSupport::Deadline deadline(HangLimit);
-    while (!state()) {
-        if (deadline.Passed())
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-class ScreensaverWindowManagerTest : public ::testing::Test {
+class ScreensaverWindowManagerTest : public TestSupport::WindowManagerFixture {
 protected:
     void SetUp() override
     {
         program = platform::ProgramFolder() + "/../dist/saltmere_saver";
         ASSERT_TRUE(std::filesystem::exists(program)) << program;
-        ASSERT_TRUE(desktop.Available()) << "no X server";
-        ASSERT_TRUE(pointer.Available() && keyboard.Available()) << "no X server with the test extension";
-        ASSERT_FALSE(desktop.WindowManagerRuns()) << "the test's X server has a window manager already";
-        windowManager = std::make_unique<platform::ChildProgram>("/usr/bin/openbox", std::vector<std::string>{},
-                                                                 temp.File("openbox.txt"));
-        ASSERT_TRUE(WaitFor([&] { return desktop.WindowManagerRuns(); }))
-            << "openbox did not start: " << temp.Read("openbox.txt");
-        userData = temp.File(std::string("data/") + GameTools::MakerName + "/Saltmere");
-        std::filesystem::create_directories(userData);
+        ASSERT_NO_FATAL_FAILURE(WindowManagerFixture::SetUp());
     }
 
     // Starts "saltmere_saver /c" over this settings file and waits until its
@@ -92,7 +62,7 @@ protected:
             return window != 0 || !saver->Running();
         }));
         ASSERT_NE(window, 0u) << temp.Read("saver.txt");
-        const std::string log = userData.substr(temp.Path().size() + 1) + "/Saltmere Screensaver Config.html";
+        const std::string log = UserFile("Saltmere Screensaver Config.html");
         ASSERT_TRUE(WaitFor([&] {
             return std::filesystem::exists(temp.File(log)) &&
                    temp.Read(log).find("The screensaver has started") != std::string::npos;
@@ -124,60 +94,21 @@ protected:
         return status;
     }
 
-    std::string SettingsFile() const { return userData.substr(temp.Path().size() + 1) + "/Saltmere.ini"; }
+    std::string SettingsFile() const { return UserFile("Saltmere.ini"); }
 
-    // The screen pixel in the middle of a control.
-    void Middle(const Control& control, int& x, int& y) const
+    // Where a control is on the screen.
+    TestSupport::ScreenBox OnScreen(const Control& control) const
     {
-        x = left + int(RootLeft + control.left + control.width / 2.0f);
-        y = top + WindowHeight - int(RootBottom + control.bottom + control.height / 2.0f);
+        const int bottom = top + WindowHeight - int(RootBottom + control.bottom);
+        return {left + int(RootLeft + control.left), bottom - int(control.height), int(control.width),
+                int(control.height)};
     }
+    uint64_t Look(const Control& control) const { return WindowManagerFixture::Look(OnScreen(control)); }
+    void Click(const Control& control) { WindowManagerFixture::Click(OnScreen(control), *saver); }
+    void FocusAnotherWindow() { WindowManagerFixture::FocusAnotherWindow(OnScreen(WholeWindow)); }
 
-    // A digest of what the screen shows of a control.
-    uint64_t Look(const Control& control) const
-    {
-        std::vector<uint8_t> rgb;
-        int width = 0, height = 0;
-        if (!platform::ScreenImage::Read(rgb, width, height))
-            return 0;
-        const int x0 = left + int(RootLeft + control.left);
-        const int y1 = top + WindowHeight - int(RootBottom + control.bottom);
-        const int y0 = y1 - int(control.height);
-        uint64_t digest = 1469598103934665603ull;
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x0 + int(control.width), width); ++x)
-                for (int c = 0; c < 3; ++c)
-                    digest = (digest ^ rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)]) * 1099511628211ull;
-        return digest;
-    }
-
-    // Moves the pointer onto the control, presses the left button and lets
-    // it go once the control shows the press (a button pressed and let go
-    // between two of the program's frames would be missed, as a hand never
-    // clicks).
-    void Click(const Control& control)
-    {
-        int x = 0, y = 0;
-        Middle(control, x, y);
-        const uint64_t idle = Look(control);
-        pointer.MoveTo(x, y);
-        pointer.Press(1, true);
-        ASSERT_TRUE(WaitFor([&] { return Look(control) != idle || !saver->Running(); }))
-            << "the control at " << x << ", " << y << " does not show the press";
-        pointer.Press(1, false);
-    }
-
-    TestSupport::TempFolder temp;
-    TestSupport::ScopedEnvironment home{"HOME", temp.File("home").c_str()};
-    TestSupport::ScopedEnvironment data{"XDG_DATA_HOME", temp.File("data").c_str()};
-    TestSupport::ScopedEnvironment config{"XDG_CONFIG_HOME", temp.File("config").c_str()};
-    platform::ServerDesktop desktop;
-    platform::ServerPointer pointer;
-    platform::ServerKeyboard keyboard;
-    std::unique_ptr<platform::ChildProgram> windowManager;
     std::unique_ptr<platform::ChildProgram> saver;
     std::string program;
-    std::string userData;
     platform::NativeWindowId window = 0;
     int left = 0, top = 0;
 };
@@ -206,6 +137,22 @@ TEST_F(ScreensaverWindowManagerTest, TheExitRulesArrowAndDoneTakeClicksWhereTheW
     const uint64_t rule = Look(ExitRuleValue);
     ASSERT_NO_FATAL_FAILURE(Click(ExitRuleRight));
     ASSERT_TRUE(WaitFor([&] { return Look(ExitRuleValue) != rule; })) << "the exit rule did not change";
+    ASSERT_NO_FATAL_FAILURE(Click(DoneButton));
+    EXPECT_EQ(Ended(), 0) << temp.Read("saver.txt");
+    EXPECT_EQ(Value(temp.Read(SettingsFile()), "ss_exit_mode"), "2");
+}
+
+// Another window has the focus before each click: the click on the arrow
+// both gives the settings window the focus and steps the rule, and so does
+// the click on Done, which writes the rule.
+TEST_F(ScreensaverWindowManagerTest, TheClickThatTakesTheFocusFromAnotherWindowCounts)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSettings(::StartSettings));
+    ASSERT_NO_FATAL_FAILURE(FocusAnotherWindow());
+    const uint64_t rule = Look(ExitRuleValue);
+    ASSERT_NO_FATAL_FAILURE(Click(ExitRuleRight));
+    ASSERT_TRUE(WaitFor([&] { return Look(ExitRuleValue) != rule; })) << "the exit rule did not change";
+    ASSERT_NO_FATAL_FAILURE(FocusAnotherWindow());
     ASSERT_NO_FATAL_FAILURE(Click(DoneButton));
     EXPECT_EQ(Ended(), 0) << temp.Read("saver.txt");
     EXPECT_EQ(Value(temp.Read(SettingsFile()), "ss_exit_mode"), "2");

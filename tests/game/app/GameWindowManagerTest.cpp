@@ -1,0 +1,170 @@
+// The game's window on a desktop with a window manager, as a user works it:
+// the game runs windowed on an X server of the test's own with openbox
+// managing its window, and the X server's own pointer clicks there.
+#include "game/widgets/MenuLayout.h"
+#include "gametools/RegistryAccess.h"
+#include "tests/game/scenery/ScenePicture.h"
+#include "tests/support/WindowManagerFixture.h"
+
+#include "platform/folders/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The window's client area, which the 800 x 600 interface fills.
+constexpr int WindowWidth = 800;
+constexpr int WindowHeight = 600;
+
+// A button of a frame standing at the frame's place (interface units, y up).
+struct Button {
+    float frameLeft, frameBottom;
+    VantorEngine::Vector2 place;
+};
+// The first start's welcome window and its Exit button; the question whether
+// to leave the game and its Yes button.
+const Button WelcomeExit{Corvalid::MenuLayout::FrameLeft, 160.0f, Corvalid::MenuLayout::LeftButtonPlace};
+const Button LeaveYes{Corvalid::MenuLayout::FrameLeft, 192.0f, Corvalid::MenuLayout::LeftButtonPlace};
+
+class GameWindowManagerTest : public TestSupport::WindowManagerFixture {
+protected:
+    void SetUp() override
+    {
+        program = platform::ProgramFolder() + "/../dist/saltmere";
+        ASSERT_TRUE(std::filesystem::exists(program)) << program;
+        ASSERT_NO_FATAL_FAILURE(WindowManagerFixture::SetUp());
+    }
+
+    // Starts the game windowed on its first start (no profile yet) and waits
+    // until the welcome window stands still over the aquarium, where the
+    // window manager put the game's window.
+    void StartGame()
+    {
+        temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
+        game = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{}, temp.File("game.txt"));
+        ASSERT_TRUE(WaitFor([&] {
+            window = desktop.FindWindow(GameTools::ProductName);
+            return window != 0 || !game->Running();
+        }));
+        ASSERT_NE(window, 0u) << temp.Read("game.txt");
+        const std::string log = UserFile("Saltmere.html");
+        ASSERT_TRUE(WaitFor([&] {
+            return !game->Running() || temp.Read(log).find("Level Manager: Found") != std::string::npos;
+        })) << temp.Read("game.txt");
+        ASSERT_TRUE(game->Running()) << temp.Read("game.txt");
+        ASSERT_TRUE(desktop.ScreenOrigin(window, left, top));
+        // The loading screen stands while the game loads; then it fades out
+        // and the welcome window fades in where the loading screen was.
+        uint64_t loading = 0;
+        ASSERT_NO_FATAL_FAILURE(WaitUntilStill(OnScreen(WelcomeExit), 2, loading));
+        uint64_t welcome = loading;
+        ASSERT_TRUE(WaitFor([&] {
+            if (!game->Running())
+                return true;
+            WaitUntilStill(OnScreen(WelcomeExit), 3, welcome);
+            return welcome != loading;
+        }));
+        ASSERT_TRUE(game->Running()) << temp.Read("game.txt");
+        SavePicture("game_window_manager_welcome.png");
+    }
+
+    // Waits until the box has shown the same picture in a row of looks (a
+    // look every 300 ms); that picture's digest.
+    void WaitUntilStill(const TestSupport::ScreenBox& box, int looks, uint64_t& digest)
+    {
+        int same = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            const uint64_t now = Look(box);
+            same = now == digest ? same + 1 : 1;
+            digest = now;
+            if (same >= looks || !game->Running())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return false;
+        })) << "the picture did not stand still";
+    }
+
+    // Where a button is on the screen.
+    TestSupport::ScreenBox OnScreen(const Button& button) const
+    {
+        const VantorEngine::Vector2& size = Corvalid::MenuLayout::SmallButtonSize;
+        const int bottom = top + WindowHeight - int(button.frameBottom + button.place.y);
+        return {left + int(button.frameLeft + button.place.x), bottom - int(size.y), int(size.x), int(size.y)};
+    }
+    // Another window takes the focus and the game's window minimises; the
+    // window manager brings it back and gives it the focus, and the game
+    // shows the button as it did before.
+    void LeaveAndComeBack(const TestSupport::ScreenBox& button)
+    {
+        uint64_t before = 0;
+        ASSERT_NO_FATAL_FAILURE(WaitUntilStill(button, 2, before));
+        ASSERT_NO_FATAL_FAILURE(FocusAnotherWindow({left, top, WindowWidth, WindowHeight}));
+        ASSERT_TRUE(WaitFor([&] { return desktop.FindWindow(GameTools::ProductName) == 0 || !game->Running(); }))
+            << "the game's window did not minimise";
+        desktop.Activate(window);
+        ASSERT_TRUE(WaitFor([&] {
+            return !game->Running() || (desktop.FocusWindow() == window && Look(button) == before);
+        })) << "the game's window did not come back";
+        ASSERT_TRUE(game->Running()) << temp.Read("game.txt");
+    }
+
+    // The screen as it is, left in the build folder.
+    static void SavePicture(const std::string& name)
+    {
+        std::vector<uint8_t> rgb;
+        int width = 0, height = 0;
+        if (!platform::ScreenImage::Read(rgb, width, height))
+            return;
+        std::vector<uint8_t> frame(size_t(width) * size_t(height) * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* in = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+                uint8_t* out = &frame[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+                out[3] = 255;
+            }
+        SceneryTest::SavePng(platform::ProgramFolder() + "/" + name, frame, uint32_t(width), uint32_t(height));
+    }
+
+    std::unique_ptr<platform::ChildProgram> game;
+    std::string program;
+    platform::NativeWindowId window = 0;
+    int left = 0, top = 0;
+};
+
+// The game's window, windowed as well, minimises when another window takes
+// the focus. Brought back as a task bar does, the first click in it counts:
+// on the welcome window's Exit, which asks whether to leave, and on Yes,
+// which ends the game.
+TEST_F(GameWindowManagerTest, AfterAnotherWindowHadTheFocusTheFirstClickCounts)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(LeaveAndComeBack(OnScreen(WelcomeExit)));
+    // Where Yes comes, the welcome window shows its frame.
+    uint64_t welcome = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(OnScreen(LeaveYes), 2, welcome));
+    ASSERT_NO_FATAL_FAILURE(Click(OnScreen(WelcomeExit), *game));
+    uint64_t question = welcome;
+    ASSERT_TRUE(WaitFor([&] {
+        WaitUntilStill(OnScreen(LeaveYes), 3, question);
+        return question != welcome || !game->Running();
+    })) << "the question whether to leave did not come";
+    SavePicture("game_window_manager_question.png");
+    ASSERT_NO_FATAL_FAILURE(LeaveAndComeBack(OnScreen(LeaveYes)));
+    ASSERT_NO_FATAL_FAILURE(Click(OnScreen(LeaveYes), *game));
+    int status = -1;
+    EXPECT_TRUE(game->WaitForEnd(int(std::chrono::milliseconds(HangLimit).count()), status)) << "the game did not end";
+    EXPECT_EQ(status, 0) << temp.Read("game.txt");
+}
+
+} // namespace

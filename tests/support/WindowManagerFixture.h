@@ -1,0 +1,143 @@
+#pragma once
+// A desktop as a user has it, for tests that work one of our programs from
+// outside: the test runs on an X server of its own with openbox managing its
+// windows, the window manager decides where a window goes and which window
+// has the focus, and the X server's own pointer and keyboard click and press
+// there. The program runs as a child over a home and user-data folder of the
+// test's own; what it shows is read from the screen.
+#include "gametools/RegistryAccess.h"
+#include "tests/support/Deadline.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
+
+#include "platform/seam/ChildProgram.h"
+#include "platform/seam/ForeignWindow.h"
+#include "platform/seam/ScreenImage.h"
+#include "platform/seam/ServerDesktop.h"
+#include "platform/seam/ServerKeyboard.h"
+#include "platform/seam/ServerPointer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace TestSupport {
+
+// A rectangle of the screen in pixels, from its top-left corner.
+struct ScreenBox {
+    int left, top, width, height;
+};
+
+class WindowManagerFixture : public ::testing::Test {
+protected:
+    // How long a state may take to come before the program counts as hung.
+    static constexpr std::chrono::seconds HangLimit{60};
+
+    static bool WaitFor(const std::function<bool()>& state)
+    {
+        Deadline deadline(HangLimit);
+        while (!state()) {
+            if (deadline.Passed())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(desktop.Available()) << "no X server";
+        ASSERT_TRUE(pointer.Available() && keyboard.Available()) << "no X server with the test extension";
+        ASSERT_FALSE(desktop.WindowManagerRuns()) << "the test's X server has a window manager already";
+        windowManager = std::make_unique<platform::ChildProgram>("/usr/bin/openbox", std::vector<std::string>{},
+                                                                 temp.File("openbox.txt"));
+        ASSERT_TRUE(WaitFor([&] { return desktop.WindowManagerRuns(); }))
+            << "openbox did not start: " << temp.Read("openbox.txt");
+        userData = temp.File(std::string("data/") + GameTools::MakerName + "/Saltmere");
+        std::filesystem::create_directories(userData);
+    }
+
+    // A file of the user-data folder, as the temporary folder names it.
+    std::string UserFile(const std::string& name) const { return userData.substr(temp.Path().size() + 1) + "/" + name; }
+
+    // A digest of what the screen shows in the box.
+    static uint64_t Look(const ScreenBox& box)
+    {
+        std::vector<uint8_t> rgb;
+        int width = 0, height = 0;
+        if (!platform::ScreenImage::Read(rgb, width, height))
+            return 0;
+        uint64_t digest = 1469598103934665603ull;
+        for (int y = std::max(box.top, 0); y < std::min(box.top + box.height, height); ++y)
+            for (int x = std::max(box.left, 0); x < std::min(box.left + box.width, width); ++x)
+                for (int c = 0; c < 3; ++c)
+                    digest = (digest ^ rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)]) * 1099511628211ull;
+        return digest;
+    }
+
+    // Moves the pointer into the middle of the box, presses the left button
+    // and lets it go once the box shows the press (a button pressed and let
+    // go between two of the program's frames would be missed, as a hand
+    // never clicks), or once the program has ended.
+    void Click(const ScreenBox& box, platform::ChildProgram& program)
+    {
+        const uint64_t idle = Look(box);
+        const int x = box.left + box.width / 2, y = box.top + box.height / 2;
+        pointer.MoveTo(x, y);
+        pointer.Press(1, true);
+        ASSERT_TRUE(WaitFor([&] { return Look(box) != idle || !program.Running(); }))
+            << "the control at " << x << ", " << y << " does not show the press";
+        pointer.Press(1, false);
+    }
+
+    // A window of the test's own, beside the program's window (the box),
+    // takes the focus as a user's click there gives it: the next click in
+    // the program's window has to take the focus back.
+    void FocusAnotherWindow(const ScreenBox& beside)
+    {
+        if (!other) {
+            other = std::make_unique<platform::ForeignWindow>(OtherSize, OtherSize);
+            ASSERT_NE(other->Id(), 0u);
+        }
+        // The window manager frames and places a new window after it shows:
+        // the click goes to where the window is now, until it has the focus.
+        int x = 0, y = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            if (desktop.FocusWindow() == other->Id())
+                return true;
+            if (desktop.ScreenOrigin(other->Id(), x, y)) {
+                pointer.MoveTo(x + OtherSize / 2, y + OtherSize / 2);
+                pointer.Press(1, true);
+                pointer.Press(1, false);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return false;
+        })) << "the other window did not take the focus";
+        ASSERT_TRUE(x >= beside.left + beside.width || x + OtherSize <= beside.left ||
+                    y >= beside.top + beside.height || y + OtherSize <= beside.top)
+            << "the window manager put the other window over the program's";
+    }
+
+    static constexpr int OtherSize = 80;
+
+    TempFolder temp;
+    ScopedEnvironment home{"HOME", temp.File("home").c_str()};
+    ScopedEnvironment data{"XDG_DATA_HOME", temp.File("data").c_str()};
+    ScopedEnvironment config{"XDG_CONFIG_HOME", temp.File("config").c_str()};
+    platform::ServerDesktop desktop;
+    platform::ServerPointer pointer;
+    platform::ServerKeyboard keyboard;
+    std::unique_ptr<platform::ChildProgram> windowManager;
+    std::unique_ptr<platform::ForeignWindow> other;
+    std::string userData;
+};
+
+} // namespace TestSupport
