@@ -1,8 +1,10 @@
 #pragma once
-// While it lives, the manual clock moves by itself (4 ms every real
-// millisecond): for the logos' and the loader's waits while a game is made.
+// While it lives, the manual clock moves by itself, `pace` milliseconds every
+// real millisecond (4 unless the test asks for another): for the logos' and
+// the loader's waits while a game is made.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "platform/time/Time.h"
@@ -11,10 +13,10 @@ namespace TestSupport {
 
 class TickingClock {
 public:
-    TickingClock()
-        : ticker([this] {
+    explicit TickingClock(uint64_t pace = 4)
+        : ticker([this, pace] {
               while (!stop) {
-                  platform::AdvanceManualClock(4000000ull);
+                  platform::AdvanceManualClock(pace * 1000000ull);
                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
               }
           })

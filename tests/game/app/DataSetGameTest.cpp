@@ -42,14 +42,13 @@
 #include "game/session/Profile.h"
 #include "game/session/ProfileManager.h"
 #include "game/session/TaskPlanner.h"
-#include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
-#include "platform/registry/Registry.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
 #include "tests/support/FastClock.h"
+#include "tests/support/InstalledGame.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -111,29 +110,13 @@ protected:
     void SetUp() override
     {
         // The installation as the build made it: the loose tree and the packs.
-        const fs::path dist = fs::path(platform::ProgramFolder()) / ".." / "dist";
-        fs::create_directories(temp.File("program"));
-        fs::create_directories(temp.File("config/saltmere"));
         for (const char* folder : {"data", "Data"})
-            if (fs::exists(dist / folder))
-                fs::copy(dist / folder, temp.File(std::string("program/") + folder), fs::copy_options::recursive);
-        platform::OverrideProgramFolder(temp.File("program"));
-        platform::OverrideCommonAppDataFolder(temp.File("data"));
-        platform::OverrideUserConfigFolder(temp.File("config"));
-        platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
+            installed.CopyFromBuild(folder);
         // The second start at the highest quality: the detailed models and
         // pictures, the caustics, plankton, shadows, particles and fish.
-        temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini",
-                   "v_fullscreen 0\r\nr_graphics_auto_detected 1\r\nr_graphics_quality 2\r\n");
+        installed.WriteSettings("v_fullscreen 0\r\nr_graphics_auto_detected 1\r\nr_graphics_quality 2\r\n");
     }
-    void TearDown() override
-    {
-        game.reset();
-        platform::OverrideProgramFolder("");
-        platform::OverrideCommonAppDataFolder("");
-        platform::OverrideUserConfigFolder("");
-        platform::SetRegistryFiles("", "");
-    }
+    void TearDown() override { game.reset(); }
 
     // Starts the game with a player and runs it to the main menu.
     void Start()
@@ -196,6 +179,7 @@ protected:
     }
 
     TestSupport::TempFolder temp;
+    TestSupport::InstalledGame installed{temp};
     TestSupport::FastClock clock;
     std::unique_ptr<Game> game;
     Profile* player = nullptr;

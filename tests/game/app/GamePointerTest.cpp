@@ -19,17 +19,15 @@
 #include "engine/gui/GUICursor.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"
-#include "platform/folders/Folders.h"
 #include "platform/input/DeviceKey.h"
-#include "platform/registry/Registry.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/Window.h"
+#include "tests/support/InstalledGame.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,18 +41,10 @@ class GamePointerTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        const std::filesystem::path dist = std::filesystem::path(platform::ProgramFolder()) / ".." / "dist" / "data";
-        std::filesystem::create_directories(temp.File("program"));
-        std::filesystem::create_directories(temp.File("config/saltmere"));
-        std::filesystem::copy(dist, temp.File("program/data"), std::filesystem::copy_options::recursive);
-        platform::OverrideProgramFolder(temp.File("program"));
-        platform::OverrideCommonAppDataFolder(temp.File("data"));
-        platform::OverrideUserConfigFolder(temp.File("config"));
-        platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
+        ASSERT_TRUE(installed.CopyFromBuild());
         // A later start: no quality detection behind the loading screen.
-        temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini",
-                   std::string("v_fullscreen 0\r\nr_graphics_auto_detected 1\r\nui_custom_cursor ") +
-                       (GetParam() ? "1" : "0") + "\r\n");
+        installed.WriteSettings(std::string("v_fullscreen 0\r\nr_graphics_auto_detected 1\r\nui_custom_cursor ") +
+                                (GetParam() ? "1" : "0") + "\r\n");
         game = std::make_unique<Game>(GameModeGame);
         platform::TestSeam::HoldFocus(*game->engine->window->handle, true);
         player = game->profileManager->SelectOrCreate(u"Ann");
@@ -66,10 +56,6 @@ protected:
         if (game)
             platform::TestSeam::ReleaseFocus(*game->engine->window->handle);
         game.reset();
-        platform::OverrideProgramFolder("");
-        platform::OverrideCommonAppDataFolder("");
-        platform::OverrideUserConfigFolder("");
-        platform::SetRegistryFiles("", "");
     }
 
     // Frames until the condition holds, at most a limit of them.
@@ -103,6 +89,7 @@ protected:
     bool Free() const { return !game->focus->pointerHeld && !platform::Cursor::IsRelativeMode(); }
 
     TestSupport::TempFolder temp;
+    TestSupport::InstalledGame installed{temp};
     std::unique_ptr<Game> game;
     Profile* player = nullptr;
 };

@@ -4,19 +4,15 @@
 // code 0, is played from the menus in the menus' tests.)
 #include "game/app/GameProgram.h"
 
-#include "platform/folders/Folders.h"
-#include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
+#include "tests/support/InstalledGame.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TickingClock.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -24,12 +20,7 @@ namespace {
 TEST(GameProgramTest, AFatalErrorAtTheStartIsShownInABoxAndEndsWithOne)
 {
     TestSupport::TempFolder temp;
-    std::filesystem::create_directories(temp.File("program"));
-    std::filesystem::create_directories(temp.File("config/saltmere"));
-    platform::OverrideProgramFolder(temp.File("program"));
-    platform::OverrideCommonAppDataFolder(temp.File("data"));
-    platform::OverrideUserConfigFolder(temp.File("config"));
-    platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
+    TestSupport::InstalledGame installed(temp);
     // The game's fonts and one text, but no level lists: the loader fails.
     std::string fonts = "13 2\r\n";
     for (int i = 0; i < 13; ++i)
@@ -37,7 +28,7 @@ TEST(GameProgramTest, AFatalErrorAtTheStartIsShownInABoxAndEndsWithOne)
             "data\\fonts\\none.fnt fonts\\none.tga fonts\\none_alpha.tga " + std::to_string(10 + i) + " 0.3 1 0\r\n";
     temp.Write("program/data/fonts_en.ini", fonts);
     temp.Write("program/data/texts_en.ini", "\xEF\xBB\xBF[TITLE]\r\nTitle\r\n");
-    temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
+    installed.WriteSettings("v_fullscreen 0\r\n");
 
     struct Box {
         std::string title, text;
@@ -49,18 +40,12 @@ TEST(GameProgramTest, AFatalErrorAtTheStartIsShownInABoxAndEndsWithOne)
         });
     // The logos run on a clock ten times the real pace.
     platform::SetManualClock(true);
-    std::atomic<bool> stop{false};
-    std::thread ticker([&stop] {
-        while (!stop) {
-            platform::AdvanceManualClock(10000000ull);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-
     Corvalid::GameProgram program;
-    const bool started = program.Start();
-    stop = true;
-    ticker.join();
+    bool started = false;
+    {
+        TestSupport::TickingClock ticking(10);
+        started = program.Start();
+    }
     platform::SetManualClock(false);
     EXPECT_FALSE(started);
     EXPECT_EQ(program.game, nullptr);
@@ -72,10 +57,6 @@ TEST(GameProgramTest, AFatalErrorAtTheStartIsShownInABoxAndEndsWithOne)
     EXPECT_NE(temp.Read("data/Brindlecraft/Saltmere/Saltmere.html").find("PROGRAM ABORTING"), std::string::npos);
 
     platform::MessageBox::SetSink(nullptr);
-    platform::OverrideProgramFolder("");
-    platform::OverrideCommonAppDataFolder("");
-    platform::OverrideUserConfigFolder("");
-    platform::SetRegistryFiles("", "");
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "gametools/MusicTrack.h"
 #include "gametools/RegistryAccess.h"
 #include "tests/game/scenery/ScenePicture.h"
+#include "tests/support/InstalledGame.h"
 #include "tests/support/ScopedSeam.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/LevelsData.h"
@@ -66,23 +67,7 @@ namespace {
 // folder all point into the test's own folder.
 class GameTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(temp.File("program"));
-        std::filesystem::create_directories(temp.File("config/saltmere"));
-        platform::OverrideProgramFolder(temp.File("program"));
-        platform::OverrideCommonAppDataFolder(temp.File("data"));
-        platform::OverrideUserConfigFolder(temp.File("config"));
-        platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
-        WriteDataTree("program");
-    }
-    void TearDown() override
-    {
-        platform::OverrideProgramFolder("");
-        platform::OverrideCommonAppDataFolder("");
-        platform::OverrideUserConfigFolder("");
-        platform::SetRegistryFiles("", "");
-    }
+    void SetUp() override { WriteDataTree("program"); }
 
     // The game's fonts and texts in English and Russian below the folder, and
     // level lists without stages (the loader reads them): 13
@@ -110,6 +95,7 @@ protected:
     }
 
     TestSupport::TempFolder temp;
+    TestSupport::InstalledGame installed{temp};
 };
 
 // The game's window keeps the focus given (or its lack) while the hold lasts,

@@ -44,6 +44,7 @@
 #include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
 #include "tests/engine/gui/GUITestEngine.h"
+#include "tests/support/InstalledGame.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TickingClock.h"
 
@@ -66,22 +67,15 @@ class GameFlowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::filesystem::path dist = std::filesystem::path(platform::ProgramFolder()) / ".." / "dist" / "data";
-        std::filesystem::create_directories(temp.File("program"));
-        std::filesystem::create_directories(temp.File("config/saltmere"));
-        std::filesystem::copy(dist, temp.File("program/data"), std::filesystem::copy_options::recursive);
-        platform::OverrideProgramFolder(temp.File("program"));
-        platform::OverrideCommonAppDataFolder(temp.File("data"));
-        platform::OverrideUserConfigFolder(temp.File("config"));
-        platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
+        ASSERT_TRUE(installed.CopyFromBuild());
         // A window of the interface's size; the quality was measured before
         // and gave the low preset, as on a slow machine (a software renderer
         // sharing its cores draws every frame of these long runs).
-        temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini",
-                   "v_fullscreen 0\r\nr_graphics_auto_detected 1\r\nr_graphics_quality 0\r\n"
-                   "r_geometry_detail 0\r\nr_environment_detail 0\r\nr_block_fragments 0\r\nr_chest_glow 0\r\n"
-                   "r_caustic 0\r\nr_shadows 0\r\nr_plankton 0\r\nr_fish 0\r\nr_use_mip_mapping 0\r\n"
-                   "r_texture_anisotropy 1\r\n");
+        installed.WriteSettings(
+            "v_fullscreen 0\r\nr_graphics_auto_detected 1\r\nr_graphics_quality 0\r\n"
+            "r_geometry_detail 0\r\nr_environment_detail 0\r\nr_block_fragments 0\r\nr_chest_glow 0\r\n"
+            "r_caustic 0\r\nr_shadows 0\r\nr_plankton 0\r\nr_fish 0\r\nr_use_mip_mapping 0\r\n"
+            "r_texture_anisotropy 1\r\n");
         platform::SetManualClock(true);
         {
             // The loader's waits run on a clock that moves by itself.
@@ -113,10 +107,6 @@ protected:
         game.reset();
         platform::Cursor::SetScreenPosition(0, 0);
         platform::SetManualClock(false);
-        platform::OverrideProgramFolder("");
-        platform::OverrideCommonAppDataFolder("");
-        platform::OverrideUserConfigFolder("");
-        platform::SetRegistryFiles("", "");
     }
 
     platform::Window& Handle() { return *game->engine->window->handle; }
@@ -285,6 +275,7 @@ protected:
     static constexpr uint64_t PlayFrameMilliseconds = 50;
 
     TestSupport::TempFolder temp;
+    TestSupport::InstalledGame installed{temp};
     std::unique_ptr<Corvalid::Game> game;
     std::vector<uint8_t> frame;
     uint32_t width = 0, height = 0;

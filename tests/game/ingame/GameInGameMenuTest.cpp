@@ -18,17 +18,15 @@
 #include "engine/core/Window.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
-#include "platform/folders/Folders.h"
 #include "platform/input/DeviceKey.h"
-#include "platform/registry/Registry.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
+#include "tests/support/InstalledGame.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 using namespace Corvalid;
@@ -40,15 +38,8 @@ class GameInGameMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::filesystem::path dist = std::filesystem::path(platform::ProgramFolder()) / ".." / "dist" / "data";
-        std::filesystem::create_directories(temp.File("program"));
-        std::filesystem::create_directories(temp.File("config/saltmere"));
-        std::filesystem::copy(dist, temp.File("program/data"), std::filesystem::copy_options::recursive);
-        platform::OverrideProgramFolder(temp.File("program"));
-        platform::OverrideCommonAppDataFolder(temp.File("data"));
-        platform::OverrideUserConfigFolder(temp.File("config"));
-        platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
-        temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
+        ASSERT_TRUE(installed.CopyFromBuild());
+        installed.WriteSettings("v_fullscreen 0\r\n");
         game = std::make_unique<Game>(GameModeGame);
         // The logos and the loading screen are not what this test is about.
         delete game->firstScreen;
@@ -57,14 +48,7 @@ protected:
         game->profileManager->activeProfile = player;
         player->shownTips = 0x3F;
     }
-    void TearDown() override
-    {
-        game.reset();
-        platform::OverrideProgramFolder("");
-        platform::OverrideCommonAppDataFolder("");
-        platform::OverrideUserConfigFolder("");
-        platform::SetRegistryFiles("", "");
-    }
+    void TearDown() override { game.reset(); }
 
     // Other tests' windows share the display and may move the focus in
     // between: the focus is injected until the window reports it.
@@ -97,6 +81,7 @@ protected:
     }
 
     TestSupport::TempFolder temp;
+    TestSupport::InstalledGame installed{temp};
     std::unique_ptr<Game> game;
     Profile* player = nullptr;
 };

@@ -62,17 +62,6 @@ protected:
         platform::SetManualClock(true);
         StartEngine();
         VantorEngine::RandomSeed = 5;
-        using VantorEngine::ConfigVariableFlags;
-        using VantorEngine::ConfigVariableType;
-        VantorEngine::Config& config = *engine->config;
-        config.Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved, &batSpeed);
-        config.Register("d_show_statistics", "0", ConfigVariableType::Bool, ConfigVariableFlags::Saved, &statistics);
-        config.Register("g_update_video_mode", "", ConfigVariableType::Command, ConfigVariableFlags::None, nullptr);
-        config.SetCommandIdle("g_update_video_mode", true);
-        for (const char* name : {"ss_aquarium_index", "ss_exit_mode"})
-            config.Register(name, "0", ConfigVariableType::Int, ConfigVariableFlags::Saved, &saverInts);
-        config.Register("ss_show_cursor", "0", ConfigVariableType::Bool, ConfigVariableFlags::Saved, &saverBool);
-        config.Register("ss_music_volume", "0.2", ConfigVariableType::Float, ConfigVariableFlags::Saved, &saverFloat);
 
         sounds = std::make_unique<GameTools::GameSounds>(engine.get(), 0.225f, 0.9f);
         helper = std::make_unique<GameTools::GUIHelper>(engine.get(), sounds.get(), "ogg");
@@ -110,9 +99,6 @@ protected:
         fonts.reset();
         helper.reset();
         sounds.reset();
-        for (const char* name : {"c_bat_speed", "d_show_statistics", "g_update_video_mode", "ss_aquarium_index",
-                                 "ss_exit_mode", "ss_show_cursor", "ss_music_volume"})
-            engine->config->Unregister(name);
         StopEngine();
         platform::SetManualClock(false);
     }
@@ -189,11 +175,6 @@ protected:
         return std::make_unique<Corvalid::Profile>(engine->log, engine->fileManager, player->fileName, UserData());
     }
 
-    float batSpeed = 0.4f;
-    bool statistics = false;
-    int32_t saverInts = 0;
-    bool saverBool = false;
-    float saverFloat = 0.2f;
     std::unique_ptr<GameTools::GameSounds> sounds;
     std::unique_ptr<GameTools::GUIHelper> helper;
     std::unique_ptr<GameTools::Fonts> fonts;

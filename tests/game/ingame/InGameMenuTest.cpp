@@ -353,7 +353,7 @@ TEST_F(InGameMenuTest, TheOptionsChangeVolumesAndBatSpeedAndWriteTheProfileWhenA
     Step();
     EXPECT_NEAR(sounds->musicVolume, 0.6f, 0.002f);
     EXPECT_EQ(engine->config->GetValueString("c_bat_speed").substr(0, 4), "0.75");
-    EXPECT_NEAR(batSpeed, 0.75f, 0.001f);
+    EXPECT_NEAR(variables.c_bat_speed, 0.75f, 0.001f);
     const auto disk = OnDisk();
     EXPECT_NEAR(disk->settings.musicVolume, 0.6f, 0.002f);
     EXPECT_NEAR(disk->settings.batSpeed, 0.75f, 0.002f);

@@ -51,14 +51,6 @@ protected:
         StopEngine();
         platform::SetManualClock(true);
         StartEngine();
-        using VantorEngine::ConfigVariableFlags;
-        using VantorEngine::ConfigVariableType;
-        VantorEngine::Config& config = *engine->config;
-        config.Register("c_bat_speed", "1.0", ConfigVariableType::Float, ConfigVariableFlags::Saved, &batSpeed);
-        config.Register("ss_aquarium_index", "0", ConfigVariableType::Int, ConfigVariableFlags::Saved, &aquarium);
-        config.Register("ss_exit_mode", "0", ConfigVariableType::Int, ConfigVariableFlags::Saved, &exitMode);
-        config.Register("ss_show_cursor", "0", ConfigVariableType::Bool, ConfigVariableFlags::Saved, &showCursor);
-        config.Register("ss_music_volume", "1.0", ConfigVariableType::Float, ConfigVariableFlags::Saved, &saverMusic);
         ContentKit::WriteLevelsData(temp.Path());
         ContentKit::WriteSceneryData(temp.Path());
         ContentKit::WriteResultsData(temp.Path());
@@ -93,9 +85,6 @@ protected:
         fonts.reset();
         helper.reset();
         sounds.reset();
-        for (const char* name :
-             {"c_bat_speed", "ss_aquarium_index", "ss_exit_mode", "ss_show_cursor", "ss_music_volume"})
-            engine->config->Unregister(name);
         StopEngine();
         platform::SetManualClock(false);
     }
@@ -177,11 +166,6 @@ protected:
         Pump();
     }
 
-    float batSpeed = 1.0f;
-    int32_t aquarium = 0;
-    int32_t exitMode = 0;
-    uint8_t showCursor = 0;
-    float saverMusic = 1.0f;
     int pendingRelease = -1;
     std::unique_ptr<GameTools::GameSounds> sounds;
     std::unique_ptr<GameTools::GUIHelper> helper;

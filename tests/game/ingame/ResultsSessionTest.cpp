@@ -23,11 +23,10 @@
 #include "engine/core/Window.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/ScoreKeeper.h"
-#include "platform/folders/Folders.h"
-#include "platform/registry/Registry.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
+#include "tests/support/InstalledGame.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/ResultsData.h"
@@ -36,7 +35,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -48,12 +46,6 @@ class ResultsSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(temp.File("program"));
-        std::filesystem::create_directories(temp.File("config/saltmere"));
-        platform::OverrideProgramFolder(temp.File("program"));
-        platform::OverrideCommonAppDataFolder(temp.File("data"));
-        platform::OverrideUserConfigFolder(temp.File("config"));
-        platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
         // Fonts without glyphs: the windows measure and queue their texts.
         std::string fonts = "13 2\r\n";
         for (int i = 0; i < 13; ++i)
@@ -68,14 +60,7 @@ protected:
         player = game->profileManager->SelectOrCreate(u"Ann");
         game->profileManager->activeProfile = player;
     }
-    void TearDown() override
-    {
-        game.reset();
-        platform::OverrideProgramFolder("");
-        platform::OverrideCommonAppDataFolder("");
-        platform::OverrideUserConfigFolder("");
-        platform::SetRegistryFiles("", "");
-    }
+    void TearDown() override { game.reset(); }
 
     void Pump()
     {
@@ -112,6 +97,7 @@ protected:
     }
 
     TestSupport::TempFolder temp;
+    TestSupport::InstalledGame installed{temp};
     std::unique_ptr<Game> game;
     Profile* player = nullptr;
 };

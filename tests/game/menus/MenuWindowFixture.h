@@ -14,6 +14,7 @@
 #include "gametools/GameTexts.h"
 #include "platform/input/DeviceKey.h"
 #include "tests/gametools/GUIHelperFixture.h"
+#include "tests/support/GameVariablesSetUp.h"
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/ProfileWindowsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
@@ -37,17 +38,8 @@ protected:
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         UseLanguage("en");
-        using VantorEngine::ConfigVariableFlags;
-        using VantorEngine::ConfigVariableType;
-        VantorEngine::Config* config = engine->config;
-        config->Register("c_bat_speed", "1.0", ConfigVariableType::Float, ConfigVariableFlags::Saved, &batSpeed);
-        config->Register("ss_aquarium_index", "0", ConfigVariableType::Int, ConfigVariableFlags::Saved, &aquariumIndex);
-        config->Register("ss_exit_mode", "0", ConfigVariableType::Int, ConfigVariableFlags::Saved, &exitMode);
-        config->Register("ss_show_cursor", "0", ConfigVariableType::Bool, ConfigVariableFlags::Saved, &showCursor);
-        config->Register("ss_music_volume", "1.0", ConfigVariableType::Float, ConfigVariableFlags::Saved,
-                         &saverMusicVolume);
-        config->Register("g_update_video_mode", "", ConfigVariableType::Command, ConfigVariableFlags::None, nullptr);
-        config->SetCommandIdle("g_update_video_mode", true);
+        // A later start of the game: the graphics were checked before.
+        TestSupport::RegisterGameVariables(variables, *engine->config, {{"r_graphics_auto_detected", "1"}});
     }
     void TearDown() override
     {
@@ -181,11 +173,7 @@ protected:
     std::unique_ptr<Corvalid::ProfileManager> profiles;
     std::function<void()> update;
     std::function<void()> render;
-    float batSpeed = 1.0f;
-    int32_t aquariumIndex = 0;
-    int32_t exitMode = 0;
-    uint8_t showCursor = 0;
-    float saverMusicVolume = 1.0f;
+    Corvalid::GameVariables variables;
 };
 
 } // namespace MenusTest

@@ -15,6 +15,7 @@
 #include "platform/seam/TestSeam.h"
 #include "platform/time/Time.h"
 #include "tests/engine/gui/GUITestEngine.h"
+#include "tests/support/GameVariablesSetUp.h"
 
 #include <filesystem>
 
@@ -57,7 +58,8 @@ protected:
             return;
         // The frames of these screens run on the real clock.
         engine->timeManager->defaultTimer->Pause(false);
-        RegisterGameVariables();
+        // A later start of the game: the graphics were checked before.
+        TestSupport::RegisterGameVariables(variables, *engine->config, {{"r_graphics_auto_detected", "1"}});
         sounds = std::make_unique<GameTools::GameSounds>(engine.get(), 0.225f, 0.9f);
         helper = std::make_unique<GameTools::GUIHelper>(engine.get(), sounds.get(), "ogg");
         fonts = std::make_unique<GameTools::Fonts>(engine.get(), helper.get(), "en", false);
@@ -72,46 +74,6 @@ protected:
         helper.reset();
         sounds.reset();
         GUIEngineFixture::TearDown();
-    }
-
-    // The game's variables that the menus, the profiles and the aquarium read.
-    void RegisterGameVariables()
-    {
-        using Type = VantorEngine::ConfigVariableType;
-        using Flags = VantorEngine::ConfigVariableFlags;
-        struct Variable {
-            const char* name;
-            Type type;
-            const char* value;
-        };
-        const Variable table[] = {
-            {"ui_custom_cursor", Type::Bool, "0"},
-            {"c_bat_speed", Type::Float, "0.4"},
-            {"r_graphics_auto_detected", Type::Bool, "1"},
-            {"r_graphics_quality", Type::Int, "2"},
-            {"r_geometry_detail", Type::Int, "1"},
-            {"r_environment_detail", Type::Int, "1"},
-            {"r_block_fragments", Type::Bool, "1"},
-            {"r_chest_glow", Type::Bool, "1"},
-            {"r_caustic", Type::Bool, "1"},
-            {"r_shadows", Type::Bool, "1"},
-            {"r_plankton", Type::Bool, "1"},
-            {"r_particles", Type::Bool, "1"},
-            {"r_fish", Type::Bool, "1"},
-            {"i_aquarium_index", Type::Int, "0"},
-            {"ss_aquarium_index", Type::Int, "4"},
-            {"ss_exit_mode", Type::Int, "2"},
-            {"ss_show_cursor", Type::Bool, "1"},
-            {"ss_music_volume", Type::Float, "0.225"},
-            {"g_update_video_mode", Type::Command, ""},
-        };
-        size_t slot = 0;
-        for (const Variable& v : table) {
-            const bool command = v.type == Type::Command;
-            engine->config->Register(v.name, v.value, v.type, command ? Flags::None : Flags::Saved,
-                                     command ? nullptr : &variableStorage[slot++]);
-        }
-        engine->config->SetCommandIdle("g_update_video_mode", true);
     }
 
     // Messages, input, the widget factory, then the engine's frame (widget
@@ -181,11 +143,7 @@ protected:
     }
     void SaveScreen(const std::string& name) const { GUITest::SavePng("menus_" + name + ".png", frame, width, height); }
 
-    // Storage of the registered variables, one aligned slot each.
-    struct alignas(8) Slot {
-        uint8_t bytes[8] = {};
-    };
-    Slot variableStorage[32];
+    Corvalid::GameVariables variables;
     std::unique_ptr<GameTools::GameSounds> sounds;
     std::unique_ptr<GameTools::GUIHelper> helper;
     std::unique_ptr<GameTools::Fonts> fonts;

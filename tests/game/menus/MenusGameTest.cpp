@@ -21,10 +21,7 @@
 #include "game/session/Profile.h"
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
-#include "gametools/RegistryAccess.h"
 #include "platform/capture/FrameReadBack.h"
-#include "platform/folders/Folders.h"
-#include "platform/registry/Registry.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/MessagePump.h"
@@ -32,6 +29,7 @@
 #include "tests/engine/gui/GUITestEngine.h"
 #include "tests/game/menus/MenusFixture.h"
 #include "tests/support/FastClock.h"
+#include "tests/support/InstalledGame.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,29 +48,10 @@ class MenusGameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(temp.File("program"));
-        std::filesystem::create_directories(temp.File("config/saltmere"));
-        std::filesystem::create_directories(temp.File("install"));
-        std::filesystem::copy(DistFolder() + "/data", temp.File("install/data"),
-                              std::filesystem::copy_options::recursive);
-        platform::OverrideProgramFolder(temp.File("program"));
-        platform::OverrideCommonAppDataFolder(temp.File("data"));
-        platform::OverrideUserConfigFolder(temp.File("config"));
-        platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
-        ASSERT_TRUE(platform::Registry::CreateKey(platform::RegistryRoot::LocalMachine, GameTools::ProductKey()));
-        ASSERT_TRUE(platform::Registry::WriteString(platform::RegistryRoot::LocalMachine, GameTools::ProductKey(),
-                                                    "InstallPath", temp.File("install")));
+        ASSERT_TRUE(installed.InstallApart());
         // A window of the interface's size instead of the full screen.
-        temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
+        installed.WriteSettings("v_fullscreen 0\r\n");
     }
-    void TearDown() override
-    {
-        platform::OverrideProgramFolder("");
-        platform::OverrideCommonAppDataFolder("");
-        platform::OverrideUserConfigFolder("");
-        platform::SetRegistryFiles("", "");
-    }
-
     // Hidden, with the focus given through the seam: other windows on the
     // display cannot take it.
     void Focus(Game& game)
@@ -141,6 +120,7 @@ protected:
     }
 
     TestSupport::TempFolder temp;
+    TestSupport::InstalledGame installed{temp};
     std::vector<uint8_t> frame;
     uint32_t width = 0, height = 0;
 };

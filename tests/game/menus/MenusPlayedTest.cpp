@@ -41,12 +41,9 @@
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "gametools/GUIHelper.h"
-#include "gametools/RegistryAccess.h"
 #include "gametools/ScoreKeeper.h"
 #include "platform/capture/FrameReadBack.h"
-#include "platform/folders/Folders.h"
 #include "platform/input/DeviceKey.h"
-#include "platform/registry/Registry.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/time/Time.h"
 #include "platform/window/Cursor.h"
@@ -55,20 +52,20 @@
 #include "tests/game/menus/FirstScreenPictures.h"
 #include "tests/game/menus/MenusFixture.h"
 #include "tests/support/AviReadBack.h"
+#include "tests/support/GameVariablesSetUp.h"
+#include "tests/support/InstalledGame.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TickingClock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace MenusTest {
@@ -78,21 +75,7 @@ namespace Key = platform::DeviceKey;
 
 class MenusPlayedPointerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(temp.File("program"));
-        std::filesystem::create_directories(temp.File("config/saltmere"));
-        std::filesystem::create_directories(temp.File("install"));
-        std::filesystem::copy(DistFolder() + "/data", temp.File("install/data"),
-                              std::filesystem::copy_options::recursive);
-        platform::OverrideProgramFolder(temp.File("program"));
-        platform::OverrideCommonAppDataFolder(temp.File("data"));
-        platform::OverrideUserConfigFolder(temp.File("config"));
-        platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
-        ASSERT_TRUE(platform::Registry::CreateKey(platform::RegistryRoot::LocalMachine, GameTools::ProductKey()));
-        ASSERT_TRUE(platform::Registry::WriteString(platform::RegistryRoot::LocalMachine, GameTools::ProductKey(),
-                                                    "InstallPath", temp.File("install")));
-    }
+    void SetUp() override { ASSERT_TRUE(installed.InstallApart()); }
     void TearDown() override
     {
         if (program.game) {
@@ -101,18 +84,11 @@ protected:
             program.End();
         }
         platform::SetManualClock(false);
-        platform::OverrideProgramFolder("");
-        platform::OverrideCommonAppDataFolder("");
-        platform::OverrideUserConfigFolder("");
-        platform::SetRegistryFiles("", "");
     }
 
     // The settings file a player's first start finds: a window of the
     // interface's size instead of the full screen, and whatever the test adds.
-    void Settings(const std::string& lines)
-    {
-        temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n" + lines);
-    }
+    void Settings(const std::string& lines) { installed.WriteSettings("v_fullscreen 0\r\n" + lines); }
 
     // The program starts as the entry point starts it. The logos and the
     // loading screen run inside it on a clock that a thread moves on at
@@ -121,16 +97,11 @@ protected:
     void Start(int speed)
     {
         platform::SetManualClock(true);
-        std::atomic<bool> stop{false};
-        std::thread ticker([&stop, speed] {
-            while (!stop) {
-                platform::AdvanceManualClock(uint64_t(speed) * 1000000ull);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-        const bool started = program.Start();
-        stop = true;
-        ticker.join();
+        bool started = false;
+        {
+            TestSupport::TickingClock ticking(speed);
+            started = program.Start();
+        }
         ASSERT_TRUE(started);
         game = program.game;
         // Hidden, with the focus held through the seam: other windows on the
@@ -302,21 +273,13 @@ protected:
     std::vector<std::u16string> ProfilesOnDisk(std::u16string& active)
     {
         TestSupport::TempFolder logFolder;
+        Corvalid::GameVariables variables;
         VantorEngine::Log log{logFolder.Path(), "Test", "Test", true, false};
         VantorEngine::MemoryManager memory{&log};
         VantorEngine::FileManager files{&log, &memory, temp.File("install"), "Data"};
         VantorEngine::Config config{"800x600x32", "Test", &log, &memory, &files, logFolder.File("config"),
                                     false,        false,  true};
-        float batSpeed = 0.4f, saverVolume = 0.225f;
-        int32_t aquarium = 4, exitMode = 2;
-        uint8_t showCursor = 1;
-        using Type = VantorEngine::ConfigVariableType;
-        using Flags = VantorEngine::ConfigVariableFlags;
-        config.Register("c_bat_speed", "0.4", Type::Float, Flags::Saved, &batSpeed);
-        config.Register("ss_aquarium_index", "4", Type::Int, Flags::Saved, &aquarium);
-        config.Register("ss_exit_mode", "2", Type::Int, Flags::Saved, &exitMode);
-        config.Register("ss_show_cursor", "1", Type::Bool, Flags::Saved, &showCursor);
-        config.Register("ss_music_volume", "0.225", Type::Float, Flags::Saved, &saverVolume);
+        TestSupport::RegisterGameVariables(variables, config);
         const ProfileManager profiles(temp.Path() + "/data\\Brindlecraft\\Saltmere", &log, &files, &config, nullptr);
         std::vector<std::u16string> names;
         for (const auto& profile : profiles.profiles)
@@ -329,6 +292,7 @@ protected:
     void FirstStartToExit(const std::string& typed, const std::u16string& name);
 
     TestSupport::TempFolder temp;
+    TestSupport::InstalledGame installed{temp};
     GameProgram program;
     Game* game = nullptr;
     uint64_t frameNanoseconds = 100000000ull;

@@ -356,7 +356,7 @@ TEST_F(ProfileWindowsPointerTest, TheProfilesWindowSwitchesTheActiveProfileAndRe
     EXPECT_TRUE(window.rows[2]->enabled);
     EXPECT_EQ(window.rows[2]->GetFrame(), 0.0f);
     EXPECT_EQ(window.activeFrame->position.y, Corvalid::GUIProfilesWindow::RowY(1) - 3.0f);
-    EXPECT_EQ(engine->config->GetValueString("c_bat_speed").substr(0, 3), "1.0");
+    EXPECT_EQ(engine->config->GetValueString("c_bat_speed").substr(0, 3), "0.4");
 
     struct Case {
         VantorEngine::GUIButton* button;

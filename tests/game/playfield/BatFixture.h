@@ -34,8 +34,6 @@ protected:
     {
         ContentKit::WriteSceneryData(temp.Path());
         ContentKit::WriteBatData(temp.Path());
-        engine->config->Register("c_bat_speed", "0.4", VantorEngine::ConfigVariableType::Float,
-                                 VantorEngine::ConfigVariableFlags::Saved, &batSpeed);
         lighting = std::make_unique<Corvalid::Lighting>(engine.get(), "lagoon.txt");
         effects = std::make_unique<Corvalid::Effects>(engine.get(), lighting.get());
         camera = std::make_unique<Corvalid::GameCamera>(engine.get());
@@ -68,7 +66,6 @@ protected:
         camera.reset();
         effects.reset();
         lighting.reset();
-        engine->config->Unregister("c_bat_speed");
     }
 
     platform::Window& Handle() { return *engine->window->handle; }
@@ -124,7 +121,6 @@ protected:
     float WorldX() const { return bat->positionX - Corvalid::Bat::CentreX; }
     float HeadWidth() const { return 2.0f * bat->headModel->octree->nodes[0].box.halfSize.x; }
 
-    float batSpeed = 0.4f;
     std::unique_ptr<Corvalid::Lighting> lighting;
     std::unique_ptr<Corvalid::Effects> effects;
     std::unique_ptr<Corvalid::GameCamera> camera;

@@ -67,8 +67,6 @@ protected:
         ContentKit::WritePickupsData(temp.Path());
         Set("r_fish", "0");
         Set("r_plankton", "0");
-        engine->config->Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved,
-                                 &batSpeed);
         RandomSeed = 5;
         levels = std::make_unique<LevelManager>(engine->log, engine->fileManager);
         // Hidden, and with the focus held through the seam: windows of tests
@@ -92,7 +90,6 @@ protected:
         Pump();
         platform::Cursor::SetScreenPosition(0, 0);
         Pump();
-        engine->config->Unregister("c_bat_speed");
         StopEngine();
         platform::SetManualClock(false);
     }
@@ -171,7 +168,6 @@ protected:
     // With "c_bat_speed" at 0.4 the bat moves 0.26 units per pixel.
     static constexpr float UnitsPerPixel = 0.26f;
 
-    float batSpeed = 0.4f;
     bool buttonDown = false;
     std::unique_ptr<LevelManager> levels;
     std::unique_ptr<GameLogic> logic;

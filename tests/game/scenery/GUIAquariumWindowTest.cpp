@@ -31,13 +31,6 @@ class GUIAquariumWindowTest : public SceneryTest::SceneryFixture {
 protected:
     GUIAquariumWindowTest()
     {
-        // As the game registers them: the counter is the program's alone.
-        Config& config = *engine->config;
-        config.Register("i_aquarium_index", "0", ConfigVariableType::Int,
-                        VantorEngine::ConfigVariableFlags::ReadOnly | VantorEngine::ConfigVariableFlags::Saved,
-                        &counter);
-        config.Register("ss_aquarium_index", "4", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
-                        &choice);
         sounds = std::make_unique<GameTools::GameSounds>(engine.get(), 0.225f, 0.9f);
         helper = std::make_unique<GameTools::GUIHelper>(engine.get(), sounds.get(), "ogg");
         RandomSeed = 7;
@@ -46,12 +39,8 @@ protected:
     {
         helper.reset();
         sounds.reset();
-        engine->config->Unregister("i_aquarium_index");
-        engine->config->Unregister("ss_aquarium_index");
     }
 
-    int32_t counter = 0;
-    int32_t choice = 4;
     std::unique_ptr<GameTools::GameSounds> sounds;
     std::unique_ptr<GameTools::GUIHelper> helper;
 };

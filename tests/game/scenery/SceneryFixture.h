@@ -1,8 +1,9 @@
 #pragma once
 // A whole engine over a test folder that acts as the installation folder,
-// with the game's detail console variables registered as the application
-// registers them. Tests write the data files they need below data\ (or the
-// default scenery data set), run frames and read the picture back.
+// with the game's console variables (the detail switches among them)
+// registered as the application registers them. Tests write the data files
+// they need below data\ (or the default scenery data set), run frames and
+// read the picture back.
 #include "engine/Engine.h"
 #include "engine/EngineParams.h"
 #include "engine/core/Config.h"
@@ -11,6 +12,7 @@
 #include "engine/render/RenderSystem_D3D7.h"
 #include "platform/capture/FrameReadBack.h"
 #include "tests/game/scenery/ScenePicture.h"
+#include "tests/support/GameVariablesSetUp.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -51,41 +53,10 @@ protected:
         params.defaultFullscreen = false;
         params.use3DSound = false;
         engine = std::make_unique<VantorEngine::Engine>(params);
-        RegisterVariables();
+        TestSupport::RegisterGameVariables(variables, *engine->config);
     }
 
-    void StopEngine()
-    {
-        if (!engine)
-            return;
-        for (const char* name : VariableNames)
-            engine->config->Unregister(name);
-        engine.reset();
-    }
-
-    void RegisterVariables()
-    {
-        using VantorEngine::ConfigVariableType;
-        VantorEngine::Config& config = *engine->config;
-        config.Register("r_geometry_detail", "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
-                        &geometryDetail);
-        config.Register("r_environment_detail", "1", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
-                        &environmentDetail);
-        config.Register("r_block_fragments", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
-                        &switches[0]);
-        config.Register("r_chest_glow", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
-                        &switches[1]);
-        config.Register("r_caustic", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
-                        &switches[2]);
-        config.Register("r_shadows", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
-                        &switches[3]);
-        config.Register("r_plankton", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
-                        &switches[4]);
-        config.Register("r_particles", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
-                        &switches[5]);
-        config.Register("r_fish", "1", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
-                        &switches[6]);
-    }
+    void StopEngine() { engine.reset(); }
 
     void Set(const std::string& name, const std::string& value) { engine->config->SetValue(name, value); }
 
@@ -137,15 +108,9 @@ protected:
 
     void SavePicture(const std::string& name) const { SavePng(name + ".png", frame, width, height); }
 
-    static constexpr const char* VariableNames[9] = {
-        "r_geometry_detail", "r_environment_detail", "r_block_fragments", "r_chest_glow", "r_caustic",
-        "r_shadows",         "r_plankton",           "r_particles",       "r_fish"};
-
     TestSupport::TempFolder temp;
+    Corvalid::GameVariables variables;
     std::unique_ptr<VantorEngine::Engine> engine;
-    int32_t geometryDetail = 1;
-    int32_t environmentDetail = 1;
-    uint8_t switches[7] = {1, 1, 1, 1, 1, 1, 1};
     std::vector<uint8_t> frame;
     uint32_t width = 0, height = 0;
 };

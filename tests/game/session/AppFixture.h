@@ -1,11 +1,12 @@
 #pragma once
 // The engine services the application's persistence reads and writes through:
 // an installation folder and a user-data folder of the test's own, with the
-// console variables a profile carries registered.
+// game's console variables registered (those a profile carries among them).
 #include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
+#include "tests/support/GameVariablesSetUp.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,7 @@ namespace AppTests {
 
 class AppFixture : public ::testing::Test {
 protected:
-    AppFixture()
-    {
-        using VantorEngine::ConfigVariableType;
-        config.Register("c_bat_speed", "1.0", ConfigVariableType::Float, VantorEngine::ConfigVariableFlags::Saved,
-                        &batSpeed);
-        config.Register("ss_aquarium_index", "0", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
-                        &aquariumIndex);
-        config.Register("ss_exit_mode", "0", ConfigVariableType::Int, VantorEngine::ConfigVariableFlags::Saved,
-                        &exitMode);
-        config.Register("ss_show_cursor", "0", ConfigVariableType::Bool, VantorEngine::ConfigVariableFlags::Saved,
-                        &showCursor);
-        config.Register("ss_music_volume", "1.0", ConfigVariableType::Float, VantorEngine::ConfigVariableFlags::Saved,
-                        &saverMusicVolume);
-        config.Register("g_update_video_mode", "", ConfigVariableType::Command, VantorEngine::ConfigVariableFlags::None,
-                        nullptr);
-        config.SetCommandIdle("g_update_video_mode", true);
-    }
+    AppFixture() { TestSupport::RegisterGameVariables(variables, config); }
 
     // The engine path of the user-data folder, as the game builds it.
     std::string UserData() const { return temp.Path() + "/user\\Maker\\Product"; }
@@ -63,17 +48,14 @@ protected:
         return false;
     }
 
+    // Declared before the configuration, which it outlives.
+    Corvalid::GameVariables variables;
     TestSupport::TempFolder temp;
     TestSupport::TempFolder install;
     VantorEngine::Log log{temp.Path(), "Test", "Test", true, false};
     VantorEngine::MemoryManager memory{&log};
     VantorEngine::FileManager files{&log, &memory, install.Path(), "Data"};
     VantorEngine::Config config{"800x600x32", "Test", &log, &memory, &files, temp.File("config"), false, false, true};
-    float batSpeed = 1.0f;
-    int32_t aquariumIndex = 0;
-    int32_t exitMode = 0;
-    uint8_t showCursor = 0;
-    float saverMusicVolume = 1.0f;
 };
 
 inline void AppFixture::WriteBytes(const std::string& hostPath, const std::string& bytes)

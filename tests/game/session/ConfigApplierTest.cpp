@@ -10,13 +10,7 @@ namespace {
 
 class ConfigApplierTest : public AppTests::AppFixture {
 protected:
-    void SetUp() override
-    {
-        config.Register("r_shadows", "1", VantorEngine::ConfigVariableType::Bool,
-                        VantorEngine::ConfigVariableFlags::Saved, &shadows);
-        config.SetValue("v_mode", "1024x768x32");
-    }
-    uint8_t shadows = 1;
+    void SetUp() override { config.SetValue("v_mode", "1024x768x32"); }
 };
 
 TEST_F(ConfigApplierTest, ThePresetsLinesAreAppliedAndTheSettingsSaved)
@@ -24,7 +18,7 @@ TEST_F(ConfigApplierTest, ThePresetsLinesAreAppliedAndTheSettingsSaved)
     WriteInstalled("data/config/p.ini",
                    "// a preset\r\nR_SHADOWS 0 // off\r\n\r\nr_texture_anisotropy 4\r\nv_mode 800x600x32");
     ConfigApplier apply("data\\config\\p.ini", &log, &files, &config, false);
-    EXPECT_EQ(shadows, 0);
+    EXPECT_FALSE(variables.r_shadows);
     EXPECT_EQ(config.GetValueString("r_texture_anisotropy"), "4");
     EXPECT_NE(ReadBytes(temp.File("config/Test.ini")).find("r_shadows 0"), std::string::npos);
 }
@@ -66,7 +60,7 @@ TEST_F(ConfigApplierTest, TheDataSetsPresetsLoad)
     ContentKit::WriteAppData(install.Path());
     for (int quality : {2, 0}) {
         ConfigApplier apply(ConfigApplier::PresetFile(quality), &log, &files, &config, true);
-        EXPECT_EQ(shadows, quality == 2 ? 1 : 0);
+        EXPECT_EQ(variables.r_shadows, quality == 2);
     }
     EXPECT_EQ(config.GetValueString("v_mode"), "800x600x32");
     EXPECT_FALSE(Logged(LogMessageType::Error, ""));

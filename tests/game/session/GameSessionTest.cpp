@@ -24,11 +24,10 @@
 #include "engine/core/Timer.h"
 #include "engine/core/Window.h"
 #include "gametools/ScoreKeeper.h"
-#include "platform/folders/Folders.h"
-#include "platform/registry/Registry.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
+#include "tests/support/InstalledGame.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
@@ -78,12 +77,6 @@ class GameSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(temp.File("program"));
-        std::filesystem::create_directories(temp.File("config/saltmere"));
-        platform::OverrideProgramFolder(temp.File("program"));
-        platform::OverrideCommonAppDataFolder(temp.File("data"));
-        platform::OverrideUserConfigFolder(temp.File("config"));
-        platform::SetRegistryFiles(temp.File("program/registry.txt"), temp.File("config/saltmere/registry.txt"));
         // Fonts and texts the game starts with (no glyphs: nothing is drawn).
         for (const auto& [code, height] : {std::tuple<const char*, int>{"en", 10}, {"ru", 20}}) {
             std::string fonts = "13 2\r\n";
@@ -97,14 +90,7 @@ protected:
         ContentKit::WriteSceneryData(temp.File("program"));
         StartGame();
     }
-    void TearDown() override
-    {
-        game.reset();
-        platform::OverrideProgramFolder("");
-        platform::OverrideCommonAppDataFolder("");
-        platform::OverrideUserConfigFolder("");
-        platform::SetRegistryFiles("", "");
-    }
+    void TearDown() override { game.reset(); }
 
     // A game whose tasks show on the recorded screens, with Ann playing.
     void StartGame()
@@ -149,6 +135,7 @@ protected:
     }
 
     TestSupport::TempFolder temp;
+    TestSupport::InstalledGame installed{temp};
     RecordedScreens screens;
     std::unique_ptr<Game> game;
     Profile* player = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem_D3D7.h"
 #include "game/session/ConfigApplier.h"
 #include "platform/capture/FrameReadBack.h"
+#include "tests/support/GameVariablesSetUp.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/AppData.h"
 
@@ -55,13 +56,7 @@ protected:
         } catch (const VantorEngine::Error& error) {
             FAIL() << error.message;
         }
-        engine->config->Register("r_graphics_quality", "2", VantorEngine::ConfigVariableType::Int,
-                                 VantorEngine::ConfigVariableFlags::Saved, &graphicsQuality);
-        engine->config->Register("r_graphics_auto_detected", "0", VantorEngine::ConfigVariableType::Bool,
-                                 VantorEngine::ConfigVariableFlags::Saved, &autoDetected);
-        engine->config->Register("g_update_video_mode", "", VantorEngine::ConfigVariableType::Command,
-                                 VantorEngine::ConfigVariableFlags::None, nullptr);
-        engine->config->SetCommandIdle("g_update_video_mode", true);
+        TestSupport::RegisterGameVariables(variables, *engine->config);
     }
 
     // Feeds the detector frames of a given length and frame rate.
@@ -76,9 +71,8 @@ protected:
     }
 
     TestSupport::TempFolder install;
+    Corvalid::GameVariables variables;
     std::unique_ptr<VantorEngine::Engine> engine;
-    int32_t graphicsQuality = 2;
-    uint8_t autoDetected = 0;
 };
 
 TEST_F(GraphicsQualityDetectorTest, TheMeanFrameRateAfterTheWarmUpChoosesTheQuality)
@@ -192,8 +186,8 @@ TEST_F(GraphicsQualityDetectorTest, DetectsOnTheTestSceneAndAppliesTheChosenPres
     engine->config->SetValue("r_graphics_quality", std::to_string(quality));
     Corvalid::ConfigApplier apply(Corvalid::ConfigApplier::PresetFile(quality), engine->log, engine->fileManager,
                                   engine->config, true);
-    EXPECT_EQ(graphicsQuality, quality);
-    EXPECT_EQ(autoDetected, 1);
+    EXPECT_EQ(variables.r_graphics_quality, quality);
+    EXPECT_TRUE(variables.r_graphics_auto_detected);
     EXPECT_EQ(engine->config->engineVariables.r_use_mip_mapping, quality == 2);
     EXPECT_EQ(engine->config->GetValueString("r_texture_anisotropy"), "1");
     if (quality == 0) {

@@ -3,18 +3,14 @@
 // writer is this test program itself, started again in a mode that saves
 // without end.
 #include "game/session/HighScores.h"
-#include "platform/folders/Folders.h"
 #include "tests/game/session/AppFixture.h"
-
-#include <cstdlib>
-#include <random>
+#include "tests/support/KilledWriter.h"
 
 using Corvalid::HighScores;
+using TestSupport::KilledWriter;
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const WriterFolderVariable = "HIGH_SCORE_WRITER_FOLDER";
 
 // Alternates the table between one short entry and ten long ones, each state
 // recognisable whole.
@@ -32,15 +28,10 @@ class HighScoresKillTest : public AppTests::AppFixture {};
 
 TEST_F(HighScoresKillTest, DISABLED_WriterSavesUntilKilled)
 {
-    const char* folder = std::getenv(WriterFolderVariable);
+    const char* folder = KilledWriter::WriterFolder();
     ASSERT_NE(folder, nullptr);
     HighScores table(folder, &log, &files);
-    for (int round = 0; round < 1000000; ++round) {
-        SaveAlternately(table, round);
-        // Both states are on disk: the killer may start its clock.
-        if (round == 1)
-            WriteBytes(std::string(folder).substr(0, std::string(folder).find('\\')) + "/writing", "");
-    }
+    KilledWriter::SaveUntilKilled([&table](int round) { SaveAlternately(table, round); });
 }
 
 TEST_F(HighScoresKillTest, AKilledWriterLeavesTheOldOrTheNewTableWhole)
@@ -49,24 +40,9 @@ TEST_F(HighScoresKillTest, AKilledWriterLeavesTheOldOrTheNewTableWhole)
         HighScores table(UserData(), &log, &files);
         SaveAlternately(table, 0);
     }
-    std::mt19937 random(54321);
-    // Thousandths of a second the writer goes on once it is saving.
-    std::uniform_int_distribution<int> lifetime(0, 99);
-    const std::string self = platform::ProgramPath();
-    const std::string marker = temp.File("user/writing");
+    KilledWriter writer("HighScoresKillTest.DISABLED_WriterSavesUntilKilled", UserData(), 54321);
     for (int round = 0; round < 12; ++round) {
-        fs::remove(marker);
-        // The writer runs in the background; once it has saved both states it
-        // leaves the marker, and after a random moment more it is killed.
-        const std::string writer = std::string(WriterFolderVariable) + "='" + UserData() + "' '" + self +
-                                   "' --gtest_also_run_disabled_tests "
-                                   "--gtest_filter=HighScoresKillTest.DISABLED_WriterSavesUntilKilled >/dev/null 2>&1";
-        const int delay = lifetime(random);
-        const std::string command = writer + " & pid=$!; i=0; while [ ! -e '" + marker +
-                                    "' ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done; sleep 0.0" +
-                                    std::to_string(delay / 10) + std::to_string(delay % 10) + "; kill -9 $pid; wait";
-        std::system(command.c_str());
-        ASSERT_TRUE(fs::exists(marker)) << "the writer did not get to save, round " << round;
+        ASSERT_TRUE(writer.RunAndKill()) << "the writer did not get to save, round " << round;
 
         HighScores table(UserData(), &log, &files);
         const size_t count = table.entries.size();
