@@ -455,7 +455,8 @@ TEST_F(MainMenuTest, TheGreetingAndTheChangeProfileLineReadOverTheMovingWater)
                                 int(greetingBottom + greetingFont->height) + 3};
     const VantorEngine::Vector2 lineAt = window->changeProfileButton->GetAbsolutePosition();
     const float lineBottom = lineAt.y + (window->changeProfileButton->size.y - lineFont->height) * 0.5f;
-    const int lineBox[4] = {int(lineAt.x) - 2, int(lineBottom) - 2, int(lineAt.x + window->changeProfileButton->size.x) + 3,
+    const int lineBox[4] = {int(lineAt.x) - 2, int(lineBottom) - 2,
+                            int(lineAt.x + window->changeProfileButton->size.x) + 3,
                             int(lineBottom + lineFont->height) + 3};
 
     // Each font drawn with no height leaves its line out of the frame.
@@ -476,10 +477,9 @@ TEST_F(MainMenuTest, TheGreetingAndTheChangeProfileLineReadOverTheMovingWater)
             SaveScreen("greeting_over_water");
         const std::vector<uint8_t> noGreeting = without(greetingFont);
         const std::vector<uint8_t> noLine = without(lineFont);
-        const LineContrast greetingNow = MeasureLine(drawn, noGreeting, width, greetingBox[0], greetingBox[1],
-                                                     greetingBox[2], greetingBox[3]);
-        const LineContrast lineNow =
-            MeasureLine(drawn, noLine, width, lineBox[0], lineBox[1], lineBox[2], lineBox[3]);
+        const LineContrast greetingNow =
+            MeasureLine(drawn, noGreeting, width, greetingBox[0], greetingBox[1], greetingBox[2], greetingBox[3]);
+        const LineContrast lineNow = MeasureLine(drawn, noLine, width, lineBox[0], lineBox[1], lineBox[2], lineBox[3]);
         // Most of a line's letters are lighter than the water behind them.
         EXPECT_GT(greetingNow.letterPixels, 400u) << step;
         EXPECT_GT(lineNow.letterPixels, 400u) << step;
@@ -489,8 +489,8 @@ TEST_F(MainMenuTest, TheGreetingAndTheChangeProfileLineReadOverTheMovingWater)
             worstLine = lineNow;
     }
     platform::SetManualClock(false);
-    std::printf("greeting: letters %.3f, surround %.3f, %.2f:1 at worst\n", worstGreeting.letters, worstGreeting.surround,
-                worstGreeting.ratio);
+    std::printf("greeting: letters %.3f, surround %.3f, %.2f:1 at worst\n", worstGreeting.letters,
+                worstGreeting.surround, worstGreeting.ratio);
     std::printf("change-profile line: letters %.3f, surround %.3f, %.2f:1 at worst\n", worstLine.letters,
                 worstLine.surround, worstLine.ratio);
     EXPECT_GE(worstGreeting.ratio, 3.0);

@@ -163,8 +163,9 @@ TEST_F(FontsDataTest, EveryLanguageDescribesThirteenFontsAsTheFontTableReadsThem
     // Its bytes: ANSI lines ending in CR LF, names with backslashes.
     EXPECT_EQ(0u, english.find("// Fonts of the \"en\" interface"));
     EXPECT_NE(std::string::npos, english.find("\r\n13\r\n2\r\n"));
-    EXPECT_NE(std::string::npos, english.find("\r\ndata\\fonts\\dejavusans_22_o1_in.fnt fonts\\dejavusans_22_o1_in_white.tga "
-                                              "fonts\\dejavusans_22_o1_in_alpha.tga 22 "));
+    EXPECT_NE(std::string::npos,
+              english.find("\r\ndata\\fonts\\dejavusans_22_o1_in.fnt fonts\\dejavusans_22_o1_in_white.tga "
+                           "fonts\\dejavusans_22_o1_in_alpha.tga 22 "));
     EXPECT_EQ(english.find('\n'), english.find("\r\n") + 1);
 }
 

@@ -280,7 +280,8 @@ TEST_F(FontBakerTest, AnOutlineKeptInsideTheAdvancesLeavesEveryGlyphAsThePlainOn
         EXPECT_FLOAT_EQ(kept.glyphs[i].width * float(kept.cellHeight), body->glyphs[i].width * float(body->cellHeight));
         for (uint32_t y = 0; y < plain.height; ++y)
             for (uint32_t x = 0; x < std::min(plain.width, outlined.width); ++x)
-                differing += kept.fill.At(outlined.x + x, outlined.y + 2 + y)[0] != body->fill.At(plain.x + x, plain.y + y)[0];
+                differing +=
+                    kept.fill.At(outlined.x + x, outlined.y + 2 + y)[0] != body->fill.At(plain.x + x, plain.y + y)[0];
     }
     EXPECT_EQ(differing, 0) << "ink pixels moved or changed";
     EXPECT_FLOAT_EQ(kept.spaceWidth * float(kept.cellHeight), body->spaceWidth * float(body->cellHeight));
