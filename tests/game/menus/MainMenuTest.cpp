@@ -390,32 +390,45 @@ TEST_F(MainMenuTest, TheMainMenuShowsItsTextsOverTheAquarium)
 // tenth of them, where a stroke is drawn whole. What surrounds them is every
 // other pixel beside a letter: the outline, or the water where there is
 // none. A light line suffers from a light surround, so that is the lighter
-// quarter of those pixels.
+// quarter of those pixels. The scene behind moves on a little with every
+// frame drawn: what changed between the same frame drawn twice is neither.
 struct LineContrast {
     double letters = 0, surround = 0, ratio = 0;
     size_t letterPixels = 0;
 };
 
-LineContrast MeasureLine(const std::vector<uint8_t>& drawn, const std::vector<uint8_t>& bare, uint32_t width, int x0,
-                         int y0, int x1, int y1)
+LineContrast MeasureLine(const std::vector<uint8_t>& drawnBefore, const std::vector<uint8_t>& drawn,
+                         const std::vector<uint8_t>& bare, uint32_t width, const int box[4])
 {
-    const auto luminance = [width](const std::vector<uint8_t>& picture, int x, int y) {
-        const uint8_t* pixel = picture.data() + (size_t(y) * width + size_t(x)) * 4;
+    const auto at = [width](const std::vector<uint8_t>& picture, int x, int y) {
+        return picture.data() + (size_t(y) * width + size_t(x)) * 4;
+    };
+    const auto luminance = [&](const std::vector<uint8_t>& picture, int x, int y) {
+        const uint8_t* pixel = at(picture, x, y);
         return TestSupport::RelativeLuminance(pixel[2], pixel[1], pixel[0]);
     };
-    const auto lightened = [&](int x, int y) { return luminance(drawn, x, y) > luminance(bare, x, y) + 0.05; };
+    const auto moving = [&](int x, int y) {
+        const uint8_t *before = at(drawnBefore, x, y), *now = at(drawn, x, y);
+        for (int channel = 0; channel < 3; ++channel)
+            if (std::abs(int(before[channel]) - int(now[channel])) > 8)
+                return true;
+        return false;
+    };
+    const auto letter = [&](int x, int y) {
+        return !moving(x, y) && luminance(drawn, x, y) > luminance(bare, x, y) + 0.05;
+    };
     std::vector<double> letters, surround;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            if (lightened(x, y)) {
+    for (int y = box[1]; y < box[3]; ++y)
+        for (int x = box[0]; x < box[2]; ++x) {
+            if (letter(x, y)) {
                 letters.push_back(luminance(drawn, x, y));
                 continue;
             }
             bool beside = false;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    beside = beside || lightened(x + dx, y + dy);
-            if (beside)
+                    beside = beside || letter(x + dx, y + dy);
+            if (beside && !moving(x, y))
                 surround.push_back(luminance(drawn, x, y));
         }
     LineContrast line;
@@ -472,14 +485,15 @@ TEST_F(MainMenuTest, TheGreetingAndTheChangeProfileLineReadOverTheMovingWater)
     for (int step = 0; step < 24; ++step) {
         platform::AdvanceManualClock(250000000ull);
         GameFrame();
+        const std::vector<uint8_t> drawnBefore = frame;
+        GameFrame();
         const std::vector<uint8_t> drawn = frame;
         if (step == 0)
             SaveScreen("greeting_over_water");
         const std::vector<uint8_t> noGreeting = without(greetingFont);
         const std::vector<uint8_t> noLine = without(lineFont);
-        const LineContrast greetingNow =
-            MeasureLine(drawn, noGreeting, width, greetingBox[0], greetingBox[1], greetingBox[2], greetingBox[3]);
-        const LineContrast lineNow = MeasureLine(drawn, noLine, width, lineBox[0], lineBox[1], lineBox[2], lineBox[3]);
+        const LineContrast greetingNow = MeasureLine(drawnBefore, drawn, noGreeting, width, greetingBox);
+        const LineContrast lineNow = MeasureLine(drawnBefore, drawn, noLine, width, lineBox);
         // Most of a line's letters are lighter than the water behind them.
         EXPECT_GT(greetingNow.letterPixels, 400u) << step;
         EXPECT_GT(lineNow.letterPixels, 400u) << step;
