@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -165,6 +166,35 @@ TEST_F(FontsTest, EveryTextOfEveryLanguageHasItsGlyphsInThatLanguagesFonts)
             }
             EXPECT_EQ(missing, 0) << code << ": font " << number;
         }
+    }
+}
+
+// Marked words are drawn in the highlight font but advance by the body font,
+// so the two fonts must advance every character alike: a wider highlight
+// glyph would eat the space after it ("Pto pause").
+TEST_F(FontsTest, TheHighlightFontAdvancesEveryCharacterAsTheBodyFont)
+{
+    ContentKit::WriteFontsData(temp.Path());
+    ContentKit::WriteTextsData(temp.Path());
+    const int32_t body = 2, highlight = 3;
+    for (const std::string& code : ContentKit::FontLanguages()) {
+        Fonts fonts(engine.get(), helper.get(), code, false);
+        VantorEngine::GUIFont* bodyFont = fonts.GetFont(body);
+        VantorEngine::GUIFont* highlightFont = fonts.GetFont(highlight);
+        EXPECT_EQ(highlightFont->height, bodyFont->height) << code;
+        GameTools::GameTexts texts(engine->log, engine->fileManager, code);
+        std::set<char16_t> characters = {u' '};
+        for (const auto& [key, text] : texts.texts)
+            characters.insert(text.begin(), text.end());
+        int differing = 0;
+        for (char16_t character : characters) {
+            const std::u16string one(1, character);
+            const float bodyAdvance = bodyFont->GetTextWidth(one), highlightAdvance = highlightFont->GetTextWidth(one);
+            if (bodyAdvance != highlightAdvance && ++differing <= 5)
+                ADD_FAILURE() << code << ": U+" << std::hex << int(character) << std::dec << " advances "
+                              << highlightAdvance << " in the highlight font, " << bodyAdvance << " in the body font";
+        }
+        EXPECT_EQ(differing, 0) << code;
     }
 }
 

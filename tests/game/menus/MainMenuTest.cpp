@@ -33,6 +33,7 @@
 #include "game/session/Task.h"
 #include "game/session/TaskPlanner.h"
 #include "game/widgets/GUIAnimationControl.h"
+#include "game/widgets/GUIMenuText.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/MainMenuFixture.h"
 
@@ -376,32 +377,138 @@ TEST_F(MainMenuTest, TheMainMenuShowsItsTextsOverTheAquarium)
     EXPECT_GT(CountDifferent(560, 100, 800, 600, GUITest::black, 25), 40000);
     // The greeting line: "Welcome, Marina!".
     EXPECT_GT(CountBright(250, 398, 550, 424), 60);
-    // Its second line reads at least 3:1 (relative luminance) against the
-    // water: the glyphs' ink, the darkest twentieth of the line's box,
-    // against the middle of the water in the rows just under the box.
-    const VantorEngine::GUIButton* line = menu->mainMenuWindow->changeProfileButton;
-    const VantorEngine::Vector2 lineAt = line->GetAbsolutePosition();
-    std::vector<double> box, water;
-    for (int x = int(lineAt.x); x < int(lineAt.x + line->size.x); ++x) {
-        for (int y = int(lineAt.y); y < int(lineAt.y + line->size.y); ++y) {
-            const GUITest::Rgb c = At(x, y);
-            box.push_back(TestSupport::RelativeLuminance(c.r, c.g, c.b));
-        }
-        for (int y = int(lineAt.y) - 7; y < int(lineAt.y) - 2; ++y) {
-            const GUITest::Rgb c = At(x, y);
-            water.push_back(TestSupport::RelativeLuminance(c.r, c.g, c.b));
-        }
-    }
-    std::sort(box.begin(), box.end());
-    const double ink = box[box.size() / 20], ground = TestSupport::Median(water);
-    const double contrast = TestSupport::ContrastRatio(ink, ground);
-    std::printf("change-profile line: ink %.3f, water %.3f, %.2f:1\n", ink, ground, contrast);
-    EXPECT_GE(contrast, 3.0);
     // The labels of the large buttons are drawn on them.
     for (float top : GUIMainMenuWindow::ButtonTops) {
         const int y = int(top);
         EXPECT_GT(CountDifferent(300, y + 16, 500, y + 48, At(280, y + 32), 60), 150) << top;
     }
+}
+
+// How far a light line of text stands out from what surrounds its letters,
+// in one frame. Its letters are the pixels that the line makes lighter (the
+// pixels that change when it is not drawn); their colour is the lightest
+// tenth of them, where a stroke is drawn whole. What surrounds them is every
+// other pixel beside a letter: the outline, or the water where there is
+// none. A light line suffers from a light surround, so that is the lighter
+// quarter of those pixels. The scene behind moves on a little with every
+// frame drawn: what changed between the same frame drawn twice is neither.
+struct LineContrast {
+    double letters = 0, surround = 0, ratio = 0;
+    size_t letterPixels = 0;
+};
+
+LineContrast MeasureLine(const std::vector<uint8_t>& drawnBefore, const std::vector<uint8_t>& drawn,
+                         const std::vector<uint8_t>& bare, uint32_t width, const int box[4])
+{
+    const auto at = [width](const std::vector<uint8_t>& picture, int x, int y) {
+        return picture.data() + (size_t(y) * width + size_t(x)) * 4;
+    };
+    const auto luminance = [&](const std::vector<uint8_t>& picture, int x, int y) {
+        const uint8_t* pixel = at(picture, x, y);
+        return TestSupport::RelativeLuminance(pixel[2], pixel[1], pixel[0]);
+    };
+    const auto moving = [&](int x, int y) {
+        const uint8_t *before = at(drawnBefore, x, y), *now = at(drawn, x, y);
+        for (int channel = 0; channel < 3; ++channel)
+            if (std::abs(int(before[channel]) - int(now[channel])) > 8)
+                return true;
+        return false;
+    };
+    const auto letter = [&](int x, int y) {
+        return !moving(x, y) && luminance(drawn, x, y) > luminance(bare, x, y) + 0.05;
+    };
+    std::vector<double> letters, surround;
+    for (int y = box[1]; y < box[3]; ++y)
+        for (int x = box[0]; x < box[2]; ++x) {
+            if (letter(x, y)) {
+                letters.push_back(luminance(drawn, x, y));
+                continue;
+            }
+            bool beside = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    beside = beside || letter(x + dx, y + dy);
+            if (beside && !moving(x, y))
+                surround.push_back(luminance(drawn, x, y));
+        }
+    LineContrast line;
+    line.letterPixels = letters.size();
+    if (letters.empty() || surround.empty())
+        return line;
+    std::sort(letters.begin(), letters.end());
+    std::sort(surround.begin(), surround.end());
+    line.letters = letters[letters.size() * 9 / 10];
+    line.surround = surround[surround.size() * 3 / 4];
+    line.ratio = TestSupport::ContrastRatio(line.letters, line.surround);
+    return line;
+}
+
+// The greeting and the change-profile line stand over the open water, where
+// light rays, seaweed and fish pass behind them: in each of 24 frames a
+// quarter of a second apart, the greeting's letters read at 3:1 or more
+// against what they touch, and the smaller line's at 4.5:1 or more.
+TEST_F(MainMenuTest, TheGreetingAndTheChangeProfileLineReadOverTheMovingWater)
+{
+    AddProfile(u"Marina");
+    menu->Show(true);
+    ASSERT_TRUE(FramesUntilFaded());
+    // The pointer away from the change-profile line, which it would light up.
+    PointAt(60.0f, 40.0f);
+    StartManualFrames();
+
+    GUIMainMenuWindow* window = menu->mainMenuWindow;
+    VantorEngine::GUIFont* greetingFont = fonts->GetFont(GUIMainMenuWindow::GreetingFont);
+    VantorEngine::GUIFont* lineFont = fonts->GetFont(GUIMainMenuWindow::ChangeProfileFont);
+    const std::u16string greeting = GUIMenuText::Greeting(texts->GetText("MAIN_MENU_WELCOME"), u"Marina");
+    const float greetingWidth = greetingFont->GetTextWidth(greeting);
+    const VantorEngine::Vector2 rootAt = window->root->GetAbsolutePosition();
+    const float greetingLeft = rootAt.x + (800.0f - greetingWidth) * 0.5f;
+    const float greetingBottom = rootAt.y + GUIMainMenuWindow::GreetingY;
+    const int greetingBox[4] = {int(greetingLeft) - 2, int(greetingBottom) - 2, int(greetingLeft + greetingWidth) + 3,
+                                int(greetingBottom + greetingFont->height) + 3};
+    const VantorEngine::Vector2 lineAt = window->changeProfileButton->GetAbsolutePosition();
+    const float lineBottom = lineAt.y + (window->changeProfileButton->size.y - lineFont->height) * 0.5f;
+    const int lineBox[4] = {int(lineAt.x) - 2, int(lineBottom) - 2,
+                            int(lineAt.x + window->changeProfileButton->size.x) + 3,
+                            int(lineBottom + lineFont->height) + 3};
+
+    // Each font drawn with no height leaves its line out of the frame.
+    const auto without = [&](VantorEngine::GUIFont* font) {
+        const float height = font->height;
+        font->height = 0.0f;
+        GameFrame();
+        font->height = height;
+        return frame;
+    };
+    LineContrast worstGreeting, worstLine;
+    worstGreeting.ratio = worstLine.ratio = 21.0;
+    for (int step = 0; step < 24; ++step) {
+        platform::AdvanceManualClock(250000000ull);
+        GameFrame();
+        const std::vector<uint8_t> drawnBefore = frame;
+        GameFrame();
+        const std::vector<uint8_t> drawn = frame;
+        if (step == 0)
+            SaveScreen("greeting_over_water");
+        const std::vector<uint8_t> noGreeting = without(greetingFont);
+        const std::vector<uint8_t> noLine = without(lineFont);
+        const LineContrast greetingNow = MeasureLine(drawnBefore, drawn, noGreeting, width, greetingBox);
+        const LineContrast lineNow = MeasureLine(drawnBefore, drawn, noLine, width, lineBox);
+        // Most of a line's letters are lighter than the water behind them.
+        EXPECT_GT(greetingNow.letterPixels, 400u) << step;
+        EXPECT_GT(lineNow.letterPixels, 400u) << step;
+        if (greetingNow.ratio < worstGreeting.ratio)
+            worstGreeting = greetingNow;
+        if (lineNow.ratio < worstLine.ratio)
+            worstLine = lineNow;
+    }
+    platform::SetManualClock(false);
+    std::printf("greeting: letters %.3f, surround %.3f, %.2f:1 at worst\n", worstGreeting.letters,
+                worstGreeting.surround, worstGreeting.ratio);
+    std::printf("change-profile line: letters %.3f, surround %.3f, %.2f:1 at worst\n", worstLine.letters,
+                worstLine.surround, worstLine.ratio);
+    EXPECT_GE(worstGreeting.ratio, 3.0);
+    EXPECT_GE(worstLine.ratio, 4.5);
 }
 
 } // namespace MenusTest

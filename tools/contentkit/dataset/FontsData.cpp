@@ -21,18 +21,23 @@ namespace {
 
 const char* const TypefaceFolder = "/usr/share/fonts/truetype/";
 
-// Body text in a clear sans (its bold for highlighted words and figures), the
-// statistics lines in its monospace cut, titles, buttons and the large game
-// texts in a round display face with a dark outline that reads over water;
-// the change-profile line, small and over the bright water near the
-// surface, in dark ink.
+// Body text in a clear sans, its highlighted words and figures in the same
+// glyphs in gold: marked words are laid out with the body text's advances,
+// so the two must advance alike. The statistics lines in its monospace cut;
+// titles, buttons and the large game texts in a round display face. Every
+// text that can stand over the open water has a dark outline: the body text
+// (the main menu's greeting) and the small change-profile line under it.
+// Their outlines stay inside the plain glyphs' advances, so these fonts
+// measure text as the plain face of the same letter size would and the
+// windows laid out for them keep their room; their cells are taller by the
+// outline.
 const std::vector<GameFont> GameFontList = {
     {"statistics lines", "dejavu/DejaVuSansMono.ttf", 14, 0, "grey"},
     {"pause and game-over texts", "comfortaa/Comfortaa-Bold.ttf", 64, 3, "sand"},
-    {"body text", "dejavu/DejaVuSans.ttf", 20, 0, "white"},
-    {"highlighted text and figures", "dejavu/DejaVuSans-Bold.ttf", 20, 0, "gold"},
-    {"change-profile line", "dejavu/DejaVuSans.ttf", 16, 0, "ink"},
-    {"change-profile line hovered, tips", "dejavu/DejaVuSans.ttf", 16, 0, "gold"},
+    {"body text", "dejavu/DejaVuSans.ttf", 22, 1, "white", true},
+    {"highlighted text and figures", "dejavu/DejaVuSans.ttf", 22, 1, "gold", true},
+    {"change-profile line", "dejavu/DejaVuSans.ttf", 20, 2, "white", true},
+    {"change-profile line hovered, tips", "dejavu/DejaVuSans.ttf", 20, 2, "gold", true},
     {"loading text", "comfortaa/Comfortaa-Bold.ttf", 26, 2, "white"},
     {"titles and main menu buttons", "comfortaa/Comfortaa-Bold.ttf", 34, 2, "sand"},
     {"button labels", "comfortaa/Comfortaa-Bold.ttf", 24, 1, "white"},
@@ -52,8 +57,6 @@ const std::map<std::string, GlyphColours>& ColourSchemes()
         {"white", {{255, 255, 255, 255}, {214, 236, 244, 255}, deepWater}},
         {"plain", {{255, 255, 255, 255}, {255, 255, 255, 255}, deepWater}},
         {"gold", {{255, 240, 170, 255}, {238, 182, 60, 255}, deepWater}},
-        // Dark ink, for small text over the bright water near the surface.
-        {"ink", {{14, 48, 78, 255}, {6, 30, 48, 255}, deepWater}},
         {"sand", {{255, 251, 230, 255}, {244, 200, 112, 255}, deepWater}},
     };
     return schemes;
@@ -66,7 +69,7 @@ std::string BakeName(const GameFont& font)
         c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string name = stem + "_" + std::to_string(font.pixelHeight);
     if (font.outline > 0)
-        name += "_o" + std::to_string(font.outline);
+        name += "_o" + std::to_string(font.outline) + (font.keepsAdvances ? "_in" : "");
     return name;
 }
 
@@ -93,6 +96,7 @@ float BakeAndWrite(const GameFont& font, const std::set<std::string>& schemes, c
     request.typefacePath = typeface;
     request.pixelHeight = font.pixelHeight;
     request.outline = font.outline;
+    request.outlineWidensCells = !font.keepsAdvances;
     request.characters = GameCharacterSet();
     FontBaker baker;
     const BakedFont baked = baker.Bake(request);

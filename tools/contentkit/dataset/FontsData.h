@@ -15,6 +15,9 @@ struct GameFont {
     unsigned pixelHeight; // cell height, equal to its height in interface units
     unsigned outline;     // outline radius in pixels, 0 for none
     std::string colours;  // name of the colour scheme of its picture
+    // The outline kept inside the advances of the glyphs without it, so text
+    // measures as the face without outline at the same ink size.
+    bool keepsAdvances = false;
 };
 
 // The 13 fonts in font-number order.

@@ -219,8 +219,10 @@ BakedFont FontBaker::Bake(const FontBakeRequest& request)
         // outlined ink overflows their advance would space them unevenly.
         // An outline that reaches past its cell is cut at the cell's edge;
         // ink reaching past it moves inside, ink wider than it (rare) widens
-        // the cell.
-        glyph.cellWidth = std::max({advance + outline, glyph.inkWidth, 1u});
+        // the cell. A request that keeps the plain advances does without the
+        // widening.
+        const uint32_t widening = request.outlineWidensCells ? outline : 0;
+        glyph.cellWidth = std::max({advance + widening, glyph.inkWidth, 1u});
         glyph.inkLeft = std::clamp(slot->bitmap_left, 0, int(glyph.cellWidth - glyph.inkWidth));
         if (glyph.inkRows + 2 * outline > cellHeight) {
             glyph.skippedTopRows = glyph.inkRows + 2 * outline - cellHeight;

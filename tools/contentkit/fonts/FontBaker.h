@@ -18,6 +18,11 @@ struct FontBakeRequest {
     uint32_t outline = 0;      // radius of an outline round every glyph, in pixels
     uint32_t gutter = 1;       // empty pixels between cells and along the sheet's edges
     std::vector<char16_t> characters;
+    // Whether each cell is widened by the outline. When not, every cell keeps
+    // the advance of the glyph without outline, so the font measures text as
+    // the plain face at the same ink size does; the outline is then cut where
+    // the ink reaches a cell's edge.
+    bool outlineWidensCells = true;
 };
 
 // One glyph's cell on the sheet in pixels; y counts rows from the bottom row.

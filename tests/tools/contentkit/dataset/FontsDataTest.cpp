@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -162,8 +163,9 @@ TEST_F(FontsDataTest, EveryLanguageDescribesThirteenFontsAsTheFontTableReadsThem
     // Its bytes: ANSI lines ending in CR LF, names with backslashes.
     EXPECT_EQ(0u, english.find("// Fonts of the \"en\" interface"));
     EXPECT_NE(std::string::npos, english.find("\r\n13\r\n2\r\n"));
-    EXPECT_NE(std::string::npos, english.find("\r\ndata\\fonts\\dejavusans_20.fnt fonts\\dejavusans_20_white.tga "
-                                              "fonts\\dejavusans_20_alpha.tga 20 "));
+    EXPECT_NE(std::string::npos,
+              english.find("\r\ndata\\fonts\\dejavusans_22_o1_in.fnt fonts\\dejavusans_22_o1_in_white.tga "
+                           "fonts\\dejavusans_22_o1_in_alpha.tga 22 "));
     EXPECT_EQ(english.find('\n'), english.find("\r\n") + 1);
 }
 
@@ -225,11 +227,15 @@ TEST_F(FontsDataTest, EachTypefaceAndSizeIsBakedOnceAndShared)
         written += entry.path().extension() == ".fnt";
     EXPECT_EQ(fontFiles.size(), written);
     EXPECT_LT(fontFiles.size(), file.fonts.size());
-    // The change-profile line and its hovered look: one sheet, two colours,
-    // so both measure the same.
-    EXPECT_EQ(file.fonts[4].fontFile, file.fonts[5].fontFile);
-    EXPECT_EQ(file.fonts[4].opacityPicture, file.fonts[5].opacityPicture);
-    EXPECT_NE(file.fonts[4].picture, file.fonts[5].picture);
+    // The change-profile line and its hovered look, and the body text and its
+    // highlighted words: one sheet, two colours each, so both measure the same.
+    const std::pair<std::size_t, std::size_t> shared[] = {{4, 5}, {2, 3}};
+    for (const auto& [plain, coloured] : shared) {
+        SCOPED_TRACE(plain);
+        EXPECT_EQ(file.fonts[plain].fontFile, file.fonts[coloured].fontFile);
+        EXPECT_EQ(file.fonts[plain].opacityPicture, file.fonts[coloured].opacityPicture);
+        EXPECT_NE(file.fonts[plain].picture, file.fonts[coloured].picture);
+    }
 }
 
 // Lines of text in several fonts, laid out from the written files as the

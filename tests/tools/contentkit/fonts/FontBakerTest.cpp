@@ -260,6 +260,44 @@ TEST_F(FontBakerTest, OutlinedLettersAreSpacedAsThePlainOnes)
     EXPECT_GT(spaced, int(letters.size()) * 3 / 4);
 }
 
+// An outline kept inside the advances: every glyph is the plain face's glyph
+// at the same ink size, pixel for pixel, in a cell as wide and taller by the
+// outline above and below, so text measures exactly as the plain face does;
+// the outline still surrounds the ink wherever the cell has room for it.
+TEST_F(FontBakerTest, AnOutlineKeptInsideTheAdvancesLeavesEveryGlyphAsThePlainOne)
+{
+    ContentKit::FontBaker baker;
+    FontBakeRequest request = Request(Sans, 24, 2);
+    request.outlineWidensCells = false;
+    const BakedFont kept = baker.Bake(request);
+    ASSERT_EQ(kept.cells.size(), body->cells.size());
+    ASSERT_EQ(kept.cellHeight, body->cellHeight + 4);
+    int differing = 0;
+    for (std::size_t i = 0; i < kept.cells.size(); ++i) {
+        const GlyphCell &outlined = kept.cells[i], &plain = body->cells[i];
+        ASSERT_EQ(outlined.code, plain.code);
+        EXPECT_EQ(outlined.width, plain.width) << "U+" << std::hex << uint32_t(plain.code);
+        EXPECT_FLOAT_EQ(kept.glyphs[i].width * float(kept.cellHeight), body->glyphs[i].width * float(body->cellHeight));
+        for (uint32_t y = 0; y < plain.height; ++y)
+            for (uint32_t x = 0; x < std::min(plain.width, outlined.width); ++x)
+                differing +=
+                    kept.fill.At(outlined.x + x, outlined.y + 2 + y)[0] != body->fill.At(plain.x + x, plain.y + y)[0];
+    }
+    EXPECT_EQ(differing, 0) << "ink pixels moved or changed";
+    EXPECT_FLOAT_EQ(kept.spaceWidth * float(kept.cellHeight), body->spaceWidth * float(body->cellHeight));
+    // Left of the stem of an "H", where the plain face leaves its bearing,
+    // the first pixel without ink is opaque outline.
+    const GlyphCell& h = Cell(kept, u'H');
+    const uint32_t middle = h.y + h.height / 2;
+    uint32_t x = h.x;
+    while (kept.fill.At(x, middle)[0] < 255)
+        ++x;
+    while (x > h.x && kept.fill.At(x, middle)[0] > 0)
+        --x;
+    ASSERT_EQ(kept.fill.At(x, middle)[0], 0);
+    EXPECT_EQ(kept.opacity.At(x, middle)[0], 255);
+}
+
 TEST_F(FontBakerTest, RequestsNoSheetCanHoldAndMissingTypefacesAreRefused)
 {
     ContentKit::FontBaker baker;
