@@ -13,7 +13,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -364,12 +367,27 @@ void Config::Load()
 {
     ResetAll();
     pendingLines.clear();
+    fileUnreadable = false;
 
+    // No settings file yet: every variable keeps its default. One that is
+    // there but cannot be read keeps the user's settings all the same.
     std::unique_ptr<FileTextual> file;
-    try {
-        file.reset(fileManager->OpenTextual(iniPath, false));
-    } catch (const FileError&) {
-        // No settings file yet: every variable keeps its default.
+    std::string unreadable = UnreadableReason();
+    if (unreadable.empty()) {
+        try {
+            file.reset(fileManager->OpenTextual(iniPath, false));
+        } catch (const FileError& error) {
+            if (FileExists(fileManager->FullPath(iniPath)))
+                unreadable = error.message;
+        }
+    }
+    if (!file) {
+        if (!unreadable.empty()) {
+            fileUnreadable = true;
+            log->SaveError(fileManager->HostPath(iniPath), "Settings file \"" + iniPath + "\" cannot be read (" +
+                                                               unreadable +
+                                                               "): the defaults are used and it is not written over");
+        }
         for (const auto& [name, variable] : variables)
             RememberValue(name);
         return;
@@ -404,6 +422,27 @@ void Config::Load()
         ResetToDefault("v_fullscreen");
     for (const auto& [name, variable] : variables)
         RememberValue(name);
+}
+
+std::string Config::UnreadableReason() const
+{
+    namespace fs = std::filesystem;
+    const std::string host = fileManager->HostPath(iniPath);
+    std::error_code error;
+    const fs::file_status status = fs::status(host, error);
+    if (status.type() == fs::file_type::not_found)
+        return std::string();
+    if (error)
+        return error.message();
+    if (status.type() == fs::file_type::directory)
+        return "a folder stands in its place";
+    if (status.type() != fs::file_type::regular)
+        return "it is not a file";
+    std::FILE* probe = std::fopen(host.c_str(), "rb");
+    if (!probe)
+        return std::strerror(errno);
+    std::fclose(probe);
+    return std::string();
 }
 
 void Config::ApplyFileLine(const std::string& line)
@@ -475,6 +514,9 @@ void Config::Save()
 {
     // The file is read again and written under one lock, so that nothing
     // another program writes in between is lost.
+    // A file that could not be read is left as it is: it was said at Load.
+    if (fileUnreadable)
+        return;
     const std::shared_ptr<void> lock = saveLock ? saveLock() : nullptr;
     const std::map<std::string, std::string> lines = MergedLines();
     // The new settings are written beside the old file, synced to the disk

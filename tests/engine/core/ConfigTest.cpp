@@ -488,6 +488,41 @@ TEST_F(ConfigTest, ASettingsFileMadeReadOnlyIsLeftAloneWithAnError)
     EXPECT_NE(temp.Read("user/Saltmere.ini").find("v_mode 640x480x16\r\n"), std::string::npos);
 }
 
+// A settings file that is there but cannot be read (a folder stands in its
+// place here; no permission and read errors go the same way) is no first
+// start: the defaults are used for the run, no save writes over it, and it
+// is said once, on standard error and in the log, with the file's name.
+TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce)
+{
+    std::filesystem::create_directories(temp.File("user/Saltmere.ini/kept"));
+    auto config = MakeConfig();
+    ::testing::internal::CaptureStderr();
+    config->Load();
+    EXPECT_EQ(config->engineVariables.v_mode, "1024x768x32");
+    config->engineVariables.v_mode = "640x480x16";
+    config->Save();
+    config->Save();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(std::filesystem::is_directory(temp.File("user/Saltmere.ini/kept")));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
+    const std::string line = "Test: Settings file \"" + config->iniPath + "\" cannot be read (";
+    EXPECT_EQ(said.find(line), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "once: " << said;
+    ASSERT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+    EXPECT_EQ(log.FrameMessagesCopy()[0].type, VantorEngine::LogMessageType::Error);
+    EXPECT_NE(LogText().find("the defaults are used and it is not written over"), std::string::npos) << LogText();
+
+    // Once the folder has gone, the next run starts as the first did.
+    std::filesystem::remove_all(temp.File("user/Saltmere.ini"));
+    log.ClearFrameMessages();
+    auto next = MakeConfig();
+    next->Load();
+    next->Save();
+    EXPECT_EQ(LogText(), "");
+    EXPECT_NE(temp.Read("user/Saltmere.ini").find("v_mode 1024x768x32\r\n"), std::string::npos);
+}
+
 TEST_F(ConfigTest, VideoModesAreParsedWithEitherSeparator)
 {
     struct Case {
