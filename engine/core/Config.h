@@ -135,7 +135,9 @@ private:
     // Converts and stores the text; a number that is not finite takes the
     // default and one outside the variable's range is clamped, with a warning.
     void Store(const std::string& name, ConfigVariable& variable, const std::string& text);
-    void CheckStoredNumber(const std::string& name, ConfigVariable& variable);
+    // Keeps a stored number finite and within range; a change is logged to
+    // report when given and marked to be written back.
+    void CheckStoredNumber(const std::string& name, ConfigVariable& variable, Log* report);
     // Why the settings file that stands at iniPath cannot be read; empty when
     // it is missing or readable.
     std::string UnreadableReason() const;
