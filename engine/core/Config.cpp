@@ -12,8 +12,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -62,6 +66,44 @@ int32_t ToInt32(const std::string& text, Log* log, const std::string& what, bool
     if (clamped && log)
         log->Warning(what + " " + text.substr(0, 32) + " is out of range, " + std::to_string(limited) + " is used");
     return static_cast<int32_t>(limited);
+}
+
+// Whether the text is wholly a number of the type: a sign and digits for an
+// int, a decimal number (or inf or nan, which the range check refuses) for a
+// float. The conversion reads the start of any text and makes 0 of a word.
+bool IsPlainNumber(const std::string& text, ConfigVariableType type)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    if (begin < end && (text[begin] == '+' || text[begin] == '-'))
+        ++begin;
+    if (begin == end)
+        return false;
+    if (type == ConfigVariableType::Int)
+        return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                           text.begin() + static_cast<std::ptrdiff_t>(end),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    double value = 0.0;
+    const auto result = std::from_chars(text.data() + begin, text.data() + end, value, std::chars_format::general);
+    return result.ec != std::errc::invalid_argument && result.ptr == text.data() + end;
+}
+
+// A float text that names a number other than 0 (a digit other than 0 before
+// its exponent) but was read as 0: too small for a float.
+bool IsUnderflow(const std::string& text, float value)
+{
+    if (value != 0.0f)
+        return false;
+    for (const char c : text) {
+        if (c == 'e' || c == 'E')
+            break;
+        if (c >= '1' && c <= '9')
+            return true;
+    }
+    return false;
 }
 
 // The range a number of the variable is kept to: the whole float range when
@@ -260,19 +302,32 @@ void Config::Store(const std::string& name, ConfigVariable& variable, const std:
 {
     if (!variable.storage)
         return;
+    const bool number = variable.type == ConfigVariableType::Int || variable.type == ConfigVariableType::Float;
+    // A text that is not wholly a number still converts as far as it reads
+    // (a word to 0), but is said once, here, with the value used.
+    bool unusable = number && !IsPlainNumber(text, variable.type);
+    const char* why = " is not a plain number, ";
+    Log* report = unusable ? nullptr : log;
     switch (variable.type) {
     case ConfigVariableType::Int: {
         // A limited variable's range check reports the value itself.
         bool clamped = false;
         *static_cast<int32_t*>(variable.storage) =
-            ToInt32(text, variable.limited ? nullptr : log, "Console variable \"" + name + "\"", clamped);
+            ToInt32(text, variable.limited ? nullptr : report, "Console variable \"" + name + "\"", clamped);
         if (clamped)
             correctedValues.insert(name);
         break;
     }
-    case ConfigVariableType::Float:
-        *static_cast<float*>(variable.storage) = StringToFloat(text);
+    case ConfigVariableType::Float: {
+        float& value = *static_cast<float*>(variable.storage);
+        value = StringToFloat(text);
+        if (!unusable && IsUnderflow(text, value)) {
+            unusable = true;
+            why = " is too small to tell from 0, ";
+            report = nullptr;
+        }
         break;
+    }
     case ConfigVariableType::Bool:
         *static_cast<bool*>(variable.storage) = std::atoi(text.c_str()) != 0;
         break;
@@ -282,20 +337,26 @@ void Config::Store(const std::string& name, ConfigVariable& variable, const std:
     case ConfigVariableType::Command:
         break;
     }
-    CheckStoredNumber(name, variable);
+    CheckStoredNumber(name, variable, report);
+    if (unusable) {
+        if (log)
+            log->Warning("Console variable \"" + name + "\" " + text.substr(0, 32) + why + GetValueString(name) +
+                         " is used");
+        correctedValues.insert(name);
+    }
 }
 
-void Config::CheckStoredNumber(const std::string& name, ConfigVariable& variable)
+void Config::CheckStoredNumber(const std::string& name, ConfigVariable& variable, Log* report)
 {
     if (!variable.storage)
         return;
     const std::string what = "Console variable \"" + name + "\"";
     if (variable.type == ConfigVariableType::Float) {
         if (ValueCheck::Float(*static_cast<float*>(variable.storage), LowestValue(variable), HighestValue(variable),
-                              DefaultFloat(variable), log, what))
+                              DefaultFloat(variable), report, what))
             correctedValues.insert(name);
     } else if (variable.type == ConfigVariableType::Int && variable.limited) {
-        if (ValueCheck::Int(*static_cast<int32_t*>(variable.storage), LowestInt(variable), HighestInt(variable), log,
+        if (ValueCheck::Int(*static_cast<int32_t*>(variable.storage), LowestInt(variable), HighestInt(variable), report,
                             what))
             correctedValues.insert(name);
     }
@@ -310,7 +371,7 @@ void Config::SetRange(const std::string& name, float minimum, float maximum)
     variable->limited = true;
     variable->minimum = minimum;
     variable->maximum = maximum;
-    CheckStoredNumber(key, *variable);
+    CheckStoredNumber(key, *variable, log);
 }
 
 void Config::SetCommandIdle(const std::string& name, bool idle)
@@ -364,12 +425,27 @@ void Config::Load()
 {
     ResetAll();
     pendingLines.clear();
+    fileUnreadable = false;
 
+    // No settings file yet: every variable keeps its default. One that is
+    // there but cannot be read keeps the user's settings all the same.
     std::unique_ptr<FileTextual> file;
-    try {
-        file.reset(fileManager->OpenTextual(iniPath, false));
-    } catch (const FileError&) {
-        // No settings file yet: every variable keeps its default.
+    std::string unreadable = UnreadableReason();
+    if (unreadable.empty()) {
+        try {
+            file.reset(fileManager->OpenTextual(iniPath, false));
+        } catch (const FileError& error) {
+            if (FileExists(fileManager->FullPath(iniPath)))
+                unreadable = error.message;
+        }
+    }
+    if (!file) {
+        if (!unreadable.empty()) {
+            fileUnreadable = true;
+            log->SaveError(fileManager->HostPath(iniPath), "Settings file \"" + iniPath + "\" cannot be read (" +
+                                                               unreadable +
+                                                               "): the defaults are used and it is not written over");
+        }
         for (const auto& [name, variable] : variables)
             RememberValue(name);
         return;
@@ -404,6 +480,27 @@ void Config::Load()
         ResetToDefault("v_fullscreen");
     for (const auto& [name, variable] : variables)
         RememberValue(name);
+}
+
+std::string Config::UnreadableReason() const
+{
+    namespace fs = std::filesystem;
+    const std::string host = fileManager->HostPath(iniPath);
+    std::error_code error;
+    const fs::file_status status = fs::status(host, error);
+    if (status.type() == fs::file_type::not_found)
+        return std::string();
+    if (error)
+        return error.message();
+    if (status.type() == fs::file_type::directory)
+        return "a folder stands in its place";
+    if (status.type() != fs::file_type::regular)
+        return "it is not a file";
+    std::FILE* probe = std::fopen(host.c_str(), "rb");
+    if (!probe)
+        return std::strerror(errno);
+    std::fclose(probe);
+    return std::string();
 }
 
 void Config::ApplyFileLine(const std::string& line)
@@ -475,6 +572,9 @@ void Config::Save()
 {
     // The file is read again and written under one lock, so that nothing
     // another program writes in between is lost.
+    // A file that could not be read is left as it is: it was said at Load.
+    if (fileUnreadable)
+        return;
     const std::shared_ptr<void> lock = saveLock ? saveLock() : nullptr;
     const std::map<std::string, std::string> lines = MergedLines();
     // The new settings are written beside the old file, synced to the disk

@@ -73,7 +73,9 @@ public:
     // Reads the settings file; lines of names not registered yet wait for
     // their registration. A missing file leaves every default. A saved
     // variable that is read-only takes its value from the file too: only
-    // console lines may not set it.
+    // console lines may not set it. A file that is there but cannot be read
+    // (no permission, a folder in its place, a read error) leaves every
+    // default too, is said once, and is not written over in this run.
     void Load();
     // Writes the saved variables in name order. Another program may have
     // written the file since this one read it: the file is read again (under
@@ -81,8 +83,9 @@ public:
     // read them replace their lines; every other line stays, and a saved
     // variable the file lacks is added. The new file is written beside the
     // old one and replaces it only once it is on the disk, so a failed save
-    // leaves the previous settings; a settings file that may not be written
-    // is left alone. Failures are logged.
+    // leaves the previous settings; a settings file that may not be written,
+    // or that Load found but could not read, is left alone. Failures are
+    // logged.
     void Save();
 
     // The value as text (floats with six decimals, bools "1" or "0").
@@ -121,6 +124,10 @@ public:
     // Saved variables whose value read from the file was unusable and put
     // right: the next Save writes them even though this program set nothing.
     std::set<std::string> correctedValues;
+    // Set by Load when the settings file exists but could not be read: every
+    // Save of the run leaves it as it is, since writing it would lose all the
+    // user's lines.
+    bool fileUnreadable = false;
 
 private:
     ConfigVariable* FindAttached(const std::string& lowerName);
@@ -128,7 +135,12 @@ private:
     // Converts and stores the text; a number that is not finite takes the
     // default and one outside the variable's range is clamped, with a warning.
     void Store(const std::string& name, ConfigVariable& variable, const std::string& text);
-    void CheckStoredNumber(const std::string& name, ConfigVariable& variable);
+    // Keeps a stored number finite and within range; a change is logged to
+    // report when given and marked to be written back.
+    void CheckStoredNumber(const std::string& name, ConfigVariable& variable, Log* report);
+    // Why the settings file that stands at iniPath cannot be read; empty when
+    // it is missing or readable.
+    std::string UnreadableReason() const;
     // A line of the settings file: a saved variable takes it even when read-only.
     void ApplyFileLine(const std::string& line);
     void RememberValue(const std::string& name);

@@ -50,6 +50,7 @@ ProfileManager::ProfileManager(const std::string& userDataFolder, VantorEngine::
     UserDataLock lock(UserDataFolder);
     LoadProfiles();
     SortProfiles();
+    RemoveUnfinishedSaves();
 
     StoredList stored;
     std::string problem;
@@ -60,6 +61,12 @@ ProfileManager::ProfileManager(const std::string& userDataFolder, VantorEngine::
         stageTimes = std::move(stored.stageTimes);
         if (!stored.activeName.empty())
             activeProfile = FindActive(stored.activeName);
+        // A name that is no profile's (a damaged list) gives way to the
+        // first profile below, and the list is written with it.
+        if (!activeProfile && !profiles.empty())
+            log->Warning("Profile list \"" + ListFilePath() + "\": the active profile \"" +
+                         VantorEngine::WideToMultiByte(stored.activeName) + "\" is not among the profiles; \"" +
+                         VantorEngine::WideToMultiByte(profiles.front()->name) + "\" is made active");
         break;
     case ReadResult::Missing:
         writeAnew = true;
@@ -103,6 +110,21 @@ void ProfileManager::LoadProfiles()
         } catch (const VantorEngine::Error&) {
             // The profile has logged why; its file stays on disk untouched.
         }
+    }
+}
+
+void ProfileManager::RemoveUnfinishedSaves() const
+{
+    std::vector<std::string> files;
+    fileManager->ListFiles(ProfilesFolder(), "*.prf.new", files);
+    for (const std::string& path : files) {
+        if (!VantorEngine::FileExists(path))
+            continue;
+        fileManager->RemoveFile(path);
+        if (VantorEngine::FileExists(path))
+            log->Warning("Profile: the unfinished save \"" + path + "\" could not be removed");
+        else
+            log->Message("Profile: the unfinished save \"" + path + "\" is removed");
     }
 }
 

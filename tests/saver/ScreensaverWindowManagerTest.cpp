@@ -51,12 +51,39 @@ protected:
 
     // Starts "saltmere_saver /c" over this settings file and waits until its
     // window is mapped where the window manager put it and its picture stands
-    // still (the options window has faded in).
-    void StartSettings(const std::string& settings)
+    // still (the options window has faded in). Unprivileged, the settings
+    // file is made unreadable to its owner (mode 200) and, when the test runs
+    // as root, the program runs as "nobody", who is given the test's folder
+    // and the display.
+    void StartSettings(const std::string& settings, bool unprivileged = false)
     {
         temp.Write(SettingsFile(), settings);
-        saver =
-            std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{"/c"}, temp.File("saver.txt"));
+        std::vector<std::string> arguments;
+        std::string launcher = program;
+        if (unprivileged) {
+            // The test's folder and the settings file are $1 and $2.
+            temp.Write("prepare.sh", "H=$1\n"
+                                     "if [ -n \"$XAUTHORITY\" ] && [ -r \"$XAUTHORITY\" ]; then\n"
+                                     "  xauth -f \"$XAUTHORITY\" extract \"$H/.Xauthority\" \"$DISPLAY\" 2>/dev/null\n"
+                                     "fi\n"
+                                     "touch \"$H/.Xauthority\"\n"
+                                     "if [ \"$(id -u)\" = 0 ]; then chown -R 65534:65534 \"$H\" || exit 1; fi\n"
+                                     "chmod 200 \"$2\"\n");
+            ASSERT_EQ(std::system(("sh '" + temp.File("prepare.sh") + "' '" + temp.Path() + "' '" +
+                                   temp.File(SettingsFile()) + "'")
+                                      .c_str()),
+                      0);
+            // The shell hands its process over to the program (after the
+            // display's cookie, $1): it is the child watched.
+            launcher = "/bin/sh";
+            arguments = {temp.Write("start.sh", "A=$1; shift; R=''\n"
+                                                "if [ \"$(id -u)\" = 0 ]; then R='setpriv --reuid=65534 --regid=65534 "
+                                                "--clear-groups'; fi\n"
+                                                "exec env XAUTHORITY=\"$A\" $R \"$@\"\n"),
+                         temp.File(".Xauthority"), program};
+        }
+        arguments.push_back("/c");
+        saver = std::make_unique<platform::ChildProgram>(launcher, arguments, temp.File("saver.txt"));
         ASSERT_TRUE(WaitFor([&] {
             window = desktop.FindWindow(GameTools::ProductName);
             return window != 0 || !saver->Running();
@@ -156,6 +183,32 @@ TEST_F(ScreensaverWindowManagerTest, TheClickThatTakesTheFocusFromAnotherWindowC
     ASSERT_NO_FATAL_FAILURE(Click(DoneButton));
     EXPECT_EQ(Ended(), 0) << temp.Read("saver.txt");
     EXPECT_EQ(Value(temp.Read(SettingsFile()), "ss_exit_mode"), "2");
+}
+
+// A user who may not read his own settings file (mode 200) opens the
+// screensaver's settings and closes them: the file keeps its bytes and mode,
+// the program ends with 0, and it says once on standard error and once in its
+// log that the file cannot be read.
+TEST_F(ScreensaverWindowManagerTest, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
+{
+    const std::string settings = "c_bat_speed 0.73\r\nzz_custom 5\r\nr_graphics_auto_detected 1\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartSettings(settings, true));
+    ASSERT_NO_FATAL_FAILURE(Click(CancelButton));
+    EXPECT_EQ(Ended(), 0) << temp.Read("saver.txt");
+    const auto mode = std::filesystem::status(temp.File(SettingsFile())).permissions();
+    std::filesystem::permissions(temp.File(SettingsFile()), std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(temp.Read(SettingsFile()), settings);
+    EXPECT_EQ(mode, std::filesystem::perms::owner_write);
+    EXPECT_FALSE(std::filesystem::exists(temp.File(SettingsFile() + ".new")));
+    const std::string said = temp.Read("saver.txt");
+    const std::string line = "Settings file \"";
+    ASSERT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+    EXPECT_NE(said.find("Saltmere.ini\" cannot be read (Permission denied)"), std::string::npos) << said;
+    const std::string log = temp.Read(UserFile("Saltmere Screensaver Config.html"));
+    ASSERT_NE(log.find("cannot be read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cannot be read"), log.rfind("cannot be read")) << "said once";
 }
 
 // Cancel, and Escape wherever the focus is (on the window the window manager

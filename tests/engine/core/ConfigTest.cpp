@@ -488,6 +488,41 @@ TEST_F(ConfigTest, ASettingsFileMadeReadOnlyIsLeftAloneWithAnError)
     EXPECT_NE(temp.Read("user/Saltmere.ini").find("v_mode 640x480x16\r\n"), std::string::npos);
 }
 
+// A settings file that is there but cannot be read (a folder stands in its
+// place here; no permission and read errors go the same way) is no first
+// start: the defaults are used for the run, no save writes over it, and it
+// is said once, on standard error and in the log, with the file's name.
+TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce)
+{
+    std::filesystem::create_directories(temp.File("user/Saltmere.ini/kept"));
+    auto config = MakeConfig();
+    ::testing::internal::CaptureStderr();
+    config->Load();
+    EXPECT_EQ(config->engineVariables.v_mode, "1024x768x32");
+    config->engineVariables.v_mode = "640x480x16";
+    config->Save();
+    config->Save();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(std::filesystem::is_directory(temp.File("user/Saltmere.ini/kept")));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
+    const std::string line = "Test: Settings file \"" + config->iniPath + "\" cannot be read (";
+    EXPECT_EQ(said.find(line), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "once: " << said;
+    ASSERT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+    EXPECT_EQ(log.FrameMessagesCopy()[0].type, VantorEngine::LogMessageType::Error);
+    EXPECT_NE(LogText().find("the defaults are used and it is not written over"), std::string::npos) << LogText();
+
+    // Once the folder has gone, the next run starts as the first did.
+    std::filesystem::remove_all(temp.File("user/Saltmere.ini"));
+    log.ClearFrameMessages();
+    auto next = MakeConfig();
+    next->Load();
+    next->Save();
+    EXPECT_EQ(LogText(), "");
+    EXPECT_NE(temp.Read("user/Saltmere.ini").find("v_mode 1024x768x32\r\n"), std::string::npos);
+}
+
 TEST_F(ConfigTest, VideoModesAreParsedWithEitherSeparator)
 {
     struct Case {
@@ -544,6 +579,21 @@ TEST_F(ConfigTest, NumbersThatMeanNothingTakeTheirDefaultOrAreClamped)
         {"g_plain -2000000000", 0.4f, 2, -2000000000, false},
         {"g_plain 99999999999", 0.4f, 2, INT32_MAX, true},
         {"g_plain -99999999999", 0.4f, 2, INT32_MIN, true},
+        // A word reads as 0, and a number too small for a float as well: both
+        // are said. A plain zero and a sign are not.
+        {"c_bat_speed loud", 0.0f, 2, 7, true},
+        {"c_bat_speed 1e-400", 0.0f, 2, 7, true},
+        {"c_bat_speed 1e-50", 0.0f, 2, 7, true},
+        {"c_bat_speed 0.5 percent", 0.5f, 2, 7, true},
+        {"c_bat_speed 0.000", 0.0f, 2, 7, false},
+        {"c_bat_speed +0.25", 0.25f, 2, 7, false},
+        {"c_bat_speed 2.5e-1", 0.25f, 2, 7, false},
+        {"r_graphics_quality loud", 0.4f, 0, 7, true},
+        {"r_graphics_quality 1.5", 0.4f, 1, 7, true},
+        {"g_plain loud", 0.4f, 2, 0, true},
+        {"g_plain 12abc", 0.4f, 2, 12, true},
+        {"g_plain -0x10", 0.4f, 2, 0, true},
+        {"g_plain +12", 0.4f, 2, 12, false},
     };
     for (const Case& c : cases) {
         auto config = MakeConfig();
@@ -564,6 +614,46 @@ TEST_F(ConfigTest, NumbersThatMeanNothingTakeTheirDefaultOrAreClamped)
         if (c.warned && !messages.empty())
             EXPECT_NE(messages[0].text.find("Console variable \""), std::string::npos) << messages[0].text;
     }
+}
+
+// Words and numbers too small to tell from 0 in the settings file are said
+// once each and written back as the values in use at the next save, so the
+// next start reads them quietly.
+TEST_F(ConfigTest, WordsInNumberSettingsAreSaidOnceAndWrittenBackAsTheValueUsed)
+{
+    temp.Write("user/Saltmere.ini", "g_music_volume loud\r\ns_volume 1e-400\r\nss_exit_mode two\r\nv_vsync 0\r\n");
+    std::string saved;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "second run");
+        log.ClearFrameMessages();
+        auto config = MakeConfig();
+        config->Load();
+        float music = 1.0f;
+        int32_t exitMode = 2;
+        config->Register("g_music_volume", "0.75", ConfigVariableType::Float, ConfigVariableFlags::Saved, &music);
+        config->Register("ss_exit_mode", "2", ConfigVariableType::Int, ConfigVariableFlags::Saved, &exitMode);
+        config->SetRange("s_volume", 0.0f, 1.0f);
+        EXPECT_FLOAT_EQ(music, 0.0f);
+        EXPECT_FLOAT_EQ(config->engineVariables.s_volume, 0.0f);
+        EXPECT_EQ(exitMode, 0);
+        const auto messages = log.FrameMessagesCopy();
+        if (run == 0) {
+            ASSERT_EQ(messages.size(), 3u) << LogText();
+            for (const char* said : {"\"g_music_volume\" loud is not a plain number, 0.000000 is used",
+                                     "\"s_volume\" 1e-400 is too small to tell from 0, 0.000000 is used",
+                                     "\"ss_exit_mode\" two is not a plain number, 0 is used"})
+                EXPECT_NE(LogText().find(said), std::string::npos) << said << " in " << LogText();
+        } else {
+            EXPECT_TRUE(messages.empty()) << LogText();
+        }
+        config->Save();
+        if (run == 0)
+            saved = temp.Read("user/Saltmere.ini");
+    }
+    for (const char* line :
+         {"g_music_volume 0.000000\r\n", "s_volume 0.000000\r\n", "ss_exit_mode 0\r\n", "v_vsync 0\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+    EXPECT_EQ(temp.Read("user/Saltmere.ini"), saved);
 }
 
 // A value read from the file before the owner limits its variable is checked

@@ -608,8 +608,9 @@ TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
 }
 
 // Settings the program cannot use (a decimal beyond any range, whole numbers
-// beyond 32 bits), behind a byte-order mark: the first start says so and
-// writes back the values it used, so the second start has nothing to say.
+// beyond 32 bits, a word, a decimal too small to tell from 0), behind a
+// byte-order mark: the first start says so and writes back the values it
+// used, so the second start has nothing to say.
 TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysNothing)
 {
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
@@ -617,7 +618,8 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     TestSupport::TempFolder home;
     const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
     home.Write(settings, "\xEF\xBB\xBFs_volume 1e309\r\nv_fullscreen 0\r\nss_exit_mode 99999999999\r\n"
-                         "sc_take_screenshot_format -99999999999\r\nc_bat_speed 1e309\r\n");
+                         "sc_take_screenshot_format -99999999999\r\nc_bat_speed 1e309\r\n"
+                         "g_music_volume loud\r\ng_sound_volume 1e-400\r\n");
     WriteRunScript(home, program);
     // The settings warnings of one run.
     const auto warnings = [&] {
@@ -632,15 +634,18 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
     EXPECT_EQ(home.Read("rc.txt"), "0\n");
     const std::vector<std::string> first = warnings();
-    for (const char* name : {"s_volume", "ss_exit_mode", "sc_take_screenshot_format", "c_bat_speed"})
+    for (const char* name :
+         {"s_volume", "ss_exit_mode", "sc_take_screenshot_format", "c_bat_speed", "g_music_volume", "g_sound_volume"})
         EXPECT_TRUE(std::any_of(first.begin(), first.end(),
                                 [name](const std::string& line) { return line.find(name) != std::string::npos; }))
             << name << " was not put right";
     const std::string mended = home.Read(settings);
     for (const char* line : {"s_volume 1.000000\r\n", "ss_exit_mode 2147483647\r\n", "sc_take_screenshot_format 0\r\n",
-                             "c_bat_speed 0.400000\r\n"})
+                             "c_bat_speed 0.400000\r\n", "g_music_volume 0.000000\r\n", "g_sound_volume 0.000000\r\n"})
         EXPECT_NE(mended.find(line), std::string::npos) << line << " in\n" << mended;
     EXPECT_EQ(mended.find("e309"), std::string::npos) << mended;
+    EXPECT_EQ(mended.find("e-400"), std::string::npos) << mended;
+    EXPECT_EQ(mended.find("loud"), std::string::npos) << mended;
     EXPECT_EQ(mended.find("99999999999"), std::string::npos) << mended;
 
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
@@ -648,6 +653,62 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     const std::vector<std::string> second = warnings();
     EXPECT_TRUE(second.empty()) << second.front();
     EXPECT_EQ(home.Read(settings), mended);
+}
+
+// The program run by a user who may not read his own settings file (mode
+// 200, as a run with sudo or a mistaken chmod leaves it): it runs on the
+// defaults and ends with 0, says once on standard error and once in its log
+// that the file cannot be read, and its save at the end leaves the file's
+// bytes and mode as they were. Run as root, the program runs under the
+// unprivileged account "nobody": root may read every file.
+TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
+    const std::string bytes = "c_bat_speed 0.73\r\nzz_custom 5\r\n";
+    home.Write(settings, bytes);
+    // The home folder, the program and the settings file are $1, $2 and $3.
+    home.Write(
+        "run.sh",
+        "H=$1; R=''; X=''\n"
+        "if [ -n \"$XAUTHORITY\" ] && [ -r \"$XAUTHORITY\" ]; then\n"
+        "  xauth -f \"$XAUTHORITY\" extract \"$H/.Xauthority\" \"$DISPLAY\" 2>/dev/null && "
+        "X=\"XAUTHORITY=$H/.Xauthority\"\n"
+        "fi\n"
+        "if [ \"$(id -u)\" = 0 ]; then\n"
+        "  chown -R 65534:65534 \"$H\" || exit 1\n"
+        "  R='setpriv --reuid=65534 --regid=65534 --clear-groups'\n"
+        "fi\n"
+        "chmod 200 \"$3\" || exit 1\n"
+        "L=\"$H/data/Brindlecraft/Saltmere/Saltmere.html\"\n"
+        "E=\"HOME=$H XDG_DATA_HOME=$H/data XDG_CONFIG_HOME=$H/config SDL_AUDIODRIVER=dummy $X\"\n"
+        "cd \"$H\" && env $E $R \"$2\" 2>\"$H/stderr.txt\" & p=$!\n"
+        "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+        "sleep 0.3; kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program + "' '" +
+                           home.File(settings) + "'")
+                              .c_str()),
+              0);
+    const auto mode = std::filesystem::status(home.File(settings)).permissions();
+    std::filesystem::permissions(home.File(settings), std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::add);
+
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << home.Read("stderr.txt");
+    EXPECT_EQ(home.Read(settings), bytes);
+    EXPECT_EQ(mode, std::filesystem::perms::owner_write);
+    // Once on standard error, naming the file; once in the log.
+    const std::string said = home.Read("stderr.txt");
+    const size_t first = said.find("Saltmere: Settings file \"");
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(first, said.rfind("Saltmere: Settings file \"")) << said;
+    EXPECT_NE(said.find("Saltmere.ini\" cannot be read (Permission denied)"), std::string::npos) << said;
+    const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+    EXPECT_NE(text.find("Level Manager: Found"), std::string::npos);
+    EXPECT_NE(text.find("cannot be read"), std::string::npos);
+    EXPECT_EQ(text.find("cannot be read"), text.rfind("cannot be read")) << "said once";
+    EXPECT_FALSE(std::filesystem::exists(home.File(settings + ".new")));
 }
 
 // The program with its user folder on a small file system that is full: the

@@ -94,10 +94,41 @@ TEST_F(ProfileManagerTest, WithoutAListFileOrItsActiveProfileTheFirstProfileBeco
     EXPECT_TRUE(fs::is_regular_file(ListHost()));
     EXPECT_EQ(StoredActiveName(), u"Al");
 
+    // A list naming no profile (damaged, or the profile's file went): the
+    // switch to the first profile is said once and written, so the next start
+    // has nothing to say.
     ContentKit::ProfileListRecord list;
     list.activeName = u"Gone";
     WriteBytes(ListHost(), ContentKit::WriteProfileList(list));
+    log.ClearFrameMessages();
     EXPECT_EQ(Open()->activeProfile->name, u"Al");
+    size_t said = 0;
+    for (const VantorEngine::LogMessage& message : log.FrameMessagesCopy())
+        said += message.text.find("\"Gone\" is not among the profiles; \"Al\" is made active") != std::string::npos;
+    EXPECT_EQ(said, 1u);
+    log.ClearFrameMessages();
+    EXPECT_EQ(Open()->activeProfile->name, u"Al");
+    EXPECT_FALSE(Logged(LogMessageType::Warning, "not among the profiles"));
+}
+
+// A save that was killed leaves the file it was writing beside the profile;
+// the next start reads the profile and removes what the save left, also where
+// the profile itself was never written. Other files stay.
+TEST_F(ProfileManagerTest, WhatKilledSavesLeftBesideTheProfilesIsRemovedAtTheNextStart)
+{
+    WriteProfile("al.prf", u"Al");
+    const std::string profile = ReadBytes(ProfileHost("al.prf"));
+    WriteBytes(ProfileHost("al.prf.new"), profile.substr(0, profile.size() / 2));
+    WriteBytes(ProfileHost("bea.prf.new"), "the first save of a new profile, cut short");
+    WriteBytes(ProfileHost("notes.new"), "not ours");
+
+    auto manager = Open();
+    EXPECT_EQ(Names(*manager), (std::vector<std::u16string>{u"Al"}));
+    EXPECT_EQ(ReadBytes(ProfileHost("al.prf")), profile);
+    EXPECT_FALSE(fs::exists(ProfileHost("al.prf.new")));
+    EXPECT_FALSE(fs::exists(ProfileHost("bea.prf.new")));
+    EXPECT_EQ(ReadBytes(ProfileHost("notes.new")), "not ours");
+    EXPECT_TRUE(Logged(LogMessageType::Message, "al.prf.new\" is removed"));
 }
 
 TEST_F(ProfileManagerTest, AnUnreadableListIsKeptAsideUnderANameThatSaysWhy)
