@@ -154,15 +154,33 @@ protected:
     // Moves the pointer onto the control, presses the left button and lets
     // it go once the control shows the press (a button pressed and let go
     // between two of the program's frames would be missed, as a hand never
-    // clicks).
+    // clicks). The press waits until the program has drawn the pointer over
+    // the control: before that, the picture of the pointer's arrival would
+    // pass for the press, and a slow program would see the press and the
+    // release in one frame.
     void Click(const Control& control)
     {
         int x = 0, y = 0;
         Middle(control, x, y);
-        const uint64_t idle = Look(control);
-        pointer.MoveTo(x, y);
+        if (x != pointerX || y != pointerY) {
+            const uint64_t away = Look(control);
+            pointer.MoveTo(x, y);
+            pointerX = x;
+            pointerY = y;
+            ASSERT_TRUE(WaitFor([&] { return Look(control) != away || !saver->Running(); }))
+                << "the control at " << x << ", " << y << " does not show the pointer";
+        }
+        // The look the pointer over the control settles at.
+        uint64_t hovered = Look(control);
+        ASSERT_TRUE(WaitFor([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const uint64_t now = Look(control);
+            const bool still = now == hovered;
+            hovered = now;
+            return still || !saver->Running();
+        }));
         pointer.Press(1, true);
-        ASSERT_TRUE(WaitFor([&] { return Look(control) != idle || !saver->Running(); }))
+        ASSERT_TRUE(WaitFor([&] { return Look(control) != hovered || !saver->Running(); }))
             << "the control at " << x << ", " << y << " does not show the press";
         pointer.Press(1, false);
     }
@@ -180,6 +198,8 @@ protected:
     std::string userData;
     platform::NativeWindowId window = 0;
     int left = 0, top = 0;
+    // Where Click last put the pointer.
+    int pointerX = -1, pointerY = -1;
 };
 
 // The graphics count as checked, as on any start after the first; the
@@ -230,6 +250,8 @@ TEST_F(ScreensaverWindowManagerTest, CancelAndEscapeLeaveTheSettingsAsTheyWere)
             if (way == EscapeWithTheTopLevelFocused) {
                 // The pointer away from the window: the keys go to the focus.
                 pointer.MoveTo(2, 2);
+                pointerX = 2;
+                pointerY = 2;
                 desktop.Focus(window);
                 // The settings window hands it on to the window it draws in.
                 ASSERT_TRUE(WaitFor([&] { return desktop.FocusWindow() != window; }));
