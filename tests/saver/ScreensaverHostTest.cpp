@@ -92,9 +92,8 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
     // programs at the priority of everything else (the host lowers it by
     // default, and on a busy machine a lowered program gets next to no time);
     // then the game's own setter makes our program the one the host shows.
-    const std::string settings =
-        temp.Write("home/.xscreensaver", "fade:\t\tFalse\nunfade:\t\tFalse\nlock:\t\tFalse\n"
-                                         "splash:\t\tFalse\ntimeout:\t1:00:00\nnice:\t\t0\n");
+    const std::string settings = temp.Write("home/.xscreensaver", "fade:\t\tFalse\nunfade:\t\tFalse\nlock:\t\tFalse\n"
+                                                                  "splash:\t\tFalse\ntimeout:\t1:00:00\nnice:\t\t0\n");
     // The graphics count as checked, as on any start after the first.
     temp.Write(std::string("home/.local/share/") + GameTools::MakerName + "/Saltmere/Saltmere.ini",
                "r_graphics_auto_detected 1\r\n");
@@ -111,7 +110,9 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
                     temp.File("host.log") +
                     "' 2>&1 &\n"
                     "i=0; until $R $X xscreensaver-command -time >/dev/null 2>&1; do i=$((i+1)); "
-                    "[ $i -gt " + std::to_string(HangSeconds * 10) + " ] && exit 1; sleep 0.1; done\n"
+                    "[ $i -gt " +
+                    std::to_string(HangSeconds * 10) +
+                    " ] && exit 1; sleep 0.1; done\n"
                     "$R $X xscreensaver-command -activate >/dev/null || exit 1"),
               0)
         << temp.Read("host.log");
@@ -170,12 +171,14 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
     // bench/saver_ending.sh.
     ASSERT_EQ(Shell("$R $X xscreensaver-command -deactivate >/dev/null || exit 1\n"
                     "i=0; while pgrep -u $U -f \"$S\" >/dev/null && [ $i -lt " +
-                    std::to_string(HangSeconds * 20) + " ]; do "
+                    std::to_string(HangSeconds * 20) +
+                    " ]; do "
                     "sleep 0.05; i=$((i+1)); done\n"
                     "pgrep -u $U -f \"$S\" >/dev/null && echo running > '" +
                     temp.File("ended.txt") + "' || echo ended > '" + temp.File("ended.txt") + "'"),
               0);
-    EXPECT_EQ(temp.Read("ended.txt"), "ended\n") << "the saver still runs " << HangSeconds << " s after the host ended it";
+    EXPECT_EQ(temp.Read("ended.txt"), "ended\n")
+        << "the saver still runs " << HangSeconds << " s after the host ended it";
 }
 
 } // namespace
