@@ -46,6 +46,12 @@ bool ChildProgram::Running()
     return pid > 0 && !WaitForEnd(0, status);
 }
 
+void ChildProgram::Terminate()
+{
+    if (pid > 0 && !ended)
+        kill(pid, SIGTERM);
+}
+
 bool ChildProgram::WaitForEnd(int milliseconds, int& status)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);

@@ -17,6 +17,10 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     bool Running();
+    // Its process id (not positive when it could not be started).
+    int Id() const { return pid; }
+    // Asks it to end as a screensaver host does (SIGTERM).
+    void Terminate();
     // Waits up to the given time for the program to end; true when it ended,
     // with its exit status (-1 when a signal ended it).
     bool WaitForEnd(int milliseconds, int& status);

@@ -1,5 +1,7 @@
 #include "platform/signal/TerminationSignal.h"
 
+#include "platform/process/ChildProcesses.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -18,8 +20,10 @@ bool installed = false;
 
 extern "C" void RecordTermination(int)
 {
-    if (endAtOnce)
+    if (endAtOnce) {
+        ChildProcesses::EndAll();
         _exit(0);
+    }
     received = 1;
 }
 
@@ -65,6 +69,7 @@ void TerminationSignal::EndWithin(int milliseconds)
         while (!received && !ending)
             std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds > PollMs ? milliseconds - PollMs : 0));
+        ChildProcesses::EndAll();
         _exit(0);
     }).detach();
 }

@@ -14,12 +14,13 @@ public:
     // True once the signal has arrived since Install.
     static bool Received();
     // While on, the signal ends the process at once with status 0, from the
-    // handler itself: for a start-up that polls nothing for seconds and has
-    // nothing to save yet. Off again, the signal is only recorded.
+    // handler itself, and every process it started with it: for a start-up
+    // that polls nothing for seconds and has nothing to save yet. Off again,
+    // the signal is only recorded.
     static void EndAtOnce(bool on);
     // A program that must end soon after the signal: once it has arrived, a
-    // watcher ends the process with status 0 when the program has not ended
-    // by itself within the given time.
+    // watcher ends the process with status 0, and every process it started,
+    // when the program has not ended by itself within the given time.
     static void EndWithin(int milliseconds);
     // The program has begun to end for a reason that, like the signal, comes
     // from its host (the host took its window away): the watcher set by

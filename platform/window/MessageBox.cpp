@@ -12,6 +12,13 @@ namespace platform {
 namespace {
 
 MessageBox::Sink sink;
+bool alsoToStandardError = false;
+
+void WriteToStandardError(const std::string& title, const std::string& text)
+{
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+}
 
 bool HaveDisplay()
 {
@@ -24,6 +31,8 @@ bool HaveDisplay()
 
 void MessageBox::Show(const std::string& title, const std::string& text, MessageBoxIcon icon, const Window* owner)
 {
+    if (alsoToStandardError)
+        WriteToStandardError(title, text);
     if (sink) {
         sink(title, text, icon);
         return;
@@ -34,12 +43,18 @@ void MessageBox::Show(const std::string& title, const std::string& text, Message
     SDL_Window* parent = owner ? GetSdlWindow(*owner) : nullptr;
     if (HaveDisplay() && SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), parent) == 0)
         return;
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    if (!alsoToStandardError)
+        WriteToStandardError(title, text);
 }
 
 void MessageBox::SetSink(Sink newSink)
 {
     sink = std::move(newSink);
+}
+
+void MessageBox::AlsoToStandardError(bool on)
+{
+    alsoToStandardError = on;
 }
 
 } // namespace platform

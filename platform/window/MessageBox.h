@@ -19,6 +19,10 @@ public:
                      const Window* owner = nullptr);
     // Test seam: every box goes to the sink instead (an empty sink restores the real boxes).
     static void SetSink(Sink sink);
+    // While on, every box's title and text also go to the standard error
+    // stream, before the box is shown: a program that runs under a host (whose
+    // log keeps that stream) and may be ended while its box is open.
+    static void AlsoToStandardError(bool on);
 };
 
 } // namespace platform

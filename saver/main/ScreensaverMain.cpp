@@ -3,12 +3,15 @@
 // then runs the message loop, which dispatches every pending window message
 // and otherwise runs one frame, until the screensaver has been asked to end.
 // A normal end returns 0; a fatal error ends the program with a message box
-// and returns 1.
+// and returns 1. Its message also goes to the standard error stream, which a
+// host keeps in its log. However the program ends, the processes it started
+// (the box's helper) end with it.
 #include "engine/Engine.h"
 #include "engine/core/FatalError.h"
 #include "saver/ScreensaverCommandLine.h"
 #include "saver/ScreensaverGame.h"
 
+#include "platform/process/ChildProcesses.h"
 #include "platform/signal/TerminationSignal.h"
 #include "platform/window/ForeignWindowProbe.h"
 #include "platform/window/MessageBox.h"
@@ -31,9 +34,7 @@ void DeleteGame(Corvalid::ScreensaverGame*& game)
     game = nullptr;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     // A host may end its display program from the first moment on: until the
     // screensaver runs, the termination signal ends the process at once. The
@@ -44,6 +45,9 @@ int main(int argc, char** argv)
     // Afterwards it ends as after "exit", and a slow end is cut short: the
     // host may already be showing the desktop again.
     platform::TerminationSignal::EndWithin(250);
+    // A box may be covered by the host's window, or ended with the program
+    // before anyone reads it: its text goes to the host's log first.
+    platform::MessageBox::AlsoToStandardError(true);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     Corvalid::ScreensaverCommandLine commandLine =
         Corvalid::ScreensaverCommandLine::Parse(arguments, std::getenv("XSCREENSAVER_WINDOW"));
@@ -90,4 +94,13 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int result = Run(argc, argv);
+    platform::ChildProcesses::EndAll();
+    return result;
 }

@@ -2,18 +2,27 @@
 
 #include "game/app/Game.h"
 #include "gametools/RegistryAccess.h"
+#include "tests/support/Deadline.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include "platform/folders/Folders.h"
+#include "platform/seam/ChildProgram.h"
 #include "platform/seam/ForeignWindow.h"
+#include "platform/seam/ServerDesktop.h"
 #include "platform/window/ForeignWindowProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -244,4 +253,135 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerI
         ++count;
     }
     EXPECT_EQ(count, 6) << home.Read("ends.txt");
+}
+
+namespace {
+
+// What /proc says of a process: its parent, whether it still runs (a zombie
+// has ended), and its start time, which tells it from a later process that
+// got the same id.
+struct ProcessFacts {
+    long parent = 0;
+    bool live = false;
+    unsigned long long started = 0;
+};
+
+bool ReadProcess(long id, ProcessFacts& facts)
+{
+    std::ifstream file("/proc/" + std::to_string(id) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string::size_type nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        return false;
+    std::istringstream fields(stat.substr(nameEnd + 2));
+    // State, parent, then 17 more fields before the start time.
+    char state = 'X';
+    fields >> state >> facts.parent;
+    std::string skipped;
+    for (int i = 0; i < 17; ++i)
+        fields >> skipped;
+    fields >> facts.started;
+    facts.live = fields && state != 'Z' && state != 'X';
+    return true;
+}
+
+// Every running descendant of a process, with its start time.
+std::map<long, unsigned long long> RunningDescendants(long root)
+{
+    std::map<long, ProcessFacts> all;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        ProcessFacts facts;
+        if (ReadProcess(std::stol(name), facts) && facts.live)
+            all[std::stol(name)] = facts;
+    }
+    std::map<long, unsigned long long> tree;
+    std::vector<long> parents{root};
+    while (!parents.empty()) {
+        const long parent = parents.back();
+        parents.pop_back();
+        for (const auto& [id, facts] : all)
+            if (facts.parent == parent && tree.emplace(id, facts.started).second)
+                parents.push_back(id);
+    }
+    return tree;
+}
+
+// Those of the processes that still run as the same process.
+std::vector<long> StillRunning(const std::map<long, unsigned long long>& processes)
+{
+    std::vector<long> running;
+    for (const auto& [id, started] : processes) {
+        ProcessFacts facts;
+        if (ReadProcess(id, facts) && facts.live && facts.started == started)
+            running.push_back(id);
+    }
+    return running;
+}
+
+} // namespace
+
+// An installation whose data folder is gone: the saver fails at start-up and
+// shows its "Fatal Error" box, in the modes that need the fonts (the preview
+// draws without them, and runs with a gone folder as it can). The host then ends it with
+// SIGTERM, as it does when the user comes back. Nothing the saver started may
+// stay behind: the box's helper process, left running, would hold the box on
+// the desktop for good. The reason goes to the standard error stream, which
+// is the host's log, before the box waits for anyone.
+TEST(ScreensaverProgram, AFailedSaverEndedByItsHostLeavesNoProcessNorBoxBehind)
+{
+    const std::string built = platform::ProgramFolder() + "/../dist/saltmere_saver";
+    ASSERT_TRUE(std::filesystem::exists(built)) << built;
+    TestSupport::TempFolder home;
+    const std::string install = home.File("saver without data");
+    std::filesystem::create_directories(install);
+    const std::string program = install + "/saltmere_saver";
+    std::filesystem::copy_file(built, program);
+    TestSupport::ScopedEnvironment homeVariable("HOME", home.Path().c_str());
+    TestSupport::ScopedEnvironment data("XDG_DATA_HOME", home.File("data").c_str());
+    TestSupport::ScopedEnvironment config("XDG_CONFIG_HOME", home.File("config").c_str());
+    TestSupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
+    TestSupport::ScopedEnvironment hostWindowVariable("XSCREENSAVER_WINDOW", nullptr);
+    platform::ServerDesktop desktop;
+    ASSERT_TRUE(desktop.Available()) << "no X server";
+    ASSERT_EQ(desktop.FindWindow("Fatal Error"), 0u) << "a box of another program is open";
+
+    const std::pair<const char*, std::vector<std::string>> modes[] = {
+        {"run", {"-root"}},
+        {"settings", {"/c"}},
+    };
+    for (const auto& [mode, arguments] : modes) {
+        SCOPED_TRACE(mode);
+        const std::string output = home.File(std::string(mode) + ".txt");
+        platform::ChildProgram saver(program, arguments, output);
+        ASSERT_GT(saver.Id(), 0);
+        // The box is open once its window is on the desktop; its helper has made it.
+        TestSupport::Deadline boxDeadline(std::chrono::minutes(2));
+        while (!desktop.FindWindow("Fatal Error") && saver.Running() && !boxDeadline.Passed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_NE(desktop.FindWindow("Fatal Error"), 0u) << home.Read(std::string(mode) + ".txt");
+        const std::map<long, unsigned long long> started = RunningDescendants(saver.Id());
+        ASSERT_FALSE(started.empty()) << "the box is shown by a helper process of the saver's";
+
+        saver.Terminate();
+        int status = -1;
+        ASSERT_TRUE(saver.WaitForEnd(120000, status)) << "still running two minutes after the signal";
+        EXPECT_EQ(status, 0);
+        TestSupport::Deadline goneDeadline(std::chrono::minutes(1));
+        while ((!StillRunning(started).empty() || desktop.FindWindow("Fatal Error")) && !goneDeadline.Passed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::vector<long> left = StillRunning(started);
+        EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the saver left, the first " << left.front();
+        EXPECT_EQ(desktop.FindWindow("Fatal Error"), 0u) << "the box stayed on the desktop";
+        const std::string log = home.Read(std::string(mode) + ".txt");
+        EXPECT_NE(log.find("Fatal Error: Failed to open"), std::string::npos) << log;
+        EXPECT_NE(log.find("fonts_en.ini"), std::string::npos) << log;
+        // What was left is ended here, by its ids, and the next mode not run.
+        for (const long id : left)
+            std::system(("kill -KILL " + std::to_string(id)).c_str());
+        if (!left.empty())
+            return;
+    }
 }

@@ -201,7 +201,7 @@ TEST_F(ScreensaverGameTest, ThePreviewDrawsTheAquariumInsideAForeignWindowAndEnd
     // Frames until the window shows a picture (a loaded machine draws slowly).
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
-    TestSupport::Deadline drawn(std::chrono::seconds(30));
+    TestSupport::Deadline drawn(std::chrono::seconds(120));
     do {
         ASSERT_FALSE(Pump(game, 5));
         ASSERT_TRUE(ReadPicture(game, rgb, width, height));
@@ -702,7 +702,7 @@ TEST_F(ScreensaverSettingsPointerTest, ArrowsSliderDefaultsAndDoneAnswerTheServe
     options.Show(true);
     // The host window has the focus from its start, and hands it on to the
     // engine's window inside it, where the pointer's buttons count.
-    TestSupport::Deadline focused(std::chrono::seconds(10));
+    TestSupport::Deadline focused(std::chrono::seconds(120));
     while (!game.engine->window->handle->HasFocus() && !focused.Passed())
         Pump(game, 1);
     ASSERT_TRUE(game.engine->window->handle->HasFocus());

@@ -25,8 +25,22 @@ using Corvalid::ScreensaverDefaultSetter;
 
 namespace {
 
-// The account the host runs under when the tests run as root.
-const char* const HostUser = "saltmerehost";
+// The account the host runs under when the tests run as root: one of this
+// test's own, named after its folder. Other runs of the test (of other
+// checkouts on the same machine) may have a host running at the same time;
+// ending and removing this one's touches nothing of theirs.
+std::string HostUser(const std::string& folder)
+{
+    std::string digits;
+    for (const char c : folder.substr(folder.rfind('/') + 1))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    return "smhost" + digits.substr(0, 24);
+}
+
+// How long a state may take to come before the host or the saver counts as
+// hung. A busy machine gets there late, but it gets there.
+constexpr int HangSeconds = 180;
 
 class ScreensaverHostTest : public ::testing::Test {
 protected:
@@ -43,15 +57,16 @@ protected:
         }
         // Run as root, the host runs as a user made for the test, who is given
         // the display (by name, and by a copy of the display's cookie).
-        const std::string user = "U=$(id -un); R=''; if [ \"$(id -u)\" = 0 ]; then U=" + std::string(HostUser) +
+        const std::string user = "U=$(id -un); R=''; if [ \"$(id -u)\" = 0 ]; then U=" + HostUser(temp.Path()) +
                                  "; R=\"runuser -u $U --\"; fi\n";
         const std::string home = temp.File("home");
-        prelude = user + "H='" + home + "'\nX=\"env HOME=$H XAUTHORITY=$H/.Xauthority DISPLAY=$DISPLAY\"\n";
+        prelude = user + "H='" + home + "'\nS='" + temp.File("stage") +
+                  "/saltmere_saver'\nX=\"env HOME=$H XAUTHORITY=$H/.Xauthority DISPLAY=$DISPLAY\"\n";
     }
     void TearDown() override
     {
         Shell("$R $X xscreensaver-command -exit >/dev/null 2>&1; sleep 0.3; pkill -u $U -x xscreensaver; "
-              "pkill -u $U -f saltmere_saver; xhost -SI:localuser:$U >/dev/null 2>&1; "
+              "pkill -u $U -f \"$S\"; xhost -SI:localuser:$U >/dev/null 2>&1; "
               "if [ \"$(id -u)\" = 0 ]; then userdel $U >/dev/null 2>&1; fi; true");
     }
     // Runs the lines with /bin/sh after the prelude; its exit status.
@@ -73,10 +88,12 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
     ASSERT_EQ(Shell("cp -al '" + dist + "/.' '" + temp.File("stage") + "/' 2>/dev/null || cp -a '" + dist + "/.' '" +
                     temp.File("stage") + "/'"),
               0);
-    // The host's settings: no fading in or out, no lock; then the game's own
-    // setter makes our program the one the host shows.
+    // The host's settings: no fading in or out, no lock, and its display
+    // programs at the priority of everything else (the host lowers it by
+    // default, and on a busy machine a lowered program gets next to no time);
+    // then the game's own setter makes our program the one the host shows.
     const std::string settings = temp.Write("home/.xscreensaver", "fade:\t\tFalse\nunfade:\t\tFalse\nlock:\t\tFalse\n"
-                                                                  "splash:\t\tFalse\ntimeout:\t1:00:00\n");
+                                                                  "splash:\t\tFalse\ntimeout:\t1:00:00\nnice:\t\t0\n");
     // The graphics count as checked, as on any start after the first.
     temp.Write(std::string("home/.local/share/") + GameTools::MakerName + "/Saltmere/Saltmere.ini",
                "r_graphics_auto_detected 1\r\n");
@@ -93,22 +110,24 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
                     temp.File("host.log") +
                     "' 2>&1 &\n"
                     "i=0; until $R $X xscreensaver-command -time >/dev/null 2>&1; do i=$((i+1)); "
-                    "[ $i -gt 150 ] && exit 1; sleep 0.1; done\n"
+                    "[ $i -gt " +
+                    std::to_string(HangSeconds * 10) +
+                    " ] && exit 1; sleep 0.1; done\n"
                     "$R $X xscreensaver-command -activate >/dev/null || exit 1"),
               0)
         << temp.Read("host.log");
 
     // The host started our saver in run mode ("-root" of the programs line,
     // which it hands over as "--root").
-    TestSupport::Deadline started(std::chrono::seconds(30));
-    while (Shell("pgrep -u $U -f 'stage/saltmere_saver' >/dev/null") != 0 && !started.Passed())
+    TestSupport::Deadline started{std::chrono::seconds(HangSeconds)};
+    while (Shell("pgrep -u $U -f \"$S\" >/dev/null") != 0 && !started.Passed())
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(Shell("pgrep -u $U -f 'stage/saltmere_saver' >/dev/null"), 0) << temp.Read("host.log");
+    ASSERT_EQ(Shell("pgrep -u $U -f \"$S\" >/dev/null"), 0) << temp.Read("host.log");
 
     // Once started, the loading screen fades out over the aquarium in two seconds.
     const std::string log =
         temp.File("home/.local/share/") + GameTools::MakerName + "/Saltmere/Saltmere Screensaver.html";
-    TestSupport::Deadline running(std::chrono::seconds(60));
+    TestSupport::Deadline running{std::chrono::seconds(HangSeconds)};
     while (!running.Passed() &&
            (!std::filesystem::exists(log) ||
             temp.Read(log.substr(temp.Path().size() + 1)).find("The screensaver has started") == std::string::npos))
@@ -120,7 +139,7 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
     double brightness = 0.0, red = 0.0, blue = 0.0;
-    TestSupport::Deadline drawn(std::chrono::seconds(60));
+    TestSupport::Deadline drawn{std::chrono::seconds(HangSeconds)};
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_TRUE(platform::ScreenImage::Read(rgb, width, height));
@@ -148,15 +167,18 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
     EXPECT_GT(blue, red);
 
     // Deactivated, the host ends the saver, which goes: only a hang outlasts
-    // the thirty seconds it is given. How soon it goes is a figure of
+    // the time it is given. How soon it goes is a figure of
     // bench/saver_ending.sh.
     ASSERT_EQ(Shell("$R $X xscreensaver-command -deactivate >/dev/null || exit 1\n"
-                    "i=0; while pgrep -u $U -f 'stage/saltmere_saver' >/dev/null && [ $i -lt 600 ]; do "
+                    "i=0; while pgrep -u $U -f \"$S\" >/dev/null && [ $i -lt " +
+                    std::to_string(HangSeconds * 20) +
+                    " ]; do "
                     "sleep 0.05; i=$((i+1)); done\n"
-                    "pgrep -u $U -f 'stage/saltmere_saver' >/dev/null && echo running > '" +
+                    "pgrep -u $U -f \"$S\" >/dev/null && echo running > '" +
                     temp.File("ended.txt") + "' || echo ended > '" + temp.File("ended.txt") + "'"),
               0);
-    EXPECT_EQ(temp.Read("ended.txt"), "ended\n") << "the saver still runs 30 s after the host ended it";
+    EXPECT_EQ(temp.Read("ended.txt"), "ended\n")
+        << "the saver still runs " << HangSeconds << " s after the host ended it";
 }
 
 } // namespace

@@ -230,6 +230,8 @@ TEST_F(ScreensaverWindowManagerTest, CancelAndEscapeLeaveTheSettingsAsTheyWere)
             if (way == EscapeWithTheTopLevelFocused) {
                 // The pointer away from the window: the keys go to the focus.
                 pointer.MoveTo(2, 2);
+                pointerX = 2;
+                pointerY = 2;
                 desktop.Focus(window);
                 // The settings window hands it on to the window it draws in.
                 ASSERT_TRUE(WaitFor([&] { return desktop.FocusWindow() != window; }));

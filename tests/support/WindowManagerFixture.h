@@ -86,14 +86,38 @@ protected:
     // Moves the pointer into the middle of the box, presses the left button
     // and lets it go once the box shows the press (a button pressed and let
     // go between two of the program's frames would be missed, as a hand
-    // never clicks), or once the program has ended.
+    // never clicks), or once the program has ended. While the program has
+    // the focus, the press waits until the program has drawn the pointer over
+    // the box and that picture has settled: before that, the picture of the
+    // pointer's arrival would pass for the press, and a slow program would
+    // see the press and the release in one frame. While another window has
+    // the focus, the program draws no pointer: the press itself brings the
+    // focus and the first change of the box.
     void Click(const ScreenBox& box, platform::ChildProgram& program)
     {
-        const uint64_t idle = Look(box);
         const int x = box.left + box.width / 2, y = box.top + box.height / 2;
-        pointer.MoveTo(x, y);
+        if (focusElsewhere) {
+            pointer.MoveTo(x, y);
+        } else if (x != pointerX || y != pointerY) {
+            const uint64_t away = Look(box);
+            pointer.MoveTo(x, y);
+            ASSERT_TRUE(WaitFor([&] { return Look(box) != away || !program.Running(); }))
+                << "the control at " << x << ", " << y << " does not show the pointer";
+        }
+        pointerX = x;
+        pointerY = y;
+        uint64_t hovered = Look(box);
+        if (!focusElsewhere)
+            ASSERT_TRUE(WaitFor([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                const uint64_t now = Look(box);
+                const bool still = now == hovered;
+                hovered = now;
+                return still || !program.Running();
+            }));
+        focusElsewhere = false;
         pointer.Press(1, true);
-        ASSERT_TRUE(WaitFor([&] { return Look(box) != idle || !program.Running(); }))
+        ASSERT_TRUE(WaitFor([&] { return Look(box) != hovered || !program.Running(); }))
             << "the control at " << x << ", " << y << " does not show the press";
         pointer.Press(1, false);
     }
@@ -121,6 +145,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             return false;
         })) << "the other window did not take the focus";
+        focusElsewhere = true;
+        pointerX = pointerY = -1;
         ASSERT_TRUE(x >= beside.left + beside.width || x + OtherSize <= beside.left ||
                     y >= beside.top + beside.height || y + OtherSize <= beside.top)
             << "the window manager put the other window over the program's";
@@ -138,6 +164,10 @@ protected:
     std::unique_ptr<platform::ChildProgram> windowManager;
     std::unique_ptr<platform::ForeignWindow> other;
     std::string userData;
+    // Where Click last put the pointer, and whether a window of the test's
+    // own took the focus since.
+    int pointerX = -1, pointerY = -1;
+    bool focusElsewhere = false;
 };
 
 } // namespace TestSupport

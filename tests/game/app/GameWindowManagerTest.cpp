@@ -110,6 +110,8 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return desktop.FindWindow(GameTools::ProductName) == 0 || !game->Running(); }))
             << "the game's window did not minimise";
         desktop.Activate(window);
+        // Brought back with the focus, the game draws the pointer again.
+        focusElsewhere = false;
         ASSERT_TRUE(WaitFor([&] {
             return !game->Running() || (desktop.FocusWindow() == window && Look(button) == before);
         })) << "the game's window did not come back";

@@ -1,0 +1,18 @@
+#pragma once
+// The processes this program started and that still run: a box's helper, a
+// program it ran. When the program ends, for whatever reason, they end with
+// it, so that nothing it started is left behind holding a window. They are
+// found by their parent's process id (and theirs in turn), never as a
+// process group, which the program may share with the shell or the host
+// that started it.
+namespace platform {
+
+class ChildProcesses {
+public:
+    // Kills every live descendant of this process by its id and returns how
+    // many were signalled. Safe inside a signal handler: it allocates nothing
+    // and makes only calls a handler may make.
+    static int EndAll();
+};
+
+} // namespace platform
