@@ -22,12 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const auto level = ContentKit::LevelSeeds();
     if (size < 1 || size > (1u << 18))
         return 0;
-    const char* const replaced[] = {
+    static const std::string replaced[] = {
         "data/levels/floats.flt",       "data/levels/animations.lan",        "data/levels/stage0/level0.map",
         "data/blocks/bricks/brick.ini", "data/blocks/bricks/brick_hard.ini", "data/fields/basic.fld"};
+    // The good level is written at the first input; each later input puts
+    // back the file the one before replaced, so every input meets the good
+    // files but one.
+    static const std::string* restore = nullptr;
     for (const auto& [name, bytes] : level)
-        services.Write(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    services.Write(replaced[data[0] % 6], data + 1, size - 1);
+        if (!restore || name == *restore)
+            services.Write(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    restore = &replaced[data[0] % 6];
+    services.Write(*restore, data + 1, size - 1);
 
     static VantorEngine::FileManager files(&services.log, &services.memory, services.folder, "");
     try {
