@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <sanitizer/asan_interface.h>
+
 // Reads a sound in pieces until its end, or at most maxReads pieces (a stream
 // may claim hours of samples); no read may report more than it was asked for.
 inline void ReadSoundPieces(VantorEngine::SoundFileReader& reader, uint32_t pieceSize, int maxReads)
@@ -23,10 +25,12 @@ inline void ReadSoundPieces(VantorEngine::SoundFileReader& reader, uint32_t piec
     }
 }
 
-// Touches every pixel, so a pixel block shorter than the image is found.
+// Every byte of the pixel block must be addressable, so a pixel block shorter
+// than the image is found. The sanitizer's own region check reads its shadow
+// memory rather than each pixel.
 inline void TouchEveryPixel(const VantorEngine::Image& image)
 {
-    volatile uint8_t sum = 0;
-    for (uint32_t i = 0; i < image.DataSize(); ++i)
-        sum = static_cast<uint8_t>(sum + image.pixels[i]);
+    const uint32_t size = image.DataSize();
+    if (size > 0 && (!image.pixels || __asan_region_is_poisoned(image.pixels, size)))
+        __builtin_trap();
 }

@@ -3,7 +3,7 @@
 // animations, the map, a block description or the field), the rest is that
 // file; the others come from a small good level written by the content kit.
 // A bad level is refused with the level error, never a crash, a hang or a
-// leak.
+// leak; the paths of a level that loads are finite.
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "fuzz/FuzzServices.h"
@@ -11,6 +11,7 @@
 #include "game/playfield/LevelFiles.h"
 #include "tools/contentkit/writers/LevelSeeds.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,17 +22,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const auto level = ContentKit::LevelSeeds();
     if (size < 1 || size > (1u << 18))
         return 0;
-    const char* const replaced[] = {
+    static const std::string replaced[] = {
         "data/levels/floats.flt",       "data/levels/animations.lan",        "data/levels/stage0/level0.map",
         "data/blocks/bricks/brick.ini", "data/blocks/bricks/brick_hard.ini", "data/fields/basic.fld"};
+    // The good level is written at the first input; each later input puts
+    // back the file the one before replaced, so every input meets the good
+    // files but one.
+    static const std::string* restore = nullptr;
     for (const auto& [name, bytes] : level)
-        services.Write(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    services.Write(replaced[data[0] % 6], data + 1, size - 1);
+        if (!restore || name == *restore)
+            services.Write(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    restore = &replaced[data[0] % 6];
+    services.Write(*restore, data + 1, size - 1);
 
     static VantorEngine::FileManager files(&services.log, &services.memory, services.folder, "");
     try {
         Corvalid::LevelFiles loaded(&services.log, &files);
         loaded.Load("data\\levels\\stage0\\level0.map", (data[0] & 0x80) != 0);
+        // A level that loads puts every block somewhere.
+        for (const auto& path : loaded.keyframes)
+            for (const Corvalid::PathKeyframe& key : path)
+                for (float value : {key.position.x, key.position.y, key.position.z, key.rotation.x, key.rotation.y,
+                                    key.rotation.z, key.rotation.w})
+                    if (!std::isfinite(value))
+                        __builtin_trap();
     } catch (const VantorEngine::Error&) {
         // Refused: the level-error window.
     }

@@ -4,9 +4,25 @@
 #include "engine/core/FileError.h"
 #include "gametools/CheckedFile.h"
 
+#include <cmath>
+
 namespace Corvalid {
 
 using VantorEngine::FileError;
+
+namespace {
+
+// Every level takes its paths from these values: one that is not a number
+// would leave its blocks nowhere, so the tables are refused whole.
+void CheckFinite(const std::vector<float>& values, const char* what, const std::string& path)
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!std::isfinite(values[i]))
+            throw FileError("Incorrect \"" + path + "\" file: " + what + " value " + std::to_string(i) + " is " +
+                            std::to_string(values[i]) + ", not a finite number");
+}
+
+} // namespace
 
 void LevelFloats::Load(VantorEngine::FileManager* fileManager, const std::string& path)
 {
@@ -29,6 +45,8 @@ void LevelFloats::Load(VantorEngine::FileManager* fileManager, const std::string
             file->Read(4 * counts[1], rotations.data());
         if (counts[2])
             file->Read(8 * counts[2], quaternions.data());
+        CheckFinite(positions, "position", path);
+        CheckFinite(rotations, "rotation", path);
         for (const FloatsQuaternion& q : quaternions)
             for (uint16_t index : q.index)
                 if (index >= rotations.size())

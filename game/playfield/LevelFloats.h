@@ -20,8 +20,9 @@ class LevelFloats {
 public:
     static constexpr int32_t Version = 100;
 
-    // Throws FileError for a missing, short or malformed file and for a
-    // quaternion index outside the rotation values.
+    // Throws FileError for a missing, short or malformed file, for a value
+    // that is not a finite number and for a quaternion index outside the
+    // rotation values.
     void Load(VantorEngine::FileManager* fileManager, const std::string& path);
 
     std::vector<float> positions;

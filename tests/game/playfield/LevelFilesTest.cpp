@@ -120,6 +120,16 @@ TEST_F(LevelFilesTest, RefusesBadLevelsWithTheLevelError)
          "block \"brick\" stands at a position that is not a finite number"},
         {"block position infinite", [](LevelFilesTest& t) { t.map.blocks[0].position[2] = HUGE_VALF; },
          "block \"brick_hard_01\" stands at a position"},
+        // The shared tables: one value that is not a number refuses them whole.
+        {"every rotation value nan",
+         [](LevelFilesTest& t) {
+             t.tables.rotations = {std::nanf(""), std::nanf("")};
+         },
+         "Incorrect \"data\\levels\\floats.flt\" file: rotation value 0 is nan, not a finite number"},
+        {"position value infinite", [](LevelFilesTest& t) { t.tables.positions[2] = -HUGE_VALF; },
+         "floats.flt\" file: position value 2 is -inf, not a finite number"},
+        {"position value no block uses", [](LevelFilesTest& t) { t.tables.positions.push_back(HUGE_VALF); },
+         "floats.flt\" file: position value 3 is inf"},
         // Each frame would be a texture of its own, past the memory manager's slots.
         {"texture frames", [](LevelFilesTest& t) { t.types[0].textureFrames = 700; },
          "texture frames count 700 outside 0 .. 64"},
