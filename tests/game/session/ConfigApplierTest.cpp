@@ -54,6 +54,24 @@ TEST_F(ConfigApplierTest, AMissingPresetIsLoggedAndTheSettingsAreStillSaved)
     EXPECT_TRUE(std::filesystem::exists(temp.File("config/Test.ini")));
 }
 
+// The first start's graphics check applies its preset and saves, but a
+// settings file that is there and cannot be read (a folder in its place,
+// which no user may read as a file, root neither) is never written over: the
+// preset is applied in memory, and the save, like every save of that run,
+// leaves the place as it was.
+TEST_F(ConfigApplierTest, APresetAppliedOverAnUnreadableSettingsFileLeavesItAlone)
+{
+    std::filesystem::create_directories(temp.File("config/Test.ini"));
+    config.Load();
+    WriteInstalled("data/config/p.ini", "r_shadows 0\r\n");
+    ConfigApplier apply("data\\config\\p.ini", &log, &files, &config, true);
+    EXPECT_FALSE(variables.r_shadows);
+    EXPECT_TRUE(std::filesystem::is_directory(temp.File("config/Test.ini")));
+    EXPECT_TRUE(std::filesystem::is_empty(temp.File("config/Test.ini")));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("config/Test.ini.new")));
+    EXPECT_TRUE(Logged(LogMessageType::Error, "cannot be read"));
+}
+
 // The installed data set's presets are what the game reads.
 TEST_F(ConfigApplierTest, TheDataSetsPresetsLoad)
 {
