@@ -151,18 +151,7 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
         }
         brightness /= double(rgb.size() / 3);
     } while ((brightness <= 30.0 || blue <= red) && !drawn.Passed());
-    std::vector<uint8_t> frame(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* in = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-            uint8_t* out = &frame[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = 255;
-        }
-    SceneryTest::SavePng(platform::ProgramFolder() + "/saver_under_host.png", frame, static_cast<uint32_t>(width),
-                         static_cast<uint32_t>(height));
+    SceneryTest::SaveScreenPng(platform::ProgramFolder() + "/saver_under_host.png", rgb, width, height);
     EXPECT_GT(brightness, 30.0);
     EXPECT_GT(blue, red);
 

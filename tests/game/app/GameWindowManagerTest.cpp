@@ -125,17 +125,7 @@ protected:
         int width = 0, height = 0;
         if (!platform::ScreenImage::Read(rgb, width, height))
             return;
-        std::vector<uint8_t> frame(size_t(width) * size_t(height) * 4);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* in = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-                uint8_t* out = &frame[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-                out[3] = 255;
-            }
-        SceneryTest::SavePng(platform::ProgramFolder() + "/" + name, frame, uint32_t(width), uint32_t(height));
+        SceneryTest::SaveScreenPng(platform::ProgramFolder() + "/" + name, rgb, width, height);
     }
 
     std::unique_ptr<platform::ChildProgram> game;

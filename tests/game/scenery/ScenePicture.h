@@ -79,4 +79,21 @@ inline void SavePng(const std::string& path, const std::vector<uint8_t>& frame, 
     std::ofstream(path, std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
 }
 
+// screen: top row first, three bytes per pixel in red, green, blue order, as
+// the X server's root window is read.
+inline void SaveScreenPng(const std::string& path, const std::vector<uint8_t>& screen, int width, int height)
+{
+    std::vector<uint8_t> frame(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* in = &screen[(size_t(y) * size_t(width) + size_t(x)) * 3];
+            uint8_t* out = &frame[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = 255;
+        }
+    SavePng(path, frame, uint32_t(width), uint32_t(height));
+}
+
 } // namespace SceneryTest
