@@ -61,26 +61,10 @@ protected:
         std::vector<std::string> arguments;
         std::string launcher = program;
         if (unprivileged) {
-            // The test's folder and the settings file are $1 and $2.
-            temp.Write("prepare.sh", "H=$1\n"
-                                     "if [ -n \"$XAUTHORITY\" ] && [ -r \"$XAUTHORITY\" ]; then\n"
-                                     "  xauth -f \"$XAUTHORITY\" extract \"$H/.Xauthority\" \"$DISPLAY\" 2>/dev/null\n"
-                                     "fi\n"
-                                     "touch \"$H/.Xauthority\"\n"
-                                     "if [ \"$(id -u)\" = 0 ]; then chown -R 65534:65534 \"$H\" || exit 1; fi\n"
-                                     "chmod 200 \"$2\"\n");
-            ASSERT_EQ(std::system(("sh '" + temp.File("prepare.sh") + "' '" + temp.Path() + "' '" +
-                                   temp.File(SettingsFile()) + "'")
-                                      .c_str()),
-                      0);
-            // The shell hands its process over to the program (after the
-            // display's cookie, $1): it is the child watched.
-            launcher = "/bin/sh";
-            arguments = {temp.Write("start.sh", "A=$1; shift; R=''\n"
-                                                "if [ \"$(id -u)\" = 0 ]; then R='setpriv --reuid=65534 --regid=65534 "
-                                                "--clear-groups'; fi\n"
-                                                "exec env XAUTHORITY=\"$A\" $R \"$@\"\n"),
-                         temp.File(".Xauthority"), program};
+            std::filesystem::permissions(temp.File(SettingsFile()), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::replace);
+            launcher = SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged";
+            arguments = {temp.Path(), program};
         }
         arguments.push_back("/c");
         saver = std::make_unique<platform::ChildProgram>(launcher, arguments, temp.File("saver.txt"));

@@ -670,25 +670,15 @@ TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
     const std::string bytes = "c_bat_speed 0.73\r\nzz_custom 5\r\n";
     home.Write(settings, bytes);
     // The home folder, the program and the settings file are $1, $2 and $3.
-    home.Write(
-        "run.sh",
-        "H=$1; R=''; X=''\n"
-        "if [ -n \"$XAUTHORITY\" ] && [ -r \"$XAUTHORITY\" ]; then\n"
-        "  xauth -f \"$XAUTHORITY\" extract \"$H/.Xauthority\" \"$DISPLAY\" 2>/dev/null && "
-        "X=\"XAUTHORITY=$H/.Xauthority\"\n"
-        "fi\n"
-        "if [ \"$(id -u)\" = 0 ]; then\n"
-        "  chown -R 65534:65534 \"$H\" || exit 1\n"
-        "  R='setpriv --reuid=65534 --regid=65534 --clear-groups'\n"
-        "fi\n"
-        "chmod 200 \"$3\" || exit 1\n"
-        "L=\"$H/data/Brindlecraft/Saltmere/Saltmere.html\"\n"
-        "E=\"HOME=$H XDG_DATA_HOME=$H/data XDG_CONFIG_HOME=$H/config SDL_AUDIODRIVER=dummy $X\"\n"
-        "cd \"$H\" && env $E $R \"$2\" 2>\"$H/stderr.txt\" & p=$!\n"
-        "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
-        "sleep 0.3; kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
+    home.Write("run.sh", "H=$1\n"
+                         "chmod 200 \"$3\" || exit 1\n"
+                         "L=\"$H/data/Brindlecraft/Saltmere/Saltmere.html\"\n"
+                         "\"$4\" \"$H\" \"$2\" 2>\"$H/stderr.txt\" & p=$!\n"
+                         "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; "
+                         "i=$((i+1)); done\n"
+                         "sleep 0.3; kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program + "' '" +
-                           home.File(settings) + "'")
+                           home.File(settings) + "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged'")
                               .c_str()),
               0);
     const auto mode = std::filesystem::status(home.File(settings)).permissions();
