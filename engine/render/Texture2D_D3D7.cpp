@@ -79,13 +79,13 @@ void Texture2D_D3D7::CreateSurface(Image* image)
     // dropped, the picture is read again for the upload, and the render
     // system drops them once more after the frame.
     platform::DeviceTexture* device = surface.get();
-    surface->SetLevelSource([this, device](uint32_t level, uint32_t& bytesPerPixel) -> const uint8_t* {
+    surface->SetLevelSource([this, device](uint32_t level, uint32_t& levelBytesPerPixel) -> const uint8_t* {
         if (levels.empty() && RestoreLevels())
             renderSystem->ForgetLevelsAfterFrame(this);
         if (level >= levels.size() || levels[level]->empty || levels[level]->width != device->LevelWidth(level) ||
             levels[level]->height != device->LevelHeight(level))
             return nullptr;
-        bytesPerPixel = levels[level]->BytesPerPixel();
+        levelBytesPerPixel = levels[level]->BytesPerPixel();
         return levels[level]->pixels;
     });
     // The device holds the pixels until its first upload.

@@ -308,8 +308,8 @@ TEST_F(GUIHelperTest, TheDataSetsWidgetPicturesDrawAsShadedUnderWaterWidgets)
     const std::string menu = "interface\\mainmenu\\";
     GUIWindow* root = helper->CreateWindow(1, Vector2(144, 27), Vector2(512, 512), menu + "window_background.jpg",
                                            menu + "window_background_alpha.jpg", nullptr);
-    auto* button = helper->CreateButton(false, 1, Vector2(21, 23), Vector2(470, 51), menu + "button_long.jpg",
-                                        menu + "button_long_alpha.jpg", root);
+    helper->CreateButton(false, 1, Vector2(21, 23), Vector2(470, 51), menu + "button_long.jpg",
+                         menu + "button_long_alpha.jpg", root);
     helper->CreateButton(true, 1, Vector2(180, 90), Vector2(152, 51), menu + "button_small.jpg",
                          menu + "button_small_alpha.jpg", root);
     auto* box = helper->CreateCheckBox(1, Vector2(230, 162), Vector2(32, 32), menu + "options_check_box.jpg",

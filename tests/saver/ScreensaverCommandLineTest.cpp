@@ -179,8 +179,9 @@ TEST(ScreensaverProgram, RunsUnderAHostAndEndsOnItsTerminationSignal)
     // It ended as after "exit". A slow end is cut short a quarter of a second
     // after the signal, so on a busy machine (a frame longer than that) the log
     // stops before its last lines; a log that reached its end says so.
-    if (text.find("Saltmere Log end") != std::string::npos)
+    if (text.find("Saltmere Log end") != std::string::npos) {
         EXPECT_NE(text.find("Exiting"), std::string::npos) << text.substr(text.size() > 600 ? text.size() - 600 : 0);
+    }
     EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
     // Run mode saves no settings.
     EXPECT_FALSE(std::filesystem::exists(userData + "Saltmere.ini"));
@@ -248,8 +249,9 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerI
         else
             EXPECT_TRUE(status == 0 || status == 143) << status;
         // The moments that wait for a mark of the program's find it.
-        if (moment == "handler" || moment == "started")
+        if (moment == "handler" || moment == "started") {
             EXPECT_EQ(handler, 1);
+        }
         ++count;
     }
     EXPECT_EQ(count, 6) << home.Read("ends.txt");

@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, ThePreviewProgramEndsWhenItsWindowGoes,
                                            WindowGoneMoment{"WhileLoading", 150},
                                            WindowGoneMoment{"AfterAFewFrames", 1500},
                                            WindowGoneMoment{"WhileFramesArePresented", 2500}),
-                         [](const ::testing::TestParamInfo<WindowGoneMoment>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<WindowGoneMoment>& moment) { return moment.param.name; });
 
 struct ExitCase {
     int exitMode;

@@ -107,7 +107,7 @@ protected:
         pointerX = x;
         pointerY = y;
         uint64_t hovered = Look(box);
-        if (!focusElsewhere)
+        if (!focusElsewhere) {
             ASSERT_TRUE(WaitFor([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 const uint64_t now = Look(box);
@@ -115,6 +115,7 @@ protected:
                 hovered = now;
                 return still || !program.Running();
             }));
+        }
         focusElsewhere = false;
         pointer.Press(1, true);
         ASSERT_TRUE(WaitFor([&] { return Look(box) != hovered || !program.Running(); }))

@@ -440,8 +440,7 @@ TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
     std::filesystem::create_directories(temp.File("user/Saltmere.ini.new"));
     config->Save();
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
-    EXPECT_NE(LogText().find("Failed to open \"" + temp.File("user/Saltmere.ini.new") + "\" file!"),
-              std::string::npos)
+    EXPECT_NE(LogText().find("Failed to open \"" + temp.File("user/Saltmere.ini.new") + "\" file!"), std::string::npos)
         << LogText();
     std::filesystem::remove(temp.File("user/Saltmere.ini.new"));
 
@@ -611,8 +610,9 @@ TEST_F(ConfigTest, NumbersThatMeanNothingTakeTheirDefaultOrAreClamped)
         EXPECT_EQ(plain, c.plain) << c.line;
         const auto messages = log.FrameMessagesCopy();
         EXPECT_EQ(messages.size(), c.warned ? 1u : 0u) << c.line << ": " << LogText();
-        if (c.warned && !messages.empty())
+        if (c.warned && !messages.empty()) {
             EXPECT_NE(messages[0].text.find("Console variable \""), std::string::npos) << messages[0].text;
+        }
     }
 }
 

@@ -91,8 +91,9 @@ TEST_F(GUIFontTest, DamagedFilesAreLoggedAndLeaveAUsableFont)
         EXPECT_EQ(font->glyphs.size(), c.glyphs);
         const auto errors = Errors();
         ASSERT_EQ(errors.size(), 1u);
-        if (*c.message)
+        if (*c.message) {
             EXPECT_NE(errors[0].find(std::string("Error: ") + c.message + "!"), std::string::npos) << errors[0];
+        }
         // It still draws what it has, and nothing for what it lacks.
         font->height = 10.0f;
         font->DrawText(Vector2(0, 0), Color(1, 1, 1, 1), u"AB");

@@ -109,8 +109,9 @@ TEST_P(GamePointerTest, ThePointerIsHeldWhileTheCursorIsHiddenAndNoLevelIsPaused
     ASSERT_TRUE(FramesUntil([&] { return PointerShown(); }));
     game->Frame();
     EXPECT_TRUE(Free());
-    if (custom)
+    if (custom) {
         EXPECT_FALSE(game->engine->controls->cursorVisible);
+    }
 
     // A level in play hides the pointer and holds it.
     game->taskPlanner->ShowMainMenu(false);
@@ -150,8 +151,8 @@ TEST_P(GamePointerTest, ThePointerIsHeldWhileTheCursorIsHiddenAndNoLevelIsPaused
 }
 
 INSTANTIATE_TEST_SUITE_P(Cursors, GamePointerTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("CustomCursor") : std::string("SystemCursor");
+                         [](const ::testing::TestParamInfo<bool>& cursor) {
+                             return cursor.param ? std::string("CustomCursor") : std::string("SystemCursor");
                          });
 
 } // namespace

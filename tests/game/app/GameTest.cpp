@@ -751,7 +751,8 @@ TEST(GameProgram, OnAFullDiskTheOldFilesStayAndTheFailedSaveIsSaidOnce)
     std::istringstream lines(said);
     std::set<std::string> named;
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("Saltmere: Failed to", 0) == 0)
+        if (line.rfind("Saltmere: Failed to", 0) == 0) {
             EXPECT_TRUE(named.insert(line.substr(0, line.find("\": "))).second) << "once: " << said;
+        }
     EXPECT_EQ(said.find("Saltmere.ini"), said.rfind("Saltmere.ini\"")) << "once: " << said;
 }

@@ -190,8 +190,9 @@ TEST_F(PresetStartTest, TheBenchmarksGameSamplesAsTheFirstStartAtEachPreset)
         bool mipMapsRead = false;
         for (const platform::StageSampling& s : player) {
             mipMapsRead |= s.mip != platform::TextureFilter::None;
-            if (s.mip != platform::TextureFilter::None)
+            if (s.mip != platform::TextureFilter::None) {
                 EXPECT_EQ(int(s.anisotropy), anisotropy) << Describe(player);
+            }
         }
         EXPECT_EQ(mipMapsRead, mipMaps) << Describe(player);
     }

@@ -118,9 +118,10 @@ protected:
     {
         platform::AdvanceManualClock(frameNanoseconds);
         const bool running = program.Step();
-        if (running)
+        if (running) {
             EXPECT_EQ(platform::GraphicsResult::Ok,
                       platform::FrameReadBack::Read(*game->engine->renderSystem->device, frame, width, height));
+        }
         return running;
     }
     void Steps(int count)

@@ -135,8 +135,9 @@ TEST(ScreensaverDefaultSetterTest, AFailedStepIsReportedAndLeavesTheFileAsItWas)
     std::filesystem::permissions(path, std::filesystem::perms::owner_write);
     ScreensaverDefaultSetter unreadable(path, Command, true);
     // (A user who may read every file reads it all the same.)
-    if (!std::ifstream(path).good())
+    if (!std::ifstream(path).good()) {
         EXPECT_EQ(unreadable.SetAsDefault(), ScreensaverDefaultSetter::ReadFailed);
+    }
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(home.Read(".xscreensaver"), HostFile);
 }

@@ -62,12 +62,15 @@ TEST_F(BlockDescriptionTest, EveryKindRoundTripsThroughTheWriter)
             EXPECT_TRUE(read.explosive);
             EXPECT_TRUE(read.bonusRequired);
         }
-        if (kind == 1 || kind == 2)
+        if (kind == 1 || kind == 2) {
             EXPECT_EQ(read.value, 1);
-        if (kind == 6)
+        }
+        if (kind == 6) {
             EXPECT_EQ(read.chestValues[1], 6);
-        if (kind == 5 || kind == 6)
+        }
+        if (kind == 5 || kind == 6) {
             EXPECT_EQ(read.extraModel.model, "glow.mlf");
+        }
     }
 }
 

@@ -119,10 +119,12 @@ TEST_F(GameGeometryTest, JewelsGoToEverySixthSmallChestEveryThirdMiddleOneAndAll
             std::max({chest->treasureCounts[0], chest->treasureCounts[1], chest->treasureCounts[2]});
         if (chest->jewelCode != 0)
             ++counts[largest];
-        if (largest == 1 && chest->jewelCode != 0)
+        if (largest == 1 && chest->jewelCode != 0) {
             EXPECT_GE(chest->jewelCode, 4) << "small chests hold pearls or emeralds";
-        if (largest == 6)
+        }
+        if (largest == 6) {
             EXPECT_LE(chest->jewelCode, 6) << "large chests hold diamonds or pearls";
+        }
     }
     EXPECT_EQ(3, counts[1]) << "the 1st, 7th and 13th of 13";
     EXPECT_EQ(2, counts[3]) << "the 1st and 4th of 4";

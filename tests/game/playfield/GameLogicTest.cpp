@@ -191,8 +191,9 @@ TEST_F(GameLogicTest, EveryLevelOfTheDataSetIsBuiltPlayedAndTakenApart)
             EXPECT_EQ(1200, l.scoreKeeper->runningScore);
             EXPECT_EQ(1, l.ballManager->GetBallCount()) << "the first ball waits on the bat";
             EXPECT_TRUE(engine->modelManager->deferredDeletion);
-            if (stage == 0 && level == 0)
+            if (stage == 0 && level == 0) {
                 EXPECT_EQ(0, l.jewelChests) << "the first level has no jewels";
+            }
             int32_t counted = 0;
             for (Block* block : l.geometry->blocks) {
                 const int32_t kind = l.geometry->GetBlockKind(block);

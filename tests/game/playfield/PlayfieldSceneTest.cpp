@@ -254,18 +254,19 @@ TEST_F(LevelPictureTest, EveryStageHasItsOwnSceneryAndDrawnWalls)
     // jellyfish, the pyramid, the turning bricks of the channel, the
     // shipwreck, the tidal wave, the submarine, the sunken chests and the
     // leviathan.
-    const size_t shown[] = {6, 4, 3, 5, 2, 6, 3, 1, 10};
+    const size_t shownLevel[] = {6, 4, 3, 5, 2, 6, 3, 1, 10};
     std::vector<SceneryTest::Rgb> waters;
     for (size_t stage = 0; stage < sources.size(); ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
-        const size_t level = stage < std::size(shown) ? std::min(shown[stage], sources[stage].size() - 1) : 0;
+        const size_t level = stage < std::size(shownLevel) ? std::min(shownLevel[stage], sources[stage].size() - 1) : 0;
         const Shown shown = Show(stage, level, "level_" + std::to_string(stage + 1) + "-" + std::to_string(level + 1));
         EXPECT_GT(DifferingRows(shown.all, shown.withoutWalls, 0, height), int(width * height / 25));
         const double contrast = BlockContrast(shown);
         std::printf("stage %zu: blocks against the floor %.2f:1\n", stage + 1, contrast);
         // The abyss's dark floor needs bright bricks.
-        if (stage == 8)
+        if (stage == 8) {
             EXPECT_GE(contrast, 3.0) << "the blocks against the floor";
+        }
         frame = shown.all;
         waters.push_back(Mean(width * 3 / 8, 2, width * 5 / 8, height / 20));
     }

@@ -118,8 +118,9 @@ TEST_F(GUIAquariumWindowTest, WindowsStandInLayersBelowTheFrontWindow)
     const int layers[10] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 18};
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(windows[i]->layer, layers[i]) << i;
-        if (i > 0) // Each layer drawn in front of the one before it.
+        if (i > 0) { // Each layer drawn in front of the one before it.
             EXPECT_LT(windows[i]->GetDepth(), windows[i - 1]->GetDepth()) << i;
+        }
     }
     EXPECT_EQ(aquarium.GetFrontWindow()->layer, 20);
     EXPECT_LT(aquarium.GetFrontWindow()->GetDepth(), windows.back()->GetDepth());

@@ -326,9 +326,10 @@ TEST_F(GameSessionTest, AtShutDownAnOpenLevelBecomesTheSavedGameUnlessTheGameIsL
         game->ShutDown();
         const auto saved = OnDisk();
         EXPECT_EQ(c.saved, bool(saved->hasSavedGame));
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(std::make_tuple(0, 0, 3, 400),
                       std::make_tuple(saved->savedStage, saved->savedLevel, saved->savedLives, saved->savedScore));
+        }
         HighScores table(game->userDataFolder, game->engine->log, game->engine->fileManager);
         const bool scored = std::any_of(table.entries.begin(), table.entries.end(), [](const auto& entry) {
             return entry->score == 2600 && entry->name == u"Ann";

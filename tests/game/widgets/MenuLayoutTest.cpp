@@ -46,8 +46,9 @@ TEST_F(MenuLayoutTest, EverySharedPictureIsInTheDataSet)
         SCOPED_TRACE(entry.name);
         EXPECT_TRUE(std::filesystem::is_regular_file(file(entry.picture.picture))) << entry.picture.picture;
         // "32bit": the picture carries its own opacity.
-        if (std::string(entry.picture.opacity) != "32bit")
+        if (std::string(entry.picture.opacity) != "32bit") {
             EXPECT_TRUE(std::filesystem::is_regular_file(file(entry.picture.opacity))) << entry.picture.opacity;
+        }
     }
 }
 

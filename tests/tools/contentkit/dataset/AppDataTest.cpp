@@ -57,8 +57,9 @@ TEST_F(AppDataTest, DetectorTexturesAreShadedPicturesTheEngineReads)
         EXPECT_GT(spread, 8.0) << "flat picture";
         EXPECT_GT(mean, 40.0);
         EXPECT_LT(mean, 220.0);
-        if (name.find("_red") != std::string::npos)
+        if (name.find("_red") != std::string::npos) {
             EXPECT_GT(red, 2 * blue);
+        }
     }
 }
 

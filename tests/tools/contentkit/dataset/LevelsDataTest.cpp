@@ -85,8 +85,9 @@ TEST(LevelsDataTest, EveryLevelCompilesChecksAndReadsBack)
             for (const auto& entry : files_.entries)
                 chest = chest || entry.kind == Corvalid::KindChest;
             // The chests tip shows in the first stage's second level.
-            if (stage == 0 && level == 1)
+            if (stage == 0 && level == 1) {
                 EXPECT_TRUE(chest);
+            }
         }
     }
 }

@@ -190,15 +190,25 @@ end
          true,
          "block 0 \"brick_red\": a bonus on a brick type without the bonus flag"},
         // A ball is lost once its top is below y = -85.
-        {"teleport outlet below the ball-loss line", brick + "block teleport_in 0 0 0\nblock teleport_out 0 -87 0\n",
-         {}, true, "block 2 \"teleport_out\": the teleport outlet at (0, -87) lies below the ball-loss line"},
+        {"teleport outlet below the ball-loss line",
+         brick + "block teleport_in 0 0 0\nblock teleport_out 0 -87 0\n",
+         {},
+         true,
+         "block 2 \"teleport_out\": the teleport outlet at (0, -87) lies below the ball-loss line"},
         {"teleport outlet whose path goes below the ball-loss line",
-         "frames 3\n" + brick + "block teleport_in 0 0 0\nblock teleport_out 0 -60 0 path=0,0,0;0,-30,0;0,0,0\n", {},
-         true, "the teleport outlet at (0, -90) at keyframe 1 lies below the ball-loss line"},
-        {"block below the ball-loss line", brick + "block brick_red 30 -90 0\n", {}, true,
+         "frames 3\n" + brick + "block teleport_in 0 0 0\nblock teleport_out 0 -60 0 path=0,0,0;0,-30,0;0,0,0\n",
+         {},
+         true,
+         "the teleport outlet at (0, -90) at keyframe 1 lies below the ball-loss line"},
+        {"block below the ball-loss line",
+         brick + "block brick_red 30 -90 0\n",
+         {},
+         true,
          "block 1 \"brick_red\": the block stands below the ball-loss line"},
         {"path reaching below the ball-loss line",
-         "frames 3\n" + brick + "block brick_red 30 -70 0 path=0,0,0;0,-13,0;0,0,0\n", {}, true,
+         "frames 3\n" + brick + "block brick_red 30 -70 0 path=0,0,0;0,-13,0;0,0,0\n",
+         {},
+         true,
          "block 1 \"brick_red\": its path reaches below the ball-loss line at keyframe 1"},
     };
     for (const auto& c : cases) {
@@ -210,8 +220,9 @@ end
         for (const std::string& line : found)
             named = named || line.find(c.reason) != std::string::npos;
         EXPECT_TRUE(named) << "expected \"" << c.reason << "\" among:\n" << Joined(result.Faults());
-        if (!c.layout)
+        if (!c.layout) {
             EXPECT_FALSE(result.Passed()) << "an error stops the build";
+        }
     }
 }
 
