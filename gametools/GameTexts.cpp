@@ -32,7 +32,7 @@ platform::CodePage CodePageOfLanguage(const std::string& code)
 } // namespace
 
 GameTexts::GameTexts(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& languageCode)
-    : log(log), fileManager(fileManager), path("data\\texts_" + languageCode + ".ini"),
+    : log(log), fileManager(fileManager), languageCode(languageCode), path("data\\texts_" + languageCode + ".ini"),
       codePage(CodePageOfLanguage(languageCode))
 {
     Load();

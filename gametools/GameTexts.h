@@ -39,6 +39,9 @@ public:
 
     VantorEngine::Log* log;
     VantorEngine::FileManager* fileManager;
+    // The language's code ("en", "fr", ...), for the few rules of its
+    // typography the texts alone cannot carry.
+    std::string languageCode;
     std::string path;
     platform::CodePage codePage;
     std::map<std::string, std::u16string> texts;

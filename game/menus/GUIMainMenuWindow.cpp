@@ -138,8 +138,9 @@ void GUIMainMenuWindow::Render()
     if (profile) {
         fonts->CreateFont(GreetingFont);
         GUIFont* font = fonts->GetFont(GreetingFont);
-        const std::u16string line = GUIMenuText::Greeting(
-            texts->GetText(profile->isNew ? "MAIN_MENU_WELCOME" : "MAIN_MENU_WELCOME_BACK"), profile->name);
+        const std::u16string line =
+            GUIMenuText::Greeting(texts->GetText(profile->isNew ? "MAIN_MENU_WELCOME" : "MAIN_MENU_WELCOME_BACK"),
+                                  profile->name, texts->languageCode);
         gui->DrawText(root, font, Vector2((800.0f - font->GetTextWidth(line)) * 0.5f, GreetingY), colour, line);
     }
 

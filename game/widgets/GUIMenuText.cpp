@@ -73,10 +73,12 @@ std::u16string GUIMenuText::ShownName(const std::u16string& name)
     return Trimmed(shown);
 }
 
-std::u16string GUIMenuText::Greeting(const std::u16string& greeting, const std::u16string& name)
+std::u16string GUIMenuText::Greeting(const std::u16string& greeting, const std::u16string& name,
+                                     const std::string& languageCode)
 {
     const std::u16string shown = ShownName(name);
-    return shown.empty() ? greeting + u"!" : greeting + u", " + shown + u"!";
+    const std::u16string mark = languageCode == "fr" ? u" !" : u"!";
+    return shown.empty() ? greeting + mark : greeting + u", " + shown + mark;
 }
 
 } // namespace Corvalid

@@ -59,8 +59,10 @@ public:
     // that length, never inside a surrogate pair or past a zero unit.
     static std::u16string ShownName(const std::u16string& name);
     // "Welcome back, Ann!" with a greeting text; "Welcome back!" for a profile
-    // without a name.
-    static std::u16string Greeting(const std::u16string& greeting, const std::u16string& name);
+    // without a name. French sets a space before the mark, as its texts do
+    // ("Bon retour, Ann !").
+    static std::u16string Greeting(const std::u16string& greeting, const std::u16string& name,
+                                   const std::string& languageCode = std::string());
 
     // The characters the name-entry windows' edit box takes.
     static constexpr size_t NameLength = 10;

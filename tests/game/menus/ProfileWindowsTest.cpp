@@ -566,6 +566,27 @@ TEST(ShownNameTest, NamesFromDamagedOrHandEditedFilesAreCutToTheNameBoxAndTheGre
     }
 }
 
+// French sets a space before the closing mark, as every French text does; the
+// other languages set none.
+TEST(GreetingTest, TheClosingMarkFollowsTheLanguagesTypography)
+{
+    struct Case {
+        const char* language;
+        std::u16string greeting;
+        std::u16string name;
+        std::u16string line;
+    };
+    const Case cases[] = {
+        {"fr", u"Bon retour", u"Ann", u"Bon retour, Ann !"},
+        {"fr", u"Bienvenue", u"", u"Bienvenue !"},
+        {"ge", u"Willkommen", u"Ann", u"Willkommen, Ann!"},
+        {"ru", u"С возвращением", u"Аня", u"С возвращением, Аня!"},
+        {"", u"Welcome", u"", u"Welcome!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GUIMenuText::Greeting(c.greeting, c.name, c.language), c.line) << c.language;
+}
+
 // The windows that show a name take one from a hand-edited file in their stride.
 TEST_F(ProfileWindowsTest, AnEmptyOrOverlongNameIsShownCutToFit)
 {
