@@ -21,7 +21,7 @@ class Log;
 class Model;
 class ModelManager;
 class ShaderManager;
-class ShaderStage;
+struct ShaderStage;
 } // namespace VantorEngine
 
 namespace GameTools {

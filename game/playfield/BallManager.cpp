@@ -86,8 +86,7 @@ void SetShown(Model* model, bool shown)
 BallManager::BallManager(GameGeometry* geometry, Engine* engine, Effects* effects, GameField* field,
                          MineManager* mineManager, Bat* bat, Barrier* barrier, GameTools::GameSounds* sounds,
                          Timer* levelTimer, int32_t difficulty, int32_t lives)
-    : geometry(geometry), engine(engine), effects(effects), field(field), mineManager(mineManager), bat(bat),
-      barrier(barrier), sounds(sounds), levelTimer(levelTimer), difficulty(difficulty), lives(lives)
+    : engine(engine), field(field), bat(bat), sounds(sounds), difficulty(difficulty), lives(lives)
 {
     const char* names[2] = {"balls\\simple.mlf", "balls\\super.mlf"};
     for (int i = 0; i < 2; ++i) {

@@ -122,15 +122,10 @@ public:
 private:
     void PlaySound(int32_t id);
 
-    GameGeometry* geometry;
     VantorEngine::Engine* engine;
-    Effects* effects;
     GameField* field;
-    MineManager* mineManager;
     Bat* bat;
-    Barrier* barrier;
     GameTools::GameSounds* sounds;
-    VantorEngine::Timer* levelTimer;
     VantorEngine::Model* templates[2] = {};
     VantorEngine::SpriteBatch* flareBatch = nullptr;
     std::vector<Ball*> pool;

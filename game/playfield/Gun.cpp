@@ -34,7 +34,7 @@ const char* const TypeWords[3] = {"torpedo", "rocket", "rail"};
 
 Gun::Gun(Engine* engine, Bat* bat, Effects* effects, GameTools::GameSounds* sounds, BulletManager* bulletManager,
          int32_t gunType)
-    : type(gunType), engine(engine), bat(bat), effects(effects), sounds(sounds), bulletManager(bulletManager)
+    : type(gunType), bat(bat), sounds(sounds), bulletManager(bulletManager)
 {
     if (type < 0 || type > 2)
         type = 0;

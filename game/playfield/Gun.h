@@ -47,9 +47,7 @@ public:
     bool rainbow = false;
 
 private:
-    VantorEngine::Engine* engine;
     Bat* bat;
-    Effects* effects;
     GameTools::GameSounds* sounds;
     BulletManager* bulletManager;
 };

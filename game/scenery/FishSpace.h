@@ -26,7 +26,7 @@ public:
         std::vector<std::pair<float, float>> reserved;
     };
 
-    explicit FishSpace(VantorEngine::Engine* engine) : engine(engine) {}
+    explicit FishSpace(VantorEngine::Engine*) {}
     virtual ~FishSpace() = default;
 
     // The index of the new row; rows are numbered from 0 in order of addition.
@@ -39,7 +39,6 @@ public:
     const std::vector<Row>& GetRows() const { return rows; }
 
 private:
-    VantorEngine::Engine* engine;
     std::vector<Row> rows;
 };
 

@@ -15,7 +15,7 @@ using VantorEngine::GUIWindow;
 using VantorEngine::Vector2;
 
 GUIAquariumWindow::GUIAquariumWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* windowMaker, GUIWindow* parent)
-    : engine(engine), config(engine->config), windowMaker(windowMaker)
+    : config(engine->config), windowMaker(windowMaker)
 {
     // The root only groups the tank's windows: of size 0 it draws nothing,
     // but it is visible, as a window is shown only while its parents are.

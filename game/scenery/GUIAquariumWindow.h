@@ -56,7 +56,6 @@ public:
 private:
     void AddModelWindow(const std::string& modelFile, float speed, bool randomStart, int32_t layer);
 
-    VantorEngine::Engine* engine;
     VantorEngine::Config* config;
     GameTools::GUIHelper* windowMaker;
     VantorEngine::GUIWindow* rootWindow = nullptr;
