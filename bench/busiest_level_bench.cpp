@@ -38,7 +38,7 @@
 //   outside the rasteriser (goal under 4 ms).
 #include "bench/PresetSettings.h"
 #include "bench/ResidentMemory.h"
-#include "tests/game/scenery/ScenePicture.h"
+#include "tests/support/PngPicture.h"
 
 #include "game/app/Game.h"
 #include "game/menus/GUIFirstScreenWindow.h"
@@ -320,7 +320,7 @@ void BM_LevelFrameDrawn(benchmark::State& state, int which, Setting setting)
     uint32_t width = 0, height = 0;
     if (platform::FrameReadBack::Read(device, pixels, width, height) == platform::GraphicsResult::Ok &&
         pixels.size() == size_t(width) * height * 4)
-        SceneryTest::SavePng(std::string("busiest_level_bench_") + MeasuredNames[which] + "_" + SettingNames[setting] +
+        TestSupport::SavePng(std::string("busiest_level_bench_") + MeasuredNames[which] + "_" + SettingNames[setting] +
                                  ".png",
                              pixels, width, height);
     framesPerSecond[which][setting] = state.counters["fps"];

@@ -19,8 +19,8 @@
 #include "game/session/ProfileManager.h"
 #include "gametools/GameSounds.h"
 #include "gametools/RegistryAccess.h"
-#include "tests/game/scenery/ScenePicture.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -167,7 +167,7 @@ protected:
                 out[2] = in[0];
                 out[3] = 255;
             }
-        SceneryTest::SavePng(buildFolder + "/" + name + ".png", frame, static_cast<uint32_t>(width),
+        TestSupport::SavePng(buildFolder + "/" + name + ".png", frame, static_cast<uint32_t>(width),
                              static_cast<uint32_t>(height));
     }
 
@@ -485,7 +485,7 @@ TEST_F(ScreensaverGameTest, TheRunModesNoticeDarkensTheAquarium)
     EXPECT_TRUE(game.screensaverWindow->noticeLayer->IsShown());
     EXPECT_EQ(game.screensaverWindow->noticeExitRule, 2);
     const std::vector<uint8_t> after = picture();
-    SceneryTest::SavePng(buildFolder + "/saver_run_notice.png", after, 640, 480);
+    TestSupport::SavePng(buildFolder + "/saver_run_notice.png", after, 640, 480);
     // The sand below the lines is darkened to 40 %.
     EXPECT_LT(brightness(after, 0, 200, false), brightness(before, 0, 200, false) * 0.6);
     // The lines' white letters stand at 291 and 314 of the 600 high interface.

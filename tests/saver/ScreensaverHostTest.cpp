@@ -5,8 +5,8 @@
 // aquarium into the host's window, and deactivating it ends the saver.
 #include "game/menus/ScreensaverDefaultSetter.h"
 #include "gametools/RegistryAccess.h"
-#include "tests/game/scenery/ScenePicture.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 
 #include "platform/folders/Folders.h"
@@ -151,7 +151,7 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
         }
         brightness /= double(rgb.size() / 3);
     } while ((brightness <= 30.0 || blue <= red) && !drawn.Passed());
-    SceneryTest::SaveScreenPng(platform::ProgramFolder() + "/saver_under_host.png", rgb, width, height);
+    TestSupport::SaveScreenPng(platform::ProgramFolder() + "/saver_under_host.png", rgb, width, height);
     EXPECT_GT(brightness, 30.0);
     EXPECT_GT(blue, red);
 

@@ -6,6 +6,7 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindowFlags.h"
 #include "tests/engine/gui/GUITestEngine.h"
+#include "tests/support/PngPicture.h"
 
 #include "platform/seam/ScreenImage.h"
 
@@ -52,22 +53,8 @@ protected:
         const uint8_t* pixel = screen.data() + (size_t(y) * 800 + size_t(x)) * 3;
         return {pixel[0], pixel[1], pixel[2]};
     }
-    // The screen as a PNG in the build folder (SavePng takes BGRA rows
-    // bottom-up).
-    void SaveScreen(const std::string& name) const
-    {
-        std::vector<uint8_t> bgra(size_t(800) * 450 * 4);
-        for (int y = 0; y < 450; ++y)
-            for (int x = 0; x < 800; ++x) {
-                const Rgb c = OnScreen(x, y);
-                uint8_t* out = bgra.data() + (size_t(449 - y) * 800 + size_t(x)) * 4;
-                out[0] = uint8_t(c.b);
-                out[1] = uint8_t(c.g);
-                out[2] = uint8_t(c.r);
-                out[3] = 255;
-            }
-        SavePng(name, bgra, 800, 450);
-    }
+    // The screen as a PNG in the build folder.
+    void SaveScreen(const std::string& name) const { TestSupport::SaveScreenPng(name, screen, 800, 450); }
 
     std::vector<uint8_t> screen;
 };

@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/pictures/Picture.h"
 #include "tools/contentkit/writers/GuiFontWriter.h"
@@ -35,7 +36,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -67,60 +67,6 @@ namespace DeviceKey {
 constexpr int Backspace = 14, Left = 0xCB, Right = 0xCD, Insert = 0xD2, Delete = 0xD3, Home = 0xC7, End = 0xCF;
 } // namespace DeviceKey
 constexpr int leftButton = 0;
-
-// A PNG of 8-bit RGB rows, stored without compression.
-inline void SavePng(const std::string& path, const std::vector<uint8_t>& bgra, uint32_t width, uint32_t height)
-{
-    auto crc = [](const std::string& bytes) {
-        uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char byte : bytes) {
-            c ^= byte;
-            for (int k = 0; k < 8; ++k)
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
-    auto chunk = [&](const std::string& type, const std::string& data) {
-        return be32(uint32_t(data.size())) + type + data + be32(crc(type + data));
-    };
-    std::string raw;
-    for (uint32_t row = 0; row < height; ++row) {
-        raw.push_back(0);
-        // The frame's rows run bottom-up.
-        const uint8_t* line = bgra.data() + size_t(height - 1 - row) * width * 4;
-        for (uint32_t x = 0; x < width; ++x) {
-            raw.push_back(char(line[x * 4 + 2]));
-            raw.push_back(char(line[x * 4 + 1]));
-            raw.push_back(char(line[x * 4 + 0]));
-        }
-    }
-    std::string deflate = "\x78\x01";
-    uint32_t a = 1, b = 0;
-    for (unsigned char byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        const size_t length = std::min<size_t>(65535, raw.size() - at);
-        const bool last = at + length >= raw.size();
-        deflate.push_back(last ? 1 : 0);
-        deflate.push_back(char(length & 0xFF));
-        deflate.push_back(char(length >> 8));
-        deflate.push_back(char(~length & 0xFF));
-        deflate.push_back(char((~length >> 8) & 0xFF));
-        deflate += raw.substr(at, length);
-        if (last)
-            break;
-    }
-    deflate += be32((b << 16) | a);
-    std::string header = be32(width) + be32(height) + std::string{8, 2, 0, 0, 0};
-    std::string png = "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", deflate) + chunk("IEND", "");
-    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(png.data(), 1, png.size(), file);
-        std::fclose(file);
-    }
-}
 
 class GUIEngineFixture : public ::testing::Test {
 protected:
@@ -214,7 +160,10 @@ protected:
         const uint8_t* pixel = frame.data() + (size_t(y) * width + size_t(x)) * 4;
         return {pixel[2], pixel[1], pixel[0]};
     }
-    void SavePicture(const std::string& name) const { SavePng("gui_" + name + ".png", frame, width, height); }
+    void SavePicture(const std::string& name) const
+    {
+        TestSupport::SavePng("gui_" + name + ".png", frame, width, height);
+    }
 
     // The system cursor over a GUI position (client pixel row from the top:
     // 599 - y).

@@ -31,8 +31,8 @@
 #include "gametools/LanguageManager.h"
 #include "gametools/MusicTrack.h"
 #include "gametools/RegistryAccess.h"
-#include "tests/game/scenery/ScenePicture.h"
 #include "tests/support/InstalledGame.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/ScopedSeam.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/LevelsData.h"
@@ -445,7 +445,7 @@ TEST_F(GameTest, TheLoaderBuildsTheGameObjectsAndTheMainThreadDrawsThem)
     frames(3);
     game.fishManager->ActivateInGame(true);
     const std::vector<uint8_t> withFish = frames(20);
-    SceneryTest::SavePng("game_loaded_fish.png", withFish, 800, 600);
+    TestSupport::SavePng("game_loaded_fish.png", withFish, 800, 600);
     ASSERT_EQ(withFish.size(), 800u * 600u * 4u);
     // The main thread still draws: its cleared background is in the frame.
     long background = 0;

@@ -3,7 +3,7 @@
 // managing its window, and the X server's own pointer clicks there.
 #include "game/widgets/MenuLayout.h"
 #include "gametools/RegistryAccess.h"
-#include "tests/game/scenery/ScenePicture.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/WindowManagerFixture.h"
 
 #include "platform/folders/Folders.h"
@@ -125,7 +125,7 @@ protected:
         int width = 0, height = 0;
         if (!platform::ScreenImage::Read(rgb, width, height))
             return;
-        SceneryTest::SaveScreenPng(platform::ProgramFolder() + "/" + name, rgb, width, height);
+        TestSupport::SaveScreenPng(platform::ProgramFolder() + "/" + name, rgb, width, height);
     }
 
     std::unique_ptr<platform::ChildProgram> game;

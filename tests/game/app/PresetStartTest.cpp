@@ -19,7 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Window.h"
 #include "engine/render/RenderSystem_D3D7.h"
-#include "tests/game/scenery/ScenePicture.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TickingClock.h"
 
@@ -146,7 +146,7 @@ protected:
                   platform::FrameReadBack::Read(*game->engine->renderSystem->device, pixels, width, height));
         EXPECT_EQ(width, 800u);
         EXPECT_EQ(height, 600u);
-        SceneryTest::SavePng("preset_look_" + name + ".png", pixels, width, height);
+        TestSupport::SavePng("preset_look_" + name + ".png", pixels, width, height);
         End();
         return pixels;
     }

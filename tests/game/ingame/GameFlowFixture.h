@@ -45,6 +45,7 @@
 #include "platform/window/Window.h"
 #include "tests/engine/gui/GUITestEngine.h"
 #include "tests/support/InstalledGame.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TickingClock.h"
 
@@ -270,7 +271,10 @@ protected:
             }
         return count;
     }
-    void Save(const std::string& name) const { GUITest::SavePng("game_flow_" + name + ".png", frame, width, height); }
+    void Save(const std::string& name) const
+    {
+        TestSupport::SavePng("game_flow_" + name + ".png", frame, width, height);
+    }
 
     static constexpr uint64_t PlayFrameMilliseconds = 50;
 

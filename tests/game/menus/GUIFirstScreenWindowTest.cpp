@@ -12,6 +12,7 @@
 #include "tests/game/menus/FirstScreenPictures.h"
 #include "tests/game/menus/MenusFixture.h"
 #include "tests/support/AviReadBack.h"
+#include "tests/support/PngPicture.h"
 #include "tools/contentkit/writers/JpegWriter.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,8 @@ TEST_F(FirstScreenTest, TheLogosComeOneAfterAnotherThenTheLoadingScreenStandsWit
         }
         EXPECT_EQ(shown, c.shown);
         for (const auto& [kind, best] : brightest)
-            GUITest::SavePng(std::string("menus_first_screen_") + c.name + "_" + kind + ".png", best.second, 800, 600);
+            TestSupport::SavePng(std::string("menus_first_screen_") + c.name + "_" + kind + ".png", best.second, 800,
+                                 600);
 
         // Only the black root and the loading screen are left, the black no
         // longer seen.

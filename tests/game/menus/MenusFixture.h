@@ -16,6 +16,7 @@
 #include "platform/time/Time.h"
 #include "tests/engine/gui/GUITestEngine.h"
 #include "tests/support/GameVariablesSetUp.h"
+#include "tests/support/PngPicture.h"
 
 #include <filesystem>
 
@@ -141,7 +142,10 @@ protected:
             }
         return count;
     }
-    void SaveScreen(const std::string& name) const { GUITest::SavePng("menus_" + name + ".png", frame, width, height); }
+    void SaveScreen(const std::string& name) const
+    {
+        TestSupport::SavePng("menus_" + name + ".png", frame, width, height);
+    }
 
     Corvalid::GameVariables variables;
     std::unique_ptr<GameTools::GameSounds> sounds;

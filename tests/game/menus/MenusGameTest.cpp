@@ -30,6 +30,7 @@
 #include "tests/game/menus/MenusFixture.h"
 #include "tests/support/FastClock.h"
 #include "tests/support/InstalledGame.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,10 @@ protected:
             }
         return count;
     }
-    void Save(const std::string& name) const { GUITest::SavePng("menus_game_" + name + ".png", frame, width, height); }
+    void Save(const std::string& name) const
+    {
+        TestSupport::SavePng("menus_game_" + name + ".png", frame, width, height);
+    }
     void ClickAt(Game& game, const VantorEngine::GUIWindow* widget)
     {
         const VantorEngine::Vector2 at = widget->GetAbsolutePosition();

@@ -41,6 +41,7 @@
 #include "game/session/ProfileManager.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "gametools/GUIHelper.h"
+#include "gametools/GUITip.h"
 #include "gametools/ScoreKeeper.h"
 #include "platform/capture/FrameReadBack.h"
 #include "platform/input/DeviceKey.h"
@@ -54,6 +55,7 @@
 #include "tests/support/AviReadBack.h"
 #include "tests/support/GameVariablesSetUp.h"
 #include "tests/support/InstalledGame.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TickingClock.h"
 
@@ -172,7 +174,7 @@ protected:
     }
     void Save(const std::string& name) const
     {
-        GUITest::SavePng("menus_played_" + name + ".png", frame, width, height);
+        TestSupport::SavePng("menus_played_" + name + ".png", frame, width, height);
     }
 
     // The system pointer over the middle of a widget, where the player sees it.
@@ -229,7 +231,7 @@ protected:
                 brightest[kind] = {sum, std::move(pixels)};
         }
         for (const auto& [kind, best] : brightest)
-            GUITest::SavePng("menus_played_first_screen_" + kind + ".png", best.second, 800, 600);
+            TestSupport::SavePng("menus_played_first_screen_" + kind + ".png", best.second, 800, 600);
         return shown;
     }
 
@@ -418,7 +420,13 @@ TEST_F(MenusPlayedPointerTest, ADoubleClickOnTheMapStartsTheFirstLevelWhichIsPla
     ClickOn(game->mainMenu->mainMenuWindow->startGameButton);
     ASSERT_TRUE(map->IsShown());
     ASSERT_TRUE(StepsUntil(40, [&] { return map->elementFade->done; }));
-    Step();
+    // The line under the chosen difficulty types itself out letter by
+    // letter: the picture is taken once it stands whole.
+    ASSERT_TRUE(StepsUntil(100, [&] {
+        return std::any_of(std::begin(map->tips), std::end(map->tips), [](const GameTools::GUITip* tip) {
+            return tip->active && tip->shown >= float(tip->text.size());
+        });
+    })) << "the line under the chosen difficulty";
     Save("level_map");
     const auto lit = [](const GUITest::Rgb& c) { return c.r + c.g + c.b > 60; };
     EXPECT_GT(Count(60, 120, 560, 520, lit), 50000) << "the map";

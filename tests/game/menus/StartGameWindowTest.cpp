@@ -15,6 +15,7 @@
 #include "game/widgets/GUIMenuText.h"
 #include "tests/game/menus/MenuWindowFixture.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/PngPicture.h"
 #include "tools/contentkit/dataset/LevelMapData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/levels/LevelSource.h"
@@ -127,7 +128,10 @@ protected:
         render = [this] { window->Render(); };
     }
     Corvalid::Profile& Ann() { return *profiles->activeProfile; }
-    void SaveScreen(const std::string& name) const { GUITest::SavePng("menus_" + name + ".png", frame, width, height); }
+    void SaveScreen(const std::string& name) const
+    {
+        TestSupport::SavePng("menus_" + name + ".png", frame, width, height);
+    }
     void Reached(int32_t stage, int32_t level)
     {
         Ann().reachedStage = stage;

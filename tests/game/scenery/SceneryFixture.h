@@ -11,8 +11,8 @@
 #include "engine/core/TimeManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
 #include "platform/capture/FrameReadBack.h"
-#include "tests/game/scenery/ScenePicture.h"
 #include "tests/support/GameVariablesSetUp.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ protected:
         return {int(r / n), int(g / n), int(b / n)};
     }
 
-    void SavePicture(const std::string& name) const { SavePng(name + ".png", frame, width, height); }
+    void SavePicture(const std::string& name) const { TestSupport::SavePng(name + ".png", frame, width, height); }
 
     TestSupport::TempFolder temp;
     Corvalid::GameVariables variables;

@@ -20,6 +20,7 @@
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuWindow.h"
 #include "tests/game/menus/MenusFixture.h"
+#include "tests/support/PngPicture.h"
 
 #include "platform/seam/ScreenImage.h"
 
@@ -181,7 +182,7 @@ protected:
                 out[2] = uint8_t(c.r);
                 out[3] = 255;
             }
-        GUITest::SavePng(name, bgra, uint32_t(screen.width), uint32_t(screen.height));
+        TestSupport::SavePng(name, bgra, uint32_t(screen.width), uint32_t(screen.height));
     }
 
     // Each window, shown on the screen alone, keeps its whole frame on the
