@@ -3,6 +3,8 @@
 #include "game/app/Game.h"
 #include "gametools/RegistryAccess.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramLogs.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -163,19 +165,22 @@ TEST(ScreensaverProgram, RunsUnderAHostAndEndsOnItsTerminationSignal)
     ASSERT_NE(hostWindow.Id(), 0u);
     const std::string userData = home.File("data/") + GameTools::MakerName + "/Saltmere/";
     const std::string log = userData + "Saltmere Screensaver.html";
-    const std::string environment = "HOME='" + home.Path() + "' XDG_DATA_HOME='" + home.File("data") +
-                                    "' XDG_CONFIG_HOME='" + home.File("config") + "' SDL_AUDIODRIVER=dummy ";
+    const TestSupport::ProgramHome folders(home.Path(), home.File("data"), home.File("config"));
+    const std::string environment = folders.Assignments() + " SDL_AUDIODRIVER=dummy ";
     const std::string script = "cd '" + home.Path() + "' && " + environment +
                                "XSCREENSAVER_WINDOW=" + std::to_string(hostWindow.Id()) + " '" + program +
-                               "' -root & p=$!; i=0; while ! grep -q 'The screensaver has started' '" + log +
+                               "' -root >'" + home.File("output.txt") +
+                               "' 2>&1 & p=$!; i=0; while ! grep -q 'The screensaver has started' '" + log +
                                "' 2>/dev/null && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; sleep 1; kill "
                                "-TERM $p; wait $p; echo $? > '" +
                                home.File("rc.txt") + "'\n" + environment + "'" + program + "' --help > '" +
                                home.File("help.txt") + "'; echo $? >> '" + home.File("rc.txt") + "'\n";
     home.Write("run.sh", script);
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
-    EXPECT_EQ(home.Read("rc.txt"), "0\n0\n");
     const std::string text = home.Read(log.substr(home.Path().size() + 1));
+    const std::string explained = TestSupport::ProgramLogs::Explain(userData, {home.File("output.txt")});
+    EXPECT_NE(text.find("The screensaver has started"), std::string::npos) << explained;
+    EXPECT_EQ(home.Read("rc.txt"), "0\n0\n") << explained;
     // It ended as after "exit". A slow end is cut short a quarter of a second
     // after the signal, so on a busy machine (a frame longer than that) the log
     // stops before its last lines; a log that reached its end says so.
@@ -205,10 +210,11 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerI
     TestSupport::TempFolder home;
     platform::ForeignWindow hostWindow(400, 300);
     ASSERT_NE(hostWindow.Id(), 0u);
-    const std::string log = home.File("data/") + GameTools::MakerName + "/Saltmere/Saltmere Screensaver.html";
-    const std::string environment = "HOME='" + home.Path() + "' XDG_DATA_HOME='" + home.File("data") +
-                                    "' XDG_CONFIG_HOME='" + home.File("config") +
-                                    "' SDL_AUDIODRIVER=dummy XSCREENSAVER_WINDOW=" + std::to_string(hostWindow.Id());
+    const std::string userData = home.File("data/") + GameTools::MakerName + "/Saltmere/";
+    const std::string log = userData + "Saltmere Screensaver.html";
+    const TestSupport::ProgramHome folders(home.Path(), home.File("data"), home.File("config"));
+    const std::string environment =
+        folders.Assignments() + " SDL_AUDIODRIVER=dummy XSCREENSAVER_WINDOW=" + std::to_string(hostWindow.Id());
     // Each moment is a shell line that waits for it: seconds after the start
     // (during the engine's start, the loading, the first frames), the
     // handler just set (start-up, where the handler ends the program itself),
@@ -222,6 +228,8 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerI
         {"started", "i=0; until grep -q 'The screensaver has started' '" + log +
                         "' 2>/dev/null || [ $i -ge 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 1"},
     };
+    // Each moment's run leaves its output in "<moment>.txt" and its log in
+    // "<moment>.html", which explain a moment that failed.
     // caught: 1 when the process catches SIGTERM (bit 15 of SigCgt).
     // ended: 1 once the process has exited (it is a zombie until waited for).
     std::string script = "cd '" + home.Path() +
@@ -231,10 +239,12 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerI
                          "ended() { s=$(sed 's/.*) //' /proc/$p/stat 2>/dev/null | cut -c1); "
                          "[ -z \"$s\" ] || [ \"$s\" = Z ]; }\n";
     for (const auto& [name, wait] : moments)
-        script += std::string("rm -f '") + log + "'; env " + environment + " '" + program + "' --root & p=$!\n" + wait +
+        script += std::string("rm -f '") + log + "'; env " + environment + " '" + program + "' --root >'" +
+                  home.File(std::string(name) + ".txt") + "' 2>&1 & p=$!\n" + wait +
                   "\nh=$(caught); kill -TERM $p; i=0; until ended || [ $i -ge 600 ]; do sleep 0.05; " +
                   "i=$((i+1)); done; e=1; ended || { e=0; kill -KILL $p; }; wait $p; rc=$?; echo \"" + name +
-                  " $h $e $rc\" >> '" + home.File("ends.txt") + "'\n";
+                  " $h $e $rc\" >> '" + home.File("ends.txt") + "'; mv -f '" + log + "' '" +
+                  home.File(std::string(name) + ".html") + "' 2>/dev/null\n";
     home.Write("run.sh", script);
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
     std::istringstream ends(home.Read("ends.txt"));
@@ -242,7 +252,9 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerI
     for (std::string moment; ends >> moment;) {
         int handler = -1, ended = -1, status = -1;
         ends >> handler >> ended >> status;
-        SCOPED_TRACE("SIGTERM at " + moment + ", handler " + (handler == 1 ? "set" : "not yet set"));
+        SCOPED_TRACE("SIGTERM at " + moment + ", handler " + (handler == 1 ? "set" : "not yet set") + "\n" +
+                     TestSupport::ProgramLogs::Tail(home.File(moment + ".html")) +
+                     TestSupport::ProgramLogs::Tail(home.File(moment + ".txt")));
         EXPECT_EQ(ended, 1) << "still running 30 s after the signal";
         if (handler == 1)
             EXPECT_EQ(status, 0);
@@ -341,9 +353,8 @@ TEST(ScreensaverProgram, AFailedSaverEndedByItsHostLeavesNoProcessNorBoxBehind)
     std::filesystem::create_directories(install);
     const std::string program = install + "/saltmere_saver";
     std::filesystem::copy_file(built, program);
-    TestSupport::ScopedEnvironment homeVariable("HOME", home.Path().c_str());
-    TestSupport::ScopedEnvironment data("XDG_DATA_HOME", home.File("data").c_str());
-    TestSupport::ScopedEnvironment config("XDG_CONFIG_HOME", home.File("config").c_str());
+    const TestSupport::ProgramHome folders(home.Path(), home.File("data"), home.File("config"));
+    const std::string userData = home.File("data/") + GameTools::MakerName + "/Saltmere";
     TestSupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
     TestSupport::ScopedEnvironment hostWindowVariable("XSCREENSAVER_WINDOW", nullptr);
     platform::ServerDesktop desktop;
@@ -363,7 +374,7 @@ TEST(ScreensaverProgram, AFailedSaverEndedByItsHostLeavesNoProcessNorBoxBehind)
         TestSupport::Deadline boxDeadline(std::chrono::minutes(2));
         while (!desktop.FindWindow("Fatal Error") && saver.Running() && !boxDeadline.Passed())
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_NE(desktop.FindWindow("Fatal Error"), 0u) << home.Read(std::string(mode) + ".txt");
+        ASSERT_NE(desktop.FindWindow("Fatal Error"), 0u) << TestSupport::ProgramLogs::Explain(userData, {output});
         const std::map<long, unsigned long long> started = RunningDescendants(saver.Id());
         ASSERT_FALSE(started.empty()) << "the box is shown by a helper process of the saver's";
 

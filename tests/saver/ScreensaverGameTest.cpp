@@ -21,7 +21,8 @@
 #include "gametools/RegistryAccess.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/PngPicture.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramLogs.h"
 #include "tests/support/TempFolder.h"
 
 #include "platform/capture/FrameReadBack.h"
@@ -302,11 +303,12 @@ struct WindowGoneMoment {
 class ThePreviewProgramEndsWhenItsWindowGoes : public ::testing::TestWithParam<WindowGoneMoment> {
 protected:
     // Runs the preview until the moment, destroys its window and waits for
-    // the end; the peak memory seen, in kilobytes.
-    static long Run(int afterMilliseconds, bool& ended, int& status)
+    // the end; the peak memory seen, in kilobytes. What the program said
+    // (its log and output) is left in `explained`.
+    static long Run(int afterMilliseconds, bool& ended, int& status, std::string& explained)
     {
         TestSupport::TempFolder home;
-        TestSupport::ScopedEnvironment homeVariable("HOME", home.Path().c_str());
+        const TestSupport::ProgramHome folders(home.Path(), home.File("data"), home.File("config"));
         platform::ForeignWindow host(320, 240);
         EXPECT_NE(host.Id(), 0u);
         char id[32];
@@ -316,7 +318,11 @@ protected:
         TestSupport::Deadline started(std::chrono::seconds(60));
         while (!host.HasChild() && saver.Running() && !started.Passed())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_TRUE(host.HasChild());
+        const auto explain = [&] {
+            return TestSupport::ProgramLogs::Explain(home.File("data/") + GameTools::MakerName + "/Saltmere",
+                                                     {home.File("output.txt")});
+        };
+        EXPECT_TRUE(host.HasChild()) << explain();
         long peak = 0;
         TestSupport::Deadline moment{std::chrono::milliseconds(afterMilliseconds)};
         do {
@@ -334,6 +340,7 @@ protected:
         }
         // Its status comes once the system has taken its memory apart.
         saver.WaitForEnd(ended ? 30000 : 0, status);
+        explained = explain();
         return peak;
     }
 };
@@ -343,13 +350,14 @@ TEST_P(ThePreviewProgramEndsWhenItsWindowGoes, WithStatusZeroAndAPreviewsMemory)
     // A normal preview's peak: the aquarium running for a few seconds.
     bool ended = false;
     int status = -1;
-    const long normalPeak = Run(4000, ended, status);
+    std::string explained;
+    const long normalPeak = Run(4000, ended, status, explained);
     ASSERT_GT(normalPeak, 0);
     for (int attempt = 0; attempt < 4; ++attempt) {
         SCOPED_TRACE("try " + std::to_string(attempt));
-        const long peak = Run(GetParam().afterMilliseconds, ended, status);
-        EXPECT_TRUE(ended);
-        EXPECT_EQ(status, 0);
+        const long peak = Run(GetParam().afterMilliseconds, ended, status, explained);
+        EXPECT_TRUE(ended) << explained;
+        EXPECT_EQ(status, 0) << explained;
         EXPECT_LT(peak, 2 * normalPeak);
     }
 }

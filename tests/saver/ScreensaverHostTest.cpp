@@ -7,6 +7,7 @@
 #include "gametools/RegistryAccess.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/PngPicture.h"
+#include "tests/support/ProgramLogs.h"
 #include "tests/support/TempFolder.h"
 
 #include "platform/folders/Folders.h"
@@ -56,18 +57,28 @@ protected:
             fs::permissions(folder, open);
         }
         // Run as root, the host runs as a user made for the test, who is given
-        // the display (by name, and by a copy of the display's cookie).
+        // the display (by name, and by a copy of the display's cookie). The
+        // host and the saver it starts find their user folders in the test's
+        // home, whatever XDG folders the caller of the test has set.
         const std::string user = "U=$(id -un); R=''; if [ \"$(id -u)\" = 0 ]; then U=" + HostUser(temp.Path()) +
                                  "; R=\"runuser -u $U --\"; fi\n";
         const std::string home = temp.File("home");
         prelude = user + "H='" + home + "'\nS='" + temp.File("stage") +
-                  "/saltmere_saver'\nX=\"env HOME=$H XAUTHORITY=$H/.Xauthority DISPLAY=$DISPLAY\"\n";
+                  "/saltmere_saver'\nX=\"env HOME=$H XDG_DATA_HOME=$H/.local/share XDG_CONFIG_HOME=$H/.config "
+                  "XAUTHORITY=$H/.Xauthority DISPLAY=$DISPLAY\"\n";
     }
     void TearDown() override
     {
         Shell("$R $X xscreensaver-command -exit >/dev/null 2>&1; sleep 0.3; pkill -u $U -x xscreensaver; "
               "pkill -u $U -f \"$S\"; xhost -SI:localuser:$U >/dev/null 2>&1; "
               "if [ \"$(id -u)\" = 0 ]; then userdel $U >/dev/null 2>&1; fi; true");
+    }
+    // What explains a failed wait: the saver's logs and the host's, which
+    // holds the saver's standard error too.
+    std::string Explain() const
+    {
+        return TestSupport::ProgramLogs::Explain(temp.File("home/.local/share/") + GameTools::MakerName + "/Saltmere",
+                                                 {temp.File("host.log")});
     }
     // Runs the lines with /bin/sh after the prelude; its exit status.
     int Shell(const std::string& lines)
@@ -115,14 +126,14 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
                     " ] && exit 1; sleep 0.1; done\n"
                     "$R $X xscreensaver-command -activate >/dev/null || exit 1"),
               0)
-        << temp.Read("host.log");
+        << Explain();
 
     // The host started our saver in run mode ("-root" of the programs line,
     // which it hands over as "--root").
     TestSupport::Deadline started{std::chrono::seconds(HangSeconds)};
     while (Shell("pgrep -u $U -f \"$S\" >/dev/null") != 0 && !started.Passed())
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(Shell("pgrep -u $U -f \"$S\" >/dev/null"), 0) << temp.Read("host.log");
+    ASSERT_EQ(Shell("pgrep -u $U -f \"$S\" >/dev/null"), 0) << "the host did not start the saver\n" << Explain();
 
     // Once started, the loading screen fades out over the aquarium in two seconds.
     const std::string log =
@@ -132,7 +143,7 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
            (!std::filesystem::exists(log) ||
             temp.Read(log.substr(temp.Path().size() + 1)).find("The screensaver has started") == std::string::npos))
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_FALSE(running.Passed()) << "the saver did not start";
+    ASSERT_FALSE(running.Passed()) << "the saver did not start\n" << Explain();
     std::this_thread::sleep_for(std::chrono::seconds(3));
 
     // The aquarium fills the host's window: water, far from black.
@@ -152,8 +163,8 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
         brightness /= double(rgb.size() / 3);
     } while ((brightness <= 30.0 || blue <= red) && !drawn.Passed());
     TestSupport::SaveScreenPng(platform::ProgramFolder() + "/saver_under_host.png", rgb, width, height);
-    EXPECT_GT(brightness, 30.0);
-    EXPECT_GT(blue, red);
+    EXPECT_GT(brightness, 30.0) << Explain();
+    EXPECT_GT(blue, red) << Explain();
 
     // Deactivated, the host ends the saver, which goes: only a hang outlasts
     // the time it is given. How soon it goes is a figure of
@@ -167,7 +178,8 @@ TEST_F(ScreensaverHostTest, UseAsScreensaverMakesTheHostRunTheAquariumAndDeactiv
                     temp.File("ended.txt") + "' || echo ended > '" + temp.File("ended.txt") + "'"),
               0);
     EXPECT_EQ(temp.Read("ended.txt"), "ended\n")
-        << "the saver still runs " << HangSeconds << " s after the host ended it";
+        << "the saver still runs " << HangSeconds << " s after the host ended it\n"
+        << Explain();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // short because its window went, as here: that depends on how fast it ends.)
 #include "gametools/RegistryAccess.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramLogs.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -29,10 +31,11 @@ TEST(ScreensaverSettingsFileTest, AFullScreenRunLeavesTheFileAsItWas)
     const std::string settings =
         "i_aquarium_index 2\r\nr_graphics_auto_detected 1\r\nss_aquarium_index 4\r\nss_exit_mode 1\r\n";
     TestSupport::TempFolder home;
-    TestSupport::ScopedEnvironment homeVariable("HOME", home.Path().c_str());
-    TestSupport::ScopedEnvironment data("XDG_DATA_HOME", home.File("data").c_str());
-    TestSupport::ScopedEnvironment config("XDG_CONFIG_HOME", home.File("config").c_str());
+    const TestSupport::ProgramHome folders(home.Path(), home.File("data"), home.File("config"));
     const std::string userData = std::string("data/") + GameTools::MakerName + "/Saltmere/";
+    const auto explain = [&] {
+        return TestSupport::ProgramLogs::Explain(home.File(userData), {home.File("output.txt")});
+    };
     home.Write(userData + "Saltmere.ini", settings);
 
     platform::ForeignWindow host(320, 240);
@@ -45,13 +48,13 @@ TEST(ScreensaverSettingsFileTest, AFullScreenRunLeavesTheFileAsItWas)
            !(std::filesystem::exists(home.File(log)) &&
              home.Read(log).find("The screensaver has started") != std::string::npos))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(host.HasChild()) << home.Read("output.txt");
+    ASSERT_TRUE(host.HasChild()) << explain();
 
     // The host closes its window: the saver ends as after "exit".
     host.Destroy();
     int status = -1;
-    ASSERT_TRUE(saver.WaitForEnd(60000, status));
-    EXPECT_EQ(status, 0) << home.Read("output.txt");
+    ASSERT_TRUE(saver.WaitForEnd(60000, status)) << explain();
+    EXPECT_EQ(status, 0) << explain();
     EXPECT_EQ(home.Read(userData + "Saltmere.ini"), settings);
 }
 

@@ -47,6 +47,7 @@ protected:
         program = platform::ProgramFolder() + "/../dist/saltmere_saver";
         ASSERT_TRUE(std::filesystem::exists(program)) << program;
         ASSERT_NO_FATAL_FAILURE(WindowManagerFixture::SetUp());
+        outputs.push_back("saver.txt");
     }
 
     // Starts "saltmere_saver /c" over this settings file and waits until its
@@ -72,12 +73,12 @@ protected:
             window = desktop.FindWindow(GameTools::ProductName);
             return window != 0 || !saver->Running();
         }));
-        ASSERT_NE(window, 0u) << temp.Read("saver.txt");
+        ASSERT_NE(window, 0u) << Explain();
         const std::string log = UserFile("Saltmere Screensaver Config.html");
         ASSERT_TRUE(WaitFor([&] {
             return std::filesystem::exists(temp.File(log)) &&
                    temp.Read(log).find("The screensaver has started") != std::string::npos;
-        })) << temp.Read("saver.txt");
+        })) << "the log does not say it has started";
         // The window manager may still move the window it framed.
         uint64_t before = 0;
         int beforeLeft = -1, beforeTop = -1;
@@ -101,7 +102,8 @@ protected:
     {
         int status = -1;
         EXPECT_TRUE(saver->WaitForEnd(int(std::chrono::milliseconds(HangLimit).count()), status))
-            << "the settings window did not end";
+            << "the settings window did not end\n"
+            << Explain();
         return status;
     }
 
@@ -149,7 +151,7 @@ TEST_F(ScreensaverWindowManagerTest, TheExitRulesArrowAndDoneTakeClicksWhereTheW
     ASSERT_NO_FATAL_FAILURE(Click(ExitRuleRight));
     ASSERT_TRUE(WaitFor([&] { return Look(ExitRuleValue) != rule; })) << "the exit rule did not change";
     ASSERT_NO_FATAL_FAILURE(Click(DoneButton));
-    EXPECT_EQ(Ended(), 0) << temp.Read("saver.txt");
+    EXPECT_EQ(Ended(), 0) << Explain();
     EXPECT_EQ(Value(temp.Read(SettingsFile()), "ss_exit_mode"), "2");
 }
 
@@ -165,7 +167,7 @@ TEST_F(ScreensaverWindowManagerTest, TheClickThatTakesTheFocusFromAnotherWindowC
     ASSERT_TRUE(WaitFor([&] { return Look(ExitRuleValue) != rule; })) << "the exit rule did not change";
     ASSERT_NO_FATAL_FAILURE(FocusAnotherWindow());
     ASSERT_NO_FATAL_FAILURE(Click(DoneButton));
-    EXPECT_EQ(Ended(), 0) << temp.Read("saver.txt");
+    EXPECT_EQ(Ended(), 0) << Explain();
     EXPECT_EQ(Value(temp.Read(SettingsFile()), "ss_exit_mode"), "2");
 }
 
@@ -178,7 +180,7 @@ TEST_F(ScreensaverWindowManagerTest, AnUnreadableSettingsFileIsNeverWrittenOverA
     const std::string settings = "c_bat_speed 0.73\r\nzz_custom 5\r\nr_graphics_auto_detected 1\r\n";
     ASSERT_NO_FATAL_FAILURE(StartSettings(settings, true));
     ASSERT_NO_FATAL_FAILURE(Click(CancelButton));
-    EXPECT_EQ(Ended(), 0) << temp.Read("saver.txt");
+    EXPECT_EQ(Ended(), 0) << Explain();
     const auto mode = std::filesystem::status(temp.File(SettingsFile())).permissions();
     std::filesystem::permissions(temp.File(SettingsFile()), std::filesystem::perms::owner_read,
                                  std::filesystem::perm_options::add);
@@ -222,7 +224,7 @@ TEST_F(ScreensaverWindowManagerTest, CancelAndEscapeLeaveTheSettingsAsTheyWere)
             }
             ASSERT_TRUE(keyboard.Tap("Escape"));
         }
-        EXPECT_EQ(Ended(), 0) << temp.Read("saver.txt");
+        EXPECT_EQ(Ended(), 0) << Explain();
         EXPECT_EQ(Value(temp.Read(SettingsFile()), "ss_exit_mode"), "1");
     }
 }

@@ -1,10 +1,12 @@
 #include "tests/support/KilledWriter.h"
+#include "tests/support/ProgramLogs.h"
 
 #include "platform/folders/Folders.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <utility>
 
 namespace TestSupport {
@@ -32,14 +34,19 @@ bool KilledWriter::RunAndKill()
     const int delay = std::uniform_int_distribution<int>(0, 99)(random);
     const std::string writer = std::string(FolderVariable) + "='" + folder + "' " + MarkerVariable + "='" + marker +
                                "' '" + platform::ProgramPath() +
-                               "' --gtest_also_run_disabled_tests --gtest_filter=" + writerTest + " >/dev/null 2>&1";
+                               "' --gtest_also_run_disabled_tests --gtest_filter=" + writerTest + " >'" +
+                               markerFolder.File("writer.txt") + "' 2>&1";
     // The marker is waited for 30 s at most: a writer that never saves ends
     // the round all the same.
     const std::string command = writer + " & pid=$!; i=0; while [ ! -e '" + marker +
                                 "' ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done; sleep 0.0" +
                                 std::to_string(delay / 10) + std::to_string(delay % 10) + "; kill -9 $pid; wait";
     std::system(command.c_str());
-    return std::filesystem::exists(marker);
+    if (std::filesystem::exists(marker))
+        return true;
+    // What the writer said explains why it never saved.
+    std::cerr << ProgramLogs::Tail(markerFolder.File("writer.txt"));
+    return false;
 }
 
 const char* KilledWriter::WriterFolder()

@@ -4,10 +4,12 @@
 // windows, the window manager decides where a window goes and which window
 // has the focus, and the X server's own pointer and keyboard click and press
 // there. The program runs as a child over a home and user-data folder of the
-// test's own; what it shows is read from the screen.
+// test's own; what it shows is read from the screen. A wait that fails shows
+// the tails of the program's logs and of its output (Explain).
 #include "gametools/RegistryAccess.h"
 #include "tests/support/Deadline.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramLogs.h"
 #include "tests/support/TempFolder.h"
 
 #include "platform/seam/ChildProgram.h"
@@ -41,15 +43,17 @@ protected:
     // How long a state may take to come before the program counts as hung.
     static constexpr std::chrono::seconds HangLimit{60};
 
-    static bool WaitFor(const std::function<bool()>& state)
+    // Waits for the state; once the time is up, the failure carries what
+    // the program logged and wrote (Explain).
+    ::testing::AssertionResult WaitFor(const std::function<bool()>& state) const
     {
         Deadline deadline(HangLimit);
         while (!state()) {
             if (deadline.Passed())
-                return false;
+                return ::testing::AssertionFailure() << "nothing came in " << HangLimit.count() << " s\n" << Explain();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return true;
+        return ::testing::AssertionSuccess();
     }
 
     void SetUp() override
@@ -57,16 +61,26 @@ protected:
         ASSERT_TRUE(desktop.Available()) << "no X server";
         ASSERT_TRUE(pointer.Available() && keyboard.Available()) << "no X server with the test extension";
         ASSERT_FALSE(desktop.WindowManagerRuns()) << "the test's X server has a window manager already";
-        windowManager = std::make_unique<platform::ChildProgram>("/usr/bin/openbox", std::vector<std::string>{},
-                                                                 temp.File("openbox.txt"));
-        ASSERT_TRUE(WaitFor([&] { return desktop.WindowManagerRuns(); }))
-            << "openbox did not start: " << temp.Read("openbox.txt");
         userData = temp.File(std::string("data/") + GameTools::MakerName + "/Saltmere");
         std::filesystem::create_directories(userData);
+        outputs.push_back("openbox.txt");
+        windowManager = std::make_unique<platform::ChildProgram>("/usr/bin/openbox", std::vector<std::string>{},
+                                                                 temp.File("openbox.txt"));
+        ASSERT_TRUE(WaitFor([&] { return desktop.WindowManagerRuns(); })) << "openbox did not start";
     }
 
     // A file of the user-data folder, as the temporary folder names it.
     std::string UserFile(const std::string& name) const { return userData.substr(temp.Path().size() + 1) + "/" + name; }
+
+    // The tails of the program's logs and of the output files, for the
+    // message of a failed wait or of a program that ended badly.
+    std::string Explain() const
+    {
+        std::vector<std::string> files;
+        for (const std::string& output : outputs)
+            files.push_back(temp.File(output));
+        return ProgramLogs::Explain(userData, files);
+    }
 
     // A digest of what the screen shows in the box.
     static uint64_t Look(const ScreenBox& box)
@@ -156,15 +170,16 @@ protected:
     static constexpr int OtherSize = 80;
 
     TempFolder temp;
-    ScopedEnvironment home{"HOME", temp.File("home").c_str()};
-    ScopedEnvironment data{"XDG_DATA_HOME", temp.File("data").c_str()};
-    ScopedEnvironment config{"XDG_CONFIG_HOME", temp.File("config").c_str()};
+    ProgramHome folders{temp.File("home"), temp.File("data"), temp.File("config")};
     platform::ServerDesktop desktop;
     platform::ServerPointer pointer;
     platform::ServerKeyboard keyboard;
     std::unique_ptr<platform::ChildProgram> windowManager;
     std::unique_ptr<platform::ForeignWindow> other;
     std::string userData;
+    // The files of the test's folder that catch the output of the programs
+    // it started (the window manager's, and a test's program's).
+    std::vector<std::string> outputs;
     // Where Click last put the pointer, and whether a window of the test's
     // own took the focus since.
     int pointerX = -1, pointerY = -1;

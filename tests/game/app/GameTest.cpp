@@ -33,6 +33,7 @@
 #include "gametools/RegistryAccess.h"
 #include "tests/support/InstalledGame.h"
 #include "tests/support/PngPicture.h"
+#include "tests/support/ProgramLogs.h"
 #include "tests/support/ScopedSeam.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/LevelsData.h"
@@ -571,19 +572,27 @@ namespace {
 
 // "run.sh" in the home folder: starts the program there as a user starts it,
 // asks it to close (SIGTERM) once its log shows the level lists read, and
-// leaves its exit code in "rc.txt". The last run's log goes first: read
-// before the program has replaced it, it would ask too early.
+// leaves its exit code in "rc.txt" and its output in "output.txt". The last
+// run's log goes first: read before the program has replaced it, it would ask
+// too early.
 void WriteRunScript(const TestSupport::TempFolder& home, const std::string& program)
 {
     const std::string log = home.File("data/Brindlecraft/Saltmere/Saltmere.html");
     const std::string script = "rm -f '" + log + "'; cd '" + home.Path() + "' && HOME='" + home.Path() +
                                "' XDG_DATA_HOME='" + home.File("data") + "' XDG_CONFIG_HOME='" + home.File("config") +
-                               "' SDL_AUDIODRIVER=dummy '" + program +
-                               "' & p=$!; i=0; while ! grep -q 'Level Manager' '" + log +
+                               "' SDL_AUDIODRIVER=dummy '" + program + "' >'" + home.File("output.txt") +
+                               "' 2>&1 & p=$!; i=0; while ! grep -q 'Level Manager' '" + log +
                                "' 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; sleep 0.3; kill "
                                "-TERM $p; wait $p; echo $? > '" +
                                home.File("rc.txt") + "'";
     home.Write("run.sh", script + "\n");
+}
+
+// The tails of the program's logs and of the file that caught its output,
+// which explain a run that went wrong.
+std::string Explain(const TestSupport::TempFolder& home, const std::string& output)
+{
+    return TestSupport::ProgramLogs::Explain(home.File("data/Brindlecraft/Saltmere"), {home.File(output)});
 }
 
 } // namespace
@@ -599,9 +608,9 @@ TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
     home.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
     WriteRunScript(home, program);
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
-    EXPECT_EQ(home.Read("rc.txt"), "0\n");
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "output.txt");
     const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
-    EXPECT_NE(text.find("Level Manager: Found"), std::string::npos);
+    EXPECT_NE(text.find("Level Manager: Found"), std::string::npos) << Explain(home, "output.txt");
     EXPECT_NE(text.find("Saltmere Log end"), std::string::npos);
     EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(home.File("data/Brindlecraft/Saltmere/Saltmere.ini")));
@@ -632,7 +641,7 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     };
 
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
-    EXPECT_EQ(home.Read("rc.txt"), "0\n");
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "output.txt");
     const std::vector<std::string> first = warnings();
     for (const char* name :
          {"s_volume", "ss_exit_mode", "sc_take_screenshot_format", "c_bat_speed", "g_music_volume", "g_sound_volume"})
@@ -649,7 +658,7 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     EXPECT_EQ(mended.find("99999999999"), std::string::npos) << mended;
 
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
-    EXPECT_EQ(home.Read("rc.txt"), "0\n");
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "output.txt");
     const std::vector<std::string> second = warnings();
     EXPECT_TRUE(second.empty()) << second.front();
     EXPECT_EQ(home.Read(settings), mended);
@@ -685,7 +694,7 @@ TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
     std::filesystem::permissions(home.File(settings), std::filesystem::perms::owner_read,
                                  std::filesystem::perm_options::add);
 
-    EXPECT_EQ(home.Read("rc.txt"), "0\n") << home.Read("stderr.txt");
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "stderr.txt");
     EXPECT_EQ(home.Read(settings), bytes);
     EXPECT_EQ(mode, std::filesystem::perms::owner_write);
     // Once on standard error, naming the file; once in the log.
@@ -695,7 +704,7 @@ TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
     EXPECT_EQ(first, said.rfind("Saltmere: Settings file \"")) << said;
     EXPECT_NE(said.find("Saltmere.ini\" cannot be read (Permission denied)"), std::string::npos) << said;
     const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
-    EXPECT_NE(text.find("Level Manager: Found"), std::string::npos);
+    EXPECT_NE(text.find("Level Manager: Found"), std::string::npos) << Explain(home, "stderr.txt");
     EXPECT_NE(text.find("cannot be read"), std::string::npos);
     EXPECT_EQ(text.find("cannot be read"), text.rfind("cannot be read")) << "said once";
     EXPECT_FALSE(std::filesystem::exists(home.File(settings + ".new")));
@@ -738,7 +747,7 @@ TEST(GameProgram, OnAFullDiskTheOldFilesStayAndTheFailedSaveIsSaidOnce)
     std::system(("umount '" + home.File("data") + "'").c_str());
 
     ASSERT_EQ(ran, 0);
-    EXPECT_EQ(home.Read("rc.txt"), "0\n");
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << home.Read("stderr.txt");
     EXPECT_EQ(stored, settings);
     EXPECT_EQ(log, "the last run's log");
     EXPECT_TRUE(leftovers.empty()) << leftovers.front();

@@ -41,6 +41,7 @@ protected:
         program = platform::ProgramFolder() + "/../dist/saltmere";
         ASSERT_TRUE(std::filesystem::exists(program)) << program;
         ASSERT_NO_FATAL_FAILURE(WindowManagerFixture::SetUp());
+        outputs.push_back("game.txt");
     }
 
     // Starts the game windowed on its first start (no profile yet) and waits
@@ -54,12 +55,12 @@ protected:
             window = desktop.FindWindow(GameTools::ProductName);
             return window != 0 || !game->Running();
         }));
-        ASSERT_NE(window, 0u) << temp.Read("game.txt");
+        ASSERT_NE(window, 0u) << Explain();
         const std::string log = UserFile("Saltmere.html");
         ASSERT_TRUE(WaitFor([&] {
             return !game->Running() || temp.Read(log).find("Level Manager: Found") != std::string::npos;
-        })) << temp.Read("game.txt");
-        ASSERT_TRUE(game->Running()) << temp.Read("game.txt");
+        })) << "the log does not show the level lists read";
+        ASSERT_TRUE(game->Running()) << Explain();
         ASSERT_TRUE(desktop.ScreenOrigin(window, left, top));
         // The loading screen stands while the game loads; then it fades out
         // and the welcome window fades in where the loading screen was.
@@ -72,7 +73,7 @@ protected:
             WaitUntilStill(OnScreen(WelcomeExit), 3, welcome);
             return welcome != loading;
         }));
-        ASSERT_TRUE(game->Running()) << temp.Read("game.txt");
+        ASSERT_TRUE(game->Running()) << Explain();
         SavePicture("game_window_manager_welcome.png");
     }
 
@@ -115,7 +116,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] {
             return !game->Running() || (desktop.FocusWindow() == window && Look(button) == before);
         })) << "the game's window did not come back";
-        ASSERT_TRUE(game->Running()) << temp.Read("game.txt");
+        ASSERT_TRUE(game->Running()) << Explain();
     }
 
     // The screen as it is, left in the build folder.
@@ -155,8 +156,9 @@ TEST_F(GameWindowManagerTest, AfterAnotherWindowHadTheFocusTheFirstClickCounts)
     ASSERT_NO_FATAL_FAILURE(LeaveAndComeBack(OnScreen(LeaveYes)));
     ASSERT_NO_FATAL_FAILURE(Click(OnScreen(LeaveYes), *game));
     int status = -1;
-    EXPECT_TRUE(game->WaitForEnd(int(std::chrono::milliseconds(HangLimit).count()), status)) << "the game did not end";
-    EXPECT_EQ(status, 0) << temp.Read("game.txt");
+    EXPECT_TRUE(game->WaitForEnd(int(std::chrono::milliseconds(HangLimit).count()), status)) << "the game did not end\n"
+                                                                                             << Explain();
+    EXPECT_EQ(status, 0) << Explain();
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 // wraps long lines with a backslash, a line end and tabs, and the entry
 // must still run the screensaver when the host starts it with /bin/sh.
 #include "game/menus/ScreensaverDefaultSetter.h"
+#include "gametools/RegistryAccess.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramLogs.h"
 #include "tests/support/TempFolder.h"
 
 #include "platform/folders/Folders.h"
@@ -92,12 +95,14 @@ TEST_F(ScreensaverHostRewriteTest, TheEntryRunsTheProgramAfterTheHostsSettingsPr
     ASSERT_EQ(setter.SetAsDefault(), ScreensaverDefaultSetter::Done) << setter.error;
 
     // The host's settings program, run as its user, writes the file anew as
-    // soon as another display program is chosen in its list.
+    // soon as another display program is chosen in its list. Its user
+    // folders are in its home, whatever the caller of the test has set.
     ASSERT_EQ(Shell("if [ \"$(id -u)\" = 0 ]; then id $U >/dev/null 2>&1 || useradd -M -d \"$H\" -s /bin/sh $U || "
                     "exit 1; fi\n"
                     "xhost +SI:localuser:$U >/dev/null || exit 1\n"
                     "chown -R $U \"$H\" || exit 1\n"
-                    "$R sh -c 'echo $$ > \"$0/settings.pid\"; exec env HOME=\"$0\" DISPLAY=\"$1\" "
+                    "$R sh -c 'echo $$ > \"$0/settings.pid\"; exec env HOME=\"$0\" XDG_DATA_HOME=\"$0/.local/share\" "
+                    "XDG_CONFIG_HOME=\"$0/.config\" DISPLAY=\"$1\" "
                     "xscreensaver-settings' \"$H\" \"$DISPLAY\" > '" +
                     temp.File("settings.txt") + "' 2>&1 &"),
               0);
@@ -139,13 +144,20 @@ TEST_F(ScreensaverHostRewriteTest, TheEntryRunsTheProgramAfterTheHostsSettingsPr
     ASSERT_NE(preview.Id(), 0u);
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(preview.Id()));
+    // The saver's user folders are the test's own.
+    const TestSupport::ProgramHome folders(temp.File("saver home"), temp.File("saver home/data"),
+                                           temp.File("saver home/config"));
+    const auto explain = [&] {
+        return TestSupport::ProgramLogs::Explain(temp.File("saver home/data/") + GameTools::MakerName + "/Saltmere",
+                                                 {temp.File("saver.txt")});
+    };
     platform::ChildProgram saver("/bin/sh", {"-c", "exec " + command + " --window-id " + id}, temp.File("saver.txt"));
-    ASSERT_TRUE(WaitFor([&] { return preview.HasChild() || !saver.Running(); })) << temp.Read("saver.txt");
-    EXPECT_TRUE(preview.HasChild()) << command << "\n" << temp.Read("saver.txt");
+    ASSERT_TRUE(WaitFor([&] { return preview.HasChild() || !saver.Running(); })) << explain();
+    EXPECT_TRUE(preview.HasChild()) << command << "\n" << explain();
     preview.Destroy();
     int status = -1;
-    EXPECT_TRUE(saver.WaitForEnd(60000, status));
-    EXPECT_EQ(status, 0) << temp.Read("saver.txt");
+    EXPECT_TRUE(saver.WaitForEnd(60000, status)) << explain();
+    EXPECT_EQ(status, 0) << explain();
 
     // Chosen again, the entry the host wrapped is found and replaced, not
     // added a second time.
