@@ -190,8 +190,9 @@ void Profile::WriteResults(FileBinary& file, const std::vector<LevelResult>& res
 void Profile::Load()
 {
     // Nothing in a file the user may not open is known to be wrong: it stays
-    // where it is, and the user is told why it was left out.
-    const std::string reason = SharedUserFile::NotReadableReason(*fileManager, GetFilePath(""));
+    // where it is, and the user is told why it was left out. (A read again
+    // before a save only logs the failure, as for any other.)
+    const std::string reason = logMends ? SharedUserFile::NotReadableReason(*fileManager, GetFilePath("")) : "";
     if (!reason.empty()) {
         const std::string host = SharedUserFile::HostPath(*fileManager, GetFilePath(""));
         log->SaveError(host,
