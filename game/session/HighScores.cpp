@@ -45,7 +45,7 @@ HighScores::HighScores(const std::string& userDataFolder, VantorEngine::Log* log
 {
     UserDataLock lock(UserDataFolder);
     StoredTable stored;
-    std::string problem;
+    SharedUserFile::Problem problem;
     switch (ReadFile(stored, problem)) {
     case ReadResult::Read:
         Take(stored);
@@ -89,7 +89,7 @@ const HighScoreEntry* HighScores::AddEntry(uint32_t score, const std::u16string&
     // Another running game may have added scores since we read the file.
     if (!fileBlocked) {
         StoredTable stored;
-        std::string problem;
+        SharedUserFile::Problem problem;
         switch (ReadFile(stored, problem)) {
         case ReadResult::Read:
             Take(stored);
@@ -134,7 +134,7 @@ void HighScores::Take(StoredTable& stored)
     nextSerial = std::max(nextSerial, stored.nextSerial);
 }
 
-HighScores::ReadResult HighScores::ReadFile(StoredTable& stored, std::string& problem) const
+HighScores::ReadResult HighScores::ReadFile(StoredTable& stored, SharedUserFile::Problem& problem) const
 {
     const ReadResult result = SharedUserFile::Read(
         log, fileManager, FilePath(), Magic, Version, [&](FileBinary& file) { ReadEntries(file, stored); }, problem);
@@ -190,7 +190,7 @@ void HighScores::ReadEntries(FileBinary& file, StoredTable& stored) const
     }
 }
 
-bool HighScores::MoveAside(const std::string& problem)
+bool HighScores::MoveAside(const SharedUserFile::Problem& problem)
 {
     if (SharedUserFile::KeepAside(log, fileManager, FilePath(), problem, "High-score table", "a new table is written",
                                   "the table is not saved"))

@@ -78,14 +78,14 @@ private:
     };
     using ReadResult = SharedUserFile::ReadResult;
 
-    ReadResult ReadFile(StoredTable& stored, std::string& problem) const;
+    ReadResult ReadFile(StoredTable& stored, SharedUserFile::Problem& problem) const;
     void ReadEntries(VantorEngine::FileBinary& file, StoredTable& stored) const;
     // Scores outside 0 to MostScore become 0 (and the table is put back in
     // order), a next serial not above the entries' follows them; each change
     // is logged.
     void CheckNumbers(StoredTable& stored) const;
     void Take(StoredTable& stored);
-    bool MoveAside(const std::string& problem);
+    bool MoveAside(const SharedUserFile::Problem& problem);
     bool WriteFile();
 };
 

@@ -189,6 +189,16 @@ void Profile::WriteResults(FileBinary& file, const std::vector<LevelResult>& res
 
 void Profile::Load()
 {
+    // Nothing in a file the user may not open is known to be wrong: it stays
+    // where it is, and the user is told why it was left out. (A read again
+    // before a save only logs the failure, as for any other.)
+    const std::string reason = logMends ? SharedUserFile::NotReadableReason(*fileManager, GetFilePath("")) : "";
+    if (!reason.empty()) {
+        const std::string host = SharedUserFile::HostPath(*fileManager, GetFilePath(""));
+        log->SaveError(host,
+                       "Profile \"" + host + "\" is not readable (" + reason + "); it is kept as it is and left out");
+        throw VantorEngine::Error("");
+    }
     GameTools::CheckedFile checked(fileManager, Magic, Version);
     try {
         checked.Open(0, GetFilePath(""));

@@ -47,7 +47,8 @@ public:
             const std::string& userDataFolder);
     // Loads "usersdata\profiles\" + fileName. A file that cannot be read
     // (missing, another format or version, damaged) is logged and raises a
-    // plain Error with an empty message.
+    // plain Error with an empty message; one the user may not open is said
+    // once on standard error too, with the system's reason.
     Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& fileName,
             const std::string& userDataFolder);
     virtual ~Profile();

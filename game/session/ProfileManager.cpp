@@ -53,7 +53,7 @@ ProfileManager::ProfileManager(const std::string& userDataFolder, VantorEngine::
     RemoveUnfinishedSaves();
 
     StoredList stored;
-    std::string problem;
+    SharedUserFile::Problem problem;
     bool writeAnew = false;
     switch (ReadListFile(stored, problem)) {
     case ReadResult::Read:
@@ -128,7 +128,7 @@ void ProfileManager::RemoveUnfinishedSaves() const
     }
 }
 
-ProfileManager::ReadResult ProfileManager::ReadListFile(StoredList& stored, std::string& problem) const
+ProfileManager::ReadResult ProfileManager::ReadListFile(StoredList& stored, SharedUserFile::Problem& problem) const
 {
     return SharedUserFile::Read(
         log, fileManager, ListFilePath(), Magic, Version, [&](FileBinary& file) { ReadRecords(file, stored); },
@@ -181,7 +181,7 @@ void ProfileManager::DropUnusableTimes(StoredList& stored) const
                  stages.end());
 }
 
-bool ProfileManager::MoveAside(const std::string& problem)
+bool ProfileManager::MoveAside(const SharedUserFile::Problem& problem)
 {
     if (SharedUserFile::KeepAside(log, fileManager, ListFilePath(), problem, "Profile list", "a new list is written",
                                   "the list is not saved"))
@@ -195,7 +195,7 @@ bool ProfileManager::RefreshFromDisk()
     if (listFileBlocked)
         return false;
     StoredList stored;
-    std::string problem;
+    SharedUserFile::Problem problem;
     switch (ReadListFile(stored, problem)) {
     case ReadResult::Read:
         MergeTimes(stored);

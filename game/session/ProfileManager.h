@@ -9,8 +9,8 @@
 // user-data lock and re-reads the list file before it writes, so best times
 // the other program stored meanwhile are kept. A list file that cannot be
 // read is never overwritten: it is moved aside under a name that says why
-// (".damaged" or ".newer"), and when even that fails the list is not written
-// at all. Saves that fail are logged and reported by their result and by
+// (".damaged", ".newer", or ".unreadable" when it could not be opened at
+// all), and when even that fails the list is not written at all. Saves that fail are logged and reported by their result and by
 // saveError; the program goes on.
 #include "game/session/BestLevelTime.h"
 #include "game/session/BestStageTime.h"
@@ -111,7 +111,7 @@ private:
     // the user-data lock, which the other program holds while it saves.
     void RemoveUnfinishedSaves() const;
     Profile* FindActive(const std::u16string& name) const;
-    ReadResult ReadListFile(StoredList& stored, std::string& problem) const;
+    ReadResult ReadListFile(StoredList& stored, SharedUserFile::Problem& problem) const;
     void ReadRecords(VantorEngine::FileBinary& file, StoredList& stored) const;
     // Best times no level or stage can take (not finite, below the shortest
     // time) are dropped with a warning: nobody could ever beat them.
@@ -119,7 +119,7 @@ private:
     // Reads the file for a change: merges its best times into ours. An
     // unreadable file is moved aside; false when it could not be.
     bool RefreshFromDisk();
-    bool MoveAside(const std::string& problem);
+    bool MoveAside(const SharedUserFile::Problem& problem);
     bool WriteListFile();
     void MergeTimes(const StoredList& stored);
     BestLevelTime* FindLevelTime(int32_t stage, int32_t level);

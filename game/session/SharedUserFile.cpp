@@ -10,6 +10,8 @@
 #include "gametools/CheckedFile.h"
 #include "platform/folders/HostPath.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -19,10 +21,17 @@ namespace Corvalid {
 SharedUserFile::ReadResult SharedUserFile::Read(VantorEngine::Log* log, VantorEngine::FileManager* fileManager,
                                                 const std::string& path, const char* magic, int32_t version,
                                                 const std::function<void(VantorEngine::FileBinary&)>& readBody,
-                                                std::string& problem)
+                                                Problem& problem)
 {
     if (!VantorEngine::FileExists(fileManager->FullPath(path)))
         return ReadResult::Missing;
+    // A file the user may not read is whole as far as anyone knows: it is
+    // not called damaged, and KeepAside says why it was not read.
+    problem.reason = NotReadableReason(*fileManager, path);
+    if (!problem.reason.empty()) {
+        problem.kind = "unreadable";
+        return ReadResult::Unreadable;
+    }
     GameTools::CheckedFile checked(fileManager, magic, version);
     try {
         checked.Open(0, path);
@@ -36,7 +45,7 @@ SharedUserFile::ReadResult SharedUserFile::Read(VantorEngine::Log* log, VantorEn
 
     // A file of our own format with a higher version comes from a newer
     // program: it is told apart so that nobody mistakes it for damage.
-    problem = "damaged";
+    problem.kind = "damaged";
     try {
         std::unique_ptr<VantorEngine::FileBinary> raw(fileManager->OpenBinary(path, false, false));
         VantorEngine::FileHeader header{};
@@ -44,7 +53,7 @@ SharedUserFile::ReadResult SharedUserFile::Read(VantorEngine::Log* log, VantorEn
         raw->Read(static_cast<int32_t>(sizeof header), &header, &got);
         if (got == static_cast<int32_t>(sizeof header) && std::memcmp(header.magic, magic, 5) == 0 &&
             header.version > version)
-            problem = "newer";
+            problem.kind = "newer";
     } catch (const VantorEngine::FileError&) {}
     return ReadResult::Unreadable;
 }
@@ -73,27 +82,50 @@ bool SharedUserFile::Write(VantorEngine::Log* log, VantorEngine::FileManager* fi
 }
 
 bool SharedUserFile::KeepAside(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
-                               const std::string& problem, const std::string& what, const std::string& fresh,
+                               const Problem& problem, const std::string& what, const std::string& fresh,
                                const std::string& unsaved)
 {
     namespace fs = std::filesystem;
     const std::string host = HostPath(*fileManager, path);
     // Earlier copies kept aside stay: the first free name is taken.
-    std::string suffix = "." + problem;
+    std::string suffix = "." + problem.kind;
     std::error_code error;
     for (int number = 2; fs::exists(host + suffix, error) && number < 1000; ++number)
-        suffix = "." + problem + "." + std::to_string(number);
+        suffix = "." + problem.kind + "." + std::to_string(number);
+    bool moved = false;
     if (!fs::exists(host + suffix, error)) {
         fs::rename(host, host + suffix, error);
-        if (!error) {
-            log->Warning(what + " \"" + path + "\" could not be read (" + problem + "); kept as \"" + path + suffix +
-                         "\", " + fresh);
-            return true;
-        }
+        moved = !error;
     }
-    log->Error(what + " \"" + path + "\" could not be read (" + problem +
+    if (problem.kind == "unreadable") {
+        const std::string said = what + " \"" + host + "\" is not readable (" + problem.reason + ")";
+        if (moved)
+            log->SaveError(host, said + "; kept as \"" + host + suffix + "\", " + fresh);
+        else
+            log->SaveError(host, said + " nor could it be moved aside; it is kept as it is and " + unsaved);
+        return moved;
+    }
+    if (moved) {
+        log->Warning(what + " \"" + path + "\" could not be read (" + problem.kind + "); kept as \"" + path + suffix +
+                     "\", " + fresh);
+        return true;
+    }
+    log->Error(what + " \"" + path + "\" could not be read (" + problem.kind +
                ") nor moved aside; it is left as it is and " + unsaved);
     return false;
+}
+
+std::string SharedUserFile::NotReadableReason(const VantorEngine::FileManager& fileManager, const std::string& path)
+{
+    const std::string host = HostPath(fileManager, path);
+    errno = 0;
+    std::FILE* probe = std::fopen(host.c_str(), "rb");
+    if (probe) {
+        std::fclose(probe);
+        return std::string();
+    }
+    const int reason = errno;
+    return reason == 0 || reason == ENOENT ? std::string() : std::string(std::strerror(reason));
 }
 
 std::string SharedUserFile::Explained(const VantorEngine::Error& error)

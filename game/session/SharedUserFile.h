@@ -20,13 +20,21 @@ class SharedUserFile {
 public:
     enum class ReadResult { Read, Missing, Unreadable };
 
+    // Why a file was not read. `kind` is also the ending of the name it is
+    // kept aside under: "unreadable" when it could not be opened at all (the
+    // system's reason in `reason`), "newer" when its header names a higher
+    // version of its format, else "damaged" (it was read and found broken).
+    struct Problem {
+        std::string kind;
+        std::string reason;
+    };
+
     // Reads the typed file at `path` (below the file manager's base) with
-    // `readBody` after its checked header. An unreadable file logs its error
-    // and sets `problem` to "newer" when its header names a higher version of
-    // this format, else to "damaged".
+    // `readBody` after its checked header. A file that is there but cannot be
+    // opened is left for KeepAside to report; a broken one logs its error.
     static ReadResult Read(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
                            const char* magic, int32_t version,
-                           const std::function<void(VantorEngine::FileBinary&)>& readBody, std::string& problem);
+                           const std::function<void(VantorEngine::FileBinary&)>& readBody, Problem& problem);
 
     // Writes the typed file at `path` with `writeBody` after its header,
     // beside the old one and renamed over it. A failure is logged as
@@ -37,13 +45,20 @@ public:
                       const std::function<void(VantorEngine::FileBinary&)>& writeBody, const std::string& what,
                       std::string& saveError);
 
-    // Renames an unreadable file to "<name>.<problem>" (then ".2", ".3" ...),
-    // with a warning naming `what` ("Profile list") and `fresh` ("a new list
-    // is written"). False, with an error line, when it could not be moved: the
-    // caller must then leave the file alone.
+    // Renames a file that was not read to "<name>.<kind>" (then ".2", ".3"
+    // ...), with a warning naming `what` ("Profile list") and `fresh` ("a new
+    // list is written"). False, with an error line, when it could not be
+    // moved: the caller must then leave the file alone. A file that could not
+    // be opened is said once on standard error as well, with the system's
+    // reason and the name it is kept under, since nothing in it is damaged.
     static bool KeepAside(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
-                          const std::string& problem, const std::string& what, const std::string& fresh,
+                          const Problem& problem, const std::string& what, const std::string& fresh,
                           const std::string& unsaved);
+
+    // The system's reason ("Permission denied") why the file at `path`, which
+    // is on disk, cannot be opened for reading; empty when it can or when it
+    // is not on disk.
+    static std::string NotReadableReason(const VantorEngine::FileManager& fileManager, const std::string& path);
 
     // The error's message with the system's reason when it has one.
     static std::string Explained(const VantorEngine::Error& error);

@@ -1,0 +1,129 @@
+// The game run by an ordinary user whose profile, profile list or high-score
+// table is there but may not be read (mode 200, as a run with sudo or a
+// mistaken chmod leaves it). Nothing in such a file is known to be wrong: the
+// game says once on standard error and once in its log that it is not
+// readable, with the system's reason and the name the file is kept under,
+// calls nothing damaged, and keeps every byte of it. Run as root, the program
+// runs under the unprivileged account "nobody": root may read every file.
+#include "platform/folders/Folders.h"
+#include "tests/support/TempFolder.h"
+#include "tools/contentkit/writers/HighScoresWriter.h"
+#include "tools/contentkit/writers/ProfileListWriter.h"
+#include "tools/contentkit/writers/ProfileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// How often the text occurs in the whole.
+size_t Count(const std::string& whole, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = whole.find(text); at != std::string::npos; at = whole.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// One file of the user-data folder made unreadable: the file and the name
+// the game keeps it under, both below the user-data folder, and its bytes.
+struct Row {
+    const char* what;
+    std::string file;
+    std::string bytes;
+    std::string kept;
+};
+
+// Runs the game once with the row's file at mode 200 and checks what it said
+// and what it kept.
+void RunWithUnreadable(const std::string& program, const Row& row)
+{
+    TestSupport::TempFolder home;
+    const std::string folder = "data/Brindlecraft/Saltmere/";
+    const std::string users = folder + "usersdata/";
+    home.Write(users + row.file, row.bytes);
+    // The home folder, the program, the file, the launcher and the file's
+    // name are $1 to $5. The game has read the file once its log names it.
+    home.Write("run.sh", "H=$1\n"
+                         "chmod 200 \"$3\" || exit 1\n"
+                         "L=\"$H/" +
+                             folder +
+                             "Saltmere.html\"\n"
+                             "\"$4\" \"$H\" \"$2\" 2>\"$H/stderr.txt\" & p=$!\n"
+                             "i=0; while ! grep -qF \"$5\" \"$L\" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; "
+                             "i=$((i+1)); done\n"
+                             "kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
+    const std::string name = row.file.substr(row.file.find_last_of('/') + 1);
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program + "' '" +
+                           home.File(users + row.file) + "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged' '" +
+                           name + "'")
+                              .c_str()),
+              0);
+    const std::string kept = home.File(users + row.kept);
+    ASSERT_TRUE(std::filesystem::exists(kept)) << kept;
+    const auto mode = std::filesystem::status(kept).permissions();
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << home.Read("stderr.txt");
+    EXPECT_EQ(home.Read(users + row.kept), row.bytes);
+    EXPECT_EQ(mode, std::filesystem::perms::owner_write);
+    // A list kept aside gives way to a fresh one the game can read.
+    if (row.kept != row.file) {
+        const auto fresh = std::filesystem::status(home.File(users + row.file)).permissions();
+        EXPECT_NE(fresh & std::filesystem::perms::owner_read, std::filesystem::perms::none);
+    }
+
+    const std::string said = home.Read("stderr.txt");
+    const std::string log = home.Read(folder + "Saltmere.html");
+    for (const auto& [where, text] : {std::pair<const char*, const std::string&>{"standard error", said},
+                                      std::pair<const char*, const std::string&>{"log", log}}) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(Count(text, "is not readable (Permission denied)"), 1u) << text;
+        EXPECT_NE(text.find("\"" + kept + "\""), std::string::npos) << text;
+        EXPECT_EQ(Lower(text).find("damaged"), std::string::npos) << text;
+    }
+}
+
+} // namespace
+
+TEST(UnreadableUserFiles, AreSaidNotReadableWithTheReasonAndKeptWhole)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+
+    ContentKit::ProfileRecord profile;
+    profile.name = u"Ann";
+    profile.reachedStage = 2;
+    ContentKit::ProfileListRecord list;
+    list.activeName = u"Ann";
+    list.levelTimes.push_back({1, 3, 42.5f, u"Ann"});
+    ContentKit::HighScoresRecord table;
+    table.nextSerial = 2;
+    table.entries.push_back({u"Ann", 5120, 1});
+
+    // A profile stays where it is and is left out; a list is kept aside and
+    // written anew.
+    const std::vector<Row> rows = {
+        {"a profile", "profiles/ann_12345678.prf", ContentKit::WriteProfile(profile), "profiles/ann_12345678.prf"},
+        {"the profile list", "profiles.pmf", ContentKit::WriteProfileList(list), "profiles.pmf.unreadable"},
+        {"the high-score table", "highscores.hsf", ContentKit::WriteHighScores(table), "highscores.hsf.unreadable"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RunWithUnreadable(program, row);
+    }
+}
