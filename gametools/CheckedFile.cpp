@@ -4,6 +4,7 @@
 #include "engine/core/FileError.h"
 #include "engine/core/FileHeader.h"
 #include "engine/core/FileManager.h"
+#include "platform/folders/HostPath.h"
 #include "platform/folders/SafeFileWriter.h"
 
 #include <cerrno>
@@ -37,7 +38,7 @@ void CheckedFile::Open(int32_t openMode, const std::string& fileName)
     if (mode == 1) {
         auto starting = std::make_unique<platform::SafeFileWriter>(fileManager->HostPath(name));
         if (!starting->Begin())
-            throw FileError("Failed to open \"" + name + "\" file", starting->Error());
+            throw FileError("Failed to open \"" + platform::ToShownPath(name) + "\" file", starting->Error());
         file = fileManager->OpenBinary(starting->TemporaryPath(), true, false);
         writer = std::move(starting);
         // The size is not known yet: Close writes the header again.
@@ -61,13 +62,14 @@ void CheckedFile::CheckHeader()
 {
     FileHeader header;
     file->Read(sizeof header, &header);
-    const std::string formatError = "Incorrect + \"" + name + "\" file format";
+    const std::string formatError = "Incorrect + \"" + platform::ToShownPath(name) + "\" file format";
     if (std::memcmp(header.magic, magic, sizeof header.magic) != 0)
         throw FileError(formatError);
     if (header.totalSize != static_cast<uint32_t>(file->size))
         throw FileError(formatError);
     if (header.version != version)
-        throw FileError("Incorrect \"" + name + "\" format version, current is " + std::to_string(version));
+        throw FileError("Incorrect \"" + platform::ToShownPath(name) + "\" format version, current is " +
+                        std::to_string(version));
 }
 
 void CheckedFile::Close()
@@ -100,8 +102,8 @@ void CheckedFile::FinishWriting()
 
     // The size is the file's length: everything written, header included.
     const uint32_t totalSize = static_cast<uint32_t>(closing->size);
-    const std::string writeError =
-        "Failed to write " + std::to_string(totalSize) + " bytes from \"" + closing->path + "\" file";
+    const std::string writeError = "Failed to write " + std::to_string(totalSize) + " bytes from \"" +
+                                   platform::ToShownPath(closing->path) + "\" file";
     try {
         closing->Seek(0, 0);
         WriteHeader(*closing, totalSize);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/gui/GUIFont.h"
 #include "gametools/GUIHelper.h"
+#include "platform/folders/HostPath.h"
 
 #include <memory>
 
@@ -32,16 +33,17 @@ void Fonts::ReadTable(VantorEngine::Log* log, VantorEngine::FileManager* fileMan
         // The count is checked before anything is sized by it: the windows
         // index the table without looking.
         if (count < RequiredFontCount || count > MaxFontCount)
-            log->Fatal("The fonts file \"" + path + "\" gives " + std::to_string(count) + " fonts; the game needs " +
-                       std::to_string(RequiredFontCount) + " to " + std::to_string(MaxFontCount));
+            log->Fatal("The fonts file \"" + platform::ToShownPath(path) + "\" gives " + std::to_string(count) +
+                       " fonts; the game needs " + std::to_string(RequiredFontCount) + " to " +
+                       std::to_string(MaxFontCount));
         defaultFont = file->ReadInt();
         descriptions.resize(size_t(count));
         for (int32_t i = 0; i < count; ++i) {
             FontDescription& description = descriptions[size_t(i)];
             if (!file->ReadToken(description.fontFile) || !file->ReadToken(description.picture) ||
                 !file->ReadToken(description.opacityPicture))
-                log->Fatal("The fonts file \"" + path + "\" ends after " + std::to_string(i) + " of its " +
-                           std::to_string(count) + " fonts");
+                log->Fatal("The fonts file \"" + platform::ToShownPath(path) + "\" ends after " + std::to_string(i) +
+                           " of its " + std::to_string(count) + " fonts");
             description.height = file->ReadFloat();
             description.defaultAdvance = file->ReadFloat();
             description.spacing = file->ReadFloat();
@@ -63,8 +65,8 @@ Fonts::~Fonts()
 void Fonts::CreateFont(int32_t number)
 {
     if (number < 0 || size_t(number) >= fonts.size())
-        engine->log->Fatal("Font " + std::to_string(number) + " was asked for, but \"" + path + "\" describes " +
-                           std::to_string(fonts.size()) + " fonts");
+        engine->log->Fatal("Font " + std::to_string(number) + " was asked for, but \"" + platform::ToShownPath(path) +
+                           "\" describes " + std::to_string(fonts.size()) + " fonts");
     if (fonts[size_t(number)])
         return;
     const FontDescription& description = descriptions[size_t(number)];

@@ -6,6 +6,7 @@
 #include "engine/core/FileError.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ void SoundBuffer::Load(SoundBuffer* source)
         return;
     }
     if (dataSize == 0 || !ReadChunk(0, dataSize))
-        log->Error("\"" + name + "\" sound file - incorrect format");
+        log->Error("\"" + platform::ToShownPath(name) + "\" sound file - incorrect format");
     delete reader;
     reader = nullptr;
     std::vector<uint8_t>().swap(staging);
@@ -76,7 +77,7 @@ void SoundBuffer::OpenReader(SoundBuffer* source)
             else if (extension == "ogg")
                 reader = new SoundFileReaderOGG(log, memoryManager, fileManager, name);
             else
-                log->Error("Failed to load \"" + name + "\" sound file - unknown type");
+                log->Error("Failed to load \"" + platform::ToShownPath(name) + "\" sound file - unknown type");
         } catch (const FileError& error) {
             log->Error(error.message);
         }

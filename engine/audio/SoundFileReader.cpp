@@ -3,6 +3,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "engine/core/FileManager.h"
+#include "platform/folders/HostPath.h"
 
 namespace VantorEngine {
 
@@ -34,7 +35,7 @@ void SoundFileReader::ReleaseFile()
 
 void SoundFileReader::Fail(const char* reason) const
 {
-    throw FileError("Failed to load \"" + path + "\" sound file - " + reason);
+    throw FileError("Failed to load \"" + platform::ToShownPath(path) + "\" sound file - " + reason);
 }
 
 } // namespace VantorEngine

@@ -3,6 +3,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "engine/core/Log.h"
+#include "platform/folders/HostPath.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -90,8 +91,8 @@ void SoundFileReaderOGG::Open()
         for (long link = 0; link < links; ++link) {
             const vorbis_info* linkInfo = ov_info(state, int(link));
             if (!linkInfo || linkInfo->channels != info->channels) {
-                log->Warning("\"" + name + "\" sound file - link " + std::to_string(link + 1) + " of " +
-                             std::to_string(links) + " changes the channel count from " +
+                log->Warning("\"" + platform::ToShownPath(name) + "\" sound file - link " + std::to_string(link + 1) +
+                             " of " + std::to_string(links) + " changes the channel count from " +
                              std::to_string(info->channels) + " to " +
                              std::to_string(linkInfo ? linkInfo->channels : 0) + ", the sound ends there");
                 break;

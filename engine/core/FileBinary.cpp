@@ -34,7 +34,7 @@ FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManage
     if (write) {
         file = std::fopen(OpeningPath(path).c_str(), "wb");
         if (!file)
-            throw FileError("Failed to open \"" + path + "\" file");
+            throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file");
         return;
     }
 
@@ -48,14 +48,14 @@ FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManage
 
     file = std::fopen(OpeningPath(path).c_str(), "rb");
     if (!file)
-        throw FileError("Failed to open \"" + path + "\" file");
+        throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file");
     std::fseek(file, 0, SEEK_END);
     const long length = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
     if (length < 0 || length > std::numeric_limits<int32_t>::max()) {
         // A folder, or a file too long for the 32-bit size of the formats.
         Release();
-        throw FileError("Failed to open \"" + path + "\" file");
+        throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file");
     }
     size = static_cast<int32_t>(length);
 
@@ -95,7 +95,8 @@ void FileBinary::Release()
 
 void FileBinary::FailRead(int32_t count) const
 {
-    throw FileError("Failed to read " + std::to_string(count) + " bytes from \"" + path + "\" file");
+    throw FileError("Failed to read " + std::to_string(count) + " bytes from \"" + platform::ToShownPath(path) +
+                    "\" file");
 }
 
 void FileBinary::Read(int32_t count, void* destination, int32_t* gotCount)
@@ -128,7 +129,8 @@ void FileBinary::Write(const void* source, int32_t count)
     position += static_cast<int32_t>(written);
     size = std::max(size, position);
     if (written < static_cast<size_t>(count))
-        throw FileError("Failed to write " + std::to_string(count) + " bytes from \"" + path + "\" file",
+        throw FileError("Failed to write " + std::to_string(count) + " bytes from \"" + platform::ToShownPath(path) +
+                            "\" file",
                         file && errno != 0 ? std::strerror(errno) : "");
 }
 

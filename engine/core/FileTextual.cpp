@@ -3,6 +3,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "engine/core/StringUtils.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -277,8 +278,8 @@ void FileTextual::Flush()
 {
     WriteBuffer();
     if (rawFile->file && std::fflush(rawFile->file) != 0)
-        throw FileError("Failed to write " + std::to_string(rawFile->size) + " bytes from \"" + rawFile->path +
-                            "\" file",
+        throw FileError("Failed to write " + std::to_string(rawFile->size) + " bytes from \"" +
+                            platform::ToShownPath(rawFile->path) + "\" file",
                         std::strerror(errno));
 }
 

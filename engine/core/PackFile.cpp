@@ -5,6 +5,7 @@
 #include "engine/core/FileHeader.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "platform/folders/HostPath.h"
 
 #include <cstring>
 
@@ -25,7 +26,7 @@ uint32_t LittleEndian32(const uint8_t* bytes)
 PackFile::PackFile(const std::string& path, Log* log, MemoryManager* memoryManager)
     : log(log), memoryManager(memoryManager)
 {
-    log->Message("...Pack file " + path + " found...");
+    log->Message("...Pack file " + platform::ToShownPath(path) + " found...");
     try {
         Index(path);
     } catch (const FileError& error) {
@@ -79,7 +80,8 @@ void PackFile::Index(const std::string& path)
 
     const uint64_t directorySize = 8ull * count;
     if (directorySize > static_cast<uint64_t>(file->size - file->position))
-        throw FileError("Failed to read " + std::to_string(directorySize) + " bytes from \"" + path + "\" file");
+        throw FileError("Failed to read " + std::to_string(directorySize) + " bytes from \"" +
+                        platform::ToShownPath(path) + "\" file");
     std::vector<uint8_t> directory(static_cast<size_t>(directorySize));
     if (directorySize > 0)
         file->Read(static_cast<int32_t>(directorySize), directory.data());

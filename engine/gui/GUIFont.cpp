@@ -12,6 +12,7 @@
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/VertexBuffer.h"
+#include "platform/folders/HostPath.h"
 
 #include <cmath>
 #include <cstring>
@@ -119,9 +120,10 @@ void GUIFont::ReadFile(const std::string& fileName)
     FileHeader header;
     file->Read(sizeof header, &header);
     if (std::memcmp(header.magic, "VTFNT", 5) != 0 || header.totalSize != static_cast<uint32_t>(file->size))
-        throw FileError("Incorrect \"" + fileName + "\" file format");
+        throw FileError("Incorrect \"" + platform::ToShownPath(fileName) + "\" file format");
     if (header.version != FileVersion)
-        throw FileError("Incorrect \"" + fileName + "\" format version, current is " + std::to_string(FileVersion));
+        throw FileError("Incorrect \"" + platform::ToShownPath(fileName) + "\" format version, current is " +
+                        std::to_string(FileVersion));
     uint32_t glyphCount = 0;
     file->Read(4, &glyphCount);
     for (uint32_t i = 0; i < glyphCount; ++i) {

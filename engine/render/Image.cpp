@@ -313,7 +313,7 @@ bool Image::Load(FileManager* fileManager, Log* newLog, MemoryManager* newMemory
         return extension == "tga" ? ReadTga(*file, newLog, newMemoryManager, name)
                                   : ReadJpeg(*file, newLog, newMemoryManager, name);
     }
-    newLog->Error("Unknown \"" + name + "\" image file type");
+    newLog->Error("Unknown \"" + platform::ToShownPath(name) + "\" image file type");
     return false;
 }
 
@@ -324,7 +324,7 @@ bool Image::Save(FileManager* fileManager, const std::string& name)
         return SaveTga(fileManager, name);
     if (extension == "jpg")
         return SaveJpeg(fileManager, name);
-    log->Error("Unknown \"" + name + "\" image file type");
+    log->Error("Unknown \"" + platform::ToShownPath(name) + "\" image file type");
     return false;
 }
 
@@ -370,27 +370,28 @@ bool Image::SaveJpeg(FileManager* fileManager, const std::string& name)
     std::vector<uint8_t> bytes;
     std::string message;
     if (!JpegCodec::Write(*this, bytes, message)) {
-        log->Error("Failed to save \"" + name + "\"" + (message.empty() ? "" : " (" + message + ")"));
+        log->Error("Failed to save \"" + platform::ToShownPath(name) + "\"" +
+                   (message.empty() ? "" : " (" + message + ")"));
         return false;
     }
     const std::string path = fileManager->FullPath(name);
     CreateDirectories(path);
     std::FILE* file = std::fopen(platform::ToHostPath(path).c_str(), "wb");
     if (!file) {
-        log->Error("Failed to save \"" + name + "\"");
+        log->Error("Failed to save \"" + platform::ToShownPath(name) + "\"");
         return false;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     if (written && closed)
         return true;
-    log->Error("Failed to save \"" + name + "\"");
+    log->Error("Failed to save \"" + platform::ToShownPath(name) + "\"");
     return false;
 }
 
 std::string Image::FormatError(const std::string& name)
 {
-    return "Incorrect \"" + name + "\" file format";
+    return "Incorrect \"" + platform::ToShownPath(name) + "\" file format";
 }
 
 } // namespace VantorEngine

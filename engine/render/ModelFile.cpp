@@ -6,6 +6,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
 #include "engine/render/ModelFlags.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,17 +82,18 @@ bool ModelFile::Read(FileBinary& file, const std::string& name, uint32_t extraFl
         FileHeader header;
         file.Read(static_cast<int32_t>(sizeof header), &header);
         if (std::memcmp(header.magic, "VTMLF", 5) != 0 || header.totalSize != static_cast<uint32_t>(file.size)) {
-            log->Error("Incorrect \"" + name + "\" file format");
+            log->Error("Incorrect \"" + platform::ToShownPath(name) + "\" file format");
             return false;
         }
         if (header.version != Version) {
-            log->Error("Incorrect \"" + name + "\" format version, current is " + std::to_string(Version));
+            log->Error("Incorrect \"" + platform::ToShownPath(name) + "\" format version, current is " +
+                       std::to_string(Version));
             return false;
         }
         flags = extraFlags;
         if (!ReadBody(file)) {
             *this = ModelFile();
-            log->Error("Incorrect \"" + name + "\" file format");
+            log->Error("Incorrect \"" + platform::ToShownPath(name) + "\" file format");
             return false;
         }
     } catch (const FileError& error) {

@@ -6,6 +6,7 @@
 #include "engine/core/FileHeader.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
+#include "platform/folders/HostPath.h"
 
 #include <cstring>
 #include <memory>
@@ -55,7 +56,8 @@ Octree Octree::Load(const std::string& path, MemoryManager* memoryManager, Log* 
         if (std::memcmp(header.magic, "VTOTF", 5) != 0 || header.totalSize != static_cast<uint32_t>(file->size)) {
             badFormat = true;
         } else if (header.version != Version) {
-            log->Error("Incorrect \"" + path + "\" format version, current is " + std::to_string(Version));
+            log->Error("Incorrect \"" + platform::ToShownPath(path) + "\" format version, current is " +
+                       std::to_string(Version));
             throw Error("");
         } else {
             uint32_t count = 0;
@@ -85,7 +87,7 @@ Octree Octree::Load(const std::string& path, MemoryManager* memoryManager, Log* 
         throw Error("");
     }
     if (badFormat) {
-        log->Error("Incorrect \"" + path + "\" file format");
+        log->Error("Incorrect \"" + platform::ToShownPath(path) + "\" file format");
         throw Error("");
     }
     return octree;

@@ -3,6 +3,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "engine/core/FileHeader.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,9 +33,10 @@ void ParticleFile::Read(FileBinary& file, const std::string& name)
     FileHeader header;
     file.Read(static_cast<int32_t>(sizeof(header)), &header);
     if (std::memcmp(header.magic, "VTPSF", 5) != 0 || header.totalSize != static_cast<uint32_t>(file.size))
-        throw FileError("Incorrect \"" + name + "\" file format");
+        throw FileError("Incorrect \"" + platform::ToShownPath(name) + "\" file format");
     if (header.version != CurrentVersion && header.version != OldVersion)
-        throw FileError("Incorrect \"" + name + "\" format version, current is " + std::to_string(CurrentVersion));
+        throw FileError("Incorrect \"" + platform::ToShownPath(name) + "\" format version, current is " +
+                        std::to_string(CurrentVersion));
     version = header.version;
 
     ParticleParameters& p = parameters;
@@ -70,9 +72,9 @@ void ParticleFile::Read(FileBinary& file, const std::string& name)
 
     // Written so that a NaN duration is refused too.
     if (!(p.duration > 0.0f))
-        throw FileError("Incorrect \"" + name + "\" emission duration, it must be above 0");
+        throw FileError("Incorrect \"" + platform::ToShownPath(name) + "\" emission duration, it must be above 0");
     if (particleCount == 0 || particleCount > MaxParticleCount)
-        throw FileError("Incorrect \"" + name + "\" particle count, it must be 1 to " +
+        throw FileError("Incorrect \"" + platform::ToShownPath(name) + "\" particle count, it must be 1 to " +
                         std::to_string(MaxParticleCount));
 }
 

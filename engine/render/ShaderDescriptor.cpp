@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimeManager.h"
+#include "platform/folders/HostPath.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +22,7 @@ constexpr int32_t TableStart = 17;
 
 std::string FormatError(const std::string& fileName)
 {
-    return "Incorrect \"" + fileName + "\" file format";
+    return "Incorrect \"" + platform::ToShownPath(fileName) + "\" file format";
 }
 
 // The animation position wrapped into [0, frames): forwards and backwards,
@@ -118,7 +119,7 @@ bool ShaderDescriptor::Load(const std::string& fileName, uint32_t entryIndex, Lo
         if (header.totalSize != static_cast<uint32_t>(file->size) || std::memcmp(header.magic, "VTSRF", 5) != 0)
             throw FileError(FormatError(fileName));
         if (header.version != LibraryVersion)
-            throw FileError("Incorrect \"" + fileName + "\" format version, current is " +
+            throw FileError("Incorrect \"" + platform::ToShownPath(fileName) + "\" format version, current is " +
                             std::to_string(LibraryVersion));
         uint32_t entryCount = 0;
         file->Read(entryCount);

@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "platform/folders/HostPath.h"
 
 namespace VantorEngine {
 
@@ -16,7 +17,7 @@ const char* const TextureFolder = "data\\textures";
 void WarnUnlessPowerOfTwo(Log* log, const Image& image, const std::string& name)
 {
     if (!IsPowerOfTwo(static_cast<int>(image.width)) || !IsPowerOfTwo(static_cast<int>(image.height)))
-        log->Warning("Texture Manager: \"" + name + "\" image size should be power of two");
+        log->Warning("Texture Manager: \"" + platform::ToShownPath(name) + "\" image size should be power of two");
 }
 
 } // namespace
@@ -93,14 +94,15 @@ bool TextureManager::ReadPicture(const std::string& diffusePath, const std::stri
             opacity.Copy(diffuse, true);
         } else {
             if (warn && diffuse.bitsPerPixel != 24)
-                log->Warning("Texture Manager: \"" + diffusePath + "\" image color depth should be 24 bit");
+                log->Warning("Texture Manager: \"" + platform::ToShownPath(diffusePath) +
+                             "\" image color depth should be 24 bit");
             if (!opacity.Load(fileManager, log, memoryManager, opacityPath)) {
                 read = false;
             } else if (warn) {
                 WarnUnlessPowerOfTwo(log, opacity, opacityPath);
                 if (opacity.width != diffuse.width || opacity.height != diffuse.height)
-                    log->Warning("Texture Manager: \"" + opacityPath + "\" image size should be the same as \"" +
-                                 diffusePath + "\"");
+                    log->Warning("Texture Manager: \"" + platform::ToShownPath(opacityPath) +
+                                 "\" image size should be the same as \"" + platform::ToShownPath(diffusePath) + "\"");
             }
         }
         if (!opacity.empty) {

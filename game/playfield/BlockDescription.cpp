@@ -5,6 +5,7 @@
 #include "engine/core/FileTextual.h"
 #include "engine/core/StringUtils.h"
 #include "game/playfield/DataName.h"
+#include "platform/folders/HostPath.h"
 
 #include <cctype>
 #include <climits>
@@ -24,7 +25,7 @@ std::string Word(FileTextual& file, const std::string& path, bool lower)
 {
     std::string word;
     if (!file.ReadToken(word))
-        throw FileError("Incorrect \"" + path + "\" file: a word is missing");
+        throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: a word is missing");
     DataName::Check(word, path);
     if (lower)
         VantorEngine::ToLower(word);
@@ -64,10 +65,11 @@ std::string NumberWord(FileTextual& file, const std::string& path, const char* w
 {
     std::string word;
     if (!file.ReadToken(word))
-        throw FileError("Incorrect \"" + path + "\" file: the " + std::string(what) + " is missing");
+        throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: the " + std::string(what) +
+                        " is missing");
     if (!IsNumber(word, real))
-        throw FileError("Incorrect \"" + path + "\" file: the " + std::string(what) + " \"" + word +
-                        "\" is not a number");
+        throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: the " + std::string(what) + " \"" +
+                        word + "\" is not a number");
     return word;
 }
 
@@ -76,7 +78,8 @@ int32_t Integer(FileTextual& file, const std::string& path, const char* what)
     const std::string word = NumberWord(file, path, what, false);
     const long long value = std::strtoll(word.c_str(), nullptr, 10);
     if (value < INT32_MIN || value > INT32_MAX)
-        throw FileError("Incorrect \"" + path + "\" file: the " + std::string(what) + " " + word + " is out of range");
+        throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: the " + std::string(what) + " " +
+                        word + " is out of range");
     return static_cast<int32_t>(value);
 }
 
@@ -84,15 +87,16 @@ float Real(FileTextual& file, const std::string& path, const char* what)
 {
     const float value = VantorEngine::StringToFloat(NumberWord(file, path, what, true));
     if (!std::isfinite(value))
-        throw FileError("Incorrect \"" + path + "\" file: the " + std::string(what) + " is not finite");
+        throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: the " + std::string(what) +
+                        " is not finite");
     return value;
 }
 
 int32_t Bounded(int32_t value, int32_t low, int32_t high, const char* what, const std::string& path)
 {
     if (value < low || value > high)
-        throw FileError("Incorrect \"" + path + "\" file: " + what + " " + std::to_string(value) + " outside " +
-                        std::to_string(low) + " .. " + std::to_string(high));
+        throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: " + what + " " +
+                        std::to_string(value) + " outside " + std::to_string(low) + " .. " + std::to_string(high));
     return value;
 }
 
@@ -138,7 +142,8 @@ void BlockDescription::Read(FileTextual& file, const std::string& path, bool fra
         fragments = false;
         fragmentCount = 0;
     }
-    const int32_t systems = Bounded(Integer(file, path, "particle systems count"), 0, MaxParticleSystems, "particle systems count", path);
+    const int32_t systems =
+        Bounded(Integer(file, path, "particle systems count"), 0, MaxParticleSystems, "particle systems count", path);
     particleSystems.clear();
     for (int32_t i = 0; i < systems; ++i)
         particleSystems.push_back(Word(file, path, true));

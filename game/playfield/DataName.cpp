@@ -1,6 +1,7 @@
 #include "game/playfield/DataName.h"
 
 #include "engine/core/FileError.h"
+#include "platform/folders/HostPath.h"
 
 namespace Corvalid {
 
@@ -16,7 +17,7 @@ bool DataName::IsSafe(const std::string& name)
 void DataName::Check(const std::string& name, const std::string& file)
 {
     if (!IsSafe(name))
-        throw VantorEngine::FileError("Incorrect name \"" + name + "\" in \"" + file + "\"");
+        throw VantorEngine::FileError("Incorrect name \"" + name + "\" in \"" + platform::ToShownPath(file) + "\"");
 }
 
 } // namespace Corvalid

@@ -3,6 +3,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "gametools/CheckedFile.h"
+#include "platform/folders/HostPath.h"
 
 namespace Corvalid {
 
@@ -48,7 +49,7 @@ void FieldFile::Read(VantorEngine::FileManager* fileManager, const std::string& 
         uint32_t count = 0;
         file.Read(4, &count);
         if (count == 0 || uint64_t(count) * 88 != uint64_t(file.size - file.position))
-            throw FileError("Incorrect \"" + path + "\" file: walls do not match the file size");
+            throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: walls do not match the file size");
         walls.resize(count);
         for (FieldWall& wall : walls) {
             float corners[6];
@@ -69,7 +70,8 @@ void FieldFile::Read(VantorEngine::FileManager* fileManager, const std::string& 
     // leave the field.
     if (!EnclosesField(walls)) {
         walls.clear();
-        throw FileError("Incorrect \"" + path + "\" file: the field needs its left, right and top walls");
+        throw FileError("Incorrect \"" + platform::ToShownPath(path) +
+                        "\" file: the field needs its left, right and top walls");
     }
     const BoundingBox all = Union(walls);
     bounds.Set(Vector3(all.worldMin.x, all.worldMin.y - 20.0f, -1000.0f),

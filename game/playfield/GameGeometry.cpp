@@ -32,11 +32,12 @@
 #include "engine/render/ModelSurface.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemManager.h"
-#include "engine/render/SpriteBatch.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "engine/render/SpriteBatch.h"
 #include "gametools/GameSoundTable.h"
 #include "gametools/GameSounds.h"
 #include "gametools/RandomSelecter.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,15 +233,17 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
     // holds: a level that could make it do so is refused here, not in play.
     const int32_t load = BallManager::WorstCollisionLoad(*this);
     if (load > Physics::MaxTriangles) {
-        engine->log->Error("Game Geometry: Level \"" + mapPath + "\" is too dense for the ball collisions (" +
-                           std::to_string(load) + " triangles within reach of one ball, at most " +
-                           std::to_string(Physics::MaxTriangles) + ")");
+        engine->log->Error("Game Geometry: Level \"" + platform::ToShownPath(mapPath) +
+                           "\" is too dense for the ball collisions (" + std::to_string(load) +
+                           " triangles within reach of one ball, at most " + std::to_string(Physics::MaxTriangles) +
+                           ")");
         throw Error("");
     }
     // A level with nothing to destroy would end at once with a time no level
     // can take, a record nobody could beat: it is refused like a damaged one.
     if (mustDestroyCount == 0) {
-        engine->log->Error("Game Geometry: Level \"" + mapPath + "\" has no block that must be destroyed");
+        engine->log->Error("Game Geometry: Level \"" + platform::ToShownPath(mapPath) +
+                           "\" has no block that must be destroyed");
         throw Error("");
     }
     // Nor could one end whose block that must be destroyed stays beyond the
@@ -248,8 +251,8 @@ void GameGeometry::Build(int32_t texturePack, bool jewels)
     if (ballManager && ballManager->walled)
         for (size_t i = 0; i < blocks.size(); ++i)
             if (MustBeDestroyed(blocks[i], GetBlockKind(blocks[i])) && LiesBeyondWalls(*blocks[i], *ballManager)) {
-                engine->log->Error("Game Geometry: Level \"" + mapPath + "\" has block " + std::to_string(i) + " \"" +
-                                   files.map.instances[i].typeName +
+                engine->log->Error("Game Geometry: Level \"" + platform::ToShownPath(mapPath) + "\" has block " +
+                                   std::to_string(i) + " \"" + files.map.instances[i].typeName +
                                    "\", which must be destroyed, beyond the field's walls");
                 throw Error("");
             }

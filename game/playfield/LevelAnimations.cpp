@@ -4,6 +4,7 @@
 #include "engine/core/FileError.h"
 #include "game/playfield/LevelFloats.h"
 #include "gametools/CheckedFile.h"
+#include "platform/folders/HostPath.h"
 
 namespace Corvalid {
 
@@ -33,11 +34,12 @@ void LevelAnimations::ReadIndices(uint64_t offset, uint64_t count, std::vector<u
 {
     VantorEngine::FileBinary* binary = file->File();
     if (!binary)
-        throw FileError("Failed to read from \"" + path + "\" file");
+        throw FileError("Failed to read from \"" + platform::ToShownPath(path) + "\" file");
     const uint64_t size = static_cast<uint64_t>(binary->size);
     const uint64_t bytes = 2 * count;
     if (offset < 13 || offset > size || bytes > size - offset)
-        throw FileError("Failed to read " + std::to_string(bytes) + " bytes from \"" + path + "\" file");
+        throw FileError("Failed to read " + std::to_string(bytes) + " bytes from \"" + platform::ToShownPath(path) +
+                        "\" file");
     indices.assign(static_cast<size_t>(count), 0);
     binary->Seek(static_cast<int32_t>(offset), 0);
     if (count)
@@ -57,15 +59,15 @@ std::vector<PathKeyframe> LevelAnimations::ReadKeyframes(uint32_t posBase, uint3
         for (int c = 0; c < 3; ++c) {
             const uint16_t index = positions[3 * k + c];
             if (index >= floats.positions.size())
-                throw FileError("Incorrect \"" + path + "\" file: position index " + std::to_string(index) +
-                                " outside the position values");
+                throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: position index " +
+                                std::to_string(index) + " outside the position values");
             xyz[c] = floats.positions[index];
         }
         keyframes[k].position = VantorEngine::Vector3(xyz[0], xyz[1], xyz[2]);
         const uint16_t q = rotations[k];
         if (q >= floats.quaternions.size())
-            throw FileError("Incorrect \"" + path + "\" file: quaternion index " + std::to_string(q) +
-                            " outside the quaternions");
+            throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: quaternion index " +
+                            std::to_string(q) + " outside the quaternions");
         const FloatsQuaternion& indices = floats.quaternions[q];
         // LevelFloats checked these against the rotation values.
         keyframes[k].rotation =

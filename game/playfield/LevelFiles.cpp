@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/playfield/DataName.h"
 #include "game/playfield/LevelAnimations.h"
+#include "platform/folders/HostPath.h"
 
 namespace Corvalid {
 
@@ -79,8 +80,8 @@ void LevelFiles::Read(const std::string& mapPath, bool fragmentsSwitch)
     // A ball that enters an inlet must come out somewhere.
     for (int32_t channel : inletChannels)
         if (!outlets[channel])
-            throw FileError("Incorrect \"" + mapPath + "\" file: teleport channel " + std::to_string(channel) +
-                            " has no outlet");
+            throw FileError("Incorrect \"" + platform::ToShownPath(mapPath) + "\" file: teleport channel " +
+                            std::to_string(channel) + " has no outlet");
     animations.Close();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "gametools/CheckedFile.h"
+#include "platform/folders/HostPath.h"
 
 #include <cmath>
 
@@ -18,8 +19,8 @@ void CheckFinite(const std::vector<float>& values, const char* what, const std::
 {
     for (size_t i = 0; i < values.size(); ++i)
         if (!std::isfinite(values[i]))
-            throw FileError("Incorrect \"" + path + "\" file: " + what + " value " + std::to_string(i) + " is " +
-                            std::to_string(values[i]) + ", not a finite number");
+            throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: " + what + " value " +
+                            std::to_string(i) + " is " + std::to_string(values[i]) + ", not a finite number");
 }
 
 } // namespace
@@ -35,7 +36,8 @@ void LevelFloats::Load(VantorEngine::FileManager* fileManager, const std::string
         // The tables must fill the rest of the file exactly.
         const int64_t expected = 19 + 4 * int64_t(counts[0]) + 4 * int64_t(counts[1]) + 8 * int64_t(counts[2]);
         if (expected != file->size)
-            throw FileError("Incorrect \"" + path + "\" file: tables do not match the file size");
+            throw FileError("Incorrect \"" + platform::ToShownPath(path) +
+                            "\" file: tables do not match the file size");
         positions.assign(counts[0], 0.0f);
         rotations.assign(counts[1], 0.0f);
         quaternions.assign(counts[2], FloatsQuaternion{});
@@ -50,8 +52,8 @@ void LevelFloats::Load(VantorEngine::FileManager* fileManager, const std::string
         for (const FloatsQuaternion& q : quaternions)
             for (uint16_t index : q.index)
                 if (index >= rotations.size())
-                    throw FileError("Incorrect \"" + path + "\" file: quaternion index " + std::to_string(index) +
-                                    " outside the rotation values");
+                    throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: quaternion index " +
+                                    std::to_string(index) + " outside the rotation values");
         checked.Close();
     } catch (...) {
         checked.Close();

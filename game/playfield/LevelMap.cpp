@@ -4,6 +4,7 @@
 #include "engine/core/FileError.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/CheckedFile.h"
+#include "platform/folders/HostPath.h"
 
 #include <cmath>
 
@@ -91,7 +92,9 @@ int32_t LevelMap::FindStackingCycle(const std::vector<MapInstance>& instances)
 void LevelMap::Read(VantorEngine::FileManager* fileManager, const std::string& path)
 {
     GameTools::CheckedFile checked(fileManager, "CVMAP", Version);
-    const auto fail = [&path](const std::string& what) { throw FileError("Incorrect \"" + path + "\" file: " + what); };
+    const auto fail = [&path](const std::string& what) {
+        throw FileError("Incorrect \"" + platform::ToShownPath(path) + "\" file: " + what);
+    };
     try {
         checked.Open(0, path);
         FileBinary& file = *checked.File();

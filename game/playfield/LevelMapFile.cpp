@@ -3,6 +3,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "gametools/CheckedFile.h"
+#include "platform/folders/HostPath.h"
 
 namespace Corvalid {
 
@@ -42,7 +43,8 @@ void LevelMapFile::Read(GameTools::CheckedFile& file, const std::string& path, u
         // Never trust a count beyond the file: it would reserve gigabytes.
         const int32_t left = binary.size - binary.position;
         if (left < 0 || uint64_t(count) * SmallestRecord > uint64_t(left))
-            throw FileError("Damaged \"" + binary.path + "\" file: " + std::to_string(count) + " map elements");
+            throw FileError("Damaged \"" + platform::ToShownPath(binary.path) + "\" file: " + std::to_string(count) +
+                            " map elements");
         elements.resize(count);
         for (Element& element : elements) {
             binary.ReadString(element.name);
@@ -57,7 +59,7 @@ void LevelMapFile::Read(GameTools::CheckedFile& file, const std::string& path, u
     if (elements.size() > mostElements) {
         const size_t count = elements.size();
         elements.clear();
-        throw FileError("\"" + path + "\" holds " + std::to_string(count) +
+        throw FileError("\"" + platform::ToShownPath(path) + "\" holds " + std::to_string(count) +
                         " elements, the thumbnails picture at most " + std::to_string(mostElements));
     }
     // Each checkpoint and the finish open a stage; the elements of a stage

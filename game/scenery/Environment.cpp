@@ -24,6 +24,7 @@
 #include "engine/render/RenderSystem_D3D7.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
+#include "platform/folders/HostPath.h"
 
 #include <cstring>
 
@@ -240,7 +241,8 @@ void Environment::ReadPlants(const std::string& plantsName)
     file.Read(4, &count);
     const int32_t left = file.size - file.position;
     if (count > static_cast<uint32_t>(left / SmallestPlantRecord))
-        throw FileError("File \"" + path + "\" lists " + std::to_string(count) + " plants but holds fewer");
+        throw FileError("File \"" + platform::ToShownPath(path) + "\" lists " + std::to_string(count) +
+                        " plants but holds fewer");
     for (uint32_t i = 0; i < count; ++i) {
         std::string name;
         file.ReadString(name);

@@ -29,6 +29,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteBatch.h"
 #include "gametools/GameSoundTable.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,8 +67,8 @@ Fish::Fish(Engine* engine, const FishContext* context, FishSpace* fishSpace, con
         }
         // A cell outside the atlas would show a picture that does not exist.
         if (atlasCell < 0 || atlasCell >= AtlasCells) {
-            engine->log->Error("Fish \"" + descriptionName + "\" names atlas cell " + std::to_string(atlasCell) +
-                               ", expected 0 to 28");
+            engine->log->Error("Fish \"" + platform::ToShownPath(descriptionName) + "\" names atlas cell " +
+                               std::to_string(atlasCell) + ", expected 0 to 28");
             throw Error("");
         }
     }

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderSystem_D3D7.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <memory>
@@ -71,8 +72,8 @@ void Lighting::Load()
         const int32_t count = text.Count("lights", MaxFileLights);
         const int32_t shown = std::min(count, DeviceLightLimit());
         if (shown < count)
-            log->Warning("Lighting \"" + path + "\" has " + std::to_string(count) + " lights, the device shows " +
-                         std::to_string(shown));
+            log->Warning("Lighting \"" + platform::ToShownPath(path) + "\" has " + std::to_string(count) +
+                         " lights, the device shows " + std::to_string(shown));
         for (int32_t i = 0; i < count; ++i) {
             LightRecord record;
             record.position.x = text.Float();

@@ -3,6 +3,7 @@
 #include "engine/core/FileError.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/StringUtils.h"
+#include "platform/folders/HostPath.h"
 
 #include <cstdlib>
 
@@ -14,7 +15,7 @@ std::string SceneryText::Word()
 {
     std::string token;
     if (!file.ReadToken(token))
-        throw FileError("File \"" + path + "\" ends too early");
+        throw FileError("File \"" + platform::ToShownPath(path) + "\" ends too early");
     return token;
 }
 
@@ -40,8 +41,8 @@ int32_t SceneryText::Count(const char* what, int32_t limit)
 {
     const int32_t count = Int();
     if (count < 0 || count > limit)
-        throw FileError("File \"" + path + "\" has " + std::to_string(count) + " " + what + ", expected 0 to " +
-                        std::to_string(limit));
+        throw FileError("File \"" + platform::ToShownPath(path) + "\" has " + std::to_string(count) + " " + what +
+                        ", expected 0 to " + std::to_string(limit));
     return count;
 }
 

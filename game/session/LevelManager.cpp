@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ValueCheck.h"
 #include "game/session/LevelResult.h"
+#include "platform/folders/HostPath.h"
 
 #include <memory>
 
@@ -69,10 +70,11 @@ int32_t LevelManager::ReadCount(FileTextual& file, const std::string& path, cons
 {
     const int32_t count = file.ReadInt();
     if (count > MostCount)
-        log->Fatal("Too large a " + std::string(what) + " count " + std::to_string(count) + " in \"" + path +
-                   "\" file");
+        log->Fatal("Too large a " + std::string(what) + " count " + std::to_string(count) + " in \"" +
+                   platform::ToShownPath(path) + "\" file");
     if (count < 0)
-        log->Fatal("Negative " + std::string(what) + " count " + std::to_string(count) + " in \"" + path + "\" file");
+        log->Fatal("Negative " + std::string(what) + " count " + std::to_string(count) + " in \"" +
+                   platform::ToShownPath(path) + "\" file");
     return count;
 }
 
@@ -104,13 +106,13 @@ void LevelManager::ReadStage(int32_t stage)
     int32_t& stageTime = stageReferenceTimes[static_cast<size_t>(stage)];
     stageTime = file->ReadInt();
     VantorEngine::ValueCheck::Int(stageTime, 0, static_cast<int32_t>(LevelResult::LongestTime), log,
-                                  "\"" + path + "\": the stage's reference time");
+                                  "\"" + platform::ToShownPath(path) + "\": the stage's reference time");
 }
 
 void LevelManager::CheckNumbers(const std::string& path, LevelInfo& info) const
 {
     using VantorEngine::ValueCheck;
-    const std::string what = "\"" + path + "\": level " + std::to_string(info.level) + "'s ";
+    const std::string what = "\"" + platform::ToShownPath(path) + "\": level " + std::to_string(info.level) + "'s ";
     ValueCheck::Float(info.referenceTime, 0.0f, LevelResult::LongestTime, 0.0f, log, what + "reference time");
     ValueCheck::Int(info.texturePack, 0, INT32_MAX, log, what + "texture pack");
     ValueCheck::Int(info.rocketThreshold, 0, MostBlocks, log, what + "rocket threshold");

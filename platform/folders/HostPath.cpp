@@ -99,4 +99,15 @@ std::string ToHostPath(const std::string& enginePath)
     return result;
 }
 
+std::string ToShownPath(const std::string& enginePath)
+{
+    if (!enginePath.empty() && (enginePath[0] == '/' || enginePath[0] == '\\'))
+        return ToHostPath(enginePath);
+    std::string shown = enginePath;
+    for (char& c : shown)
+        if (c == '\\')
+            c = '/';
+    return shown;
+}
+
 } // namespace platform

@@ -15,4 +15,10 @@ bool IsAbsolutePath(const std::string& enginePath);
 // case given, so writing creates it as given.
 std::string ToHostPath(const std::string& enginePath);
 
+// The form of an engine path shown to the user in messages: the host's
+// separators, and the names the file has on disk. A path from the root is the
+// one ToHostPath opens; a relative path lies below a folder the message does
+// not name, so only its separators change and the case stays as given.
+std::string ToShownPath(const std::string& enginePath);
+
 } // namespace platform

@@ -127,8 +127,8 @@ TEST_F(CheckedFileTest, OneObjectReadsAndLaterWritesTheSameFile)
 
 TEST_F(CheckedFileTest, AHeaderOfAnotherFormatIsRefusedWithItsMessage)
 {
-    const std::string formatMessage = "Incorrect + \"usersdata\\highscores.hsf\" file format";
-    const std::string versionMessage = "Incorrect \"usersdata\\highscores.hsf\" format version, current is 102";
+    const std::string formatMessage = "Incorrect + \"usersdata/highscores.hsf\" file format";
+    const std::string versionMessage = "Incorrect \"usersdata/highscores.hsf\" format version, current is 102";
     struct Case {
         const char* name;
         std::string bytes;
@@ -236,7 +236,7 @@ TEST_F(CheckedFileTest, AFileMadeReadOnlyIsNotOpenedForWritingAndStaysAsItWas)
     std::filesystem::permissions(install.File(HighScoresHost), std::filesystem::perms::owner_read);
     CheckedFile writer(&files, "CVHSF", 102);
     EXPECT_EQ(ThrownMessage<FileError>([&] { writer.Open(1, HighScores); }),
-              "Failed to open \"usersdata\\highscores.hsf\" file");
+              "Failed to open \"usersdata/highscores.hsf\" file");
     EXPECT_EQ(writer.File(), nullptr);
     writer.Close();
     EXPECT_EQ(install.Read(HighScoresHost), before);

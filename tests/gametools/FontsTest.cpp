@@ -6,6 +6,7 @@
 #include "tests/gametools/GUIHelperFixture.h"
 
 #include "engine/core/FatalError.h"
+#include "engine/core/FileManager.h"
 #include "engine/gui/GUIFont.h"
 #include "gametools/GameTexts.h"
 #include "tools/contentkit/dataset/FontsData.h"
@@ -111,14 +112,21 @@ TEST_F(FontsTest, ACountOrATableThatTheGameCannotUseEndsTheProgramNamingTheFile)
             Fonts fonts(engine.get(), helper.get(), "it", false);
             ADD_FAILURE() << c.what << ": no fatal error";
         } catch (const VantorEngine::FatalError& error) {
-            EXPECT_NE(error.message.find("\"data\\fonts_it.ini\""), std::string::npos)
+            EXPECT_NE(error.message.find("\"data/fonts_it.ini\""), std::string::npos)
                 << c.what << ": " << error.message;
+            EXPECT_EQ(error.message.find('\\'), std::string::npos) << c.what << ": " << error.message;
             EXPECT_NE(error.message.find(c.message), std::string::npos) << c.what << ": " << error.message;
         }
         EXPECT_EQ(gui->fonts.size(), before) << c.what;
     }
-    // A missing or empty file is fatal with the file manager's message.
-    EXPECT_THROW(Fonts(engine.get(), helper.get(), "xx", true), VantorEngine::FatalError);
+    // A missing or empty file is fatal with the file manager's message, which
+    // names the file where the user finds it.
+    try {
+        Fonts missing(engine.get(), helper.get(), "xx", true);
+        ADD_FAILURE() << "a missing file: no fatal error";
+    } catch (const VantorEngine::FatalError& error) {
+        EXPECT_EQ(error.message, "Failed to open \"" + engine->fileManager->baseFolder + "/data/fonts_xx.ini\" file");
+    }
     temp.Write("data/fonts_it.ini", "");
     EXPECT_THROW(Fonts(engine.get(), helper.get(), "it", true), VantorEngine::FatalError);
 
@@ -130,7 +138,7 @@ TEST_F(FontsTest, ACountOrATableThatTheGameCannotUseEndsTheProgramNamingTheFile)
             fonts.GetFont(number);
             ADD_FAILURE() << number << ": no fatal error";
         } catch (const VantorEngine::FatalError& error) {
-            EXPECT_NE(error.message.find("data\\fonts_it.ini"), std::string::npos) << error.message;
+            EXPECT_NE(error.message.find("\"data/fonts_it.ini\""), std::string::npos) << error.message;
         }
     }
 }

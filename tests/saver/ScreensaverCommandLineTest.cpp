@@ -389,8 +389,11 @@ TEST(ScreensaverProgram, AFailedSaverEndedByItsHostLeavesNoProcessNorBoxBehind)
         EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the saver left, the first " << left.front();
         EXPECT_EQ(desktop.FindWindow("Fatal Error"), 0u) << "the box stayed on the desktop";
         const std::string log = home.Read(std::string(mode) + ".txt");
-        EXPECT_NE(log.find("Fatal Error: Failed to open"), std::string::npos) << log;
-        EXPECT_NE(log.find("fonts_en.ini"), std::string::npos) << log;
+        // The file is named where the user finds it: the program's folder
+        // (a name with a space) and the data below it, all with slashes.
+        EXPECT_NE(log.find("Fatal Error: Failed to open \"" + install + "/data/fonts_en.ini\" file\n"),
+                  std::string::npos)
+            << log;
         // What was left is ended here, by its ids, and the next mode not run.
         for (const long id : left)
             std::system(("kill -KILL " + std::to_string(id)).c_str());

@@ -67,7 +67,7 @@ TEST_F(SoundFileReaderOGGTest, ADecoderThatOnlyAnswersErrorsEndsTheRead)
 
 TEST_F(SoundFileReaderOGGTest, AFileThatIsNotOggVorbisIsRefused)
 {
-    const std::string expected = "Failed to load \"data\\sounds\\music.ogg\" sound file - incorrect format";
+    const std::string expected = "Failed to load \"data/sounds/music.ogg\" sound file - incorrect format";
     for (const std::string& bytes : {std::string(), std::string("OggS not really"), AudioTests::Wav16({1, 2, 3}),
                                      Encoded(1, 0.5f).substr(0, 60)}) {
         try {

@@ -158,7 +158,7 @@ TEST_F(SoundFileReaderWAVTest, ADataChunkLongerThanTheFileDeliversWhatIsThereAnd
 
 TEST_F(SoundFileReaderWAVTest, RefusedFilesNameThePathAndTheReason)
 {
-    const std::string prefix = "Failed to load \"data\\sounds\\test.wav\" sound file - ";
+    const std::string prefix = "Failed to load \"data/sounds/test.wav\" sound file - ";
     const std::string format = Chunk("fmt ", Format(1, 1, 22050, 16));
     const std::string data = Chunk("data", "ab");
     struct Case {
@@ -188,7 +188,7 @@ TEST_F(SoundFileReaderWAVTest, RefusedFilesNameThePathAndTheReason)
 TEST_F(SoundFileReaderWAVTest, ATruncatedHeaderFailsWithTheFilesOwnError)
 {
     const std::string message = Refusal("RIFF\x04");
-    EXPECT_THAT(message, HasSubstr("data\\sounds\\test.wav"));
+    EXPECT_THAT(message, HasSubstr("data/sounds/test.wav"));
     EXPECT_THAT(message, ::testing::Not(HasSubstr("sound file")));
 }
 

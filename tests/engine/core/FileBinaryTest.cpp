@@ -89,12 +89,26 @@ TEST_F(FileBinaryTest, RelativePathsOpenBelowTheProgramFolderWhateverTheirCase)
     EXPECT_EQ(absolute->size, 4);
 }
 
-TEST_F(FileBinaryTest, AFileThatCannotBeOpenedThrowsWithThePathAsGiven)
+// The message names the file with slashes, and a path from the root with the
+// names its folders have on disk, so the user finds it as it is shown.
+TEST_F(FileBinaryTest, AFileThatCannotBeOpenedThrowsWithThePathInTheHostsForm)
 {
-    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { OpenRead("data\\missing.bin"); }),
-              "Failed to open \"data\\missing.bin\" file");
-    EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { OpenWrite("no\\such\\folder\\x.bin"); }),
-              "Failed to open \"no\\such\\folder\\x.bin\" file");
+    temp.Write("Data/other.bin", "x");
+    const struct {
+        std::string path;
+        bool write;
+        std::string shown;
+    } cases[] = {
+        {"data\\missing.bin", false, "data/missing.bin"},
+        {"no\\such\\folder\\x.bin", true, "no/such/folder/x.bin"},
+        {temp.Path() + "\\DATA\\missing.bin", false, temp.Path() + "/Data/missing.bin"},
+        {temp.Path() + "\\data\\none\\x.bin", true, temp.Path() + "/Data/none/x.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { c.write ? OpenWrite(c.path) : OpenRead(c.path); }),
+                  "Failed to open \"" + c.shown + "\" file");
+    }
     // A handler for Error catches the file errors too.
     EXPECT_THROW(OpenRead("data\\missing.bin"), Error);
 }
@@ -263,7 +277,7 @@ TEST_F(FileBinaryTest, TypedValuesAreTheirLittleEndianBytesAndAValueCutShortThro
 
     // Read back from disk and from a pack entry alike; at the end a value
     // cut short is an error, after which the file stands at its end.
-    const auto readBack = [&](FileBinary& file) {
+    const auto readBack = [&](FileBinary& file, const std::string& shownPath) {
         int32_t number = 0;
         uint8_t byte = 0;
         uint16_t word = 0;
@@ -282,11 +296,11 @@ TEST_F(FileBinaryTest, TypedValuesAreTheirLittleEndianBytesAndAValueCutShortThro
         EXPECT_EQ(std::memcmp(&readHeader, &header, sizeof header), 0);
         EXPECT_EQ(file.position, 28);
         EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { file.Read(number); }),
-                  "Failed to read 4 bytes from \"" + file.path + "\" file");
+                  "Failed to read 4 bytes from \"" + shownPath + "\" file");
         EXPECT_EQ(file.position, file.size);
     };
-    readBack(*OpenRead("typed.bin"));
-    readBack(*FromMemory(bytes + "\x01\x02"));
+    readBack(*OpenRead("typed.bin"), "typed.bin");
+    readBack(*FromMemory(bytes + "\x01\x02"), "pack/entry.bin");
 }
 
 TEST_F(FileBinaryTest, WritingCreatesTheNameAsGiven)

@@ -105,7 +105,7 @@ TEST_F(FileManagerTest, PackNamesIgnoreCaseAndRunsOfBackslashesButNotSlashes)
     EXPECT_TRUE(files->FindInPacks("data\\MODELS\\ship.mlf", &size, nullptr));
     EXPECT_EQ(size, 4u);
     EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { files->OpenBinary("data/models/ship.mlf", false, false); }),
-              "Failed to open \"" + Base() + "\\data/models/ship.mlf\" file");
+              "Failed to open \"" + Base() + "/Data/models/ship.mlf\" file");
 }
 
 TEST_F(FileManagerTest, AnAbsolutePathIsNeverJoinedToTheBaseFolder)
@@ -116,7 +116,45 @@ TEST_F(FileManagerTest, AnAbsolutePathIsNeverJoinedToTheBaseFolder)
     const std::string missing = temp.Path() + "\\elsewhere\\none.bin";
     EXPECT_FALSE(files->Exists(missing));
     EXPECT_EQ(CoreTests::ThrownMessage<FileError>([&] { files->OpenBinary(missing, false, false); }),
-              "Failed to open \"" + missing + "\" file");
+              "Failed to open \"" + temp.Path() + "/elsewhere/none.bin\" file");
+}
+
+// Relative names are joined to the base folder with a backslash; what the
+// user reads names the file with slashes all through.
+TEST_F(FileManagerTest, MessagesNamingAFileShowItsPathWithSlashes)
+{
+    temp.Write("install/data/short.bin", "abc");
+    temp.Write("install/Data/cut.pak", "VTP");
+    log.ClearFrameMessages();
+    auto files = Mount();
+    std::string logged;
+    for (const auto& message : log.FrameMessagesCopy())
+        logged += message.text;
+    const auto thrown = [](auto call) { return CoreTests::ThrownMessage<FileError>(call); };
+
+    const struct {
+        const char* what;
+        std::string message;
+        std::string expected;
+    } cases[] = {
+        {"a missing file", thrown([&] { files->OpenBinary("data\\models\\none.mlf", false, false); }),
+         "Failed to open \"" + Base() + "/data/models/none.mlf\" file"},
+        {"a file that cannot be made", thrown([&] { files->OpenBinary("data\\short.bin\\x.bin", true, false); }),
+         "Failed to open \"" + Base() + "/data/short.bin/x.bin\" file"},
+        {"a file cut short", thrown([&] {
+             std::unique_ptr<FileBinary> file(files->OpenBinary("data\\short.bin", false, false));
+             char bytes[8];
+             file->Read(8, bytes);
+         }),
+         "Failed to read 8 bytes from \"" + Base() + "/data/short.bin\" file"},
+        {"a pack cut short", logged,
+         "Initialization of File Manager...\n...Pack file " + Base() + "/Data/cut.pak found...\n......Error: " +
+             "Failed to read 13 bytes from \"" + Base() + "/Data/cut.pak\" file!\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.message, c.expected) << c.what;
+        EXPECT_EQ(c.message.find('\\'), std::string::npos) << c.what;
+    }
 }
 
 TEST_F(FileManagerTest, TheBaseAndPackFoldersHaveDefaults)

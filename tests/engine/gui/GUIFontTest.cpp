@@ -76,9 +76,9 @@ TEST_F(GUIFontTest, DamagedFilesAreLoggedAndLeaveAUsableFont)
         size_t glyphs;
     };
     const Case cases[] = {
-        {"magic.fnt", wrongMagic, "Incorrect \"data\\fonts\\magic.fnt\" file format", 0},
-        {"size.fnt", wrongSize, "Incorrect \"data\\fonts\\size.fnt\" file format", 0},
-        {"version.fnt", wrongVersion, "Incorrect \"data\\fonts\\version.fnt\" format version, current is 201", 0},
+        {"magic.fnt", wrongMagic, "Incorrect \"data/fonts/magic.fnt\" file format", 0},
+        {"size.fnt", wrongSize, "Incorrect \"data/fonts/size.fnt\" file format", 0},
+        {"version.fnt", wrongVersion, "Incorrect \"data/fonts/version.fnt\" format version, current is 201", 0},
         {"cut.fnt", cut, "", 1},
         {"missing.fnt", "", "", 0},
     };

@@ -284,7 +284,7 @@ TEST_F(ImageTest, JpegThatCannotBeCreatedFailsAndIsLogged)
     Image image;
     image.CreateDefault(&log, &memory);
     EXPECT_FALSE(image.Save(&files, "blocked\\shot.jpg"));
-    EXPECT_TRUE(Logged("Error: Failed to save \"blocked\\shot.jpg\"!"));
+    EXPECT_TRUE(Logged("Error: Failed to save \"blocked/shot.jpg\"!"));
     // And the next save still works: nothing was left half made.
     EXPECT_TRUE(image.Save(&files, "shot.jpg"));
 }

@@ -164,7 +164,7 @@ TEST_F(ScreenCaptureTest, TheFormatVariableChoosesTheWriter)
         }
     }
     ASSERT_EQ(1u, Errors().size());
-    EXPECT_EQ("Error: Unknown \"ScreenCaptures\\picture000.\" image file type!", Errors()[0]);
+    EXPECT_EQ("Error: Unknown \"ScreenCaptures/picture000.\" image file type!", Errors()[0]);
 }
 
 TEST_F(ScreenCaptureTest, MovieHoldsOneFramePerUpdateWhileRecording)

@@ -84,7 +84,7 @@ TEST_F(TextureManagerTest, SizesAreRoundedToTheNearestPowerOfTwoWithAWarning)
         const bool warned = !Warnings().empty();
         EXPECT_EQ(c.width != c.textureWidth || c.height != c.textureHeight, warned);
         if (warned) {
-            EXPECT_TRUE(Logged("Texture Manager: \"data\\textures\\" + name + "\" image size should be power of two"));
+            EXPECT_TRUE(Logged("Texture Manager: \"data/textures/" + name + "\" image size should be power of two"));
         }
     }
     EXPECT_EQ(1u, Texture2D_D3D7::NearestPowerOfTwo(1, 0));
@@ -151,9 +151,9 @@ TEST_F(TextureManagerTest, MergingWarnsAboutDepthAndSizeAndScalesTheOpacity)
     InstallTexture("grey.tga", ContentKit::Checkerboard(16, 16, 1, 4, {}, {}), 8);
     InstallTexture("mask.tga", ContentKit::Checkerboard(8, 8, 1, 8, {255, 255, 255, 255}, {}), 8);
     Texture2D_D3D7* texture = Texture(textures->Load("grey.tga", "mask.tga", TextureManager::MergeOpacity));
-    EXPECT_TRUE(Logged("Texture Manager: \"data\\textures\\grey.tga\" image color depth should be 24 bit"));
+    EXPECT_TRUE(Logged("Texture Manager: \"data/textures/grey.tga\" image color depth should be 24 bit"));
     EXPECT_TRUE(Logged(
-        "Texture Manager: \"data\\textures\\mask.tga\" image size should be the same as \"data\\textures\\grey.tga\""));
+        "Texture Manager: \"data/textures/mask.tga\" image size should be the same as \"data/textures/grey.tga\""));
     ASSERT_EQ(16u, texture->levels[0]->width);
     EXPECT_EQ(255, PixelOf(*texture->levels[0], 15, 15)[3]);
 

@@ -53,7 +53,7 @@ TEST(GameProgramTest, AFatalErrorAtTheStartIsShownInABoxAndEndsWithOne)
     EXPECT_EQ(program.End(), Corvalid::GameProgram::ExitFailure);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Fatal Error");
-    EXPECT_NE(boxes[0].text.find("stages.ini"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text, "Failed to open \"" + temp.Path() + "/program/data/levels/stages.ini\" file");
     EXPECT_NE(temp.Read("data/Brindlecraft/Saltmere/Saltmere.html").find("PROGRAM ABORTING"), std::string::npos);
 
     platform::MessageBox::SetSink(nullptr);

@@ -343,7 +343,7 @@ TEST_F(GameTest, AFontsTableTooShortForTheGameEndsTheStart)
         Game game(GameModeGame);
         ADD_FAILURE() << "the game started";
     } catch (const VantorEngine::FatalError& error) {
-        EXPECT_NE(error.message.find("data\\fonts_en.ini"), std::string::npos) << error.message;
+        EXPECT_NE(error.message.find("\"data/fonts_en.ini\""), std::string::npos) << error.message;
     }
 }
 

@@ -276,8 +276,7 @@ TEST_F(DataSetLevelsTest, ALevelWithNoBlockThatMustBeDestroyedIsRefusedAndLeaves
     for (const auto& list : geometry.kindLists)
         EXPECT_TRUE(list.empty());
     EXPECT_EQ(0, geometry.mustDestroyCount);
-    EXPECT_TRUE(
-        Logged("Game Geometry: Level \"data\\levels\\stage0\\level0.map\" has no block that must be destroyed"));
+    EXPECT_TRUE(Logged("Game Geometry: Level \"data/levels/stage0/level0.map\" has no block that must be destroyed"));
 }
 
 TEST_F(GameGeometryTest, ABrickThatNeedsABonusIsRefusedWithoutOne)

@@ -74,7 +74,7 @@ TEST_F(LevelFilesTest, RefusesBadLevelsWithTheLevelError)
          },
          "blocks count 490 exceeds 489"},
         {"position records past the file", [](LevelFilesTest& t) { t.posBaseOverride = 0xFFFFFFF0u; },
-         "bytes from \"data\\levels\\animations.lan\""},
+         "bytes from \"data/levels/animations.lan\" file"},
         {"position index",
          [](LevelFilesTest& t) {
              t.positionRecords[1][1] = {3, 0};
@@ -117,7 +117,8 @@ TEST_F(LevelFilesTest, RefusesBadLevelsWithTheLevelError)
         {"path speed infinite", [](LevelFilesTest& t) { t.map.keyframesPerSecond = -HUGE_VALF; },
          "the path speed is not a finite number"},
         {"block position nan", [](LevelFilesTest& t) { t.map.blocks[1].position[0] = std::nanf(""); },
-         "block \"brick\" stands at a position that is not a finite number"},
+         "Incorrect \"data/levels/stage0/level0.map\" file: block \"brick\" stands at a position that is not a finite "
+         "number"},
         {"block position infinite", [](LevelFilesTest& t) { t.map.blocks[0].position[2] = HUGE_VALF; },
          "block \"brick_hard_01\" stands at a position"},
         // The shared tables: one value that is not a number refuses them whole.
@@ -125,7 +126,7 @@ TEST_F(LevelFilesTest, RefusesBadLevelsWithTheLevelError)
          [](LevelFilesTest& t) {
              t.tables.rotations = {std::nanf(""), std::nanf("")};
          },
-         "Incorrect \"data\\levels\\floats.flt\" file: rotation value 0 is nan, not a finite number"},
+         "Incorrect \"data/levels/floats.flt\" file: rotation value 0 is nan, not a finite number"},
         {"position value infinite", [](LevelFilesTest& t) { t.tables.positions[2] = -HUGE_VALF; },
          "floats.flt\" file: position value 2 is -inf, not a finite number"},
         {"position value no block uses", [](LevelFilesTest& t) { t.tables.positions.push_back(HUGE_VALF); },
@@ -139,7 +140,7 @@ TEST_F(LevelFilesTest, RefusesBadLevelsWithTheLevelError)
              t.AddBlock("teleport_out", {0, 0}, {{0, 0}, {0, 0}});
              t.map.blocks[2].flags = 0x1000; // channel 1
          },
-         "teleport channel 1 has no outlet"},
+         "Incorrect \"data/levels/stage0/level0.map\" file: teleport channel 1 has no outlet"},
     };
     const auto goodTables = tables;
     const auto goodMap = map;

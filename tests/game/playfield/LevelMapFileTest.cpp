@@ -118,7 +118,7 @@ TEST_F(LevelMapFileTest, ADamagedFileIsRefusedWholeWithItsReason)
         {"a count beyond the file", manyCount, 128, "base.mpf\" file: 100000 map elements"},
         {"an unknown element", ContentKit::WriteMapFile(unknown), 128, "unknown \"lighthouse\" map element"},
         {"more elements than shown", good, 9,
-         "\"data\\maps\\base.mpf\" holds 10 elements, the thumbnails picture at most 9"},
+         "\"data/maps/base.mpf\" holds 10 elements, the thumbnails picture at most 9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +126,8 @@ TEST_F(LevelMapFileTest, ADamagedFileIsRefusedWholeWithItsReason)
         ASSERT_EQ(Read(good), "");
         const std::string message = Read(c.bytes, c.mostElements);
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        // The file is named as the user finds it, with slashes.
+        EXPECT_EQ(message.find('\\'), std::string::npos) << message;
         EXPECT_TRUE(map.elements.empty());
         EXPECT_EQ(map.stageCount, 0u);
     }

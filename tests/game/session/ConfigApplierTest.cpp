@@ -50,7 +50,7 @@ TEST_F(ConfigApplierTest, AVideoModeLineCountsOnlyWhenAskedAndOnlyAChangeAsksFor
 TEST_F(ConfigApplierTest, AMissingPresetIsLoggedAndTheSettingsAreStillSaved)
 {
     ConfigApplier apply(ConfigApplier::PresetFile(1), &log, &files, &config, true);
-    EXPECT_TRUE(Logged(LogMessageType::Error, "data\\config\\medium.ini"));
+    EXPECT_TRUE(Logged(LogMessageType::Error, "/data/config/medium.ini\" file"));
     EXPECT_TRUE(std::filesystem::exists(temp.File("config/Test.ini")));
 }
 

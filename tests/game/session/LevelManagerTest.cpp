@@ -86,13 +86,14 @@ TEST_F(LevelManagerTest, UnreadableListsAndNegativeCountsAreFatalDataErrors)
         const char* expected;
     };
     const Case cases[] = {
-        {"missing stage list", nullptr, nullptr, "data\\levels\\stages.ini"},
-        {"missing list of stage 1", "2", "0 f.fld 0 reef 10", "data\\levels\\stage1\\levels.ini"},
-        {"negative stage count", "-1", nullptr, "Negative stage count -1 in \"data\\levels\\stages.ini\""},
+        {"missing stage list", nullptr, nullptr, "/data/levels/stages.ini\" file"},
+        {"missing list of stage 1", "2", "0 f.fld 0 reef 10", "/data/levels/stage1/levels.ini\" file"},
+        {"negative stage count", "-1", nullptr, "Negative stage count -1 in \"data/levels/stages.ini\" file"},
         {"negative level count", "1", "-3 f.fld 0 reef 10",
-         "Negative level count -3 in \"data\\levels\\stage0\\levels.ini\""},
+         "Negative level count -3 in \"data/levels/stage0/levels.ini\" file"},
         {"huge stage count", "99999999999", nullptr, "Too large a stage count 2147483647"},
-        {"huge level count", "1", "5000 f.fld 0 reef 10", "Too large a level count 5000"},
+        {"huge level count", "1", "5000 f.fld 0 reef 10",
+         "Too large a level count 5000 in \"data/levels/stage0/levels.ini\" file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +107,7 @@ TEST_F(LevelManagerTest, UnreadableListsAndNegativeCountsAreFatalDataErrors)
             ADD_FAILURE() << "no fatal error";
         } catch (const VantorEngine::FatalError& error) {
             EXPECT_NE(error.message.find(c.expected), std::string::npos) << error.message;
+            EXPECT_EQ(error.message.find('\\'), std::string::npos) << error.message;
         }
     }
 }

@@ -51,4 +51,27 @@ TEST(HostPath, TrailingSeparatorIsKept)
     EXPECT_EQ(platform::ToHostPath(temp.Path() + "\\logs\\"), temp.Path() + "/Logs/");
 }
 
+// What a message shows: slashes, and from the root the names as they are on
+// disk, also where the file itself is missing. A relative path is not looked
+// up: it lies below a folder the process need not be in.
+TEST(HostPath, AShownPathHasSlashesAndTheNamesFoundOnDisk)
+{
+    TestSupport::TempFolder temp;
+    temp.Write("Salt mere/Data/readme.txt", "x");
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {temp.Path() + "\\Salt mere\\data\\fonts_en.ini", temp.Path() + "/Salt mere/Data/fonts_en.ini"},
+        {temp.Path() + "\\salt MERE\\DATA\\readme.txt", temp.Path() + "/Salt mere/Data/readme.txt"},
+        {temp.Path() + "/Salt mere/Data/readme.txt", temp.Path() + "/Salt mere/Data/readme.txt"},
+        {"data\\levels\\floats.flt", "data/levels/floats.flt"},
+        {"usersdata\\profiles/A.prf", "usersdata/profiles/A.prf"},
+        {"fonts_en.ini", "fonts_en.ini"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ToShownPath(c.path), c.shown) << c.path;
+}
+
 } // namespace
