@@ -203,7 +203,7 @@ bool HighScores::WriteFile()
 {
     const std::string path = FilePath();
     if (fileBlocked) {
-        saveError = "The unreadable high-score table \"" + path + "\" is kept";
+        saveError = "The unreadable high-score table \"" + SharedUserFile::HostPath(*fileManager, path) + "\" is kept";
         log->Error(saveError);
         return false;
     }

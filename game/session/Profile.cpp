@@ -458,11 +458,11 @@ bool Profile::DeleteFile()
     if (status.type() == fs::file_type::not_found)
         return true;
     if (error || status.type() != fs::file_type::regular) {
-        log->Error("Failed to delete profile \"" + path + "\": not a plain file");
+        log->Error("Failed to delete profile \"" + host.string() + "\": not a plain file");
         return false;
     }
     if (!fs::remove(host, error) || error) {
-        log->Error("Failed to delete profile \"" + path + "\": " + error.message());
+        log->Error("Failed to delete profile \"" + host.string() + "\": " + error.message());
         return false;
     }
     return true;

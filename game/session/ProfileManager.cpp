@@ -13,6 +13,7 @@
 #include "game/session/UserDataLock.h"
 #include "game/session/VolumeControl.h"
 #include "gametools/CheckedFile.h"
+#include "platform/folders/HostPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,9 +123,9 @@ void ProfileManager::RemoveUnfinishedSaves() const
             continue;
         fileManager->RemoveFile(path);
         if (VantorEngine::FileExists(path))
-            log->Warning("Profile: the unfinished save \"" + path + "\" could not be removed");
+            log->Warning("Profile: the unfinished save \"" + platform::ToShownPath(path) + "\" could not be removed");
         else
-            log->Message("Profile: the unfinished save \"" + path + "\" is removed");
+            log->Message("Profile: the unfinished save \"" + platform::ToShownPath(path) + "\" is removed");
     }
 }
 
@@ -230,7 +231,7 @@ bool ProfileManager::WriteListFile()
 {
     const std::string path = ListFilePath();
     if (listFileBlocked) {
-        saveError = "The unreadable profile list \"" + path + "\" is kept";
+        saveError = "The unreadable profile list \"" + SharedUserFile::HostPath(*fileManager, path) + "\" is kept";
         log->Error(saveError);
         return false;
     }

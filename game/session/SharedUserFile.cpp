@@ -74,7 +74,7 @@ bool SharedUserFile::Write(VantorEngine::Log* log, VantorEngine::FileManager* fi
         } catch (const VantorEngine::Error&) {}
         saveError = error.message;
         log->SaveError(HostPath(*fileManager, path),
-                       "Failed to save " + what + " \"" + path + "\": " + Explained(error));
+                       "Failed to save " + what + " \"" + HostPath(*fileManager, path) + "\": " + Explained(error));
         return false;
     }
     saveError.clear();
@@ -106,11 +106,11 @@ bool SharedUserFile::KeepAside(VantorEngine::Log* log, VantorEngine::FileManager
         return moved;
     }
     if (moved) {
-        log->Warning(what + " \"" + path + "\" could not be read (" + problem.kind + "); kept as \"" + path + suffix +
+        log->Warning(what + " \"" + host + "\" could not be read (" + problem.kind + "); kept as \"" + host + suffix +
                      "\", " + fresh);
         return true;
     }
-    log->Error(what + " \"" + path + "\" could not be read (" + problem.kind +
+    log->Error(what + " \"" + host + "\" could not be read (" + problem.kind +
                ") nor moved aside; it is left as it is and " + unsaved);
     return false;
 }

@@ -157,7 +157,8 @@ TEST_F(ProfileManagerTest, AnUnreadableListIsKeptAsideUnderANameThatSaysWhy)
         WriteBytes(ListHost(), c.bytes);
         auto manager = Open();
         EXPECT_EQ(ReadBytes(UsersDataHost(c.asideName)), c.bytes);
-        EXPECT_TRUE(Logged(LogMessageType::Warning, c.asideName));
+        // Named as the user finds it on disk.
+        EXPECT_TRUE(Logged(LogMessageType::Warning, UsersDataHost(c.asideName)));
         // A fresh list is written in its place.
         EXPECT_NE(ReadBytes(ListHost()), c.bytes);
         EXPECT_EQ(StoredActiveName(), u"Al");
@@ -179,10 +180,11 @@ TEST_F(ProfileManagerTest, AListThatCannotBeMovedAsideIsNeverOverwritten)
     auto manager = Open();
     EXPECT_TRUE(manager->listFileBlocked);
     EXPECT_FALSE(manager->Save());
-    EXPECT_FALSE(manager->saveError.empty());
+    EXPECT_NE(manager->saveError.find(ListHost()), std::string::npos) << manager->saveError;
     EXPECT_TRUE(manager->RecordLevelTime(0, 0, 10.0f, u"Al"));
     EXPECT_EQ(ReadBytes(ListHost()), bytes);
     EXPECT_TRUE(Logged(LogMessageType::Error, "nor moved aside"));
+    EXPECT_TRUE(Logged(LogMessageType::Error, ListHost()));
 }
 
 TEST_F(ProfileManagerTest, BestTimesAreSetOnlyByAStrictlyLowerTime)
