@@ -701,6 +701,55 @@ TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
     EXPECT_FALSE(std::filesystem::exists(home.File(settings + ".new")));
 }
 
+// The settings file made unreadable while the program runs (mode 200, the
+// program running as the file's unprivileged owner): the save at the end must
+// not take it for a missing file and write the program's values alone over
+// it, losing the lines it does not know. The file's bytes stay, the program
+// ends with 0, and it says once on standard error and once in its log that
+// the file cannot be read, with the system's reason.
+TEST(GameProgram, ASettingsFileMadeUnreadableDuringTheRunIsNotWrittenOverAtTheEnd)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
+    const std::string bytes = "v_fullscreen 0\r\nc_bat_speed 0.73\r\nzz_custom 5\r\n";
+    home.Write(settings, bytes);
+    // The home folder, the program, the settings file and the runner are $1
+    // to $4. The file is made unreadable once the game has read its settings
+    // and its level lists, then the game is asked to close.
+    home.Write("run.sh", "H=$1\n"
+                         "L=\"$H/data/Brindlecraft/Saltmere/Saltmere.html\"\n"
+                         "\"$4\" \"$H\" \"$2\" 2>\"$H/stderr.txt\" & p=$!\n"
+                         "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; "
+                         "i=$((i+1)); done\n"
+                         "sleep 0.3; chmod 200 \"$3\" || exit 1\n"
+                         "kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program + "' '" +
+                           home.File(settings) + "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged'")
+                              .c_str()),
+              0);
+    const auto mode = std::filesystem::status(home.File(settings)).permissions();
+    std::filesystem::permissions(home.File(settings), std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::add);
+
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << home.Read("stderr.txt");
+    EXPECT_EQ(home.Read(settings), bytes);
+    EXPECT_EQ(mode, std::filesystem::perms::owner_write);
+    EXPECT_FALSE(std::filesystem::exists(home.File(settings + ".new")));
+    const std::string said = home.Read("stderr.txt");
+    const std::string line = "Saltmere: Settings file \"" + home.File(settings) +
+                             "\" cannot be read (Permission denied): it is not written over\n";
+    const size_t first = said.find(line);
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(first, said.rfind(line)) << said;
+    const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+    EXPECT_NE(text.find("Level Manager: Found"), std::string::npos);
+    const size_t logged = text.find("cannot be read (Permission denied): it is not written over");
+    EXPECT_NE(logged, std::string::npos) << "in the log";
+    EXPECT_EQ(logged, text.rfind("cannot be read")) << "said once";
+}
+
 // The program with its user folder on a small file system that is full: the
 // settings cannot be saved at the end. The old settings and the last run's
 // log stay as they were, nothing is left beside them, and the failure is said
