@@ -608,9 +608,10 @@ TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
 }
 
 // Settings the program cannot use (a decimal beyond any range, whole numbers
-// beyond 32 bits, a word, a decimal too small to tell from 0), behind a
-// byte-order mark: the first start says so and writes back the values it
-// used, so the second start has nothing to say.
+// beyond 32 bits, a word, a decimal too small to tell from 0, a number with
+// letters after it beyond its range), behind a byte-order mark: the first
+// start says so, in one warning for each, and writes back the values it used, so
+// the second start has nothing to say.
 TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysNothing)
 {
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
@@ -619,7 +620,7 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
     home.Write(settings, "\xEF\xBB\xBFs_volume 1e309\r\nv_fullscreen 0\r\nss_exit_mode 99999999999\r\n"
                          "sc_take_screenshot_format -99999999999\r\nc_bat_speed 1e309\r\n"
-                         "g_music_volume loud\r\ng_sound_volume 1e-400\r\n");
+                         "g_music_volume loud\r\ng_sound_volume 1e-400\r\nss_aquarium_index 7abc\r\n");
     WriteRunScript(home, program);
     // The settings warnings of one run.
     const auto warnings = [&] {
@@ -633,19 +634,24 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
 
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
     EXPECT_EQ(home.Read("rc.txt"), "0\n");
-    const std::vector<std::string> first = warnings();
-    for (const char* name :
-         {"s_volume", "ss_exit_mode", "sc_take_screenshot_format", "c_bat_speed", "g_music_volume", "g_sound_volume"})
-        EXPECT_TRUE(std::any_of(first.begin(), first.end(),
-                                [name](const std::string& line) { return line.find(name) != std::string::npos; }))
-            << name << " was not put right";
+    // Each setting in one warning: the log is one page, read as a whole.
+    const std::string firstLog = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+    for (const char* name : {"s_volume", "ss_exit_mode", "sc_take_screenshot_format", "c_bat_speed", "g_music_volume",
+                             "g_sound_volume", "ss_aquarium_index"}) {
+        const std::string said = "Console variable \"" + std::string(name) + "\" ";
+        const size_t at = firstLog.find(said);
+        EXPECT_NE(at, std::string::npos) << name << " was not put right";
+        EXPECT_EQ(at, firstLog.rfind(said)) << name << " said more than once";
+    }
     const std::string mended = home.Read(settings);
     for (const char* line : {"s_volume 1.000000\r\n", "ss_exit_mode 2147483647\r\n", "sc_take_screenshot_format 0\r\n",
-                             "c_bat_speed 0.400000\r\n", "g_music_volume 0.000000\r\n", "g_sound_volume 0.000000\r\n"})
+                             "c_bat_speed 0.400000\r\n", "g_music_volume 0.000000\r\n", "g_sound_volume 0.000000\r\n",
+                             "ss_aquarium_index 4\r\n"})
         EXPECT_NE(mended.find(line), std::string::npos) << line << " in\n" << mended;
     EXPECT_EQ(mended.find("e309"), std::string::npos) << mended;
     EXPECT_EQ(mended.find("e-400"), std::string::npos) << mended;
     EXPECT_EQ(mended.find("loud"), std::string::npos) << mended;
+    EXPECT_EQ(mended.find("7abc"), std::string::npos) << mended;
     EXPECT_EQ(mended.find("99999999999"), std::string::npos) << mended;
 
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
