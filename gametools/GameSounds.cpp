@@ -45,6 +45,10 @@ GameSounds::GameSounds(VantorEngine::Engine* engine, VantorEngine::Config* confi
       soundVolume(soundVolume)
 {
     using VantorEngine::ConfigVariableType;
+    // A volume means something only within [0, 1]; the range holds before the
+    // settings file's value is read, so a value beyond it is said once.
+    config->SetRange(MusicVolumeName, 0.0f, 1.0f);
+    config->SetRange(SoundVolumeName, 0.0f, 1.0f);
     config->Register(MusicVolumeName, VantorEngine::FloatToString(musicVolume, 6), ConfigVariableType::Float,
                      VantorEngine::ConfigVariableFlags::Saved, &this->musicVolume);
     config->Register(SoundVolumeName, VantorEngine::FloatToString(soundVolume, 6), ConfigVariableType::Float,

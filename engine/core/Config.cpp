@@ -80,7 +80,8 @@ bool IsPlainNumber(const std::string& text, ConfigVariableType type)
         --end;
     if (begin < end && (text[begin] == '+' || text[begin] == '-'))
         ++begin;
-    if (begin == end)
+    // One sign at most: the float reader would take a second one itself.
+    if (begin == end || text[begin] == '+' || text[begin] == '-')
         return false;
     if (type == ConfigVariableType::Int)
         return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(begin),
@@ -186,6 +187,9 @@ void Config::RegisterEngineVariables(const std::string& defaultVideoMode, bool d
     Register("sc_stop_movie_record", "", Type::Command, ConfigVariableFlags::None, nullptr);
     Register("t_engine_speed", "1.0", Type::Float, ConfigVariableFlags::None, &v.t_engine_speed);
     Register("exit", "", Type::Command, ConfigVariableFlags::None, nullptr);
+    // The sound system keeps the master volume within [0, 1]: a value the
+    // settings file holds beyond it is put right, and said, as it is read.
+    SetRange("s_volume", 0.0f, 1.0f);
     Register("s_volume", "1.0", Type::Float, ConfigVariableFlags::Saved, &v.s_volume);
 }
 
@@ -214,6 +218,17 @@ void Config::Register(const std::string& name, const std::string& defaultText, C
         variable.storage = type == ConfigVariableType::Command ? nullptr : storage;
         variable.defaultText = defaultText;
         variable.idle = true;
+        // A range set before the registration holds for the default and the
+        // settings file's line alike.
+        const auto range = pendingRanges.find(key);
+        if (range != pendingRanges.end()) {
+            if (type == ConfigVariableType::Int || type == ConfigVariableType::Float) {
+                variable.limited = true;
+                variable.minimum = range->second.first;
+                variable.maximum = range->second.second;
+            }
+            pendingRanges.erase(range);
+        }
         variables.emplace(key, variable);
         ResetToDefault(key);
         const auto pending = pendingLines.find(key);
@@ -365,13 +380,19 @@ void Config::CheckStoredNumber(const std::string& name, ConfigVariable& variable
 void Config::SetRange(const std::string& name, float minimum, float maximum)
 {
     const std::string key = ToLowerCopy(name);
-    ConfigVariable* variable = FindAttached(key);
-    if (!variable || (variable->type != ConfigVariableType::Int && variable->type != ConfigVariableType::Float))
+    const auto found = variables.find(key);
+    if (found == variables.end()) {
+        pendingRanges[key] = {minimum, maximum};
         return;
-    variable->limited = true;
-    variable->minimum = minimum;
-    variable->maximum = maximum;
-    CheckStoredNumber(key, *variable, log);
+    }
+    ConfigVariable& variable = found->second;
+    if (variable.type != ConfigVariableType::Int && variable.type != ConfigVariableType::Float)
+        return;
+    variable.limited = true;
+    variable.minimum = minimum;
+    variable.maximum = maximum;
+    // A detached variable is checked when it is attached again.
+    CheckStoredNumber(key, variable, log);
 }
 
 void Config::SetCommandIdle(const std::string& name, bool idle)
@@ -442,7 +463,7 @@ void Config::Load()
     if (!file) {
         if (!unreadable.empty()) {
             fileUnreadable = true;
-            log->SaveError(fileManager->HostPath(iniPath), "Settings file \"" + iniPath + "\" cannot be read (" +
+            log->SaveError(fileManager->HostPath(iniPath), "Settings file \"" + ShownPath() + "\" cannot be read (" +
                                                                unreadable +
                                                                "): the defaults are used and it is not written over");
         }
@@ -451,7 +472,7 @@ void Config::Load()
         return;
     }
     if (file->rawFile->size > MaxFileSize) {
-        log->Error("Settings file \"" + iniPath + "\" is " + std::to_string(file->rawFile->size) +
+        log->Error("Settings file \"" + ShownPath() + "\" is " + std::to_string(file->rawFile->size) +
                    " bytes, more than " + std::to_string(MaxFileSize) + ": it is not read and the defaults stand");
         file.reset();
     }
@@ -470,7 +491,7 @@ void Config::Load()
     }
     file.reset();
     if (longLines > 0)
-        log->Error("Settings file \"" + iniPath + "\": " + std::to_string(longLines) + " line(s) longer than " +
+        log->Error("Settings file \"" + ShownPath() + "\": " + std::to_string(longLines) + " line(s) longer than " +
                    std::to_string(MaxLineLength) + " characters not read");
 
     // A forced default holds for this run only: the file keeps its line.
@@ -503,6 +524,11 @@ std::string Config::UnreadableReason() const
     return std::string();
 }
 
+std::string Config::ShownPath() const
+{
+    return fileManager->HostPath(iniPath);
+}
+
 void Config::ApplyFileLine(const std::string& line)
 {
     readingFile = true;
@@ -522,13 +548,20 @@ void Config::RememberValue(const std::string& name)
         knownValues[name] = GetValueString(name);
 }
 
-std::map<std::string, std::string> Config::ReadFileLines() const
+std::map<std::string, std::string> Config::ReadFileLines(std::string& unreadable) const
 {
     std::map<std::string, std::string> lines;
+    // A file that is there but cannot be read is told from a missing one:
+    // the first must not be taken for an empty file and written over.
+    unreadable = UnreadableReason();
+    if (!unreadable.empty())
+        return lines;
     std::unique_ptr<FileTextual> file;
     try {
         file.reset(fileManager->OpenTextual(iniPath, false));
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
+        if (FileExists(fileManager->FullPath(iniPath)))
+            unreadable = error.message;
         return lines;
     }
     // What Load refused to read is not kept either (it said so once).
@@ -551,9 +584,8 @@ std::map<std::string, std::string> Config::ReadFileLines() const
     return lines;
 }
 
-std::map<std::string, std::string> Config::MergedLines() const
+std::map<std::string, std::string> Config::MergedLines(std::map<std::string, std::string> lines) const
 {
-    std::map<std::string, std::string> lines = ReadFileLines();
     for (const auto& [name, variable] : variables) {
         if (!IsSavedVariable(variable))
             continue;
@@ -576,14 +608,25 @@ void Config::Save()
     if (fileUnreadable)
         return;
     const std::shared_ptr<void> lock = saveLock ? saveLock() : nullptr;
-    const std::map<std::string, std::string> lines = MergedLines();
+    std::string unreadable;
+    std::map<std::string, std::string> fileLines = ReadFileLines(unreadable);
+    // Made unreadable since Load: writing it now would lose every line this
+    // program does not know. It is left as it is, and said once.
+    if (!unreadable.empty()) {
+        if (!saveUnreadableSaid)
+            log->SaveError(fileManager->HostPath(iniPath), "Settings file \"" + ShownPath() + "\" cannot be read (" +
+                                                               unreadable + "): it is not written over");
+        saveUnreadableSaid = true;
+        return;
+    }
+    const std::map<std::string, std::string> lines = MergedLines(std::move(fileLines));
     // The new settings are written beside the old file, synced to the disk
     // and only then renamed over it: a full disk, a crash or a killed program
     // leaves the previous file as it was. A settings file the user made
     // read-only is left alone.
     platform::SafeFileWriter writer(fileManager->HostPath(iniPath));
     if (!writer.Begin()) {
-        log->SaveError(writer.TargetPath(), "Failed to open \"" + iniPath + "\" file: " + writer.Error());
+        log->SaveError(writer.TargetPath(), "Failed to open \"" + ShownPath() + "\" file: " + writer.Error());
         return;
     }
     try {
@@ -596,11 +639,11 @@ void Config::Save()
         file.reset();
     } catch (const FileError& error) {
         writer.Abandon();
-        log->SaveError(writer.TargetPath(), "Failed to save settings \"" + iniPath + "\": " + error.Explained());
+        log->SaveError(writer.TargetPath(), "Failed to save settings \"" + ShownPath() + "\": " + error.Explained());
         return;
     }
     if (!writer.Commit()) {
-        log->SaveError(writer.TargetPath(), "Failed to replace \"" + iniPath + "\" file: " + writer.Error());
+        log->SaveError(writer.TargetPath(), "Failed to replace \"" + ShownPath() + "\" file: " + writer.Error());
         return;
     }
     for (const auto& [name, variable] : variables)

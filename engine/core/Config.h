@@ -15,9 +15,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace VantorEngine {
 
@@ -52,7 +53,10 @@ public:
     // The owner is going away: the value is kept as text from now on.
     void Unregister(const std::string& name);
     // Keeps an int or float variable within [minimum, maximum] from now on,
-    // its current value included; a value outside is clamped and logged.
+    // its current value included; a value outside is clamped and logged. A
+    // name not registered yet takes the range at its registration, before the
+    // settings file's line for it is applied: a bad value is then said once,
+    // with the value in use within the range.
     void SetRange(const std::string& name, float minimum, float maximum);
 
     // Interprets one console line: a name, then a value for variables.
@@ -84,8 +88,8 @@ public:
     // variable the file lacks is added. The new file is written beside the
     // old one and replaces it only once it is on the disk, so a failed save
     // leaves the previous settings; a settings file that may not be written,
-    // or that Load found but could not read, is left alone. Failures are
-    // logged.
+    // or that is there but cannot be read (at Load or now), is left alone.
+    // Failures are logged; a file that cannot be read is said once a run.
     void Save();
 
     // The value as text (floats with six decimals, bools "1" or "0").
@@ -128,6 +132,8 @@ public:
     // Save of the run leaves it as it is, since writing it would lose all the
     // user's lines.
     bool fileUnreadable = false;
+    // Ranges set for names not registered yet, applied at their registration.
+    std::map<std::string, std::pair<float, float>> pendingRanges;
 
 private:
     ConfigVariable* FindAttached(const std::string& lowerName);
@@ -144,14 +150,21 @@ private:
     // A line of the settings file: a saved variable takes it even when read-only.
     void ApplyFileLine(const std::string& line);
     void RememberValue(const std::string& name);
-    // The file's lines by lower-case name (the last of a name), each as written.
-    std::map<std::string, std::string> ReadFileLines() const;
+    // The file's lines by lower-case name (the last of a name), each as
+    // written. A file that is there but cannot be read gives no lines and
+    // its reason in unreadable; a missing one gives no lines and no reason.
+    std::map<std::string, std::string> ReadFileLines(std::string& unreadable) const;
     // What Save writes: the file's lines with this program's changes over them.
-    std::map<std::string, std::string> MergedLines() const;
+    std::map<std::string, std::string> MergedLines(std::map<std::string, std::string> lines) const;
+    // The settings file's name as the user's system writes it, for messages.
+    std::string ShownPath() const;
     bool IsSavedVariable(const ConfigVariable& variable) const;
 
     // Set while a line of the settings file is applied.
     bool readingFile = false;
+    // Set once a save has said that the settings file cannot be read: later
+    // saves of the run try again but say it no more.
+    bool saveUnreadableSaid = false;
     void RegisterEngineVariables(const std::string& defaultVideoMode, bool defaultFullscreen);
 };
 

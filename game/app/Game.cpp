@@ -161,8 +161,8 @@ Game::Game(GameMode gameMode, platform::NativeWindowId parentWindow) : gameMode(
         engine->config->saveLock = [folder = userDataFolder] {
             return std::shared_ptr<void>(std::make_shared<UserDataLock>(folder));
         };
-        variables.Register(engine->config);
         GameVariables::Limit(engine->config);
+        variables.Register(engine->config);
         VantorEngine::RandomSeed = platform::TickCount();
 
         // The interface's virtual screen: the settings window is smaller.

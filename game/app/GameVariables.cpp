@@ -51,7 +51,6 @@ void GameVariables::Register(VantorEngine::Config* config)
 
 void GameVariables::Limit(VantorEngine::Config* config)
 {
-    config->SetRange("s_volume", 0.0f, 1.0f);
     config->SetRange("c_bat_speed", 0.0f, 1.0f);
     config->SetRange("ss_music_volume", 0.0f, 1.0f);
     config->SetRange("r_graphics_quality", 0.0f, 2.0f);

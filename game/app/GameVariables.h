@@ -15,7 +15,9 @@ public:
     // Registers every variable and command in a fixed order; every variable
     // is saved in the settings file, no command is.
     void Register(VantorEngine::Config* config);
-    // The variables whose values mean something only within a range keep to it.
+    // The variables whose values mean something only within a range keep to
+    // it. Called before Register, so that a value the settings file holds
+    // for them is read within its range.
     static void Limit(VantorEngine::Config* config);
 
     bool ui_custom_cursor = false;

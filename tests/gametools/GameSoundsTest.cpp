@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -387,6 +388,28 @@ TEST_F(GameSoundsTest, TheVolumesAreSavedSettings)
     const std::string settings = install.Read("Saltmere.ini");
     EXPECT_NE(settings.find("g_music_volume 0.500000"), std::string::npos) << settings;
     EXPECT_NE(settings.find("g_sound_volume 0.300000"), std::string::npos) << settings;
+}
+
+// Volumes beyond [0, 1] in the settings file: each is said in one line naming
+// the volume in use, and the save writes that volume back.
+TEST_F(GameSoundsTest, VolumesBeyondTheirRangeInTheSettingsAreSaidOnceAndWrittenBackWithinIt)
+{
+    install.Write("Saltmere.ini", "g_music_volume 5\r\ng_sound_volume -2abc\r\n");
+    Start();
+    EXPECT_FLOAT_EQ(sounds->musicVolume, 1.0f);
+    EXPECT_FLOAT_EQ(sounds->soundVolume, 0.0f);
+    std::vector<std::string> said;
+    for (const VantorEngine::LogMessage& message : log.FrameMessagesCopy())
+        if (message.text.find("Console variable") != std::string::npos)
+            said.push_back(message.text);
+    ASSERT_EQ(said.size(), 2u) << (said.empty() ? "" : said.front());
+    EXPECT_NE(said[0].find("\"g_music_volume\" 5 is out of range, 1 is used!"), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find("\"g_sound_volume\" -2abc is not a plain number, 0.000000 is used!"), std::string::npos)
+        << said[1];
+    Stop();
+    const std::string settings = install.Read("Saltmere.ini");
+    EXPECT_NE(settings.find("g_music_volume 1.000000\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("g_sound_volume 0.000000\r\n"), std::string::npos) << settings;
 }
 
 TEST_F(GameSoundsTest, WithoutASoundDeviceEverythingIsSilentAndTheVolumesStillCount)

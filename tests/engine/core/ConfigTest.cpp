@@ -475,7 +475,8 @@ TEST_F(ConfigTest, ASettingsFileMadeReadOnlyIsLeftAloneWithAnError)
     config->Save();
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
     // The log gives the reason as the writer knows it.
-    EXPECT_NE(LogText().find("Error: Failed to open \"" + config->iniPath + "\" file: "), std::string::npos)
+    EXPECT_NE(LogText().find("Error: Failed to open \"" + temp.File("user/Saltmere.ini") + "\" file: "),
+              std::string::npos)
         << LogText();
     EXPECT_NE(LogText().find("read-only"), std::string::npos) << LogText();
     EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
@@ -505,7 +506,7 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce)
 
     EXPECT_TRUE(std::filesystem::is_directory(temp.File("user/Saltmere.ini/kept")));
     EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
-    const std::string line = "Test: Settings file \"" + config->iniPath + "\" cannot be read (";
+    const std::string line = "Test: Settings file \"" + temp.File("user/Saltmere.ini") + "\" cannot be read (";
     EXPECT_EQ(said.find(line), 0u) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "once: " << said;
     ASSERT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
@@ -520,6 +521,46 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce)
     next->Save();
     EXPECT_EQ(LogText(), "");
     EXPECT_NE(temp.Read("user/Saltmere.ini").find("v_mode 1024x768x32\r\n"), std::string::npos);
+}
+
+// The settings file made unreadable while the program runs (a folder in its
+// place here; no permission goes the same way): the save at the end must not
+// take it for a missing file and write the program's values alone over the
+// user's lines. It is left as it is and said once, on standard error and in
+// the log, naming the file as the system writes its path. A file that is
+// simply gone by then is written anew.
+TEST_F(ConfigTest, ASettingsFileThatCannotBeReadAtSaveTimeIsLeftAsItIsAndSaidOnce)
+{
+    temp.Write("user/Saltmere.ini", "v_vsync 0\r\nzz_custom 5\r\n");
+    auto config = MakeConfig();
+    config->Load();
+    EXPECT_EQ(LogText(), "");
+    std::filesystem::remove(temp.File("user/Saltmere.ini"));
+    std::filesystem::create_directories(temp.File("user/Saltmere.ini/kept"));
+    config->engineVariables.v_mode = "640x480x16";
+    ::testing::internal::CaptureStderr();
+    config->Save();
+    config->Save();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(std::filesystem::is_directory(temp.File("user/Saltmere.ini/kept")));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("user/Saltmere.ini.new")));
+    const std::string line = "Test: Settings file \"" + temp.File("user/Saltmere.ini") +
+                             "\" cannot be read (a folder stands in its place): it is not written over\n";
+    EXPECT_EQ(said, line);
+    ASSERT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+    EXPECT_EQ(log.FrameMessagesCopy()[0].type, VantorEngine::LogMessageType::Error);
+    EXPECT_NE(LogText().find("cannot be read (a folder stands in its place): it is not written over"),
+              std::string::npos)
+        << LogText();
+    EXPECT_EQ(LogText().find('\\'), std::string::npos) << LogText();
+
+    // Gone altogether: the next save writes the settings as on a first start.
+    std::filesystem::remove_all(temp.File("user/Saltmere.ini"));
+    log.ClearFrameMessages();
+    config->Save();
+    EXPECT_EQ(LogText(), "");
+    EXPECT_NE(temp.Read("user/Saltmere.ini").find("v_mode 640x480x16\r\n"), std::string::npos);
 }
 
 TEST_F(ConfigTest, VideoModesAreParsedWithEitherSeparator)
@@ -562,6 +603,7 @@ TEST_F(ConfigTest, NumbersThatMeanNothingTakeTheirDefaultOrAreClamped)
         int32_t quality;
         int32_t plain;
         bool warned;
+        const char* said = nullptr; // the whole warning after the name, when given
     };
     const Case cases[] = {
         {"c_bat_speed 0.75", 0.75f, 2, 7, false},
@@ -584,6 +626,12 @@ TEST_F(ConfigTest, NumbersThatMeanNothingTakeTheirDefaultOrAreClamped)
         {"c_bat_speed 1e-400", 0.0f, 2, 7, true},
         {"c_bat_speed 1e-50", 0.0f, 2, 7, true},
         {"c_bat_speed 0.5 percent", 0.5f, 2, 7, true},
+        // One line, naming the value in use once the range has been applied;
+        // a second sign makes no number, whatever follows it.
+        {"c_bat_speed 5abc", 1.0f, 2, 7, true, "5abc is not a plain number, 1.000000 is used"},
+        {"c_bat_speed --5", 0.0f, 2, 7, true, "--5 is not a plain number, 0.000000 is used"},
+        {"c_bat_speed +-0.5", 0.0f, 2, 7, true, "+-0.5 is not a plain number, 0.000000 is used"},
+        {"g_plain --5", 0.4f, 2, 0, true, "--5 is not a plain number, 0 is used"},
         {"c_bat_speed 0.000", 0.0f, 2, 7, false},
         {"c_bat_speed +0.25", 0.25f, 2, 7, false},
         {"c_bat_speed 2.5e-1", 0.25f, 2, 7, false},
@@ -612,6 +660,11 @@ TEST_F(ConfigTest, NumbersThatMeanNothingTakeTheirDefaultOrAreClamped)
         EXPECT_EQ(messages.size(), c.warned ? 1u : 0u) << c.line << ": " << LogText();
         if (c.warned && !messages.empty()) {
             EXPECT_NE(messages[0].text.find("Console variable \""), std::string::npos) << messages[0].text;
+            if (c.said) {
+                const std::string name(c.line, std::string(c.line).find(' '));
+                const std::string expected = "Console variable \"" + name + "\" " + c.said + "!";
+                EXPECT_NE(messages[0].text.find(expected), std::string::npos) << messages[0].text;
+            }
         }
     }
 }
@@ -654,6 +707,49 @@ TEST_F(ConfigTest, WordsInNumberSettingsAreSaidOnceAndWrittenBackAsTheValueUsed)
          {"g_music_volume 0.000000\r\n", "s_volume 0.000000\r\n", "ss_exit_mode 0\r\n", "v_vsync 0\r\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), saved);
+}
+
+// A bad number in the settings file, read before its owner registers the
+// variable: the owner gives the range first, as the game does, and the engine
+// gives its volume one; the setting is said in one line naming the value in
+// use within the range, and that value is written back.
+TEST_F(ConfigTest, ABadSettingIsSaidInOneLineNamingTheValueInUseWithinItsRange)
+{
+    struct Case {
+        const char* line;
+        const char* said;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"c_bat_speed 5abc", "\"c_bat_speed\" 5abc is not a plain number, 1.000000 is used", "c_bat_speed 1.000000"},
+        {"c_bat_speed --5", "\"c_bat_speed\" --5 is not a plain number, 0.000000 is used", "c_bat_speed 0.000000"},
+        {"c_bat_speed 5", "\"c_bat_speed\" 5 is out of range, 1 is used", "c_bat_speed 1.000000"},
+        {"ss_aquarium_index 7abc", "\"ss_aquarium_index\" 7abc is not a plain number, 4 is used",
+         "ss_aquarium_index 4"},
+        {"s_volume 5", "\"s_volume\" 5 is out of range, 1 is used", "s_volume 1.000000"},
+        {"s_volume 5abc", "\"s_volume\" 5abc is not a plain number, 1.000000 is used", "s_volume 1.000000"},
+        {"s_volume -2", "\"s_volume\" -2 is out of range, 0 is used", "s_volume 0.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        temp.Write("user/Saltmere.ini", std::string(c.line) + "\r\n");
+        log.ClearFrameMessages();
+        auto config = MakeConfig();
+        config->Load();
+        float speed = 0.0f;
+        int32_t aquarium = 0;
+        config->SetRange("c_bat_speed", 0.0f, 1.0f);
+        config->SetRange("ss_aquarium_index", 0.0f, 4.0f);
+        config->Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved, &speed);
+        config->Register("ss_aquarium_index", "4", ConfigVariableType::Int, ConfigVariableFlags::Saved, &aquarium);
+        ASSERT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+        EXPECT_NE(LogText().find("Console variable " + std::string(c.said) + "!"), std::string::npos) << LogText();
+        config->Save();
+        EXPECT_NE(temp.Read("user/Saltmere.ini").find(std::string(c.saved) + "\r\n"), std::string::npos)
+            << temp.Read("user/Saltmere.ini");
+        config->Unregister("c_bat_speed");
+        config->Unregister("ss_aquarium_index");
+    }
 }
 
 // A value read from the file before the owner limits its variable is checked
@@ -817,7 +913,7 @@ TEST_F(ConfigTest, AFailedSaveIsSaidOnceOnStandardErrorWithTheFileAndTheReason)
     config->Save();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), "v_vsync 0\r\n");
-    const std::string line = "Test: Failed to save settings \"" + config->iniPath + "\": ";
+    const std::string line = "Test: Failed to save settings \"" + temp.File("user/Saltmere.ini") + "\": ";
     EXPECT_NE(said.find(line), std::string::npos) << said;
     EXPECT_EQ(said.find(line), said.rfind(line)) << said;
     EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;

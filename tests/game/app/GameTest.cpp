@@ -617,9 +617,10 @@ TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
 }
 
 // Settings the program cannot use (a decimal beyond any range, whole numbers
-// beyond 32 bits, a word, a decimal too small to tell from 0), behind a
-// byte-order mark: the first start says so and writes back the values it
-// used, so the second start has nothing to say.
+// beyond 32 bits, a word, a decimal too small to tell from 0, a number with
+// letters after it beyond its range), behind a byte-order mark: the first
+// start says so, in one warning for each, and writes back the values it used, so
+// the second start has nothing to say.
 TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysNothing)
 {
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
@@ -628,7 +629,7 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
     home.Write(settings, "\xEF\xBB\xBFs_volume 1e309\r\nv_fullscreen 0\r\nss_exit_mode 99999999999\r\n"
                          "sc_take_screenshot_format -99999999999\r\nc_bat_speed 1e309\r\n"
-                         "g_music_volume loud\r\ng_sound_volume 1e-400\r\n");
+                         "g_music_volume loud\r\ng_sound_volume 1e-400\r\nss_aquarium_index 7abc\r\n");
     WriteRunScript(home, program);
     // The settings warnings of one run.
     const auto warnings = [&] {
@@ -642,19 +643,24 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
 
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
     EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "output.txt");
-    const std::vector<std::string> first = warnings();
-    for (const char* name :
-         {"s_volume", "ss_exit_mode", "sc_take_screenshot_format", "c_bat_speed", "g_music_volume", "g_sound_volume"})
-        EXPECT_TRUE(std::any_of(first.begin(), first.end(),
-                                [name](const std::string& line) { return line.find(name) != std::string::npos; }))
-            << name << " was not put right";
+    // Each setting in one warning: the log is one page, read as a whole.
+    const std::string firstLog = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+    for (const char* name : {"s_volume", "ss_exit_mode", "sc_take_screenshot_format", "c_bat_speed", "g_music_volume",
+                             "g_sound_volume", "ss_aquarium_index"}) {
+        const std::string said = "Console variable \"" + std::string(name) + "\" ";
+        const size_t at = firstLog.find(said);
+        EXPECT_NE(at, std::string::npos) << name << " was not put right";
+        EXPECT_EQ(at, firstLog.rfind(said)) << name << " said more than once";
+    }
     const std::string mended = home.Read(settings);
     for (const char* line : {"s_volume 1.000000\r\n", "ss_exit_mode 2147483647\r\n", "sc_take_screenshot_format 0\r\n",
-                             "c_bat_speed 0.400000\r\n", "g_music_volume 0.000000\r\n", "g_sound_volume 0.000000\r\n"})
+                             "c_bat_speed 0.400000\r\n", "g_music_volume 0.000000\r\n", "g_sound_volume 0.000000\r\n",
+                             "ss_aquarium_index 4\r\n"})
         EXPECT_NE(mended.find(line), std::string::npos) << line << " in\n" << mended;
     EXPECT_EQ(mended.find("e309"), std::string::npos) << mended;
     EXPECT_EQ(mended.find("e-400"), std::string::npos) << mended;
     EXPECT_EQ(mended.find("loud"), std::string::npos) << mended;
+    EXPECT_EQ(mended.find("7abc"), std::string::npos) << mended;
     EXPECT_EQ(mended.find("99999999999"), std::string::npos) << mended;
 
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
@@ -708,6 +714,55 @@ TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
     EXPECT_NE(text.find("cannot be read"), std::string::npos);
     EXPECT_EQ(text.find("cannot be read"), text.rfind("cannot be read")) << "said once";
     EXPECT_FALSE(std::filesystem::exists(home.File(settings + ".new")));
+}
+
+// The settings file made unreadable while the program runs (mode 200, the
+// program running as the file's unprivileged owner): the save at the end must
+// not take it for a missing file and write the program's values alone over
+// it, losing the lines it does not know. The file's bytes stay, the program
+// ends with 0, and it says once on standard error and once in its log that
+// the file cannot be read, with the system's reason.
+TEST(GameProgram, ASettingsFileMadeUnreadableDuringTheRunIsNotWrittenOverAtTheEnd)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
+    const std::string bytes = "v_fullscreen 0\r\nc_bat_speed 0.73\r\nzz_custom 5\r\n";
+    home.Write(settings, bytes);
+    // The home folder, the program, the settings file and the runner are $1
+    // to $4. The file is made unreadable once the game has read its settings
+    // and its level lists, then the game is asked to close.
+    home.Write("run.sh", "H=$1\n"
+                         "L=\"$H/data/Brindlecraft/Saltmere/Saltmere.html\"\n"
+                         "\"$4\" \"$H\" \"$2\" 2>\"$H/stderr.txt\" & p=$!\n"
+                         "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; "
+                         "i=$((i+1)); done\n"
+                         "sleep 0.3; chmod 200 \"$3\" || exit 1\n"
+                         "kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program + "' '" +
+                           home.File(settings) + "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged'")
+                              .c_str()),
+              0);
+    const auto mode = std::filesystem::status(home.File(settings)).permissions();
+    std::filesystem::permissions(home.File(settings), std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::add);
+
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << home.Read("stderr.txt");
+    EXPECT_EQ(home.Read(settings), bytes);
+    EXPECT_EQ(mode, std::filesystem::perms::owner_write);
+    EXPECT_FALSE(std::filesystem::exists(home.File(settings + ".new")));
+    const std::string said = home.Read("stderr.txt");
+    const std::string line = "Saltmere: Settings file \"" + home.File(settings) +
+                             "\" cannot be read (Permission denied): it is not written over\n";
+    const size_t first = said.find(line);
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(first, said.rfind(line)) << said;
+    const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+    EXPECT_NE(text.find("Level Manager: Found"), std::string::npos);
+    const size_t logged = text.find("cannot be read (Permission denied): it is not written over");
+    EXPECT_NE(logged, std::string::npos) << "in the log";
+    EXPECT_EQ(logged, text.rfind("cannot be read")) << "said once";
 }
 
 // The program with its user folder on a small file system that is full: the
