@@ -4,15 +4,19 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -126,6 +130,61 @@ TEST(ChildProcesses, EndsEveryLiveDescendantAndOnlyThose)
     EXPECT_TRUE(orphanAfter.Live() && orphanAfter.started == orphanBefore.started);
     if (orphanAfter.Live() && orphanAfter.started == orphanBefore.started)
         kill(orphan, SIGKILL);
+}
+
+// Where the kernel has no process descriptors, the tree is still ended
+// whole, the grandchild with its parent. Run in a program of its own, for
+// which opening a process descriptor fails as on such a kernel.
+TEST(ChildProcesses, WithoutProcessDescriptorsEndsTheTreeAllTheSame)
+{
+    int toParent[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        sock_filter rules[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog filter{sizeof rules / sizeof rules[0], rules};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+            _exit(100);
+        pid_t ids[2] = {-1, -1};
+        int toProgram[2];
+        if (pipe(toProgram) != 0)
+            _exit(101);
+        ids[0] = fork();
+        if (ids[0] == 0) {
+            const pid_t grandchild = fork();
+            if (grandchild == 0) {
+                for (;;)
+                    pause();
+            }
+            (void)!write(toProgram[1], &grandchild, sizeof grandchild);
+            for (;;)
+                pause();
+        }
+        if (ids[0] < 0 || read(toProgram[0], &ids[1], sizeof ids[1]) != ssize_t(sizeof ids[1]))
+            _exit(102);
+        (void)!write(toParent[1], ids, sizeof ids);
+        _exit(platform::ChildProcesses::EndAll());
+    }
+    close(toParent[1]);
+    pid_t ids[2] = {-1, -1};
+    const ssize_t size = read(toParent[0], ids, sizeof ids);
+    close(toParent[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(size, ssize_t(sizeof ids)) << "the program stopped at " << WEXITSTATUS(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    for (const pid_t id : ids) {
+        EXPECT_TRUE(WaitUntilEnded(id)) << id << " still runs";
+        if (!Ended(id))
+            kill(id, SIGKILL);
+    }
 }
 
 namespace {
