@@ -32,8 +32,8 @@ struct DirectoryEntry {
 // it at the moment it is used: one of ours that ends and is reaped while the
 // tree is read can hand its id to a process that is none of ours. So each
 // process is pinned by a process descriptor as it is found, and signalled
-// through it; a pinned process that ends takes its pin with it, and the
-// signal then reaches nobody.
+// through it: once a pinned process has been reaped, a signal through its
+// pin reaches nobody, whoever holds its id by then.
 struct Tree {
     long ids[MaxProcesses];
     // The pin of each process; -1 for this process, and for all of them
@@ -156,9 +156,11 @@ void AddIfChildOfTree(Tree& tree, long id)
                 return;
             tree.pinsAvailable = false;
         } else if (!ChildOfTree(tree, id)) {
-            // The process read a moment ago was reaped and its id taken by
-            // another before the pin: the pin holds that other one. While
-            // pinned, it keeps the id, so the id now names what was pinned.
+            // Checked again once pinned: had the process read a moment ago
+            // been reaped and its id taken before the pin, the pin would
+            // hold the newcomer. A process keeps its id until it is reaped,
+            // so what the id names now is what was pinned, or the pin
+            // reaches nobody.
             close(pin);
             return;
         }
