@@ -1,5 +1,6 @@
 #include "platform/process/ChildProcesses.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -27,6 +28,21 @@ struct DirectoryEntry {
     char name[1];
 };
 
+// The processes found so far. A process id alone names whatever process holds
+// it at the moment it is used: one of ours that ends and is reaped while the
+// tree is read can hand its id to a process that is none of ours. So each
+// process is pinned by a process descriptor as it is found, and signalled
+// through it: once a pinned process has been reaped, a signal through its
+// pin reaches nobody, whoever holds its id by then.
+struct Tree {
+    long ids[MaxProcesses];
+    // The pin of each process; -1 for this process, and for all of them
+    // where the kernel has no process descriptors.
+    int pins[MaxProcesses];
+    int count = 0;
+    bool pinsAvailable = true;
+};
+
 // A decimal number that is the whole of the text; -1 otherwise.
 long ParseNumber(const char* text)
 {
@@ -41,16 +57,22 @@ long ParseNumber(const char* text)
     return value;
 }
 
-// "/proc/<pid>/stat" into path.
-void StatPath(const char* pid, char (&path)[64])
+// "/proc/<id>/stat" into path.
+void StatPath(long id, char (&path)[64])
 {
+    char digits[24];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + id % 10);
+        id /= 10;
+    } while (id > 0 && length < static_cast<int>(sizeof digits));
     const char prefix[] = "/proc/";
     const char suffix[] = "/stat";
     size_t at = 0;
     for (const char* c = prefix; *c; ++c)
         path[at++] = *c;
-    for (const char* c = pid; *c && at < sizeof path - sizeof suffix; ++c)
-        path[at++] = *c;
+    while (length > 0)
+        path[at++] = digits[--length];
     for (const char* c = suffix; *c; ++c)
         path[at++] = *c;
     path[at] = '\0';
@@ -60,10 +82,10 @@ void StatPath(const char* pid, char (&path)[64])
 // name, which ends at the last ')', and the parent's id follows the state.
 // -1 for a process that is gone or has already exited (a zombie, which
 // nothing can end any more).
-long LiveParentOf(const char* pid)
+long LiveParentOf(long id)
 {
     char path[64];
-    StatPath(pid, path);
+    StatPath(id, path);
     const int file = open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return -1;
@@ -91,22 +113,71 @@ long LiveParentOf(const char* pid)
     return parent;
 }
 
-bool Contains(const long* ids, int count, long id)
+int IndexOf(const Tree& tree, long id)
 {
-    for (int i = 0; i < count; ++i)
-        if (ids[i] == id)
-            return true;
-    return false;
+    for (int i = 0; i < tree.count; ++i)
+        if (tree.ids[i] == id)
+            return i;
+    return -1;
 }
 
-// Adds to tree every live process whose parent is already in it; true when
-// one was added.
-bool AddChildrenOfTree(long* tree, int& count)
+// Whether the process behind a pin has not yet been reaped, so that its id
+// still names it. Signal 0 checks without sending anything; a process that
+// may not be signalled is still there.
+bool PinnedStillHere(int pin)
+{
+    return syscall(SYS_pidfd_send_signal, pin, 0, nullptr, 0) == 0 || errno == EPERM;
+}
+
+// Whether the process now holding an id is a live child of a process in the
+// tree that is still the one found there.
+bool ChildOfTree(const Tree& tree, long id)
+{
+    const int parent = IndexOf(tree, LiveParentOf(id));
+    if (parent < 0)
+        return false;
+    return tree.pins[parent] < 0 || PinnedStillHere(tree.pins[parent]);
+}
+
+// Pins the process holding id, if it is a live child of the tree, and adds
+// it to the tree.
+void AddIfChildOfTree(Tree& tree, long id)
+{
+    if (!ChildOfTree(tree, id))
+        return;
+    int pin = -1;
+    if (tree.pinsAvailable) {
+        pin = static_cast<int>(syscall(SYS_pidfd_open, id, 0));
+        if (pin < 0) {
+            // Kernels before process descriptors, or a sandbox that forbids
+            // them: the tree is then kept by id alone. Any other failure (the
+            // process has gone, no descriptor is left) leaves this one out.
+            if (errno != ENOSYS && errno != EPERM)
+                return;
+            tree.pinsAvailable = false;
+        } else if (!ChildOfTree(tree, id)) {
+            // Checked again once pinned: had the process read a moment ago
+            // been reaped and its id taken before the pin, the pin would
+            // hold the newcomer. A process keeps its id until it is reaped,
+            // so what the id names now is what was pinned, or the pin
+            // reaches nobody.
+            close(pin);
+            return;
+        }
+    }
+    tree.ids[tree.count] = id;
+    tree.pins[tree.count] = pin;
+    ++tree.count;
+}
+
+// Adds to the tree every live process whose parent is already in it; true
+// when one was added.
+bool AddChildrenOfTree(Tree& tree)
 {
     const int folder = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return false;
-    bool added = false;
+    const int before = tree.count;
     alignas(DirectoryEntry) char entries[4096];
     for (;;) {
         const long size = syscall(SYS_getdents64, folder, entries, sizeof entries);
@@ -116,36 +187,42 @@ bool AddChildrenOfTree(long* tree, int& count)
             const DirectoryEntry* entry = reinterpret_cast<const DirectoryEntry*>(entries + at);
             at += entry->length;
             const long id = ParseNumber(entry->name);
-            if (id <= 0 || Contains(tree, count, id) || count >= MaxProcesses)
-                continue;
-            const long parent = LiveParentOf(entry->name);
-            if (parent > 0 && Contains(tree, count, parent)) {
-                tree[count++] = id;
-                added = true;
-            }
+            if (id > 0 && tree.count < MaxProcesses && IndexOf(tree, id) < 0)
+                AddIfChildOfTree(tree, id);
         }
     }
     close(folder);
-    return added;
+    return tree.count > before;
 }
 
 } // namespace
 
 int ChildProcesses::EndAll()
 {
-    long tree[MaxProcesses];
-    int count = 0;
-    tree[count++] = getpid();
+    Tree tree;
+    tree.ids[0] = getpid();
+    tree.pins[0] = -1;
+    tree.count = 1;
     // The whole tree is read before any of it ends: an ended child's own
     // children would go to the system and no longer be found by their parent.
-    for (int pass = 0; pass < MaxPasses && AddChildrenOfTree(tree, count); ++pass) {}
+    for (int pass = 0; pass < MaxPasses && AddChildrenOfTree(tree); ++pass) {}
     // Killed, not asked to end: a helper forked from this program carries its
     // handler of the termination signal, which only records the signal, and
-    // nothing of it is left to save.
+    // nothing of it is left to save. The deepest go first, so that without
+    // pins each one's parent is still there to be checked straight before
+    // it is killed; that narrows the gap in which its id could pass to
+    // another process, though it cannot close it.
     int ended = 0;
-    for (int i = 1; i < count; ++i)
-        if (kill(static_cast<pid_t>(tree[i]), SIGKILL) == 0)
+    for (int i = tree.count - 1; i >= 1; --i) {
+        const int pin = tree.pins[i];
+        if (pin >= 0) {
+            if (syscall(SYS_pidfd_send_signal, pin, SIGKILL, nullptr, 0) == 0)
+                ++ended;
+            close(pin);
+        } else if (ChildOfTree(tree, tree.ids[i]) && kill(static_cast<pid_t>(tree.ids[i]), SIGKILL) == 0) {
             ++ended;
+        }
+    }
     return ended;
 }
 

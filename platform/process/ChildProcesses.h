@@ -9,8 +9,11 @@ namespace platform {
 
 class ChildProcesses {
 public:
-    // Kills every live descendant of this process by its id and returns how
-    // many were signalled. Safe inside a signal handler: it allocates nothing
+    // Kills every live descendant of this process and returns how many were
+    // signalled. Each is held by a process descriptor from the moment it is
+    // found, so a process that takes over the id of one that ended meanwhile
+    // is never hit; on kernels without them, by its id after its parent is
+    // checked once more. Safe inside a signal handler: it allocates nothing
     // and makes only calls a handler may make.
     static int EndAll();
 };

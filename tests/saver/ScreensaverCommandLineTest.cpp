@@ -3,6 +3,7 @@
 #include "game/app/Game.h"
 #include "gametools/RegistryAccess.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/ProcessStat.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/ProgramLogs.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -19,8 +20,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -271,44 +270,16 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerI
 
 namespace {
 
-// What /proc says of a process: its parent, whether it still runs (a zombie
-// has ended), and its start time, which tells it from a later process that
-// got the same id.
-struct ProcessFacts {
-    long parent = 0;
-    bool live = false;
-    unsigned long long started = 0;
-};
-
-bool ReadProcess(long id, ProcessFacts& facts)
-{
-    std::ifstream file("/proc/" + std::to_string(id) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::string::size_type nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos)
-        return false;
-    std::istringstream fields(stat.substr(nameEnd + 2));
-    // State, parent, then 17 more fields before the start time.
-    char state = 'X';
-    fields >> state >> facts.parent;
-    std::string skipped;
-    for (int i = 0; i < 17; ++i)
-        fields >> skipped;
-    fields >> facts.started;
-    facts.live = fields && state != 'Z' && state != 'X';
-    return true;
-}
-
 // Every running descendant of a process, with its start time.
 std::map<long, unsigned long long> RunningDescendants(long root)
 {
-    std::map<long, ProcessFacts> all;
+    std::map<long, TestSupport::ProcessStat> all;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        ProcessFacts facts;
-        if (ReadProcess(std::stol(name), facts) && facts.live)
+        const TestSupport::ProcessStat facts = TestSupport::ReadProcessStat(std::stol(name));
+        if (facts.Live())
             all[std::stol(name)] = facts;
     }
     std::map<long, unsigned long long> tree;
@@ -328,8 +299,8 @@ std::vector<long> StillRunning(const std::map<long, unsigned long long>& process
 {
     std::vector<long> running;
     for (const auto& [id, started] : processes) {
-        ProcessFacts facts;
-        if (ReadProcess(id, facts) && facts.live && facts.started == started)
+        const TestSupport::ProcessStat facts = TestSupport::ReadProcessStat(id);
+        if (facts.Live() && facts.started == started)
             running.push_back(id);
     }
     return running;
