@@ -260,7 +260,8 @@ bool ProfileManager::Save()
 {
     UserDataLock lock(UserDataFolder);
     if (!RefreshFromDisk()) {
-        saveError = "The unreadable profile list \"" + ListFilePath() + "\" is kept";
+        saveError =
+            "The unreadable profile list \"" + SharedUserFile::HostPath(*fileManager, ListFilePath()) + "\" is kept";
         return false;
     }
     return WriteListFile();

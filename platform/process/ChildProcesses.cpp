@@ -199,6 +199,8 @@ bool AddChildrenOfTree(Tree& tree)
 
 int ChildProcesses::EndAll()
 {
+    // A signal handler must leave errno as the code it interrupted had it.
+    const int savedErrno = errno;
     Tree tree;
     tree.ids[0] = getpid();
     tree.pins[0] = -1;
@@ -223,6 +225,7 @@ int ChildProcesses::EndAll()
             ++ended;
         }
     }
+    errno = savedErrno;
     return ended;
 }
 

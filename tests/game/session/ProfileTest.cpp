@@ -226,7 +226,8 @@ TEST_F(ProfileTest, AFailedSaveIsReportedLoggedAndLeavesThePreviousFile)
         fs::create_symlink("/dev/full", ProfileHost(profile.fileName) + ".new", error);
         EXPECT_FALSE(profile.Save());
         EXPECT_FALSE(profile.saveError.empty());
-        EXPECT_TRUE(Logged(LogMessageType::Error, "Failed to save profile \"" + profile.GetFilePath("") + "\": "));
+        EXPECT_TRUE(
+            Logged(LogMessageType::Error, "Failed to save profile \"" + ProfileHost(profile.fileName) + "\": "));
         EXPECT_TRUE(Logged(LogMessageType::Error, "No space left on device"));
         EXPECT_EQ(ReadBytes(ProfileHost(profile.fileName)), before);
         EXPECT_FALSE(fs::exists(fs::symlink_status(ProfileHost(profile.fileName) + ".new")));
