@@ -670,99 +670,70 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     EXPECT_EQ(home.Read(settings), mended);
 }
 
-// The program run by a user who may not read his own settings file (mode
-// 200, as a run with sudo or a mistaken chmod leaves it): it runs on the
-// defaults and ends with 0, says once on standard error and once in its log
-// that the file cannot be read, and its save at the end leaves the file's
-// bytes and mode as they were. Run as root, the program runs under the
-// unprivileged account "nobody": root may read every file.
+// A user who may not read his own settings file (mode 200, as a run with sudo
+// or a mistaken chmod leaves it), from the start or from a moment in the run
+// on: the program ends with 0, says once on standard error and once in its
+// log that the file cannot be read, with the system's reason, and its save at
+// the end leaves the file's bytes and mode as they were (a save that took the
+// file for a missing one would write the program's values alone over it,
+// losing every line it does not know). Run as root, the program runs under
+// the unprivileged account "nobody": root may read every file.
 TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
 {
+    struct Case {
+        const char* when;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"start", "cannot be read (Permission denied): the defaults are used and it is not written over"},
+        {"run", "cannot be read (Permission denied): it is not written over"},
+    };
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    TestSupport::TempFolder home;
-    const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
-    const std::string bytes = "c_bat_speed 0.73\r\nzz_custom 5\r\n";
-    home.Write(settings, bytes);
-    // The home folder, the program and the settings file are $1, $2 and $3.
-    home.Write("run.sh", "H=$1\n"
-                         "chmod 200 \"$3\" || exit 1\n"
-                         "L=\"$H/data/Brindlecraft/Saltmere/Saltmere.html\"\n"
-                         "\"$4\" \"$H\" \"$2\" 2>\"$H/stderr.txt\" & p=$!\n"
-                         "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; "
-                         "i=$((i+1)); done\n"
-                         "sleep 0.3; kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
-    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program + "' '" +
-                           home.File(settings) + "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged'")
-                              .c_str()),
-              0);
-    const auto mode = std::filesystem::status(home.File(settings)).permissions();
-    std::filesystem::permissions(home.File(settings), std::filesystem::perms::owner_read,
-                                 std::filesystem::perm_options::add);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("unreadable from the ") + c.when + " on");
+        TestSupport::TempFolder home;
+        const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
+        const std::string bytes = "v_fullscreen 0\r\nc_bat_speed 0.73\r\nzz_custom 5\r\n";
+        home.Write(settings, bytes);
+        // The home folder, the program, the settings file and the runner are
+        // $1 to $4. The file is made unreadable before the program starts
+        // ($5 "start") or once the game has read its settings and its level
+        // lists; then the game is asked to close.
+        home.Write("run.sh",
+                   "H=$1\n"
+                   "if [ \"$5\" = start ]; then chmod 200 \"$3\" || exit 1; fi\n"
+                   "L=\"$H/data/Brindlecraft/Saltmere/Saltmere.html\"\n"
+                   "\"$4\" \"$H\" \"$2\" 2>\"$H/stderr.txt\" & p=$!\n"
+                   "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; "
+                   "i=$((i+1)); done\n"
+                   "sleep 0.3; chmod 200 \"$3\" || exit 1\n"
+                   "kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
+        ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program + "' '" +
+                               home.File(settings) + "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged' " + c.when)
+                                  .c_str()),
+                  0);
+        const auto mode = std::filesystem::status(home.File(settings)).permissions();
+        std::filesystem::permissions(home.File(settings), std::filesystem::perms::owner_read,
+                                     std::filesystem::perm_options::add);
 
-    EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "stderr.txt");
-    EXPECT_EQ(home.Read(settings), bytes);
-    EXPECT_EQ(mode, std::filesystem::perms::owner_write);
-    // Once on standard error, naming the file; once in the log.
-    const std::string said = home.Read("stderr.txt");
-    const size_t first = said.find("Saltmere: Settings file \"");
-    ASSERT_NE(first, std::string::npos) << said;
-    EXPECT_EQ(first, said.rfind("Saltmere: Settings file \"")) << said;
-    EXPECT_NE(said.find("Saltmere.ini\" cannot be read (Permission denied)"), std::string::npos) << said;
-    const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
-    EXPECT_NE(text.find("Level Manager: Found"), std::string::npos) << Explain(home, "stderr.txt");
-    EXPECT_NE(text.find("cannot be read"), std::string::npos);
-    EXPECT_EQ(text.find("cannot be read"), text.rfind("cannot be read")) << "said once";
-    EXPECT_FALSE(std::filesystem::exists(home.File(settings + ".new")));
-}
-
-// The settings file made unreadable while the program runs (mode 200, the
-// program running as the file's unprivileged owner): the save at the end must
-// not take it for a missing file and write the program's values alone over
-// it, losing the lines it does not know. The file's bytes stay, the program
-// ends with 0, and it says once on standard error and once in its log that
-// the file cannot be read, with the system's reason.
-TEST(GameProgram, ASettingsFileMadeUnreadableDuringTheRunIsNotWrittenOverAtTheEnd)
-{
-    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
-    ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    TestSupport::TempFolder home;
-    const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
-    const std::string bytes = "v_fullscreen 0\r\nc_bat_speed 0.73\r\nzz_custom 5\r\n";
-    home.Write(settings, bytes);
-    // The home folder, the program, the settings file and the runner are $1
-    // to $4. The file is made unreadable once the game has read its settings
-    // and its level lists, then the game is asked to close.
-    home.Write("run.sh", "H=$1\n"
-                         "L=\"$H/data/Brindlecraft/Saltmere/Saltmere.html\"\n"
-                         "\"$4\" \"$H\" \"$2\" 2>\"$H/stderr.txt\" & p=$!\n"
-                         "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; "
-                         "i=$((i+1)); done\n"
-                         "sleep 0.3; chmod 200 \"$3\" || exit 1\n"
-                         "kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
-    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program + "' '" +
-                           home.File(settings) + "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged'")
-                              .c_str()),
-              0);
-    const auto mode = std::filesystem::status(home.File(settings)).permissions();
-    std::filesystem::permissions(home.File(settings), std::filesystem::perms::owner_read,
-                                 std::filesystem::perm_options::add);
-
-    EXPECT_EQ(home.Read("rc.txt"), "0\n") << home.Read("stderr.txt");
-    EXPECT_EQ(home.Read(settings), bytes);
-    EXPECT_EQ(mode, std::filesystem::perms::owner_write);
-    EXPECT_FALSE(std::filesystem::exists(home.File(settings + ".new")));
-    const std::string said = home.Read("stderr.txt");
-    const std::string line = "Saltmere: Settings file \"" + home.File(settings) +
-                             "\" cannot be read (Permission denied): it is not written over\n";
-    const size_t first = said.find(line);
-    ASSERT_NE(first, std::string::npos) << said;
-    EXPECT_EQ(first, said.rfind(line)) << said;
-    const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
-    EXPECT_NE(text.find("Level Manager: Found"), std::string::npos);
-    const size_t logged = text.find("cannot be read (Permission denied): it is not written over");
-    EXPECT_NE(logged, std::string::npos) << "in the log";
-    EXPECT_EQ(logged, text.rfind("cannot be read")) << "said once";
+        EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "stderr.txt");
+        EXPECT_EQ(home.Read(settings), bytes);
+        EXPECT_EQ(mode, std::filesystem::perms::owner_write);
+        EXPECT_FALSE(std::filesystem::exists(home.File(settings + ".new")));
+        // Once on standard error, naming the file as it is on disk; once in
+        // the log.
+        const std::string said = home.Read("stderr.txt");
+        const std::string line = "Saltmere: Settings file \"" + home.File(settings) + "\" " + c.said + "\n";
+        const size_t first = said.find(line);
+        ASSERT_NE(first, std::string::npos) << said;
+        EXPECT_EQ(first, said.rfind(line)) << said;
+        const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+        EXPECT_NE(text.find("Level Manager: Found"), std::string::npos) << Explain(home, "stderr.txt");
+        const size_t logged = text.find(c.said);
+        EXPECT_NE(logged, std::string::npos) << "in the log";
+        EXPECT_EQ(logged, text.rfind("cannot be read")) << "said once";
+    }
 }
 
 // The program with its user folder on a small file system that is full: the
