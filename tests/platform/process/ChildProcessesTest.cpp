@@ -42,31 +42,51 @@ bool WaitUntilEnded(pid_t id)
     return Ended(id);
 }
 
+// Starts a child that starts a child of its own, which idles until it is
+// killed; the child idles too, or exits at once when it leaves its child to
+// the system. The child's id, and the grandchild's in grandchild; -1 when
+// either could not start.
+pid_t StartChildWithChild(bool childStays, pid_t& grandchild)
+{
+    grandchild = -1;
+    int toParent[2];
+    if (pipe(toParent) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        const pid_t own = fork();
+        if (own == 0) {
+            for (;;)
+                pause();
+        }
+        (void)!write(toParent[1], &own, sizeof own);
+        if (!childStays)
+            _exit(0);
+        for (;;)
+            pause();
+    }
+    close(toParent[1]);
+    if (child < 0 || read(toParent[0], &grandchild, sizeof grandchild) != ssize_t(sizeof grandchild))
+        grandchild = -1;
+    close(toParent[0]);
+    if (child > 0 && grandchild <= 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
+
 // A process that runs beside this one but is none of its descendants: its
 // parent exits at once, and the system adopts it.
 pid_t StartOrphan()
 {
-    int toParent[2];
-    if (pipe(toParent) != 0)
-        return -1;
-    const pid_t helper = fork();
-    if (helper == 0) {
-        const pid_t orphan = fork();
-        if (orphan == 0) {
-            for (;;)
-                pause();
-        }
-        (void)!write(toParent[1], &orphan, sizeof orphan);
-        _exit(0);
-    }
-    close(toParent[1]);
     pid_t orphan = -1;
-    if (helper < 0 || read(toParent[0], &orphan, sizeof orphan) != ssize_t(sizeof orphan))
-        orphan = -1;
-    close(toParent[0]);
+    const pid_t helper = StartChildWithChild(false, orphan);
+    if (helper < 0)
+        return -1;
     int status = 0;
-    if (helper > 0)
-        waitpid(helper, &status, 0);
+    waitpid(helper, &status, 0);
     return orphan;
 }
 
@@ -85,24 +105,9 @@ TEST(ChildProcesses, EndsEveryLiveDescendantAndOnlyThose)
     ASSERT_TRUE(orphanBefore.Live());
     ASSERT_NE(orphanBefore.parent, getpid());
 
-    int toParent[2];
-    ASSERT_EQ(pipe(toParent), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const pid_t grandchild = fork();
-        if (grandchild == 0) {
-            for (;;)
-                pause();
-        }
-        (void)!write(toParent[1], &grandchild, sizeof grandchild);
-        for (;;)
-            pause();
-    }
-    close(toParent[1]);
     pid_t grandchild = -1;
-    ASSERT_EQ(read(toParent[0], &grandchild, sizeof grandchild), ssize_t(sizeof grandchild));
-    close(toParent[0]);
+    const pid_t child = StartChildWithChild(true, grandchild);
+    ASSERT_GT(child, 0);
     ASSERT_GT(grandchild, 0);
 
     const pid_t exited = fork();
@@ -152,21 +157,8 @@ TEST(ChildProcesses, WithoutProcessDescriptorsEndsTheTreeAllTheSame)
         if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
             _exit(100);
         pid_t ids[2] = {-1, -1};
-        int toProgram[2];
-        if (pipe(toProgram) != 0)
-            _exit(101);
-        ids[0] = fork();
-        if (ids[0] == 0) {
-            const pid_t grandchild = fork();
-            if (grandchild == 0) {
-                for (;;)
-                    pause();
-            }
-            (void)!write(toProgram[1], &grandchild, sizeof grandchild);
-            for (;;)
-                pause();
-        }
-        if (ids[0] < 0 || read(toProgram[0], &ids[1], sizeof ids[1]) != ssize_t(sizeof ids[1]))
+        ids[0] = StartChildWithChild(true, ids[1]);
+        if (ids[0] < 0)
             _exit(102);
         (void)!write(toParent[1], ids, sizeof ids);
         _exit(platform::ChildProcesses::EndAll());
