@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace Corvalid {
@@ -133,8 +134,9 @@ Game::Game(GameMode gameMode, platform::NativeWindowId parentWindow) : gameMode(
 {
     // The installation's registry root lies beside the program, the user's in
     // the user's configuration folder.
-    platform::SetRegistryFiles(platform::ProgramFolder() + "/registry.txt",
-                               platform::UserConfigFolder() + "/saltmere/registry.txt");
+    const std::string registryFiles[] = {platform::ProgramFolder() + "/registry.txt",
+                                         platform::UserConfigFolder() + "/saltmere/registry.txt"};
+    platform::SetRegistryFiles(registryFiles[0], registryFiles[1]);
 
     std::string version;
     if (!ReadProductValue("Version", version))
@@ -156,6 +158,16 @@ Game::Game(GameMode gameMode, platform::NativeWindowId parentWindow) : gameMode(
     try {
         if (!userDataProblem.empty())
             engine->log->Error(userDataProblem);
+        // A registry file that cannot be read gives no values (the defaults,
+        // the locale's language) and is left as it is; the user hears why.
+        const platform::RegistryRoot roots[] = {platform::RegistryRoot::LocalMachine,
+                                                platform::RegistryRoot::CurrentUser};
+        for (size_t i = 0; i < std::size(roots); ++i) {
+            const std::string reason = platform::Registry::UnreadableReason(roots[i]);
+            if (!reason.empty())
+                engine->log->SaveError(registryFiles[i], "Registry file \"" + registryFiles[i] + "\" cannot be read (" +
+                                                             reason + "): its values are not used");
+        }
         // The game and the screensaver write the settings file under the lock
         // they share for the profiles.
         engine->config->saveLock = [folder = userDataFolder] {

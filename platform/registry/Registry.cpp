@@ -2,7 +2,9 @@
 
 #include "platform/folders/SafeFileWriter.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -143,6 +145,20 @@ Key& AddKey(Tree& tree, const std::string& path)
     return key ? *key : tree[""];
 }
 
+// Why a file that is there cannot be opened for reading; empty when it can,
+// or when there is no such file (an empty root).
+std::string ReasonUnreadable(const std::string& file)
+{
+    if (file.empty())
+        return std::string();
+    std::FILE* probe = std::fopen(file.c_str(), "rb");
+    if (probe) {
+        std::fclose(probe);
+        return std::string();
+    }
+    return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+}
+
 Tree Load(RegistryRoot root)
 {
     Tree tree;
@@ -170,7 +186,9 @@ Tree Load(RegistryRoot root)
 bool Save(RegistryRoot root, const Tree& tree)
 {
     const std::string& file = FileOf(root);
-    if (file.empty())
+    // A file that could not be read was read as empty: writing the tree now
+    // would lose every value it holds.
+    if (file.empty() || !ReasonUnreadable(file).empty())
         return false;
     std::ostringstream out;
     for (const auto& entry : tree) {
@@ -256,6 +274,12 @@ bool Registry::WriteString(RegistryRoot root, const std::string& keyPath, const 
     entry.type = "S";
     entry.data = value;
     return Save(root, tree);
+}
+
+std::string Registry::UnreadableReason(RegistryRoot root)
+{
+    std::lock_guard<std::mutex> lock(registryMutex);
+    return ReasonUnreadable(FileOf(root));
 }
 
 } // namespace platform

@@ -31,6 +31,10 @@ public:
     // False when the key does not exist or the file cannot be written.
     static bool WriteString(RegistryRoot root, const std::string& keyPath, const std::string& valueName,
                             const std::string& value);
+    // Why the root's file, which is there, cannot be read (the system's
+    // reason, "Permission denied"); empty when it can be read or is missing.
+    // Such a root reads as empty and is never written over.
+    static std::string UnreadableReason(RegistryRoot root);
 };
 
 } // namespace platform

@@ -1,9 +1,9 @@
-// The game run by an ordinary user whose profile, profile list or high-score
-// table is there but may not be read (mode 200, as a run with sudo or a
-// mistaken chmod leaves it). Nothing in such a file is known to be wrong: the
-// game says once on standard error and once in its log that it is not
-// readable, with the system's reason and the name the file is kept under,
-// calls nothing damaged, and keeps every byte of it. Run as root, the program
+// The game run by an ordinary user whose profile, profile list, high-score
+// table or registry file is there but may not be read (mode 200, as a run
+// with sudo or a mistaken chmod leaves it). Nothing in such a file is known
+// to be wrong: the game says once on standard error and once in its log that
+// it cannot be read, with the system's reason and the name the file is kept
+// under, calls nothing damaged, and keeps every byte of it. Run as root, the program
 // runs under the unprivileged account "nobody": root may read every file.
 #include "platform/folders/Folders.h"
 #include "tests/support/TempFolder.h"
@@ -39,13 +39,14 @@ std::string Lower(std::string text)
     return text;
 }
 
-// One file of the user-data folder made unreadable: the file and the name
-// the game keeps it under, both below the user-data folder, and its bytes.
+// One user file made unreadable: the file and the name the game keeps it
+// under, both below the home folder, its bytes, and what the game says of it.
 struct Row {
     const char* what;
     std::string file;
     std::string bytes;
     std::string kept;
+    const char* said;
 };
 
 // Runs the game once with the row's file at mode 200 and checks what it said
@@ -54,8 +55,7 @@ void RunWithUnreadable(const std::string& program, const Row& row)
 {
     TestSupport::TempFolder home;
     const std::string folder = "data/Brindlecraft/Saltmere/";
-    const std::string users = folder + "usersdata/";
-    home.Write(users + row.file, row.bytes);
+    home.Write(row.file, row.bytes);
     // The home folder, the program, the file, the launcher and the file's
     // name are $1 to $5. The game has read the file once its log names it.
     home.Write("run.sh", "H=$1\n"
@@ -69,21 +69,20 @@ void RunWithUnreadable(const std::string& program, const Row& row)
                              "kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
     const std::string name = row.file.substr(row.file.find_last_of('/') + 1);
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program + "' '" +
-                           home.File(users + row.file) + "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged' '" +
-                           name + "'")
+                           home.File(row.file) + "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged' '" + name + "'")
                               .c_str()),
               0);
-    const std::string kept = home.File(users + row.kept);
+    const std::string kept = home.File(row.kept);
     ASSERT_TRUE(std::filesystem::exists(kept)) << kept;
     const auto mode = std::filesystem::status(kept).permissions();
     std::filesystem::permissions(kept, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
 
     EXPECT_EQ(home.Read("rc.txt"), "0\n") << home.Read("stderr.txt");
-    EXPECT_EQ(home.Read(users + row.kept), row.bytes);
+    EXPECT_EQ(home.Read(row.kept), row.bytes);
     EXPECT_EQ(mode, std::filesystem::perms::owner_write);
     // A list kept aside gives way to a fresh one the game can read.
     if (row.kept != row.file) {
-        const auto fresh = std::filesystem::status(home.File(users + row.file)).permissions();
+        const auto fresh = std::filesystem::status(home.File(row.file)).permissions();
         EXPECT_NE(fresh & std::filesystem::perms::owner_read, std::filesystem::perms::none);
     }
 
@@ -92,7 +91,7 @@ void RunWithUnreadable(const std::string& program, const Row& row)
     for (const auto& [where, text] : {std::pair<const char*, const std::string&>{"standard error", said},
                                       std::pair<const char*, const std::string&>{"log", log}}) {
         SCOPED_TRACE(where);
-        EXPECT_EQ(Count(text, "is not readable (Permission denied)"), 1u) << text;
+        EXPECT_EQ(Count(text, row.said), 1u) << text;
         EXPECT_NE(text.find("\"" + kept + "\""), std::string::npos) << text;
         EXPECT_EQ(Lower(text).find("damaged"), std::string::npos) << text;
     }
@@ -116,11 +115,19 @@ TEST(UnreadableUserFiles, AreSaidNotReadableWithTheReasonAndKeptWhole)
     table.entries.push_back({u"Ann", 5120, 1});
 
     // A profile stays where it is and is left out; a list is kept aside and
-    // written anew.
+    // written anew; the registry is only ever read, and its values go unused.
+    const std::string users = "data/Brindlecraft/Saltmere/usersdata/";
+    const char* const notReadable = "is not readable (Permission denied)";
     const std::vector<Row> rows = {
-        {"a profile", "profiles/ann_12345678.prf", ContentKit::WriteProfile(profile), "profiles/ann_12345678.prf"},
-        {"the profile list", "profiles.pmf", ContentKit::WriteProfileList(list), "profiles.pmf.unreadable"},
-        {"the high-score table", "highscores.hsf", ContentKit::WriteHighScores(table), "highscores.hsf.unreadable"},
+        {"a profile", users + "profiles/ann_12345678.prf", ContentKit::WriteProfile(profile),
+         users + "profiles/ann_12345678.prf", notReadable},
+        {"the profile list", users + "profiles.pmf", ContentKit::WriteProfileList(list),
+         users + "profiles.pmf.unreadable", notReadable},
+        {"the high-score table", users + "highscores.hsf", ContentKit::WriteHighScores(table),
+         users + "highscores.hsf.unreadable", notReadable},
+        {"the user's registry", "config/saltmere/registry.txt",
+         "V\tSOFTWARE\\Brindlecraft\\Saltmere\tLanguage\tS\tfr\n", "config/saltmere/registry.txt",
+         "cannot be read (Permission denied): its values are not used"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
