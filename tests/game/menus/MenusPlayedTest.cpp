@@ -427,6 +427,15 @@ TEST_F(MenusPlayedPointerTest, ADoubleClickOnTheMapStartsTheFirstLevelWhichIsPla
             return tip->active && tip->shown >= float(tip->text.size());
         });
     })) << "the line under the chosen difficulty";
+    // The level ahead, its road and the next stage's landing come in one
+    // after another: the picture is taken once the map stands still.
+    std::vector<uint8_t> previous;
+    int stillFrames = 0;
+    ASSERT_TRUE(StepsUntil(60, [&] {
+        stillFrames = !previous.empty() && Changed(previous, frame, 40, 90, 600, 550) == 0 ? stillFrames + 1 : 0;
+        previous = frame;
+        return stillFrames >= 3;
+    })) << "the map stands still";
     Save("level_map");
     const auto lit = [](const GUITest::Rgb& c) { return c.r + c.g + c.b > 60; };
     EXPECT_GT(Count(60, 120, 560, 520, lit), 50000) << "the map";
