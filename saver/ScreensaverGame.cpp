@@ -174,7 +174,7 @@ void ScreensaverGame::ApplyRunRules()
         exit = mouseMoved || anyDown;
         break;
     default:
-        // Any other value never ends the screensaver by input.
+        // The configuration keeps the rule among the five.
         break;
     }
     if (exit)

@@ -55,16 +55,14 @@ std::string DropSpacePairs(const std::string& text)
 }
 
 // A decimal number as atoi reads it, but one beyond the 32-bit range is
-// clamped (and logged) rather than left to overflow; clamped tells.
-int32_t ToInt32(const std::string& text, Log* log, const std::string& what, bool& clamped)
+// clamped rather than left to overflow; clamped tells.
+int32_t ToInt32(const std::string& text, bool& clamped)
 {
     errno = 0;
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     const long long limited =
         std::clamp<long long>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     clamped = errno == ERANGE || limited != value;
-    if (clamped && log)
-        log->Warning(what + " " + text.substr(0, 32) + " is out of range, " + std::to_string(limited) + " is used");
     return static_cast<int32_t>(limited);
 }
 
@@ -137,6 +135,22 @@ float DefaultFloat(const ConfigVariable& variable)
     if (!std::isfinite(value))
         value = 0.0f;
     return std::clamp(value, LowestValue(variable), HighestValue(variable));
+}
+
+// The default of an int as it is stored: within the range.
+int32_t DefaultInt(const ConfigVariable& variable)
+{
+    bool clamped = false;
+    int32_t value = ToInt32(variable.defaultText, clamped);
+    if (variable.limited)
+        ValueCheck::Int(value, LowestInt(variable), HighestInt(variable), nullptr, std::string());
+    return value;
+}
+
+// A bool is written "1" or "0", and only those are read without a word.
+bool IsPlainBool(const std::string& text)
+{
+    return text == "0" || text == "1";
 }
 
 } // namespace
@@ -224,8 +238,9 @@ void Config::Register(const std::string& name, const std::string& defaultText, C
         if (range != pendingRanges.end()) {
             if (type == ConfigVariableType::Int || type == ConfigVariableType::Float) {
                 variable.limited = true;
-                variable.minimum = range->second.first;
-                variable.maximum = range->second.second;
+                variable.minimum = range->second.minimum;
+                variable.maximum = range->second.maximum;
+                variable.outsideTakesDefault = range->second.outsideTakesDefault && type == ConfigVariableType::Int;
             }
             pendingRanges.erase(range);
         }
@@ -325,12 +340,15 @@ void Config::Store(const std::string& name, ConfigVariable& variable, const std:
     Log* report = unusable ? nullptr : log;
     switch (variable.type) {
     case ConfigVariableType::Int: {
-        // A limited variable's range check reports the value itself.
+        // A number beyond 32 bits is said as it was written, not as the
+        // 32-bit value it stops at, which the range check then takes in.
         bool clamped = false;
-        *static_cast<int32_t*>(variable.storage) =
-            ToInt32(text, variable.limited ? nullptr : report, "Console variable \"" + name + "\"", clamped);
-        if (clamped)
-            correctedValues.insert(name);
+        *static_cast<int32_t*>(variable.storage) = ToInt32(text, clamped);
+        if (clamped && !unusable) {
+            unusable = true;
+            why = " is out of range, ";
+            report = nullptr;
+        }
         break;
     }
     case ConfigVariableType::Float: {
@@ -344,9 +362,23 @@ void Config::Store(const std::string& name, ConfigVariable& variable, const std:
         break;
     }
     case ConfigVariableType::Bool:
+        // Any other text keeps the value it always gave (a number other than
+        // 0 is on, a word is off), and is said and written back as 0 or 1.
         *static_cast<bool*>(variable.storage) = std::atoi(text.c_str()) != 0;
+        if (!IsPlainBool(text)) {
+            unusable = true;
+            why = " is not 0 or 1, ";
+        }
         break;
     case ConfigVariableType::String:
+        // A video mode the window and the render system cannot read (they
+        // would take 640 x 480 x 16 or a size of 0) gives way to the default.
+        if (name == "v_mode" && text != variable.defaultText && !IsVideoModeText(text)) {
+            *static_cast<std::string*>(variable.storage) = variable.defaultText;
+            unusable = true;
+            why = " is not a video mode (width x height x depth), ";
+            break;
+        }
         *static_cast<std::string*>(variable.storage) = text;
         break;
     case ConfigVariableType::Command:
@@ -371,26 +403,41 @@ void Config::CheckStoredNumber(const std::string& name, ConfigVariable& variable
                               DefaultFloat(variable), report, what))
             correctedValues.insert(name);
     } else if (variable.type == ConfigVariableType::Int && variable.limited) {
-        if (ValueCheck::Int(*static_cast<int32_t*>(variable.storage), LowestInt(variable), HighestInt(variable), report,
-                            what))
+        int32_t& value = *static_cast<int32_t*>(variable.storage);
+        const bool changed = variable.outsideTakesDefault
+                                 ? ValueCheck::Choice(value, LowestInt(variable), HighestInt(variable),
+                                                      DefaultInt(variable), report, what)
+                                 : ValueCheck::Int(value, LowestInt(variable), HighestInt(variable), report, what);
+        if (changed)
             correctedValues.insert(name);
     }
 }
 
 void Config::SetRange(const std::string& name, float minimum, float maximum)
 {
+    Limit(name, PendingRange{minimum, maximum, false});
+}
+
+void Config::SetChoices(const std::string& name, int32_t count)
+{
+    Limit(name, PendingRange{0.0f, static_cast<float>(count - 1), true});
+}
+
+void Config::Limit(const std::string& name, const PendingRange& range)
+{
     const std::string key = ToLowerCopy(name);
     const auto found = variables.find(key);
     if (found == variables.end()) {
-        pendingRanges[key] = {minimum, maximum};
+        pendingRanges[key] = range;
         return;
     }
     ConfigVariable& variable = found->second;
     if (variable.type != ConfigVariableType::Int && variable.type != ConfigVariableType::Float)
         return;
     variable.limited = true;
-    variable.minimum = minimum;
-    variable.maximum = maximum;
+    variable.minimum = range.minimum;
+    variable.maximum = range.maximum;
+    variable.outsideTakesDefault = range.outsideTakesDefault && variable.type == ConfigVariableType::Int;
     // A detached variable is checked when it is attached again.
     CheckStoredNumber(key, variable, log);
 }
@@ -705,12 +752,7 @@ int32_t Config::GetDefaultInt(const std::string& name) const
     const auto found = variables.find(ToLowerCopy(name));
     if (found == variables.end())
         return 0;
-    const ConfigVariable& variable = found->second;
-    bool clamped = false;
-    int32_t value = ToInt32(variable.defaultText, nullptr, name, clamped);
-    if (variable.limited)
-        ValueCheck::Int(value, LowestInt(variable), HighestInt(variable), nullptr, name);
-    return value;
+    return DefaultInt(found->second);
 }
 
 float Config::GetDefaultFloat(const std::string& name) const
@@ -739,6 +781,25 @@ std::string Config::GetVariableName(int32_t index) const
     if (index < 0 || static_cast<size_t>(index) >= variables.size())
         return std::string();
     return std::next(variables.begin(), index)->first;
+}
+
+bool IsVideoModeText(const std::string& text)
+{
+    if (ToLowerCopy(text) == "desktop")
+        return true;
+    int32_t numbers = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = std::min(text.find_first_of("xX", at), text.size());
+        const std::string digits = text.substr(at, end - at);
+        if (digits.empty() || digits.size() > 5 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            std::atoi(digits.c_str()) == 0)
+            return false;
+        ++numbers;
+        at = end + 1;
+    }
+    return numbers == 3;
 }
 
 void ParseVideoMode(const std::string& text, int32_t* width, int32_t* height, int32_t* bits)

@@ -58,6 +58,10 @@ public:
     // settings file's line for it is applied: a bad value is then said once,
     // with the value in use within the range.
     void SetRange(const std::string& name, float minimum, float maximum);
+    // An int variable that names one of count choices, 0 to count - 1: a
+    // value outside takes the default rather than the nearer end, which
+    // would name another choice. Set before or after registration, as SetRange.
+    void SetChoices(const std::string& name, int32_t count);
 
     // Interprets one console line: a name, then a value for variables.
     ExecuteResult ExecuteLine(const std::string& line);
@@ -132,8 +136,13 @@ public:
     // Save of the run leaves it as it is, since writing it would lose all the
     // user's lines.
     bool fileUnreadable = false;
-    // Ranges set for names not registered yet, applied at their registration.
-    std::map<std::string, std::pair<float, float>> pendingRanges;
+    // A range set for a name not registered yet, applied at its registration.
+    struct PendingRange {
+        float minimum = 0.0f;
+        float maximum = 0.0f;
+        bool outsideTakesDefault = false;
+    };
+    std::map<std::string, PendingRange> pendingRanges;
 
 private:
     ConfigVariable* FindAttached(const std::string& lowerName);
@@ -144,6 +153,8 @@ private:
     // Keeps a stored number finite and within range; a change is logged to
     // report when given and marked to be written back.
     void CheckStoredNumber(const std::string& name, ConfigVariable& variable, Log* report);
+    // Limits a variable (or the one registered later under the name).
+    void Limit(const std::string& name, const PendingRange& range);
     // Why the settings file that stands at iniPath cannot be read; empty when
     // it is missing or readable.
     std::string UnreadableReason() const;
@@ -167,6 +178,11 @@ private:
     bool saveUnreadableSaid = false;
     void RegisterEngineVariables(const std::string& defaultVideoMode, bool defaultFullscreen);
 };
+
+// Whether the text names a video mode: "desktop" in any case, or width,
+// height and colour depth as whole numbers from 1 to 99999 joined by x (either
+// case), as the program writes them.
+bool IsVideoModeText(const std::string& text);
 
 // Reads "WIDTHxHEIGHTxBITS" (either case of x); 640, 480 and 16 when the text
 // has fewer than two separators. Each output may be null.

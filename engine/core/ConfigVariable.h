@@ -25,6 +25,8 @@ struct ConfigVariable {
     bool limited = false;
     float minimum = 0.0f;
     float maximum = 0.0f;
+    // A limited int outside its range takes its default instead of the nearer end.
+    bool outsideTakesDefault = false;
 };
 
 } // namespace VantorEngine

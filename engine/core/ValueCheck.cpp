@@ -55,6 +55,16 @@ bool ValueCheck::Int(int32_t& value, int32_t minimum, int32_t maximum, Log* log,
     return true;
 }
 
+bool ValueCheck::Choice(int32_t& value, int32_t minimum, int32_t maximum, int32_t fallback, Log* log,
+                        const std::string& what)
+{
+    if (value >= minimum && value <= maximum)
+        return false;
+    Report(log, what, std::to_string(value), std::to_string(fallback), true);
+    value = fallback;
+    return true;
+}
+
 bool ValueCheck::Unsigned(uint32_t& value, uint32_t maximum, Log* log, const std::string& what)
 {
     if (value <= maximum)

@@ -18,6 +18,11 @@ public:
     static bool Float(float& value, float minimum, float maximum, float fallback, Log* log, const std::string& what);
     // A value outside [minimum, maximum] is clamped; true, logged, when it changed.
     static bool Int(int32_t& value, int32_t minimum, int32_t maximum, Log* log, const std::string& what);
+    // A number that names one of a few choices: a value outside [minimum,
+    // maximum] becomes fallback, since the nearer end would name another
+    // choice. True, logged, when it changed.
+    static bool Choice(int32_t& value, int32_t minimum, int32_t maximum, int32_t fallback, Log* log,
+                       const std::string& what);
     static bool Unsigned(uint32_t& value, uint32_t maximum, Log* log, const std::string& what);
 };
 

@@ -118,6 +118,8 @@ DeviceList::ModeChoice DeviceList::SelectVideoMode(const DisplayDriver& driver, 
                 choice.mode = match;
                 return choice;
             }
+            if (step == Step::Requested)
+                choice.requestedMissing = true;
             if (step == Step::Requested && ToLowerCopy(choice.videoMode) != ToLowerCopy(defaultMode)) {
                 step = Step::Default;
                 choice.videoMode = defaultMode;

@@ -25,6 +25,8 @@ public:
         // v_mode and v_fullscreen as the choice leaves them.
         std::string videoMode;
         bool fullScreen = false;
+        // The requested mode is not the device's, so another one was taken.
+        bool requestedMissing = false;
     };
 
     // Appends one driver per enumerated driver: its modes of at least

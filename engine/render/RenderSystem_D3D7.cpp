@@ -124,6 +124,11 @@ void RenderSystem_D3D7::SelectVideoMode()
     DisplayDevice* device = CurrentDevice();
     const DeviceList::ModeChoice choice = DeviceList::SelectVideoMode(
         *currentDriver, *device, variables.v_mode, variables.v_fullscreen, config->GetDefaultString("v_mode"));
+    // Said as a bad setting is; the mode used replaces it in the settings
+    // file at the next save, so the next start says nothing.
+    if (choice.requestedMissing && choice.mode)
+        log->Warning("Console variable \"v_mode\" " + variables.v_mode.substr(0, 32) +
+                     " is not a mode of the display, " + choice.videoMode + " is used");
     variables.v_mode = choice.videoMode;
     variables.v_fullscreen = choice.fullScreen;
     if (!choice.mode)

@@ -55,7 +55,9 @@ void GameVariables::Limit(VantorEngine::Config* config)
     config->SetRange("ss_music_volume", 0.0f, 1.0f);
     config->SetRange("r_graphics_quality", 0.0f, 2.0f);
     config->SetRange("ss_aquarium_index", 0.0f, 4.0f);
-    // "ss_exit_mode" has no range: a rule beyond the five lets no input end the saver.
+    // A rule beyond the five would let no input end the screensaver: such a
+    // value takes the default rule (Escape), not the nearer of the five.
+    config->SetChoices("ss_exit_mode", 5);
 }
 
 } // namespace Corvalid

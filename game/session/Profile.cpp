@@ -250,7 +250,8 @@ void Profile::CheckLoadedValues()
     ValueCheck::Float(settings.saverMusicVolume, 0.0f, 1.0f, DefaultMusicVolume, log,
                       what + "screensaver music volume");
     ValueCheck::Int(settings.aquariumIndex, 0, 4, log, what + "screensaver aquarium");
-    // Any exit rule is meaningful: one beyond the five lets no input end the saver.
+    // A rule beyond the five would let no input end the screensaver.
+    ValueCheck::Choice(settings.exitMode, 0, 4, DefaultExitMode, log, what + "screensaver exit rule");
     ValueCheck::Int(difficulty, 0, 2, log, what + "difficulty");
     ValueCheck::Float(totalTime, 0.0f, LongestTotalTime, 0.0f, log, what + "total play time");
     DropUnusableResults(lastResults, "latest");

@@ -103,6 +103,8 @@ public:
     // music's also that of the screensaver ("ss_music_volume").
     static constexpr float DefaultSoundVolume = 0.9f;
     static constexpr float DefaultMusicVolume = 0.225f;
+    // What a screensaver exit rule beyond the five becomes: Escape, "ss_exit_mode"'s default.
+    static constexpr int32_t DefaultExitMode = 2;
     // Play times beyond this (about three years) are damage, not play.
     static constexpr float LongestTotalTime = 1.0e8f;
 

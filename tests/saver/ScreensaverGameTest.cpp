@@ -375,7 +375,8 @@ struct ExitCase {
     bool exits;
 };
 
-// Run mode ends by the exit rule of "ss_exit_mode" and by nothing else.
+// Run mode ends by the exit rule of "ss_exit_mode" and by nothing else; a
+// rule beyond the five is the default rule, Escape, so that some input ends it.
 TEST_F(ScreensaverGameTest, RunModeEndsByEachExitRule)
 {
     ScreensaverGame game(GameModeSaverRun, 0);
@@ -388,10 +389,11 @@ TEST_F(ScreensaverGameTest, RunModeEndsByEachExitRule)
     Focus(game);
 
     const ExitCase cases[] = {
-        {0, "move", true},  {0, "escape", false}, {0, "click", false}, {1, "click", true},  {1, "move", false},
-        {1, "key", false},  {2, "escape", true},  {2, "move", false},  {2, "key", false},   {2, "print", false},
-        {3, "key", true},   {3, "click", true},   {3, "move", false},  {4, "move", true},   {4, "key", true},
-        {4, "click", true}, {7, "move", false},   {7, "key", false},   {7, "click", false},
+        {0, "move", true},    {0, "escape", false}, {0, "click", false}, {1, "click", true},  {1, "move", false},
+        {1, "key", false},    {2, "escape", true},  {2, "move", false},  {2, "key", false},   {2, "print", false},
+        {3, "key", true},     {3, "click", true},   {3, "move", false},  {4, "move", true},   {4, "key", true},
+        {4, "click", true},   {7, "move", false},   {7, "key", false},   {7, "click", false}, {7, "escape", true},
+        {-1, "escape", true},
     };
     // Screenshots would go to the installation folder.
     const auto captures = [&] {
@@ -441,13 +443,50 @@ TEST_F(ScreensaverGameTest, RunModeEndsByEachExitRule)
     EXPECT_EQ(captures(), capturesBefore);
 }
 
+// A full-screen saver started with an exit rule beyond the five in the
+// settings file (which once let no input end it): the rule is said once in
+// its log and Escape, the default rule, ends it; other input does not.
+TEST_F(ScreensaverGameTest, AnExitRuleBeyondTheFiveInTheSettingsFileIsSaidAndEscapeEndsTheSaver)
+{
+    const std::string folder = temp.File(std::string("data/") + GameTools::MakerName + "/Saltmere/");
+    std::ofstream(folder + "Saltmere.ini", std::ios::app) << "ss_exit_mode 5\r\n";
+    ScreensaverGame game(GameModeSaverRun, 0);
+    EXPECT_EQ(game.variables.ss_exit_mode, GUIScreensaverOptionsWindow::ExitOnEscape);
+    PastFirstScreen(game);
+    Focus(game);
+    std::ifstream file(folder + "Saltmere Screensaver.html");
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string said = "Console variable \"ss_exit_mode\" 5 is out of range, 2 is used";
+    ASSERT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find(said), log.rfind(said)) << "said once";
+
+    platform::Window& window = *game.engine->window->handle;
+    platform::TestSeam::InjectMouseMotion(window, 6, 4);
+    platform::TestSeam::InjectKey(window, KeyA, true);
+    EXPECT_FALSE(Pump(game, 3));
+    platform::TestSeam::InjectKey(window, KeyA, false);
+    Pump(game, 2);
+    // As in the table above, the input is given again with the focus when
+    // another window on a shared display took it.
+    bool ended = false;
+    for (int attempt = 0; attempt < 4 && !ended; ++attempt) {
+        platform::TestSeam::InjectWindowEvent(window, platform::InjectedWindowEvent::Restored);
+        platform::TestSeam::InjectFocus(window, true);
+        platform::TestSeam::InjectKey(window, KeyEscape, true);
+        ended = Pump(game, 3);
+        platform::TestSeam::InjectKey(window, KeyEscape, false);
+        if (!ended)
+            Pump(game, 2);
+    }
+    EXPECT_TRUE(ended);
+}
+
 // The host ends its display program with SIGTERM: the saver takes it as "exit".
 TEST_F(ScreensaverGameTest, TheTerminationSignalEndsEveryModeAsExitDoes)
 {
     for (GameMode mode : {GameModeSaverRun, GameModeSaverPreview, GameModeSaverSettings}) {
         SCOPED_TRACE(mode);
         ScreensaverGame game(mode, 0);
-        game.engine->config->SetValue("ss_exit_mode", "7");
         ASSERT_FALSE(Pump(game, 2));
         std::raise(SIGTERM);
         EXPECT_TRUE(Pump(game, 1));
@@ -644,7 +683,7 @@ TEST_F(ScreensaverGameTest, RunModeSavesNoSettingsAndTheSettingsModeDoes)
         std::ofstream(settings) << "v_fullscreen 0\r\nv_mode 640x480x32\r\n";
         {
             ScreensaverGame game(mode, 0);
-            game.engine->config->SetValue("ss_exit_mode", "7");
+            game.engine->config->SetValue("ss_exit_mode", "1");
             EXPECT_FLOAT_EQ(game.gameSounds->musicVolume, game.variables.ss_music_volume);
             Pump(game, 2);
             game.engine->RequestExit();

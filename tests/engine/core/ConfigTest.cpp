@@ -709,46 +709,96 @@ TEST_F(ConfigTest, WordsInNumberSettingsAreSaidOnceAndWrittenBackAsTheValueUsed)
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), saved);
 }
 
-// A bad number in the settings file, read before its owner registers the
+// A bad setting in the settings file, read before its owner registers the
 // variable: the owner gives the range first, as the game does, and the engine
 // gives its volume one; the setting is said in one line naming the value in
-// use within the range, and that value is written back.
+// use within the range, and that value is written back, so the next start
+// says nothing. An exit rule beyond the five takes the default rule, not the
+// nearer end; a bool takes 0 or 1; a video mode is width x height x depth.
+// Values the program writes itself are read without a word and kept.
 TEST_F(ConfigTest, ABadSettingIsSaidInOneLineNamingTheValueInUseWithinItsRange)
 {
     struct Case {
-        const char* line;
-        const char* said;
-        const char* saved;
+        std::string line;
+        std::string said; // empty: a good value, read quietly and kept
+        std::string saved;
     };
+    const std::string digits(300, '7');
     const Case cases[] = {
         {"c_bat_speed 5abc", "\"c_bat_speed\" 5abc is not a plain number, 1.000000 is used", "c_bat_speed 1.000000"},
         {"c_bat_speed --5", "\"c_bat_speed\" --5 is not a plain number, 0.000000 is used", "c_bat_speed 0.000000"},
         {"c_bat_speed 5", "\"c_bat_speed\" 5 is out of range, 1 is used", "c_bat_speed 1.000000"},
         {"ss_aquarium_index 7abc", "\"ss_aquarium_index\" 7abc is not a plain number, 4 is used",
          "ss_aquarium_index 4"},
+        {"ss_aquarium_index -3", "\"ss_aquarium_index\" -3 is out of range, 0 is used", "ss_aquarium_index 0"},
         {"s_volume 5", "\"s_volume\" 5 is out of range, 1 is used", "s_volume 1.000000"},
         {"s_volume 5abc", "\"s_volume\" 5abc is not a plain number, 1.000000 is used", "s_volume 1.000000"},
         {"s_volume -2", "\"s_volume\" -2 is out of range, 0 is used", "s_volume 0.000000"},
+        {"ss_exit_mode 5", "\"ss_exit_mode\" 5 is out of range, 2 is used", "ss_exit_mode 2"},
+        {"ss_exit_mode -1", "\"ss_exit_mode\" -1 is out of range, 2 is used", "ss_exit_mode 2"},
+        {"ss_exit_mode 5abc", "\"ss_exit_mode\" 5abc is not a plain number, 2 is used", "ss_exit_mode 2"},
+        {"ss_exit_mode -1e400", "\"ss_exit_mode\" -1e400 is not a plain number, 2 is used", "ss_exit_mode 2"},
+        {"ss_exit_mode 99999999999", "\"ss_exit_mode\" 99999999999 is out of range, 2 is used", "ss_exit_mode 2"},
+        {"ss_exit_mode " + digits, "\"ss_exit_mode\" " + digits.substr(0, 32) + " is out of range, 2 is used",
+         "ss_exit_mode 2"},
+        {"ss_exit_mode 4", "", "ss_exit_mode 4"},
+        {"ss_exit_mode 0", "", "ss_exit_mode 0"},
+        {"r_shadows 5abc", "\"r_shadows\" 5abc is not 0 or 1, 1 is used", "r_shadows 1"},
+        {"r_shadows yes", "\"r_shadows\" yes is not 0 or 1, 0 is used", "r_shadows 0"},
+        {"v_vsync nan", "\"v_vsync\" nan is not 0 or 1, 0 is used", "v_vsync 0"},
+        {"v_vsync 2", "\"v_vsync\" 2 is not 0 or 1, 1 is used", "v_vsync 1"},
+        {"ss_show_cursor 0x10", "\"ss_show_cursor\" 0x10 is not 0 or 1, 0 is used", "ss_show_cursor 0"},
+        {"ss_show_cursor 0", "", "ss_show_cursor 0"},
+        {"v_vsync 0", "", "v_vsync 0"},
+        {"v_mode 800x600", "\"v_mode\" 800x600 is not a video mode (width x height x depth), 1024x768x32 is used",
+         "v_mode 1024x768x32"},
+        {"v_mode abc", "\"v_mode\" abc is not a video mode (width x height x depth), 1024x768x32 is used",
+         "v_mode 1024x768x32"},
+        {"v_mode 0x0x0", "\"v_mode\" 0x0x0 is not a video mode (width x height x depth), 1024x768x32 is used",
+         "v_mode 1024x768x32"},
+        {"v_mode -800x600x32",
+         "\"v_mode\" -800x600x32 is not a video mode (width x height x depth), 1024x768x32 is used",
+         "v_mode 1024x768x32"},
+        {"v_mode 800x600x32x2",
+         "\"v_mode\" 800x600x32x2 is not a video mode (width x height x depth), 1024x768x32 is used",
+         "v_mode 1024x768x32"},
+        {"v_mode 800X600x16", "", "v_mode 800X600x16"},
+        {"v_mode Desktop", "", "v_mode Desktop"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        temp.Write("user/Saltmere.ini", std::string(c.line) + "\r\n");
-        log.ClearFrameMessages();
-        auto config = MakeConfig();
-        config->Load();
-        float speed = 0.0f;
-        int32_t aquarium = 0;
-        config->SetRange("c_bat_speed", 0.0f, 1.0f);
-        config->SetRange("ss_aquarium_index", 0.0f, 4.0f);
-        config->Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved, &speed);
-        config->Register("ss_aquarium_index", "4", ConfigVariableType::Int, ConfigVariableFlags::Saved, &aquarium);
-        ASSERT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
-        EXPECT_NE(LogText().find("Console variable " + std::string(c.said) + "!"), std::string::npos) << LogText();
-        config->Save();
-        EXPECT_NE(temp.Read("user/Saltmere.ini").find(std::string(c.saved) + "\r\n"), std::string::npos)
-            << temp.Read("user/Saltmere.ini");
-        config->Unregister("c_bat_speed");
-        config->Unregister("ss_aquarium_index");
+        SCOPED_TRACE(c.line.substr(0, 40));
+        temp.Write("user/Saltmere.ini", c.line + "\r\n");
+        std::string saved;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "first start" : "second start");
+            log.ClearFrameMessages();
+            auto config = MakeConfig();
+            config->Load();
+            float speed = 0.0f;
+            int32_t aquarium = 0, exitMode = 0;
+            bool shadows = false, cursor = false;
+            config->SetRange("c_bat_speed", 0.0f, 1.0f);
+            config->SetRange("ss_aquarium_index", 0.0f, 4.0f);
+            config->SetChoices("ss_exit_mode", 5);
+            config->Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved, &speed);
+            config->Register("ss_aquarium_index", "4", ConfigVariableType::Int, ConfigVariableFlags::Saved, &aquarium);
+            config->Register("ss_exit_mode", "2", ConfigVariableType::Int, ConfigVariableFlags::Saved, &exitMode);
+            config->Register("r_shadows", "1", ConfigVariableType::Bool, ConfigVariableFlags::Saved, &shadows);
+            config->Register("ss_show_cursor", "1", ConfigVariableType::Bool, ConfigVariableFlags::Saved, &cursor);
+            if (run == 0 && !c.said.empty()) {
+                EXPECT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+                EXPECT_NE(LogText().find("Console variable " + c.said + "!"), std::string::npos) << LogText();
+            } else {
+                EXPECT_EQ(LogText(), "");
+            }
+            config->Save();
+            const std::string file = temp.Read("user/Saltmere.ini");
+            EXPECT_NE(file.find(c.saved + "\r\n"), std::string::npos) << file;
+            if (run == 1) {
+                EXPECT_EQ(file, saved) << "the second start changed nothing";
+            }
+            saved = file;
+        }
     }
 }
 

@@ -152,6 +152,8 @@ struct ModeCase {
     uint32_t width, height, bits;
     const char* finalMode;
     bool finalFullScreen;
+    // The requested mode is not the device's: the caller says so.
+    bool requestedMissing = false;
 };
 
 void PrintTo(const ModeCase& c, std::ostream* out)
@@ -178,6 +180,7 @@ TEST_P(VideoModeChoiceTest, PicksTheModeAndRewritesTheVariables)
     }
     EXPECT_EQ(c.finalMode, choice.videoMode);
     EXPECT_EQ(c.finalFullScreen, choice.fullScreen);
+    EXPECT_EQ(c.requestedMissing, choice.requestedMissing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,13 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"WindowedTooLargeKeepsTheAskedBits", 1024, 768, "1280x1024x16", false, "800x600x32", 800, 600, 32,
                  "800x600x16", false},
         ModeCase{"DesktopAnyCase", 1152, 864, "DeskTop", false, "800x600x32", 1152, 864, 32, "DeskTop", true},
+        // A 24-bit mode is listed as 32 bits: asked for by its own depth, it is missing.
+        ModeCase{"TwentyFourBitsAreMissing", 1280, 1024, "1024x768x24", true, "800x600x32", 800, 600, 32, "800x600x32",
+                 true, true},
         ModeCase{"FullScreenExact", 1280, 1024, "1024x768x16", true, "800x600x32", 1024, 768, 16, "1024x768x16", true},
         ModeCase{"FullScreenMissingFallsToDefault", 1280, 1024, "1000x700x32", true, "800x600x32", 800, 600, 32,
-                 "800x600x32", true},
+                 "800x600x32", true, true},
         ModeCase{"DefaultMissingFallsTo640x480x16", 1280, 1024, "1000x700x32", true, "999x555x32", 640, 480, 16,
-                 "640x480x16", true},
+                 "640x480x16", true, true},
         ModeCase{"DefaultComparedInLowerCase", 1280, 1024, "1000X700X32", true, "1000x700x32", 640, 480, 16,
-                 "640x480x16", true},
+                 "640x480x16", true, true},
         ModeCase{"TooLargeOnASmallDesktop", 700, 500, "800x600x32", false, "800x600x32", 700, 500, 32, "700x500x32",
                  false},
         ModeCase{"TooLargeOnA640x480Desktop", 640, 480, "800x600x16", false, "800x600x32", 640, 480, 32, "640x480x16",
@@ -205,13 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"FullScreenOnA720x450Desktop", 720, 450, "800x600x32", true, "800x600x32", 800, 600, 32, "800x600x32",
                  true},
         ModeCase{"FullScreenOnA800x450Desktop", 800, 450, "1024x768x16", true, "800x600x32", 800, 600, 32, "800x600x32",
-                 true},
+                 true, true},
         ModeCase{"DefaultIs640x480x16OnA720x450Desktop", 720, 450, "1000x700x32", true, "640x480x16", 640, 480, 16,
-                 "640x480x16", true},
+                 "640x480x16", true, true},
         ModeCase{"DesktopOnA800x450Desktop", 800, 450, "desktop", false, "800x600x32", 800, 450, 32, "desktop", true},
         // The missing window size falls to the default, which does not fit.
         ModeCase{"FittingWindowOnA800x450Desktop", 800, 450, "700x400x16", false, "800x600x32", 800, 450, 32,
-                 "800x450x32", false},
+                 "800x450x32", false, true},
         ModeCase{"WindowTooLargeOnA800x450Desktop", 800, 450, "1024x768x32", false, "800x600x32", 800, 450, 32,
                  "800x450x32", false}),
     [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });

@@ -350,7 +350,7 @@ TEST_F(ProfileTest, AFieldChangedOnlyByAnotherProgramSurvivesASaveOfAnUnrelatedC
         {"music volume", [](Profile& p) { p.settings.musicVolume = 0.75f; }},
         {"bat speed", [](Profile& p) { p.settings.batSpeed = 0.25f; }},
         {"screensaver aquarium", [](Profile& p) { p.settings.aquariumIndex = 4; }},
-        {"screensaver exit rule", [](Profile& p) { p.settings.exitMode = 5; }},
+        {"screensaver exit rule", [](Profile& p) { p.settings.exitMode = 3; }},
         {"screensaver cursor", [](Profile& p) { p.settings.showCursor = 0; }},
         {"screensaver music volume", [](Profile& p) { p.settings.saverMusicVolume = 1.0f; }},
         {"game over seen", [](Profile& p) { p.gameOverSeen = 0; }},
@@ -471,7 +471,8 @@ namespace {
 // Numbers in a profile that no play can make are put right where the file is
 // read, each with one warning (saving, which reads the file again, repeats
 // none): they never reach play or the next save. Volumes take the game's
-// own defaults.
+// own defaults; a screensaver exit rule beyond the five, which no input would
+// end, takes the default rule (Escape).
 TEST_F(ProfileTest, NumbersOutsideTheirRangeAreDefaultedOrClampedWhenLoaded)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -495,7 +496,7 @@ TEST_F(ProfileTest, NumbersOutsideTheirRangeAreDefaultedOrClampedWhenLoaded)
     EXPECT_FLOAT_EQ(profile->settings.batSpeed, Profile::DefaultBatSpeed);
     EXPECT_FLOAT_EQ(profile->settings.saverMusicVolume, 0.225f);
     EXPECT_EQ(profile->settings.aquariumIndex, 4);
-    EXPECT_EQ(profile->settings.exitMode, -1) << "a rule beyond the five: no input ends the saver";
+    EXPECT_EQ(profile->settings.exitMode, 2);
     EXPECT_EQ(profile->difficulty, 2);
     EXPECT_FLOAT_EQ(profile->totalTime, 0.0f);
     EXPECT_EQ(profile->savedLives, 1);
@@ -507,13 +508,14 @@ TEST_F(ProfileTest, NumbersOutsideTheirRangeAreDefaultedOrClampedWhenLoaded)
             count += message.type == LogMessageType::Warning ? 1 : 0;
         return count;
     };
-    EXPECT_EQ(warnings(), 10u);
+    EXPECT_EQ(warnings(), 11u);
 
     // What is saved back is what was put right.
     ASSERT_TRUE(profile->Save());
-    EXPECT_EQ(warnings(), 10u);
+    EXPECT_EQ(warnings(), 11u);
     auto again = Load("bad.prf");
     EXPECT_FLOAT_EQ(again->settings.batSpeed, Profile::DefaultBatSpeed);
+    EXPECT_EQ(again->settings.exitMode, 2);
     EXPECT_EQ(again->savedLives, 1);
 }
 
