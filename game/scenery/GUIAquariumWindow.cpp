@@ -8,6 +8,7 @@
 #include "gametools/GUIHelper.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Corvalid {
 
@@ -51,8 +52,11 @@ void GUIAquariumWindow::Load(bool forceFirstTank)
     } else {
         // Changing tanks: the first four loads over all runs show the tanks
         // in turn, every later one a random tank.
+        // The counter stops at its largest value rather than wrapping round
+        // (a hand-edited settings file may start it there).
         const int32_t counter = config->GetInt("i_aquarium_index");
-        config->SetValue("i_aquarium_index", std::to_string(counter + 1));
+        if (counter < std::numeric_limits<int32_t>::max())
+            config->SetValue("i_aquarium_index", std::to_string(counter + 1));
         if (counter >= 0 && counter < TankCount) {
             tank = counter;
         } else {

@@ -80,6 +80,14 @@ TEST_F(GUIAquariumWindowTest, TankChoiceFollowsTheSettingAndTheRunningCounter)
     aquarium.Load(true);
     EXPECT_EQ(aquarium.GetTank(), 0);
     EXPECT_EQ(engine->config->GetInt("i_aquarium_index"), 5);
+    aquarium.Unload();
+
+    // A counter at its largest value gives a random tank and stays there.
+    Set("i_aquarium_index", "2147483647");
+    aquarium.Load(false);
+    EXPECT_GE(aquarium.GetTank(), 0);
+    EXPECT_LE(aquarium.GetTank(), 3);
+    EXPECT_EQ(engine->config->GetInt("i_aquarium_index"), 2147483647);
 }
 
 TEST_F(GUIAquariumWindowTest, ReloadChangesTheTankOnlyWhenTheChoiceChanged)
