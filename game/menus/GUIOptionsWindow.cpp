@@ -299,7 +299,7 @@ void GUIOptionsWindow::Render()
     const float heights[] = {307.0f, 270.0f, 233.0f, 196.0f, 159.0f, 122.0f, 85.0f};
     for (int i = 0; i < 7; ++i)
         GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontBody, root, Vector2(27.0f, heights[i]), colour,
-                            texts->GetText(labels[i]) + u":");
+                            texts->GetLabel(labels[i]));
 
     if (resolutionIndex < videoModes.size()) {
         const VideoModeItem* mode = videoModes[resolutionIndex];
