@@ -86,4 +86,29 @@ std::u16string GameTexts::GetTextNumbered(const std::string& key, int32_t number
     return GetText(key + std::to_string(number));
 }
 
+std::u16string GameTexts::GetLabel(const std::string& key) const
+{
+    return Punctuated(GetText(key), u':');
+}
+
+std::u16string GameTexts::Punctuated(const std::string& languageCode, const std::u16string& text, char16_t mark)
+{
+    const std::string language = VantorEngine::ToLowerCopy(languageCode);
+    const bool sentenceMark = mark == u'!' || mark == u'?' || mark == u':' || mark == u';';
+    std::u16string punctuated = text;
+    if (language == "sp" && (mark == u'!' || mark == u'?')) {
+        const char16_t opening = mark == u'!' ? u'\u00A1' : u'\u00BF';
+        if (punctuated.empty() || punctuated.front() != opening)
+            punctuated.insert(punctuated.begin(), opening);
+    }
+    if (language == "fr" && sentenceMark && !punctuated.empty())
+        punctuated += u'\u00A0';
+    return punctuated + mark;
+}
+
+std::u16string GameTexts::Punctuated(const std::u16string& text, char16_t mark) const
+{
+    return Punctuated(languageCode, text, mark);
+}
+
 } // namespace GameTools

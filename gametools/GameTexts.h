@@ -36,11 +36,23 @@ public:
     std::u16string GetText(const std::string& key) const;
     // The text of the key followed by the number in decimal ("TIP_" and 3: TIP_3).
     std::u16string GetTextNumbered(const std::string& key, int32_t number) const;
+    // The key's text as a label: followed by its colon, set as the language
+    // sets it ("Resolution:", "Résolution :").
+    std::u16string GetLabel(const std::string& key) const;
+
+    // A text followed by a mark the code adds ('!', '?', ':' or ';'), set as
+    // the language sets it. French puts a no-break space before each of these
+    // marks, so that the mark stays with its word; the other languages write
+    // it straight after the word. Spanish also opens an exclamation or a
+    // question with its inverted mark ("¡Hola de nuevo, Ann!"), unless the
+    // text already opens with it.
+    static std::u16string Punctuated(const std::string& languageCode, const std::u16string& text, char16_t mark);
+    std::u16string Punctuated(const std::u16string& text, char16_t mark) const;
 
     VantorEngine::Log* log;
     VantorEngine::FileManager* fileManager;
     // The language's code ("en", "fr", ...), for the few rules of its
-    // typography the texts alone cannot carry.
+    // typography the texts alone cannot carry (Punctuated).
     std::string languageCode;
     std::string path;
     platform::CodePage codePage;

@@ -411,10 +411,10 @@ void GUIGamePanelWindow::Render()
     if (!panelRoot->IsShown() || !gameLogic)
         return;
     const int32_t lives = gameLogic->lives > 0 ? gameLogic->lives - 1 : 0;
-    DrawCentred(livesArea, gameTexts->GetText("GAME_PANEL_LIVES") + u": " + Decimal(lives));
+    DrawCentred(livesArea, gameTexts->GetLabel("GAME_PANEL_LIVES") + u" " + Decimal(lives));
     DrawCentred(scoreArea,
-                gameTexts->GetText("GAME_PANEL_SCORE") + u": " + Decimal(scoreKeeper ? scoreKeeper->runningScore : 0));
-    DrawCentred(levelArea, gameTexts->GetText("GAME_PANEL_LEVEL") + u": " + Decimal(gameLogic->levelInfo.stage + 1) +
+                gameTexts->GetLabel("GAME_PANEL_SCORE") + u" " + Decimal(scoreKeeper ? scoreKeeper->runningScore : 0));
+    DrawCentred(levelArea, gameTexts->GetLabel("GAME_PANEL_LEVEL") + u" " + Decimal(gameLogic->levelInfo.stage + 1) +
                                u"-" + Decimal(gameLogic->levelInfo.level + 1));
     for (GUIGameInscription* inscription : inscriptions)
         inscription->Render();

@@ -172,7 +172,7 @@ void GUIInGameWindow::Render()
                                                       {"OPTIONS_MOUSE_SPEED", 205.0f},
                                                       {"OPTIONS_FULLSCREEN", 165.0f}};
         for (const auto& [key, y] : rows)
-            gui->DrawText(root, body, Vector2(27.0f, y), colour, texts->GetText(key) + u":");
+            gui->DrawText(root, body, Vector2(27.0f, y), colour, texts->GetLabel(key));
     }
     if (label) {
         gui->DrawTextCentered(exitButton, label, true, true, Vector2(0.0f, 0.0f), colour,

@@ -279,6 +279,13 @@ void GUIOptionsWindow::Apply()
     result = ResultClosed;
 }
 
+const char* GUIOptionsWindow::QualityKey(int32_t quality)
+{
+    const char* const keys[] = {"OPTIONS_GRAPHICS_QUALITY_LOW", "OPTIONS_GRAPHICS_QUALITY_MEDIUM",
+                                "OPTIONS_GRAPHICS_QUALITY_HIGH"};
+    return quality >= 0 && quality <= 2 ? keys[quality] : nullptr;
+}
+
 void GUIOptionsWindow::Render()
 {
     if (!root->IsShown())
@@ -292,7 +299,7 @@ void GUIOptionsWindow::Render()
     const float heights[] = {307.0f, 270.0f, 233.0f, 196.0f, 159.0f, 122.0f, 85.0f};
     for (int i = 0; i < 7; ++i)
         GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontBody, root, Vector2(27.0f, heights[i]), colour,
-                            texts->GetText(labels[i]) + u":");
+                            texts->GetLabel(labels[i]));
 
     if (resolutionIndex < videoModes.size()) {
         const VideoModeItem* mode = videoModes[resolutionIndex];
@@ -303,10 +310,8 @@ void GUIOptionsWindow::Render()
     std::u16string depth = colourDepth < 0 ? u"-" + GUIMenuText::Number(static_cast<uint64_t>(-int64_t(colourDepth)))
                                            : GUIMenuText::Number(static_cast<uint64_t>(colourDepth));
     GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, colourDepthValue, 5.0f, colour, depth);
-    const char* const qualities[] = {"OPTIONS_GRAPHICS_QUALITY_LOW", "OPTIONS_GRAPHICS_QUALITY_MEDIUM",
-                                     "OPTIONS_GRAPHICS_QUALITY_HIGH"};
-    const std::u16string quality =
-        graphicsQuality >= 0 && graphicsQuality <= 2 ? texts->GetText(qualities[graphicsQuality]) : u"";
+    const char* const qualityKey = QualityKey(graphicsQuality);
+    const std::u16string quality = qualityKey ? texts->GetText(qualityKey) : u"";
     GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontBody, qualityValue, 5.0f, colour, quality);
 
     GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, doneButton, colour, texts->GetText("OPTIONS_DONE"));

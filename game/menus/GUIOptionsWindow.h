@@ -56,6 +56,9 @@ public:
     // Ascending by width, then by height.
     void SortVideoModes();
     void ClearVideoModes();
+    // The text key of a graphics quality's name (0 low, 1 medium, 2 high);
+    // nullptr for any other value, which shows no name.
+    static const char* QualityKey(int32_t quality);
 
     VantorEngine::Config* config;
     GameTools::GameSounds* gameSounds;

@@ -115,7 +115,7 @@ GUIScreensaverOptionsWindow::GUIScreensaverOptionsWindow(VantorEngine::GUIWindow
     // The box stands right of its label, whose width depends on the language.
     float labelWidth = 0.0f;
     if (fonts && texts)
-        labelWidth = fonts->GetFont(BodyFont)->GetTextWidth(texts->GetText("SCREENSAVER_OPTIONS_SHOW_CURSOR") + u":");
+        labelWidth = fonts->GetFont(BodyFont)->GetTextWidth(texts->GetLabel("SCREENSAVER_OPTIONS_SHOW_CURSOR"));
     showCursorBox = helper->CreateCheckBox(shown, Vector2(23.0f + labelWidth + 16.0f, 172.0f), arrow,
                                            MenuLayout::CheckBox.picture, MenuLayout::CheckBox.opacity, root);
     musicSlider = helper->CreateSlider(Vector2(230.0f, 140.0f), MenuLayout::SliderSize, MenuLayout::Slider.picture,
@@ -309,7 +309,7 @@ void GUIScreensaverOptionsWindow::Render()
     if (!root->parent && profile)
         DrawProfileNote();
     VantorEngine::GUIFont* body = fonts->GetFont(BodyFont);
-    const auto label = [&](const char* key) { return texts->GetText(key) + u":"; };
+    const auto label = [&](const char* key) { return texts->GetLabel(key); };
     body->DrawText(Vector2(origin.x + 21.0f, origin.y + 300.0f), control->colour,
                    label("SCREENSAVER_OPTIONS_SELECT_BACKGROUND"));
     body->DrawText(Vector2(origin.x + 23.0f, origin.y + 176.0f), control->colour,

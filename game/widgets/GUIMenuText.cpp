@@ -5,6 +5,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "gametools/Fonts.h"
+#include "gametools/GameTexts.h"
 
 namespace Corvalid {
 
@@ -77,8 +78,7 @@ std::u16string GUIMenuText::Greeting(const std::u16string& greeting, const std::
                                      const std::string& languageCode)
 {
     const std::u16string shown = ShownName(name);
-    const std::u16string mark = languageCode == "fr" ? u" !" : u"!";
-    return shown.empty() ? greeting + mark : greeting + u", " + shown + mark;
+    return GameTools::GameTexts::Punctuated(languageCode, shown.empty() ? greeting : greeting + u", " + shown, u'!');
 }
 
 } // namespace Corvalid

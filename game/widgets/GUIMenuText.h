@@ -59,8 +59,8 @@ public:
     // that length, never inside a surrogate pair or past a zero unit.
     static std::u16string ShownName(const std::u16string& name);
     // "Welcome back, Ann!" with a greeting text; "Welcome back!" for a profile
-    // without a name. French sets a space before the mark, as its texts do
-    // ("Bon retour, Ann !").
+    // without a name. The exclamation is set as the language sets it
+    // ("Bon retour, Ann !", "¡Hola de nuevo, Ann!").
     static std::u16string Greeting(const std::u16string& greeting, const std::u16string& name,
                                    const std::string& languageCode = std::string());
 

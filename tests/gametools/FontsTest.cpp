@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -144,7 +145,8 @@ TEST_F(FontsTest, ACountOrATableThatTheGameCannotUseEndsTheProgramNamingTheFile)
 }
 
 // The default data set's fonts in all six languages, and every text of every
-// language drawn by its fonts without a missing glyph.
+// language, with the marks the code adds to texts, drawn by its fonts without
+// a missing glyph.
 TEST_F(FontsTest, EveryTextOfEveryLanguageHasItsGlyphsInThatLanguagesFonts)
 {
     ContentKit::WriteFontsData(temp.Path());
@@ -163,7 +165,11 @@ TEST_F(FontsTest, EveryTextOfEveryLanguageHasItsGlyphsInThatLanguagesFonts)
             ASSERT_NE(font, nullptr);
             EXPECT_FLOAT_EQ(font->height, float(ContentKit::GameFonts()[number].pixelHeight)) << code << number;
             int missing = 0;
-            for (const auto& [key, text] : texts.texts) {
+            // With the marks the code adds to texts, as the language sets them.
+            std::map<std::string, std::u16string> shown = texts.texts;
+            for (char16_t mark : std::u16string(u"!?:;"))
+                shown["added " + std::string(1, char(mark))] = GameTools::GameTexts::Punctuated(code, u"x", mark);
+            for (const auto& [key, text] : shown) {
                 for (char16_t character : text) {
                     if (character == u' ' || character == u'\n' || font->HasGlyph(character))
                         continue;
@@ -173,6 +179,8 @@ TEST_F(FontsTest, EveryTextOfEveryLanguageHasItsGlyphsInThatLanguagesFonts)
                 }
             }
             EXPECT_EQ(missing, 0) << code << ": font " << number;
+            // A mark set off by a no-break space takes the room a space would.
+            EXPECT_EQ(font->GetAdvance(u'\u00A0'), font->GetAdvance(u' ')) << code << ": font " << number;
         }
     }
 }

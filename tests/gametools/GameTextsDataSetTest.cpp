@@ -3,6 +3,7 @@
 #include "gametools/GameTexts.h"
 
 #include "tests/gametools/GameToolsFixture.h"
+#include "tests/support/Typography.h"
 #include "tools/contentkit/dataset/TextsData.h"
 
 #include <gtest/gtest.h>
@@ -100,80 +101,23 @@ TEST_F(GameTextsDataSetTest, EachDifficultyLineNamesItsBoxsWord)
 }
 
 // French sets "!", "?", ":" and ";" off by a space, as every French text
-// does (a plain one); the other languages write them straight after the word.
+// does; the other languages write them straight after the word.
 TEST_F(GameTextsDataSetTest, EachLanguageSpacesItsPunctuationAsItsOtherTextsDo)
 {
-    const std::u16string marks = u"!?:;";
-    for (const std::string& code : ContentKit::TextsLanguages()) {
-        const bool spaced = code == "fr";
-        for (const auto& [key, text] : Source(code)) {
-            for (size_t at = text.find_first_of(marks); at != std::u16string::npos;
-                 at = text.find_first_of(marks, at + 1)) {
-                // "?!" and the like: the space stands before the first mark.
-                if (at == 0 || marks.find(text[at - 1]) != std::u16string::npos)
-                    continue;
-                EXPECT_EQ(text[at - 1] == u' ', spaced)
-                    << code << " " << key << (spaced ? " lacks" : " has") << " a space before mark " << at;
-            }
-        }
-    }
+    for (const std::string& code : ContentKit::TextsLanguages())
+        for (const auto& [key, text] : Source(code))
+            for (const std::string& fault : TestSupport::MarksSetOtherwise(code, text))
+                ADD_FAILURE() << code << " " << key << ": " << fault;
 }
 
-// Russian: a word that agrees with the noun before it (the "такой" family,
-// a short participle as in "Игра окончена") takes that noun's gender.
+// Russian: a word that describes the noun before it (an adjective, the
+// "такой" family, a short participle as in "Игра окончена") takes that
+// noun's gender.
 TEST_F(GameTextsDataSetTest, RussianWordsAgreeInGenderWithTheNounTheyFollow)
 {
-    enum Gender { Masculine, Feminine, Neuter, Plural, None };
-    const std::map<std::u16string, Gender> nouns = {
-        {u"игра", Feminine},     {u"ракетка", Feminine}, {u"мина", Feminine}, {u"жизнь", Feminine},
-        {u"уровень", Masculine}, {u"этап", Masculine},   {u"шар", Masculine}, {u"блок", Masculine},
-    };
-    const auto genderOf = [](const std::u16string& word) {
-        const std::map<std::u16string, Gender> such = {
-            {u"такой", Masculine}, {u"такая", Feminine}, {u"такое", Neuter}, {u"такие", Plural}};
-        if (such.count(word))
-            return such.at(word);
-        // Short participles: "пройден", "сохранена", "задумано", "окончены".
-        const auto ends = [&word](const std::u16string& end) {
-            return word.size() >= end.size() + 3 && word.compare(word.size() - end.size(), end.size(), end) == 0;
-        };
-        for (const char16_t* vowel : {u"е", u"ё", u"а", u"я"}) {
-            const std::u16string stem = std::u16string(vowel) + u"н";
-            if (ends(stem))
-                return Masculine;
-            if (ends(stem + u"а"))
-                return Feminine;
-            if (ends(stem + u"о"))
-                return Neuter;
-            if (ends(stem + u"ы"))
-                return Plural;
-        }
-        return None;
-    };
-    const auto words = [](const std::u16string& text) {
-        std::vector<std::u16string> out(1);
-        for (char16_t c : text) {
-            if (c >= u'А' && c <= u'Я')
-                c = char16_t(c + (u'а' - u'А'));
-            else if (c == u'Ё')
-                c = u'ё';
-            if ((c >= u'а' && c <= u'я') || c == u'ё')
-                out.back() += c;
-            else if (!out.back().empty())
-                out.emplace_back();
-        }
-        return out;
-    };
-    for (const auto& [key, text] : Source("ru")) {
-        const std::vector<std::u16string> line = words(text);
-        for (size_t i = 0; i + 1 < line.size(); ++i) {
-            const auto noun = nouns.find(line[i]);
-            const Gender follower = genderOf(line[i + 1]);
-            if (noun != nouns.end() && follower != None) {
-                EXPECT_EQ(follower, noun->second) << key << ": the word after word " << i << " takes another gender";
-            }
-        }
-    }
+    for (const auto& [key, text] : Source("ru"))
+        for (const std::string& fault : TestSupport::RussianWordsThatDisagree(text))
+            ADD_FAILURE() << key << ": " << fault;
 }
 
 TEST_F(GameTextsDataSetTest, TheSourcesRefuseWhatTheTextsFileCannotHold)

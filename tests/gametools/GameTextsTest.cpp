@@ -111,6 +111,45 @@ TEST_F(GameTextsTest, NumberedKeysEndInTheNumber)
     EXPECT_EQ(texts.GetTextNumbered("TIP_START_GAME_", 4), u"UNKNOWN");
 }
 
+// The marks the code adds to a text: French sets each off by a no-break
+// space, Spanish opens an exclamation or a question with its inverted mark
+// (once), the others write the mark straight after the word.
+TEST_F(GameTextsTest, TheMarksTheCodeAddsAreSetAsTheLanguageSetsThem)
+{
+    struct Case {
+        const char* language;
+        std::u16string text;
+        char16_t mark;
+        std::u16string set;
+    };
+    const Case cases[] = {
+        {"fr", u"Résolution", u':', u"Résolution\u00A0:"},
+        {"fr", u"Bon retour, Ann", u'!', u"Bon retour, Ann\u00A0!"},
+        {"fr", u"Vraiment", u'?', u"Vraiment\u00A0?"},
+        {"fr", u"Voici", u';', u"Voici\u00A0;"},
+        {"FR", u"Vies", u':', u"Vies\u00A0:"},
+        {"fr", u"", u'!', u"!"},
+        {"sp", u"Hola de nuevo, Ann", u'!', u"\u00A1Hola de nuevo, Ann!"},
+        {"sp", u"Bienvenido", u'!', u"\u00A1Bienvenido!"},
+        {"sp", u"De verdad", u'?', u"\u00BFDe verdad?"},
+        {"sp", u"\u00A1Hola", u'!', u"\u00A1Hola!"},
+        {"sp", u"Resolución", u':', u"Resolución:"},
+        {"en", u"Resolution", u':', u"Resolution:"},
+        {"ge", u"Willkommen", u'!', u"Willkommen!"},
+        {"it", u"Vite", u':', u"Vite:"},
+        {"ru", u"Графика", u':', u"Графика:"},
+        {"", u"Welcome", u'!', u"Welcome!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameTexts::Punctuated(c.language, c.text, c.mark), c.set) << c.language << " " << char(c.mark);
+
+    // A label is the key's text and its colon, in the file's language.
+    WriteTexts("fr", "[LIVES]\r\nVies\r\n");
+    GameTexts french(&log, &files, "fr");
+    EXPECT_EQ(french.GetLabel("LIVES"), u"Vies\u00A0:");
+    EXPECT_EQ(french.Punctuated(u"Bienvenue", u'!'), u"Bienvenue\u00A0!");
+}
+
 TEST_F(GameTextsTest, TheSimplestFileMapsItsKey)
 {
     WriteTexts("en", "[TITLE]\r\n\r\nHello");

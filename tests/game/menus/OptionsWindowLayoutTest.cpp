@@ -1,6 +1,7 @@
 // The options window in every language: every label, value and button
-// text fits the room it is drawn in, measured as the fonts draw them, and
-// the window is left as a picture per language.
+// text fits the room it is drawn in, measured as the fonts draw them, the
+// labels' colons are set as the language sets its marks, and the window is
+// left as a picture per language.
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindow.h"
@@ -8,7 +9,10 @@
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
 #include "tests/game/menus/MenusFixture.h"
+#include "tests/support/DrawnTexts.h"
+#include "tests/support/Typography.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,6 +63,14 @@ TEST_F(OptionsWindowLayoutTest, EveryTextOfTheWindowFitsInEachLanguage)
         GameFrame();
         GameFrame();
         SaveScreen(std::string("options_") + language);
+        // The row labels as the window drew them, each with the colon it
+        // adds set as the language sets its marks ("Résolution :").
+        const std::vector<std::u16string> labels =
+            TestSupport::TextsWith(TestSupport::DrawnTexts(*engine->guiManager), u':');
+        EXPECT_EQ(labels.size(), 7u);
+        for (const std::u16string& label : labels)
+            EXPECT_THAT(TestSupport::MarksSetOtherwise(language, label), ::testing::IsEmpty())
+                << ::testing::PrintToString(label);
 
         struct Place {
             std::u16string text;
@@ -83,7 +95,7 @@ TEST_F(OptionsWindowLayoutTest, EveryTextOfTheWindowFitsInEachLanguage)
         for (const char* label :
              {"OPTIONS_RESOLUTION", "OPTIONS_COLOR_DEPTH", "OPTIONS_GRAPHICS_QUALITY", "OPTIONS_SOUND_VOLUME",
               "OPTIONS_MUSIC_VOLUME", "OPTIONS_MOUSE_SPEED", "OPTIONS_FULLSCREEN"})
-            places.push_back({texts->GetText(label) + u":", label, GUIMenuText::FontBody, labelRoom, 32.0f});
+            places.push_back({texts->GetLabel(label), label, GUIMenuText::FontBody, labelRoom, 32.0f});
         for (const char* quality :
              {"OPTIONS_GRAPHICS_QUALITY_LOW", "OPTIONS_GRAPHICS_QUALITY_MEDIUM", "OPTIONS_GRAPHICS_QUALITY_HIGH"})
             places.push_back({texts->GetText(quality), quality, GUIMenuText::FontBody,

@@ -566,9 +566,10 @@ TEST(ShownNameTest, NamesFromDamagedOrHandEditedFilesAreCutToTheNameBoxAndTheGre
     }
 }
 
-// French sets a space before the closing mark, as every French text does; the
-// other languages set none.
-TEST(GreetingTest, TheClosingMarkFollowsTheLanguagesTypography)
+// French sets a no-break space before the closing mark, as its texts set a
+// space; Spanish opens the greeting with its inverted mark; the other
+// languages write the mark straight after the name.
+TEST(GreetingTest, TheMarksFollowTheLanguagesTypography)
 {
     struct Case {
         const char* language;
@@ -577,10 +578,15 @@ TEST(GreetingTest, TheClosingMarkFollowsTheLanguagesTypography)
         std::u16string line;
     };
     const Case cases[] = {
-        {"fr", u"Bon retour", u"Ann", u"Bon retour, Ann !"},
-        {"fr", u"Bienvenue", u"", u"Bienvenue !"},
+        {"fr", u"Bon retour", u"Ann", u"Bon retour, Ann\u00A0!"},
+        {"fr", u"Bienvenue", u"", u"Bienvenue\u00A0!"},
+        {"sp", u"Hola de nuevo", u"Ann", u"¡Hola de nuevo, Ann!"},
+        {"sp", u"Bienvenido", u"Ann", u"¡Bienvenido, Ann!"},
+        {"sp", u"Bienvenido", u"", u"¡Bienvenido!"},
         {"ge", u"Willkommen", u"Ann", u"Willkommen, Ann!"},
+        {"it", u"Bentornato", u"Ann", u"Bentornato, Ann!"},
         {"ru", u"С возвращением", u"Аня", u"С возвращением, Аня!"},
+        {"en", u"Welcome", u"", u"Welcome!"},
         {"", u"Welcome", u"", u"Welcome!"},
     };
     for (const Case& c : cases)

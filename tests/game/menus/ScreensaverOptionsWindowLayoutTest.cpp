@@ -2,7 +2,8 @@
 // screensaver page shows them and as the screensaver program's settings mode
 // shows them: every control (arrows, check box, slider, buttons) and every
 // label stands wholly clear of the aquarium picture and of every other
-// control, and inside the window. The rectangles are read from the real
+// control, and inside the window; the labels' colons are set as the
+// language sets its marks. The rectangles are read from the real
 // window built over the built data set; the picture's is the opaque part of
 // the thumbnail the window shows. A picture per language and use is left in
 // the build folder.
@@ -21,7 +22,10 @@
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
 #include "tests/game/menus/MenusFixture.h"
+#include "tests/support/DrawnTexts.h"
+#include "tests/support/Typography.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,7 +135,7 @@ protected:
             // A button's label lies on its own button.
             int onButton = -1;
         };
-        const auto label = [&](const char* key) { return texts->GetText(key) + u":"; };
+        const auto label = [&](const char* key) { return texts->GetLabel(key); };
         const float middle = options.root->size.x / 2.0f;
         const Box picture = PictureBox(options);
         std::vector<Item> items = {
@@ -194,6 +198,18 @@ protected:
         }
     }
 
+    // The four labels as the window drew them, each with the colon it adds
+    // set as the language sets its marks ("Afficher le pointeur :").
+    void CheckDrawnLabels(const char* language)
+    {
+        const std::vector<std::u16string> labels =
+            TestSupport::TextsWith(TestSupport::DrawnTexts(*engine->guiManager), u':');
+        EXPECT_EQ(labels.size(), 4u);
+        for (const std::u16string& label : labels)
+            EXPECT_THAT(TestSupport::MarksSetOtherwise(language, label), ::testing::IsEmpty())
+                << ::testing::PrintToString(label);
+    }
+
     void UseLanguage(const char* language)
     {
         fonts = std::make_unique<GameTools::Fonts>(engine.get(), helper.get(), language, false);
@@ -231,6 +247,7 @@ TEST_F(ScreensaverOptionsWindowLayoutTest, OnTheScreensaverPageEveryControlStand
         SaveScreen(std::string("screensaver_options_") + language);
         ASSERT_TRUE(options.root->IsShown());
         CheckLayout(options, {0.0f, 0.0f, options.root->size.x, options.root->size.y});
+        CheckDrawnLabels(language);
     }
 }
 
@@ -259,6 +276,7 @@ TEST_F(ScreensaverOptionsWindowLayoutTest, InTheSettingsProgramEveryControlStand
         const VantorEngine::Vector2 size = settings->root->size;
         CheckLayout(*settings, {std::max(0.0f, -at.x), std::max(0.0f, -at.y), std::min(size.x, HostWidth - at.x),
                                 std::min(size.y, HostHeight - at.y)});
+        CheckDrawnLabels(language);
     }
     settings.reset();
     camera->width = width;
