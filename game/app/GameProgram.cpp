@@ -4,6 +4,7 @@
 #include "engine/core/FatalError.h"
 #include "game/app/Game.h"
 
+#include "platform/signal/TerminationSignal.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessagePump.h"
 
@@ -80,7 +81,16 @@ void GameProgram::Fail(const char* text)
 {
     DeleteGame();
     exitCode = ExitFailure;
+    // The box waits for the user in a helper process of its own, while this
+    // one waits for the helper, with nothing left to save. A request to end
+    // meanwhile (SIGTERM) ends both at once, with the failure's exit code:
+    // ending this process alone would leave the helper, and its box, behind.
+    // The request is taken so from before the helper starts to after it has
+    // ended; the flag goes first, so that none is only recorded.
+    platform::TerminationSignal::EndAtOnce(true, ExitFailure);
+    platform::TerminationSignal::Install();
     platform::MessageBox::Show("Fatal Error", text ? std::string(text) : std::string("Unhandled exception!"));
+    platform::TerminationSignal::Uninstall();
 }
 
 void GameProgram::DeleteGame()

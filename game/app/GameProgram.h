@@ -4,7 +4,9 @@
 // window message dispatched, otherwise one frame of the game) until the
 // engine has been asked to exit, then the shut-down save while the game is
 // still whole and the game taken apart. A normal end gives the exit code 0; a
-// fatal error ends the program with a message box and the exit code 1.
+// fatal error ends the program with a message box and the exit code 1, also
+// when the program is asked to end (SIGTERM) while the box is up: the box's
+// helper process then ends with it.
 //
 // The steps are separate so that a test can run the program frame by frame
 // and look at each screen in between; Run is the whole program.

@@ -36,8 +36,10 @@ struct DirectoryEntry {
 // pin reaches nobody, whoever holds its id by then.
 struct Tree {
     long ids[MaxProcesses];
-    // The pin of each process; -1 for this process, and for all of them
-    // where the kernel has no process descriptors.
+    // The pin of each process; -1 for this process, for all of them where
+    // the kernel has no process descriptors, and for one that could not be
+    // pinned for lack of descriptors (the program has used up its own, or the
+    // system all of them).
     int pins[MaxProcesses];
     int count = 0;
     bool pinsAvailable = true;
@@ -55,6 +57,14 @@ long ParseNumber(const char* text)
         value = value * 10 + (*text - '0');
     }
     return value;
+}
+
+// What LiveParentOf gives when no descriptor was left to read with.
+constexpr long NoDescriptorLeft = -2;
+
+bool LackOfDescriptors(int error)
+{
+    return error == EMFILE || error == ENFILE;
 }
 
 // "/proc/<id>/stat" into path.
@@ -81,14 +91,15 @@ void StatPath(long id, char (&path)[64])
 // The parent of a live process, from its stat line: the state follows the
 // name, which ends at the last ')', and the parent's id follows the state.
 // -1 for a process that is gone or has already exited (a zombie, which
-// nothing can end any more).
+// nothing can end any more); NoDescriptorLeft when the line could not be
+// opened for lack of descriptors.
 long LiveParentOf(long id)
 {
     char path[64];
     StatPath(id, path);
     const int file = open(path, O_RDONLY | O_CLOEXEC);
     if (file < 0)
-        return -1;
+        return LackOfDescriptors(errno) ? NoDescriptorLeft : -1;
     char stat[512];
     const ssize_t size = read(file, stat, sizeof stat - 1);
     close(file);
@@ -129,14 +140,21 @@ bool PinnedStillHere(int pin)
     return syscall(SYS_pidfd_send_signal, pin, 0, nullptr, 0) == 0 || errno == EPERM;
 }
 
+// Whether a process id names a process in the tree that is still the one
+// found there.
+bool StillInTree(const Tree& tree, long id)
+{
+    const int index = IndexOf(tree, id);
+    if (index < 0)
+        return false;
+    return tree.pins[index] < 0 || PinnedStillHere(tree.pins[index]);
+}
+
 // Whether the process now holding an id is a live child of a process in the
 // tree that is still the one found there.
 bool ChildOfTree(const Tree& tree, long id)
 {
-    const int parent = IndexOf(tree, LiveParentOf(id));
-    if (parent < 0)
-        return false;
-    return tree.pins[parent] < 0 || PinnedStillHere(tree.pins[parent]);
+    return StillInTree(tree, LiveParentOf(id));
 }
 
 // Pins the process holding id, if it is a live child of the tree, and adds
@@ -150,19 +168,31 @@ void AddIfChildOfTree(Tree& tree, long id)
         pin = static_cast<int>(syscall(SYS_pidfd_open, id, 0));
         if (pin < 0) {
             // Kernels before process descriptors, or a sandbox that forbids
-            // them: the tree is then kept by id alone. Any other failure (the
-            // process has gone, no descriptor is left) leaves this one out.
-            if (errno != ENOSYS && errno != EPERM)
+            // them: the tree is then kept by id alone. With no descriptor
+            // left for this one, it alone is kept by id, as there: its
+            // parent is checked once more straight before it is killed. Any
+            // other failure (the process has gone) leaves it out.
+            if (errno == ENOSYS || errno == EPERM)
+                tree.pinsAvailable = false;
+            else if (!LackOfDescriptors(errno))
                 return;
-            tree.pinsAvailable = false;
-        } else if (!ChildOfTree(tree, id)) {
+        } else {
             // Checked again once pinned: had the process read a moment ago
             // been reaped and its id taken before the pin, the pin would
             // hold the newcomer. A process keeps its id until it is reaped,
             // so what the id names now is what was pinned, or the pin
-            // reaches nobody.
-            close(pin);
-            return;
+            // reaches nobody. Where the pin took the last descriptor, the
+            // check cannot be read: the pin is given back, which leaves a
+            // descriptor to read the rest of the tree with, and the process
+            // is kept by id.
+            const long parent = LiveParentOf(id);
+            if (parent == NoDescriptorLeft) {
+                close(pin);
+                pin = -1;
+            } else if (!StillInTree(tree, parent)) {
+                close(pin);
+                return;
+            }
         }
     }
     tree.ids[tree.count] = id;

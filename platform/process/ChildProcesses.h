@@ -12,9 +12,10 @@ public:
     // Kills every live descendant of this process and returns how many were
     // signalled. Each is held by a process descriptor from the moment it is
     // found, so a process that takes over the id of one that ended meanwhile
-    // is never hit; on kernels without them, by its id after its parent is
-    // checked once more. Safe inside a signal handler: it allocates nothing
-    // and makes only calls a handler may make.
+    // is never hit; on kernels without them, and for one that finds no
+    // descriptor left, by its id after its parent is checked once more. Safe
+    // inside a signal handler: it allocates nothing and makes only calls a
+    // handler may make.
     static int EndAll();
 };
 

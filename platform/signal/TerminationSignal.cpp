@@ -15,6 +15,7 @@ namespace {
 
 volatile std::sig_atomic_t received = 0;
 volatile std::sig_atomic_t endAtOnce = 0;
+volatile std::sig_atomic_t endStatus = 0;
 std::atomic<bool> ending{false};
 bool installed = false;
 
@@ -22,7 +23,7 @@ extern "C" void RecordTermination(int)
 {
     if (endAtOnce) {
         ChildProcesses::EndAll();
-        _exit(0);
+        _exit(endStatus);
     }
     received = 1;
 }
@@ -53,6 +54,7 @@ void TerminationSignal::Uninstall()
     sigaction(SIGTERM, &action, nullptr);
     received = 0;
     endAtOnce = 0;
+    endStatus = 0;
     ending = false;
     installed = false;
 }
@@ -79,8 +81,10 @@ void TerminationSignal::EndingAsRequested()
     ending = true;
 }
 
-void TerminationSignal::EndAtOnce(bool on)
+void TerminationSignal::EndAtOnce(bool on, int status)
 {
+    // The status first: a signal between the two ends with the one given.
+    endStatus = status;
     endAtOnce = on ? 1 : 0;
 }
 

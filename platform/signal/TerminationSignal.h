@@ -13,11 +13,12 @@ public:
     static void Uninstall();
     // True once the signal has arrived since Install.
     static bool Received();
-    // While on, the signal ends the process at once with status 0, from the
-    // handler itself, and every process it started with it: for a start-up
-    // that polls nothing for seconds and has nothing to save yet. Off again,
-    // the signal is only recorded.
-    static void EndAtOnce(bool on);
+    // While on, the signal ends the process at once with the given status,
+    // from the handler itself, and every process it started with it: for a
+    // start-up that polls nothing for seconds and has nothing to save yet, or
+    // a program that waits on a box after it failed. Off again, the signal is
+    // only recorded.
+    static void EndAtOnce(bool on, int status = 0);
     // A program that must end soon after the signal: once it has arrived, a
     // watcher ends the process with status 0, and every process it started,
     // when the program has not ended by itself within the given time.

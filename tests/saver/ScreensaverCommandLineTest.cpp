@@ -268,46 +268,6 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerI
     EXPECT_EQ(count, 6) << home.Read("ends.txt");
 }
 
-namespace {
-
-// Every running descendant of a process, with its start time.
-std::map<long, unsigned long long> RunningDescendants(long root)
-{
-    std::map<long, TestSupport::ProcessStat> all;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const TestSupport::ProcessStat facts = TestSupport::ReadProcessStat(std::stol(name));
-        if (facts.Live())
-            all[std::stol(name)] = facts;
-    }
-    std::map<long, unsigned long long> tree;
-    std::vector<long> parents{root};
-    while (!parents.empty()) {
-        const long parent = parents.back();
-        parents.pop_back();
-        for (const auto& [id, facts] : all)
-            if (facts.parent == parent && tree.emplace(id, facts.started).second)
-                parents.push_back(id);
-    }
-    return tree;
-}
-
-// Those of the processes that still run as the same process.
-std::vector<long> StillRunning(const std::map<long, unsigned long long>& processes)
-{
-    std::vector<long> running;
-    for (const auto& [id, started] : processes) {
-        const TestSupport::ProcessStat facts = TestSupport::ReadProcessStat(id);
-        if (facts.Live() && facts.started == started)
-            running.push_back(id);
-    }
-    return running;
-}
-
-} // namespace
-
 // An installation whose data folder is gone: the saver fails at start-up and
 // shows its "Fatal Error" box, in the modes that need the fonts (the preview
 // draws without them, and runs with a gone folder as it can). The host then ends it with
@@ -346,7 +306,7 @@ TEST(ScreensaverProgram, AFailedSaverEndedByItsHostLeavesNoProcessNorBoxBehind)
         while (!desktop.FindWindow("Fatal Error") && saver.Running() && !boxDeadline.Passed())
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_NE(desktop.FindWindow("Fatal Error"), 0u) << TestSupport::ProgramLogs::Explain(userData, {output});
-        const std::map<long, unsigned long long> started = RunningDescendants(saver.Id());
+        const std::map<long, unsigned long long> started = TestSupport::RunningDescendants(saver.Id());
         ASSERT_FALSE(started.empty()) << "the box is shown by a helper process of the saver's";
 
         saver.Terminate();
@@ -354,9 +314,10 @@ TEST(ScreensaverProgram, AFailedSaverEndedByItsHostLeavesNoProcessNorBoxBehind)
         ASSERT_TRUE(saver.WaitForEnd(120000, status)) << "still running two minutes after the signal";
         EXPECT_EQ(status, 0);
         TestSupport::Deadline goneDeadline(std::chrono::minutes(1));
-        while ((!StillRunning(started).empty() || desktop.FindWindow("Fatal Error")) && !goneDeadline.Passed())
+        while ((!TestSupport::StillRunning(started).empty() || desktop.FindWindow("Fatal Error")) &&
+               !goneDeadline.Passed())
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const std::vector<long> left = StillRunning(started);
+        const std::vector<long> left = TestSupport::StillRunning(started);
         EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the saver left, the first " << left.front();
         EXPECT_EQ(desktop.FindWindow("Fatal Error"), 0u) << "the box stayed on the desktop";
         const std::string log = home.Read(std::string(mode) + ".txt");

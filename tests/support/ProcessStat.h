@@ -1,9 +1,13 @@
 #pragma once
 // What /proc/<id>/stat says of a process: its state, its parent and its start
-// time, which tells it from a later process that got the same id.
+// time, which tells it from a later process that got the same id; and a
+// process's running descendants, told so from later processes.
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -44,6 +48,42 @@ inline ProcessStat ReadProcessStat(long id)
         return {};
     stat.state = state;
     return stat;
+}
+
+// Every running descendant of a process, with its start time.
+inline std::map<long, unsigned long long> RunningDescendants(long root)
+{
+    std::map<long, ProcessStat> all;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const ProcessStat facts = ReadProcessStat(std::stol(name));
+        if (facts.Live())
+            all[std::stol(name)] = facts;
+    }
+    std::map<long, unsigned long long> tree;
+    std::vector<long> parents{root};
+    while (!parents.empty()) {
+        const long parent = parents.back();
+        parents.pop_back();
+        for (const auto& [id, facts] : all)
+            if (facts.parent == parent && tree.emplace(id, facts.started).second)
+                parents.push_back(id);
+    }
+    return tree;
+}
+
+// Those of the processes that still run as the same process.
+inline std::vector<long> StillRunning(const std::map<long, unsigned long long>& processes)
+{
+    std::vector<long> running;
+    for (const auto& [id, started] : processes) {
+        const ProcessStat facts = ReadProcessStat(id);
+        if (facts.Live() && facts.started == started)
+            running.push_back(id);
+    }
+    return running;
 }
 
 } // namespace TestSupport

@@ -1,18 +1,33 @@
 // The program's run as the entry point runs it, when the game cannot start:
 // a fatal error on the loader takes apart what was made, shows the error in a
-// "Fatal Error" box and gives the exit code 1. (The normal run, to the exit
-// code 0, is played from the menus in the menus' tests.)
+// "Fatal Error" box and gives the exit code 1; the real program, ended while
+// its box is up, takes the box with it. (The normal run, to the exit code 0,
+// is played from the menus in the menus' tests.)
 #include "game/app/GameProgram.h"
 
+#include "gametools/RegistryAccess.h"
+#include "platform/folders/Folders.h"
+#include "platform/seam/ChildProgram.h"
+#include "platform/seam/ServerDesktop.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/InstalledGame.h"
+#include "tests/support/ProcessStat.h"
+#include "tests/support/ProgramHome.h"
+#include "tests/support/ProgramLogs.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TickingClock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -60,3 +75,82 @@ TEST(GameProgramTest, AFatalErrorAtTheStartIsShownInABoxAndEndsWithOne)
 }
 
 } // namespace
+
+// An installation whose data folder is gone: the game fails at start-up and
+// shows its "Fatal Error" box, which a helper process of the game's holds on
+// the desktop. The game is then asked to end (SIGTERM, as a session that
+// closes asks every program): it ends with the failure's exit code 1, and
+// nothing it started stays behind, or the box would stay on the desktop for
+// good. The signal comes as soon as the helper is there, before its box may
+// be shown, and once the box is shown; each twice. The reason is also on the
+// standard error stream, in the screensaver's form, before the box waits for
+// anyone.
+TEST(GameProgram, EndedWhileItsFatalErrorIsShownLeavesNoProcessNorBoxBehind)
+{
+    const std::string built = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(built)) << built;
+    TestSupport::TempFolder home;
+    const std::string install = home.File("game without data");
+    std::filesystem::create_directories(install);
+    const std::string program = install + "/saltmere";
+    std::filesystem::copy_file(built, program);
+    const TestSupport::ProgramHome folders(home.Path(), home.File("data"), home.File("config"));
+    const std::string userData = home.File("data/") + GameTools::MakerName + "/Saltmere";
+    const std::string log = "data/" + std::string(GameTools::MakerName) + "/Saltmere/Saltmere.html";
+    TestSupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
+    platform::ServerDesktop desktop;
+    ASSERT_TRUE(desktop.Available()) << "no X server";
+    ASSERT_EQ(desktop.FindWindow("Fatal Error"), 0u) << "a box of another program is open";
+
+    for (const bool boxShown : {false, true, false, true}) {
+        SCOPED_TRACE(boxShown ? "signal once the box is shown" : "signal as the box's helper starts");
+        // The last round's log goes first: it tells of a failure already.
+        std::filesystem::remove(home.File(log));
+        // The shell hands its process over to the game, with its standard
+        // error stream in a file of its own.
+        platform::ChildProgram game("/bin/sh", {"-c", "exec \"$0\" 2>\"$1\"", program, home.File("stderr.txt")},
+                                    home.File("stdout.txt"));
+        ASSERT_GT(game.Id(), 0);
+        const auto explain = [&] {
+            return TestSupport::ProgramLogs::Explain(userData, {home.File("stdout.txt"), home.File("stderr.txt")});
+        };
+        // The box's helper is the game's one process once the log has told
+        // of the failure: the start-up may run a short-lived program of its
+        // own, long before.
+        TestSupport::Deadline deadline(std::chrono::minutes(2));
+        std::map<long, unsigned long long> started;
+        const auto failed = [&] { return home.Read(log).find("PROGRAM ABORTING") != std::string::npos; };
+        while ((started.empty() || !failed()) && game.Running() && !deadline.Passed())
+            started = TestSupport::RunningDescendants(game.Id());
+        ASSERT_FALSE(started.empty()) << "the box is shown by a helper process of the game's\n" << explain();
+        while (boxShown && !desktop.FindWindow("Fatal Error") && game.Running() && !deadline.Passed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (boxShown) {
+            ASSERT_NE(desktop.FindWindow("Fatal Error"), 0u) << explain();
+        }
+        started = TestSupport::RunningDescendants(game.Id());
+
+        game.Terminate();
+        int status = -2;
+        ASSERT_TRUE(game.WaitForEnd(120000, status)) << "still running two minutes after the signal";
+        EXPECT_EQ(status, 1) << "-1: ended by the signal itself\n" << explain();
+        TestSupport::Deadline goneDeadline(std::chrono::minutes(1));
+        while ((!TestSupport::StillRunning(started).empty() || desktop.FindWindow("Fatal Error")) &&
+               !goneDeadline.Passed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::vector<long> left = TestSupport::StillRunning(started);
+        EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the game left, the first " << left.front();
+        EXPECT_EQ(desktop.FindWindow("Fatal Error"), 0u) << "the box stayed on the desktop";
+        // The file is named as the user finds it: the program's folder (a
+        // name with a space) and the data below it, all with slashes.
+        const std::string said = home.Read("stderr.txt");
+        const std::string line = "Fatal Error: Failed to open \"" + install + "/data/fonts_en.ini\" file\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+        // What was left is ended here, by its ids, and no further round run.
+        for (const long id : left)
+            std::system(("kill -KILL " + std::to_string(id)).c_str());
+        if (!left.empty())
+            return;
+    }
+}

@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,45 +138,106 @@ TEST(ChildProcesses, EndsEveryLiveDescendantAndOnlyThose)
         kill(orphan, SIGKILL);
 }
 
-// Where the kernel has no process descriptors, the tree is still ended
-// whole, the grandchild with its parent. Run in a program of its own, for
-// which opening a process descriptor fails as on such a kernel.
-TEST(ChildProcesses, WithoutProcessDescriptorsEndsTheTreeAllTheSame)
+namespace {
+
+// How the program that ends its tree goes without a pin for some of it.
+struct PinlessCase {
+    const char* name;
+    // What opening a process descriptor fails with, for every process; 0
+    // where it is not made to fail.
+    int error;
+    // The descriptors the program has left free before it ends its tree; 0
+    // for as many as it may have.
+    int freeDescriptors;
+};
+
+// Leaves the process exactly so many free descriptors: it may have a few
+// more than it has open, and has them all but that many open. False when
+// that could not be arranged.
+bool LeaveFreeDescriptors(int count)
 {
-    int toParent[2];
-    ASSERT_EQ(pipe(toParent), 0);
-    const pid_t program = fork();
-    ASSERT_GE(program, 0);
-    if (program == 0) {
-        sock_filter rules[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        sock_fprog filter{sizeof rules / sizeof rules[0], rules};
-        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
-            _exit(100);
+    const int first = open("/dev/null", O_RDONLY);
+    if (first < 0)
+        return false;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return false;
+    // Room for what is open now; the rest is filled below.
+    limit.rlim_cur = static_cast<rlim_t>(first) + 64;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return false;
+    int last = first;
+    for (int copy; (copy = dup(first)) >= 0;)
+        last = copy;
+    if (errno != EMFILE || last - first < count)
+        return false;
+    for (int i = 0; i < count; ++i)
+        close(last - i);
+    return true;
+}
+
+} // namespace
+
+// A descendant that cannot be pinned is still ended, by its id after its
+// parent is checked once more, and the grandchild with its parent: where the
+// kernel has no process descriptors, where none is left for a pin (the
+// program has used up its own, or the system all of them), and where the
+// program has so few left that a pin takes the last one, so that the check
+// after pinning cannot be read (two free: every pin; three: the
+// grandchild's). Run in a program of its own, for which opening a process
+// descriptor fails as given, or whose descriptors are used up.
+TEST(ChildProcesses, EndsTheTreeAllTheSameWhereAPinCannotBeHad)
+{
+    const PinlessCase cases[] = {
+        {"without process descriptors", ENOSYS, 0},
+        {"no descriptor left for the program", EMFILE, 0},
+        {"no descriptor left in the system", ENFILE, 0},
+        {"two descriptors free", 0, 2},
+        {"three descriptors free", 0, 3},
+    };
+    for (const PinlessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int toParent[2];
+        ASSERT_EQ(pipe(toParent), 0);
+        const pid_t program = fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            if (c.error != 0) {
+                sock_filter rules[] = {
+                    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<uint32_t>(c.error)),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                };
+                sock_fprog filter{sizeof rules / sizeof rules[0], rules};
+                if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                    prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+                    _exit(100);
+            }
+            pid_t ids[2] = {-1, -1};
+            ids[0] = StartChildWithChild(true, ids[1]);
+            if (ids[0] < 0)
+                _exit(102);
+            (void)!write(toParent[1], ids, sizeof ids);
+            close(toParent[1]);
+            if (c.freeDescriptors > 0 && !LeaveFreeDescriptors(c.freeDescriptors))
+                _exit(103);
+            _exit(platform::ChildProcesses::EndAll());
+        }
+        close(toParent[1]);
         pid_t ids[2] = {-1, -1};
-        ids[0] = StartChildWithChild(true, ids[1]);
-        if (ids[0] < 0)
-            _exit(102);
-        (void)!write(toParent[1], ids, sizeof ids);
-        _exit(platform::ChildProcesses::EndAll());
-    }
-    close(toParent[1]);
-    pid_t ids[2] = {-1, -1};
-    const ssize_t size = read(toParent[0], ids, sizeof ids);
-    close(toParent[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(program, &status, 0), program);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(size, ssize_t(sizeof ids)) << "the program stopped at " << WEXITSTATUS(status);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    for (const pid_t id : ids) {
-        EXPECT_TRUE(WaitUntilEnded(id)) << id << " still runs";
-        if (!Ended(id))
-            kill(id, SIGKILL);
+        const ssize_t size = read(toParent[0], ids, sizeof ids);
+        close(toParent[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(program, &status, 0), program);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(size, ssize_t(sizeof ids)) << "the program stopped at " << WEXITSTATUS(status);
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        for (const pid_t id : ids) {
+            EXPECT_TRUE(WaitUntilEnded(id)) << id << " still runs";
+            if (!Ended(id))
+                kill(id, SIGKILL);
+        }
     }
 }
 
