@@ -62,14 +62,15 @@ void CheckedFile::CheckHeader()
 {
     FileHeader header;
     file->Read(sizeof header, &header);
-    const std::string formatError = "Incorrect + \"" + platform::ToShownPath(name) + "\" file format";
+    // The file as it lies on disk, not the name below the installation.
+    const std::string shown = platform::ToShownPath(fileManager->HostPath(name));
+    const std::string formatError = "Incorrect \"" + shown + "\" file format";
     if (std::memcmp(header.magic, magic, sizeof header.magic) != 0)
         throw FileError(formatError);
     if (header.totalSize != static_cast<uint32_t>(file->size))
         throw FileError(formatError);
     if (header.version != version)
-        throw FileError("Incorrect \"" + platform::ToShownPath(name) + "\" format version, current is " +
-                        std::to_string(version));
+        throw FileError("Incorrect \"" + shown + "\" format version, current is " + std::to_string(version));
 }
 
 void CheckedFile::Close()

@@ -27,6 +27,9 @@ Fonts::Fonts(VantorEngine::Engine* engine, GUIHelper* factory, const std::string
 void Fonts::ReadTable(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
                       int32_t& defaultFont, std::vector<FontDescription>& descriptions)
 {
+    // Missing only when no language is installed: named where it belongs.
+    if (!fileManager->Exists(path))
+        log->Fatal("Failed to open \"" + fileManager->MissingShownPath(path) + "\" file");
     try {
         std::unique_ptr<VantorEngine::FileTextual> file(fileManager->OpenTextual(path, false));
         const int32_t count = file->ReadInt();

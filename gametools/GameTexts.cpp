@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/LanguageEntry.h"
+#include "platform/folders/HostPath.h"
 
 #include <memory>
 
@@ -42,7 +43,33 @@ GameTexts::~GameTexts() = default;
 
 void GameTexts::Load()
 {
+    Read();
+    if (!texts.empty())
+        return;
+    // A file without one text would show "UNKNOWN" on every label: English
+    // stands in for another language, and English itself cannot be done
+    // without.
+    const std::string shown = platform::ToShownPath(fileManager->HostPath(path));
+    const std::string english = "data\\texts_en.ini";
+    if (VantorEngine::ToLowerCopy(languageCode) == "en" || !fileManager->Exists(english)) {
+        log->Error("The texts file \"" + shown + "\" holds no texts");
+        log->Fatal("Failed to read game texts");
+    }
+    log->Error("The texts file \"" + shown + "\" holds no texts: the English texts of \"" +
+               platform::ToShownPath(fileManager->HostPath(english)) + "\" are used instead");
+    languageCode = "en";
+    path = english;
+    codePage = CodePageOfLanguage(languageCode);
+    Load();
+}
+
+void GameTexts::Read()
+{
     texts.clear();
+    if (!fileManager->Exists(path)) {
+        log->Error("Failed to open \"" + fileManager->MissingShownPath(path) + "\" file");
+        log->Fatal("Failed to read game texts");
+    }
     try {
         std::unique_ptr<VantorEngine::FileTextual> file(fileManager->OpenTextual(path, false));
         std::string line;

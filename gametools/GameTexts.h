@@ -25,7 +25,9 @@ namespace GameTools {
 class GameTexts {
 public:
     // Reads the file at once; a file that cannot be read ends the program
-    // (the log's fatal "Failed to read game texts").
+    // (the log's fatal "Failed to read game texts"). A file that holds no
+    // text is said; English texts are then used, or, for English itself,
+    // the program ends the same way.
     GameTexts(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& languageCode);
     virtual ~GameTexts();
     GameTexts(const GameTexts&) = delete;
@@ -59,6 +61,8 @@ public:
     std::map<std::string, std::u16string> texts;
 
 private:
+    // Reads the table from the path, as the class comment describes.
+    void Read();
     bool ReadText(VantorEngine::FileTextual& file, std::u16string& text) const;
 };
 

@@ -1,6 +1,7 @@
 #include "gametools/LanguageManager.h"
 
 #include "engine/core/FileManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/RegistryAccess.h"
 #include "platform/locale/Locale.h"
@@ -17,6 +18,9 @@ LanguageManager::LanguageManager(VantorEngine::FileManager* fileManager)
     // in for the choice the user would have made when installing.
     if (!fromRegistry)
         code = LocaleLanguageCode();
+    // The language asked for, else English, is the one the user expects: a
+    // choice that falls elsewhere because its files are missing is said.
+    const std::string wanted = code.empty() ? std::string("en") : code;
     // The code names the data files as it was read.
     if (!code.empty() && !IsInstalled(code))
         code.clear();
@@ -30,6 +34,7 @@ LanguageManager::LanguageManager(VantorEngine::FileManager* fileManager)
     chosen = FindLanguage(code);
     if (!chosen)
         chosen = FindLanguage("en");
+    SayFallback(wanted);
 
     platform::ActivateKeyboardLayout(chosen->lcid);
 
@@ -63,7 +68,28 @@ std::string LanguageManager::LocaleLanguageCode() const
 
 bool LanguageManager::IsInstalled(const std::string& code) const
 {
-    return fileManager->Exists("data\\fonts_" + code + ".ini") && fileManager->Exists("data\\texts_" + code + ".ini");
+    return MissingFile(code).empty();
+}
+
+std::string LanguageManager::MissingFile(const std::string& code) const
+{
+    for (const std::string& path : {"data\\fonts_" + code + ".ini", "data\\texts_" + code + ".ini"})
+        if (!fileManager->Exists(path))
+            return path;
+    return "";
+}
+
+void LanguageManager::SayFallback(const std::string& wanted) const
+{
+    const std::string missing = MissingFile(wanted);
+    if (missing.empty())
+        return;
+    const std::string said = "Language \"" + wanted + "\" is not installed (\"" +
+                             fileManager->MissingShownPath(missing) + "\" is missing): ";
+    if (IsInstalled(chosen->code))
+        fileManager->log->Error(said + chosen->name + " (\"" + chosen->code + "\") is used instead");
+    else
+        fileManager->log->Error(said + "no language is installed");
 }
 
 } // namespace GameTools

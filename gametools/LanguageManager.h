@@ -5,7 +5,9 @@
 // installed; when there is no such value, the language of the user's locale
 // (LC_ALL, LC_MESSAGES, LANG) when it is installed; otherwise the first
 // installed language of the table; English when none is. A language is installed when both "data\fonts_" and "data\texts_"
-// with its code and ".ini" exist, loose or in a pack.
+// with its code and ".ini" exist, loose or in a pack. When the language asked
+// for, or English when none was, is not installed, the log says which file is
+// missing and what is used instead.
 #include "gametools/LanguageEntry.h"
 
 #include <string>
@@ -36,6 +38,12 @@ private:
     // The table's code of the user's locale language; empty when it is none of them.
     std::string LocaleLanguageCode() const;
     bool IsInstalled(const std::string& code) const;
+    // The first of the language's two files that is neither on disk nor in
+    // a pack; empty when both are there.
+    std::string MissingFile(const std::string& code) const;
+    // Says in the log, naming the missing file, when the language asked for
+    // (English when none was) is not installed, and what is used instead.
+    void SayFallback(const std::string& wanted) const;
 };
 
 } // namespace GameTools

@@ -194,6 +194,15 @@ std::string FileManager::HostPath(const std::string& path) const
     return platform::ToHostPath(MakeAbsolutePath(FullPath(path)));
 }
 
+std::string FileManager::MissingShownPath(const std::string& path) const
+{
+    if (IsFullPath(path))
+        return platform::ToShownPath(path);
+    std::string below = path;
+    std::replace(below.begin(), below.end(), '\\', '/');
+    return platform::ToShownPath(MakeAbsolutePath(baseFolder)) + "/" + below;
+}
+
 void FileManager::RemoveFile(const std::string& path) const
 {
     std::remove(platform::ToHostPath(MakeAbsolutePath(FullPath(path))).c_str());

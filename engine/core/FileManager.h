@@ -47,6 +47,11 @@ public:
     // resolved as for opening, packs aside. Files saved the safe way are
     // written there.
     std::string HostPath(const std::string& path) const;
+    // Where a file missing both on disk and in the packs was looked for, as
+    // shown to the user: the base folder as it is on disk, then the path's
+    // own names. A folder that only differs in case (the packs' "Data"
+    // beside a missing "data") is not named in its place.
+    std::string MissingShownPath(const std::string& path) const;
     // Removes a loose file; nothing happens when there is none.
     void RemoveFile(const std::string& path) const;
 

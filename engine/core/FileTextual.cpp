@@ -125,7 +125,12 @@ char16_t FileTextual::NextChar()
         hasPushBack = false;
         return pushBack;
     }
-    return ReadUnit();
+    const char16_t c = ReadUnit();
+    // CR LF, a lone CR and a lone LF each end one line.
+    if (!atEnd && (c == CarriageReturn || (c == LineFeed && previousUnit != CarriageReturn)))
+        ++linesEnded;
+    previousUnit = atEnd ? char16_t(0) : c;
+    return c;
 }
 
 bool FileTextual::IsSpace(char16_t c) const
@@ -154,6 +159,8 @@ bool FileTextual::ReadText(std::u16string& units, bool stripComments, bool stopA
     }
 
     units.clear();
+    // Every line end before the text's first character has been read.
+    line = linesEnded + 1;
     while (c != CarriageReturn && c != LineFeed) {
         if (atEnd || (stopAtSpace && IsSpace(c)))
             break;
@@ -291,6 +298,9 @@ void FileTextual::Rewind()
     position = -1;
     count = 0;
     atStart = true;
+    linesEnded = 0;
+    previousUnit = 0;
+    line = 0;
 }
 
 std::u16string FileTextual::MultiByteToWide(const std::string& text)

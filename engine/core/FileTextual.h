@@ -66,8 +66,18 @@ public:
     bool atStart = true;
     bool hasPushBack = false;
     char16_t pushBack = 0;
+    // The line, from 1, on which the text of the last read began: for a word,
+    // the word's own line; after a read that ran into the end, the file's
+    // last line. 0 before the first read. Messages about a file's contents
+    // name it.
+    int32_t line = 0;
 
 private:
+    // Line ends read so far, and the unit read last (a CR before an LF ends
+    // one line, not two).
+    int32_t linesEnded = 0;
+    char16_t previousUnit = 0;
+
     uint8_t ReadByte();
     char16_t ReadUnit();
     char16_t NextChar();

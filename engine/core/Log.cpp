@@ -64,6 +64,11 @@ std::string ToHtml(const std::string& text)
         case '\n':
             html += "<BR>";
             break;
+        case '\0':
+            // Text read from a file may hold one; written as it is, it would
+            // end the line there.
+            html += "\\0";
+            break;
         default:
             html += c;
             break;
@@ -139,7 +144,10 @@ void Log::SaveError(const std::string& failedFile, const std::string& text)
         first = saveErrorsSaid.insert(failedFile).second;
     }
     if (first) {
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), text.c_str());
+        std::string shown = text;
+        for (size_t at = shown.find('\0'); at != std::string::npos; at = shown.find('\0', at + 2))
+            shown.replace(at, 1, "\\0");
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), shown.c_str());
         std::fflush(stderr);
     }
     Error(text);

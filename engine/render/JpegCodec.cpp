@@ -1,5 +1,6 @@
 #include "engine/render/JpegCodec.h"
 
+#include "engine/core/FileBinary.h"
 #include "engine/render/Image.h"
 #include "engine/render/JpegEncoder.h"
 #include "engine/render/JpegErrorManager.h"
@@ -11,6 +12,12 @@ namespace VantorEngine {
 // with a destructor lives in this frame across the libjpeg calls.
 bool JpegCodec::Read(FileBinary& file, Image& image, std::string& message)
 {
+    // The decoder would see only the end marker its source supplies for a
+    // file without bytes, and name that instead.
+    if (file.size == 0) {
+        message = "the file is empty";
+        return false;
+    }
     jpeg_decompress_struct info;
     JpegErrorManager errors;
     info.err = errors.Install();

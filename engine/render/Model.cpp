@@ -201,7 +201,7 @@ bool Model::Load(Log* newLog, MemoryManager* newMemoryManager, FileManager* newF
 
     // The whole file is read and checked before anything is built from it.
     ModelFile file;
-    if (!file.Load(fileManager, path, fileName, extraFlags, log)) {
+    if (!file.Load(fileManager, path, extraFlags, log)) {
         Clear();
         return false;
     }

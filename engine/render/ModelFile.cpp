@@ -62,8 +62,7 @@ ModelVertex DecodeVertex(const float* f)
 
 } // namespace
 
-bool ModelFile::Load(FileManager* fileManager, const std::string& path, const std::string& name, uint32_t extraFlags,
-                     Log* log)
+bool ModelFile::Load(FileManager* fileManager, const std::string& path, uint32_t extraFlags, Log* log)
 {
     std::unique_ptr<FileBinary> file;
     try {
@@ -72,7 +71,7 @@ bool ModelFile::Load(FileManager* fileManager, const std::string& path, const st
         log->Error(error.message);
         return false;
     }
-    return Read(*file, name, extraFlags, log);
+    return Read(*file, fileManager->HostPath(path), extraFlags, log);
 }
 
 bool ModelFile::Read(FileBinary& file, const std::string& name, uint32_t extraFlags, Log* log)

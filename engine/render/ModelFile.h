@@ -37,12 +37,12 @@ class ModelFile {
 public:
     static constexpr int32_t Version = 200;
 
-    // Opens path and reads it (Read). Missing files and short reads are
-    // logged as errors with the file error's message; the result is false.
-    bool Load(FileManager* fileManager, const std::string& path, const std::string& name, uint32_t extraFlags,
-              Log* log);
-    // Reads a whole model file from an open file. name is the file name as
-    // the caller gave it, for the messages. False after a logged error.
+    // Opens path and reads it (Read), naming the file as it lies on disk in
+    // the messages. Missing files and short reads are logged as errors with
+    // the file error's message; the result is false.
+    bool Load(FileManager* fileManager, const std::string& path, uint32_t extraFlags, Log* log);
+    // Reads a whole model file from an open file. name is the file's name in
+    // the messages. False after a logged error.
     bool Read(FileBinary& file, const std::string& name, uint32_t extraFlags, Log* log);
 
     // Stored flags with the caller's extra flags.

@@ -27,8 +27,8 @@ public:
     static constexpr uint32_t OldSize = 429;
     static constexpr uint32_t MaxParticleCount = 16384;
 
-    // Reads a whole particle file from the start. `name` is the name the
-    // caller gave, for the messages. Throws FileError for a wrong magic or
+    // Reads a whole particle file from the start. `name` is the file's
+    // name in the messages. Throws FileError for a wrong magic or
     // size ("Incorrect \"name\" file format"), another version ("Incorrect
     // \"name\" format version, current is 204"), a short file, a bad duration
     // or particle count.

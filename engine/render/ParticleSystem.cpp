@@ -85,7 +85,8 @@ bool ParticleSystem::Load(const std::string& name, Log* newLog, MemoryManager* n
         ParticleFile file;
         {
             std::unique_ptr<FileBinary> binary(fileManager->OpenBinary(path, false, false));
-            file.Read(*binary, name);
+            // Messages name the file as it lies on disk.
+            file.Read(*binary, fileManager->HostPath(path));
         }
         parameters = file.parameters;
         emitterShape = file.emitterShape;

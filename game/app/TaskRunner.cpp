@@ -75,8 +75,8 @@ void TaskRunner::RunTask(const Task& task)
     case TaskStartLevel:
         if (!levelManager->HasLevel(task.stage, task.level)) {
             CloseLevel();
-            log->Error("There is no level " + std::to_string(task.level + 1) + " in stage " +
-                       std::to_string(task.stage + 1));
+            log->Error("There is no level " + std::to_string(task.stage + 1) + "-" + std::to_string(task.level + 1) +
+                       ": " + levelManager->MissingLevelReason(task.stage, task.level));
             screens->ShowLevelError();
             break;
         }
@@ -91,7 +91,9 @@ void TaskRunner::RunTask(const Task& task)
         }
         if (!levelManager->HasLevel(profile->savedStage, profile->savedLevel)) {
             CloseLevel();
-            log->Error("The saved game's level is not installed");
+            log->Error("The saved game's level " + std::to_string(profile->savedStage + 1) + "-" +
+                       std::to_string(profile->savedLevel + 1) + " is not installed: " +
+                       levelManager->MissingLevelReason(profile->savedStage, profile->savedLevel));
             screens->ShowLevelError();
             break;
         }

@@ -139,7 +139,16 @@ void GUIStartGameWindow::LoadMap()
         log->Error(std::string("The level map shows no elements: ") + error.message);
     }
     elements.reserve(map.elements.size());
+    // The map offers only levels the level lists have: an element of a level
+    // they lack (lists damaged or cut short) is left out. The finish stands
+    // for the last level when it follows the last listed stage.
+    const LevelManager* levels = profileManager->levels;
     for (const LevelMapFile::Element& record : map.elements) {
+        const int32_t stage = static_cast<int32_t>(record.stage);
+        const bool listed = !levels || levels->HasLevel(stage, static_cast<int32_t>(record.index)) ||
+                            (record.kind == MapElementFinish && stage > 0 && stage == levels->GetStageCount());
+        if (!listed)
+            continue;
         auto* element = new GUIMapElement(engine, helper, record.name, record.matrix, models, container);
         element->stage = record.stage;
         element->index = record.index;
@@ -163,6 +172,22 @@ bool GUIStartGameWindow::HasSavedGame() const
 bool GUIStartGameWindow::IsStarting() const
 {
     return reportedResult == ResultStart || currentResult == ResultStart;
+}
+
+bool GUIStartGameWindow::SelectionIsPlayable() const
+{
+    const LevelManager* levels = profileManager->levels;
+    const Profile* profile = profileManager->activeProfile;
+    if (!levels || !profile || profile->hasSavedGame)
+        return true;
+    int32_t stage = profile->selectedStage;
+    int32_t level = profile->selectedLevel;
+    // The finish after the last level starts the last level again.
+    if (stage > 0 && stage == levels->GetStageCount()) {
+        stage -= 1;
+        level = levels->GetLevelCount(stage) - 1;
+    }
+    return levels->HasLevel(stage, level);
 }
 
 bool GUIStartGameWindow::IsLastLevel(uint32_t stage, uint32_t level) const
@@ -512,7 +537,13 @@ void GUIStartGameWindow::Update()
             box->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
 
-    if (startButton->clicked)
+    // Without a level to play (the level lists are empty) there is nothing
+    // to start, and no level's picture or number to show.
+    const bool playable = SelectionIsPlayable();
+    SetShown(startButton, playable);
+    if (!playable)
+        SetShown(pictureArea, false);
+    if (startButton->clicked && playable)
         currentResult = ResultStart;
     if (backButton->clicked)
         currentResult = ResultBack;
@@ -585,8 +616,9 @@ void GUIStartGameWindow::Render()
         GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontBody, boxes[i], colour,
                                   texts->GetText(difficultyKeys[i]));
     if (container->IsShown()) {
-        GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, startButton, colour,
-                                  texts->GetText(saved ? "START_GAME_CONTINUE" : "START_GAME_START"));
+        if (SelectionIsPlayable())
+            GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, startButton, colour,
+                                      texts->GetText(saved ? "START_GAME_CONTINUE" : "START_GAME_START"));
         GUIMenuText::DrawOnButton(gui, fonts, GUIMenuText::FontButton, backButton, colour,
                                   texts->GetText(saved ? "START_GAME_SUSPEND" : "BACK"));
     }

@@ -85,6 +85,9 @@ public:
     uint32_t GetCurrentElement() const;
     // The last level of the installed level lists, and whether a position is it.
     bool IsLastLevel(uint32_t stage, uint32_t level) const;
+    // Whether Start has a level to start: a saved game, or the selection
+    // (the finish standing for the last level) is one the lists have.
+    bool SelectionIsPlayable() const;
 
     VantorEngine::Engine* engine;
     VantorEngine::Log* log;

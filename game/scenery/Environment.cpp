@@ -131,7 +131,7 @@ void Environment::ReadEnvironment(const std::string& path, std::vector<ModelLine
                                   std::vector<ModelLine>& scene)
 {
     std::unique_ptr<FileTextual> file(fileManager->OpenTextual(path, false));
-    SceneryText text(*file, path);
+    SceneryText text(*file, fileManager->HostPath(path));
     engine->renderSystem->backgroundColor = text.Colour255();
 
     auto readHead = [&](ModelLine& line) {
@@ -241,7 +241,8 @@ void Environment::ReadPlants(const std::string& plantsName)
     file.Read(4, &count);
     const int32_t left = file.size - file.position;
     if (count > static_cast<uint32_t>(left / SmallestPlantRecord))
-        throw FileError("File \"" + platform::ToShownPath(path) + "\" lists " + std::to_string(count) +
+        throw FileError("File \"" + platform::ToShownPath(fileManager->HostPath(path)) + "\" lists " +
+                        std::to_string(count) +
                         " plants but holds fewer");
     for (uint32_t i = 0; i < count; ++i) {
         std::string name;

@@ -47,6 +47,17 @@ const BoundingBox& BoxOf(const Model* model)
 {
     return model->octree->nodes[0].box;
 }
+
+// A file name of the fish models' folder: visible characters without a
+// folder separator, ending in ".mlf".
+bool IsModelFileName(const std::string& name)
+{
+    const std::string extension = ".mlf";
+    if (name.size() <= extension.size() || ToLowerCopy(name.substr(name.size() - extension.size())) != extension)
+        return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return c > ' ' && c < 0x7F && c != '/' && c != '\\' && c != ':'; });
+}
 } // namespace
 
 Fish::Fish(Engine* engine, const FishContext* context, FishSpace* fishSpace, const std::string& descriptionName,
@@ -56,19 +67,27 @@ Fish::Fish(Engine* engine, const FishContext* context, FishSpace* fishSpace, con
     std::string modelName = "submarine.mlf";
     submarine = ToLowerCopy(descriptionName) == "submarine";
     if (!submarine) {
+        // Messages name the description as it lies on disk.
+        const std::string shown = platform::ToShownPath(engine->fileManager->HostPath(descriptionName));
         try {
             std::unique_ptr<FileTextual> file(engine->fileManager->OpenTextual(descriptionName, false));
-            SceneryText text(*file, descriptionName);
+            SceneryText text(*file, shown);
             modelName = text.Word();
             atlasCell = text.Int();
         } catch (const FileError& error) {
             engine->log->Error(error.message);
             throw Error("");
         }
+        // A damaged description is said as such: its first word, taken for a
+        // model, would only name a file that was never there.
+        if (!IsModelFileName(modelName)) {
+            engine->log->Error("Fish \"" + shown + "\" is damaged: its first word is not a model file name (.mlf)");
+            throw Error("");
+        }
         // A cell outside the atlas would show a picture that does not exist.
         if (atlasCell < 0 || atlasCell >= AtlasCells) {
-            engine->log->Error("Fish \"" + platform::ToShownPath(descriptionName) + "\" names atlas cell " +
-                               std::to_string(atlasCell) + ", expected 0 to 28");
+            engine->log->Error("Fish \"" + shown + "\" names atlas cell " + std::to_string(atlasCell) +
+                               ", expected 0 to 28");
             throw Error("");
         }
     }

@@ -63,7 +63,7 @@ void Lighting::Load()
     ReleaseLights();
     try {
         std::unique_ptr<FileTextual> file(fileManager->OpenTextual(path, false));
-        SceneryText text(*file, path);
+        SceneryText text(*file, fileManager->HostPath(path));
         lightManager->ambientColor = text.Colour255();
 
         // Every light is read, so a file cut short fails whatever the device;

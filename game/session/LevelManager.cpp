@@ -4,10 +4,13 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/Log.h"
+#include "engine/core/StringUtils.h"
 #include "engine/core/ValueCheck.h"
 #include "game/session/LevelResult.h"
 #include "platform/folders/HostPath.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace Corvalid {
@@ -18,11 +21,52 @@ namespace {
 
 const char* const StageListFile = "data\\levels\\stages.ini";
 
-std::string ReadWord(FileTextual& file)
+// Where in a list the last word stood, for the messages.
+std::string Place(const FileTextual& file, const std::string& shown)
 {
+    return "\"" + shown + "\", line " + std::to_string(std::max(file.line, 1));
+}
+
+// The next word; false, the word empty, when the list has none left.
+bool ReadWord(FileTextual& file, std::string& word)
+{
+    return file.ReadToken(word);
+}
+
+// The next word as a whole number. A word that is not one is said with its
+// line and read as the runtime reads it (its leading digits, or 0); false,
+// the value 0, when the list has no word left.
+bool ReadWhole(FileTextual& file, const std::string& shown, VantorEngine::Log* log, const std::string& what,
+               int32_t& value)
+{
+    value = 0;
     std::string word;
-    file.ReadToken(word);
-    return word;
+    if (!file.ReadToken(word))
+        return false;
+    char* end = nullptr;
+    const long long read = std::strtoll(word.c_str(), &end, 10);
+    value = static_cast<int32_t>(std::clamp<long long>(read, INT32_MIN, INT32_MAX));
+    if (end == word.c_str() || *end != '\0')
+        log->Error(Place(file, shown) + ": " + what + " \"" + word + "\" is not a whole number, " +
+                   std::to_string(value) + " is used");
+    return true;
+}
+
+// As ReadWhole, for a number with decimals.
+bool ReadDecimal(FileTextual& file, const std::string& shown, VantorEngine::Log* log, const std::string& what,
+                 float& value)
+{
+    value = 0.0f;
+    std::string word;
+    if (!file.ReadToken(word))
+        return false;
+    char* end = nullptr;
+    std::strtod(word.c_str(), &end);
+    value = VantorEngine::StringToFloat(word);
+    if (end == word.c_str() || *end != '\0')
+        log->Error(Place(file, shown) + ": " + what + " \"" + word + "\" is not a number, " +
+                   std::to_string(value) + " is used");
+    return true;
 }
 
 } // namespace
@@ -43,7 +87,13 @@ LevelManager::LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fi
     int32_t stageCount = 0;
     try {
         std::unique_ptr<FileTextual> file(fileManager->OpenTextual(StageListFile, false));
-        stageCount = ReadCount(*file, StageListFile, "stage");
+        const std::string shown = ShownPath(StageListFile);
+        // A list without stages leaves the game nothing to play: said, and
+        // the menus offer no level.
+        if (!ReadCount(*file, shown, "stage", stageCount))
+            log->Error("The stage list \"" + shown + "\" is empty: there is no level to play");
+        else if (stageCount == 0)
+            log->Error("The stage list \"" + shown + "\" lists no stages: there is no level to play");
     } catch (const VantorEngine::FileError& error) {
         log->Fatal(error.message);
     }
@@ -65,27 +115,48 @@ LevelManager::LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fi
 
 LevelManager::~LevelManager() = default;
 
-// Counts become sizes: a negative one is a data error, not an empty list.
-int32_t LevelManager::ReadCount(FileTextual& file, const std::string& path, const char* what)
+std::string LevelManager::ShownPath(const std::string& path) const
 {
-    const int32_t count = file.ReadInt();
+    return platform::ToShownPath(fileManager->HostPath(path));
+}
+
+// Counts become sizes: a negative one is a data error, not an empty list.
+bool LevelManager::ReadCount(FileTextual& file, const std::string& shown, const char* what, int32_t& count)
+{
+    if (!ReadWhole(file, shown, log, std::string("the ") + what + " count", count))
+        return false;
     if (count > MostCount)
-        log->Fatal("Too large a " + std::string(what) + " count " + std::to_string(count) + " in \"" +
-                   platform::ToShownPath(path) + "\" file");
+        log->Fatal("Too large a " + std::string(what) + " count " + std::to_string(count) + " in \"" + shown +
+                   "\" file, line " + std::to_string(file.line));
     if (count < 0)
-        log->Fatal("Negative " + std::string(what) + " count " + std::to_string(count) + " in \"" +
-                   platform::ToShownPath(path) + "\" file");
-    return count;
+        log->Fatal("Negative " + std::string(what) + " count " + std::to_string(count) + " in \"" + shown +
+                   "\" file, line " + std::to_string(file.line));
+    return true;
 }
 
 void LevelManager::ReadStage(int32_t stage)
 {
     const std::string path = StageListPath(stage);
+    const std::string shown = ShownPath(path);
     std::unique_ptr<FileTextual> file(fileManager->OpenTextual(path, false));
-    const int32_t levelCount = ReadCount(*file, path, "level");
-    const std::string fieldFile = ReadWord(*file);
-    const bool perLevelEnvironment = file->ReadInt() != 0;
-    const std::string sharedEnvironment = perLevelEnvironment ? std::string() : ReadWord(*file);
+    int32_t& stageTime = stageReferenceTimes[static_cast<size_t>(stage)];
+    int32_t levelCount = 0;
+    if (!ReadCount(*file, shown, "level", levelCount)) {
+        log->Error("The level list \"" + shown + "\" is empty: stage " + std::to_string(stage + 1) + " has no levels");
+        return;
+    }
+    // The header is read whole before any level: a list that ends within it
+    // has no level to give.
+    std::string fieldFile, sharedEnvironment;
+    int32_t perLevelEnvironment = 0;
+    bool whole = ReadWord(*file, fieldFile) &&
+                 ReadWhole(*file, shown, log, "the per-level environment flag", perLevelEnvironment) &&
+                 (perLevelEnvironment != 0 || ReadWord(*file, sharedEnvironment));
+    if (!whole) {
+        log->Error(Place(*file, shown) + ": the list ends within its header: stage " + std::to_string(stage + 1) +
+                   "'s " + std::to_string(levelCount) + " levels are left out");
+        return;
+    }
 
     std::vector<LevelInfo>& levels = stages[static_cast<size_t>(stage)];
     levels.resize(static_cast<size_t>(levelCount));
@@ -94,28 +165,45 @@ void LevelManager::ReadStage(int32_t stage)
         info.stage = stage;
         info.level = level;
         info.fieldFile = fieldFile;
-        info.environmentName = perLevelEnvironment ? ReadWord(*file) : sharedEnvironment;
-        info.plantsFile = ReadWord(*file);
-        info.lightingFile = ReadWord(*file);
-        info.texturePack = file->ReadInt();
-        info.rocketThreshold = file->ReadInt();
-        info.referenceTime = file->ReadFloat();
+        info.environmentName = sharedEnvironment;
+        const std::string what = "level " + std::to_string(level + 1) + "'s ";
+        whole = (perLevelEnvironment == 0 || ReadWord(*file, info.environmentName)) &&
+                ReadWord(*file, info.plantsFile) && ReadWord(*file, info.lightingFile) &&
+                ReadWhole(*file, shown, log, what + "texture pack", info.texturePack) &&
+                ReadWhole(*file, shown, log, what + "rocket threshold", info.rocketThreshold) &&
+                ReadDecimal(*file, shown, log, what + "reference time", info.referenceTime);
+        if (!whole) {
+            // Only levels read whole are offered: one with files missing would
+            // fail when played.
+            log->Error(Place(*file, shown) + ": the list ends within level " + std::to_string(level + 1) + " of " +
+                       std::to_string(levelCount) + ": levels " + std::to_string(level + 1) + " to " +
+                       std::to_string(levelCount) + " of stage " + std::to_string(stage + 1) + " are left out");
+            levels.resize(static_cast<size_t>(level));
+            return;
+        }
         info.mapPath = MapPath(stage, level);
-        CheckNumbers(path, info);
+        CheckNumbers(shown, info);
     }
-    int32_t& stageTime = stageReferenceTimes[static_cast<size_t>(stage)];
-    stageTime = file->ReadInt();
+    if (!ReadWhole(*file, shown, log, "the stage's reference time", stageTime))
+        log->Error(Place(*file, shown) + ": the list ends before the stage's reference time, 0 is used");
     VantorEngine::ValueCheck::Int(stageTime, 0, static_cast<int32_t>(LevelResult::LongestTime), log,
-                                  "\"" + platform::ToShownPath(path) + "\": the stage's reference time");
+                                  "\"" + shown + "\": the stage's reference time");
 }
 
-void LevelManager::CheckNumbers(const std::string& path, LevelInfo& info) const
+void LevelManager::CheckNumbers(const std::string& shown, LevelInfo& info) const
 {
     using VantorEngine::ValueCheck;
-    const std::string what = "\"" + platform::ToShownPath(path) + "\": level " + std::to_string(info.level) + "'s ";
+    const std::string what = "\"" + shown + "\": level " + std::to_string(info.level) + "'s ";
     ValueCheck::Float(info.referenceTime, 0.0f, LevelResult::LongestTime, 0.0f, log, what + "reference time");
     ValueCheck::Int(info.texturePack, 0, INT32_MAX, log, what + "texture pack");
     ValueCheck::Int(info.rocketThreshold, 0, MostBlocks, log, what + "rocket threshold");
+}
+
+std::string LevelManager::MissingLevelReason(int32_t stage, int32_t level) const
+{
+    if (stage < 0 || stage >= GetStageCount())
+        return "\"" + ShownPath(StageListFile) + "\" lists " + std::to_string(GetStageCount()) + " stages";
+    return "\"" + ShownPath(StageListPath(stage)) + "\" lists " + std::to_string(GetLevelCount(stage)) + " levels";
 }
 
 const LevelInfo& LevelManager::GetLevel(int32_t stage, int32_t level) const

@@ -28,7 +28,9 @@ class LevelManager {
 public:
     // Reads every list. A list that cannot be read, or a negative stage or
     // level count, ends the program through the log's fatal error naming the
-    // file.
+    // file and line. An empty stage list, a word that is not the number it
+    // should be and a list that ends early are said with the file and line:
+    // a level cut short is left out with every level after it.
     LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fileManager);
     virtual ~LevelManager();
     LevelManager(const LevelManager&) = delete;
@@ -41,6 +43,9 @@ public:
     int32_t GetStageReferenceTime(int32_t stage) const;
     // Whether the installed lists have this stage and level.
     bool HasLevel(int32_t stage, int32_t level) const;
+    // Why a stage and level the lists do not have is missing: the list
+    // (named as it lies on disk) and how many stages or levels it holds.
+    std::string MissingLevelReason(int32_t stage, int32_t level) const;
 
     static std::string StageListPath(int32_t stage);
     static std::string MapPath(int32_t stage, int32_t level);
@@ -60,8 +65,11 @@ private:
     // Reference times outside [0, the longest level time] (not finite
     // included) and negative pack numbers or rocket thresholds are put right
     // with a warning.
-    void CheckNumbers(const std::string& path, LevelInfo& info) const;
-    int32_t ReadCount(VantorEngine::FileTextual& file, const std::string& path, const char* what);
+    void CheckNumbers(const std::string& shown, LevelInfo& info) const;
+    // False, the count 0, when the list has no word left.
+    bool ReadCount(VantorEngine::FileTextual& file, const std::string& shown, const char* what, int32_t& count);
+    // A list's path as it lies on disk, for the messages.
+    std::string ShownPath(const std::string& path) const;
 };
 
 } // namespace Corvalid

@@ -127,8 +127,10 @@ TEST_F(CheckedFileTest, OneObjectReadsAndLaterWritesTheSameFile)
 
 TEST_F(CheckedFileTest, AHeaderOfAnotherFormatIsRefusedWithItsMessage)
 {
-    const std::string formatMessage = "Incorrect + \"usersdata/highscores.hsf\" file format";
-    const std::string versionMessage = "Incorrect \"usersdata/highscores.hsf\" format version, current is 102";
+    // The file is named as it lies on disk, from the root.
+    const std::string formatMessage = "Incorrect \"" + install.File(HighScoresHost) + "\" file format";
+    const std::string versionMessage =
+        "Incorrect \"" + install.File(HighScoresHost) + "\" format version, current is 102";
     struct Case {
         const char* name;
         std::string bytes;

@@ -12,6 +12,7 @@
 #include "tools/contentkit/dataset/FontsData.h"
 #include "tools/contentkit/dataset/TextsData.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -141,6 +142,17 @@ TEST_F(FontsTest, ACountOrATableThatTheGameCannotUseEndsTheProgramNamingTheFile)
         } catch (const VantorEngine::FatalError& error) {
             EXPECT_NE(error.message.find("\"data/fonts_it.ini\""), std::string::npos) << error.message;
         }
+    }
+
+    // Without the data folder, beside the packs' folder "Data": the folder
+    // named is the one missing, not the packs' folder of another case.
+    std::filesystem::remove_all(temp.File("data"));
+    temp.Write("Data/readme.txt", "the packs only");
+    try {
+        Fonts missing(engine.get(), helper.get(), "en", true);
+        ADD_FAILURE() << "no data folder: no fatal error";
+    } catch (const VantorEngine::FatalError& error) {
+        EXPECT_EQ(error.message, "Failed to open \"" + engine->fileManager->baseFolder + "/data/fonts_en.ini\" file");
     }
 }
 

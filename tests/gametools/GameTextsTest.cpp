@@ -6,6 +6,7 @@
 #include "tools/contentkit/writers/TextFileWriter.h"
 
 #include <clocale>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -176,6 +177,53 @@ TEST_F(GameTextsTest, TextsAreFoundInAPack)
     VantorEngine::FileManager packedFiles(&log, &memory, install.Path(), "Data");
     GameTexts texts(&log, &packedFiles, "ru");
     EXPECT_EQ(texts.GetText("TITLE"), u"Привет");
+}
+
+// A texts file that holds no text (empty, or comments only) is said, naming
+// it; another language then shows the English texts, and English itself
+// cannot be done without. Every label would otherwise read "UNKNOWN".
+TEST_F(GameTextsTest, ATextsFileWithoutTextsIsSaidAndEnglishStandsIn)
+{
+    struct Case {
+        const char* what;
+        const char* language;
+        const char* texts;   // of the language
+        const char* english; // null: no English file
+        const char* title;   // null: the program ends
+    };
+    const Case cases[] = {
+        {"empty Russian", "ru", "", "[TITLE]\r\nTitle\r\n", "Title"},
+        {"Russian of comments only", "ru", "// nothing yet\r\n\r\n", "[TITLE]\r\nTitle\r\n", "Title"},
+        {"empty Russian, no English", "ru", "", nullptr, nullptr},
+        {"empty English", "en", "", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(install.File("data"));
+        install.Write(std::string("data/texts_") + c.language + ".ini", c.texts);
+        if (c.english && std::string(c.language) != "en")
+            install.Write("data/texts_en.ini", c.english);
+        log.ClearFrameMessages();
+        const std::string said =
+            "The texts file \"" + install.File(std::string("data/texts_") + c.language + ".ini") + "\" holds no texts";
+        if (!c.title) {
+            EXPECT_THROW(GameTexts(&log, &files, c.language), VantorEngine::FatalError);
+        } else {
+            GameTexts texts(&log, &files, c.language);
+            EXPECT_EQ(texts.GetText("TITLE"), u"Title");
+            EXPECT_EQ(texts.languageCode, "en");
+        }
+        std::vector<std::string> errors;
+        for (const auto& message : log.FrameMessagesCopy())
+            if (message.type == VantorEngine::LogMessageType::Error)
+                errors.push_back(message.text);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.title ? said + ": the English texts of \"" + install.File("data/texts_en.ini") +
+                                               "\" are used instead!"
+                                         : said + "!"),
+                  std::string::npos)
+            << errors[0];
+    }
 }
 
 TEST_F(GameTextsTest, AMissingTextsFileEndsTheProgram)

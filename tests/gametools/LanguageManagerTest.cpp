@@ -60,18 +60,28 @@ TEST_F(LanguageManagerTest, TheLanguageFollowsTheRegistryAndTheInstalledData)
         std::string userValue;
         std::vector<std::string> installed;
         std::string expected;
+        // What the log says when the language asked for, or English when
+        // none was, is not the one chosen: the language, its missing file
+        // as a path from the root, and what is used instead. Empty: nothing.
+        std::string said;
     };
     const Case cases[] = {
-        {"machine value in upper case", "FR", "", {"en", "fr"}, "fr"},
-        {"machine value not installed: first installed", "de", "", {"en", "it"}, "en"},
-        {"no value, only Russian installed", "", "", {"ru"}, "ru"},
-        {"no data at all", "", "", {}, "en"},
-        {"no value: table order decides", "", "", {"sp", "ge"}, "ge"},
-        {"machine value wins over the user's", "it", "ru", {"ru", "it"}, "it"},
-        {"user value when the machine has none", "", "ru", {"en", "ru"}, "ru"},
-        {"a machine value not installed hides even an installed user's", "sp", "it", {"it", "ru"}, "ru"},
+        {"machine value in upper case", "FR", "", {"en", "fr"}, "fr", ""},
+        {"machine value not installed: first installed", "de", "", {"en", "it"}, "en",
+         "Language \"de\" is not installed (\"@/data/fonts_de.ini\" is missing): english (\"en\") is used instead"},
+        {"no value, only Russian installed", "", "", {"ru"}, "ru",
+         "Language \"en\" is not installed (\"@/data/fonts_en.ini\" is missing): russian (\"ru\") is used instead"},
+        {"no data at all", "", "", {}, "en",
+         "Language \"en\" is not installed (\"@/data/fonts_en.ini\" is missing): no language is installed"},
+        {"no value: table order decides", "", "", {"sp", "ge"}, "ge",
+         "Language \"en\" is not installed (\"@/data/fonts_en.ini\" is missing): german (\"ge\") is used instead"},
+        {"machine value wins over the user's", "it", "ru", {"ru", "it"}, "it", ""},
+        {"user value when the machine has none", "", "ru", {"en", "ru"}, "ru", ""},
+        {"a machine value not installed hides even an installed user's", "sp", "it", {"it", "ru"}, "ru",
+         "Language \"sp\" is not installed (\"@/data/fonts_sp.ini\" is missing): russian (\"ru\") is used instead"},
     };
     for (const Case& c : cases) {
+        log.ClearFrameMessages();
         TestSupport::TempFolder folder;
         VantorEngine::FileManager caseFiles(&log, &memory, folder.Path(), "Data");
         platform::SetRegistryFiles(folder.File("machine.reg"), folder.File("user.reg"));
@@ -86,7 +96,33 @@ TEST_F(LanguageManagerTest, TheLanguageFollowsTheRegistryAndTheInstalledData)
         LanguageManager languages(&caseFiles);
         ASSERT_NE(languages.chosen, nullptr) << c.what;
         EXPECT_EQ(languages.chosen->code, c.expected) << c.what;
+        std::vector<std::string> errors;
+        for (const auto& message : log.FrameMessagesCopy())
+            if (message.type == VantorEngine::LogMessageType::Error)
+                errors.push_back(message.text);
+        if (c.said.empty()) {
+            EXPECT_TRUE(errors.empty()) << c.what << ": " << errors.front();
+            continue;
+        }
+        std::string said = c.said;
+        said.replace(said.find('@'), 1, folder.Path());
+        ASSERT_EQ(errors.size(), 1u) << c.what;
+        EXPECT_NE(errors[0].find(said), std::string::npos) << c.what << ": " << errors[0];
     }
+}
+
+// Only the texts file of English is there: the fonts file is named as
+// missing, and a texts file alone does not make English installed.
+TEST_F(LanguageManagerTest, TheMissingFileOfALanguageIsNamed)
+{
+    install.Write("data/texts_en.ini", "");
+    Install("ru");
+    LanguageManager languages(&files);
+    EXPECT_EQ(languages.chosen->code, "ru");
+    bool said = false;
+    for (const auto& message : log.FrameMessagesCopy())
+        said = said || message.text.find("(\"" + install.Path() + "/data/fonts_en.ini\" is missing)") != std::string::npos;
+    EXPECT_TRUE(said);
 }
 
 TEST_F(LanguageManagerTest, ALanguageNeedsBothItsFiles)

@@ -173,6 +173,32 @@ TEST_F(FileTextualTest, TokensSkipBlanksAndCommentsToTheEndOfTheirLine)
         EXPECT_EQ(Tokens(c.bytes), c.tokens) << c.bytes;
 }
 
+// Each word with the line it stands on, so that a message about a damaged
+// list can name the line: CR LF, a lone CR and a lone LF end one line each,
+// blank and comment lines count, a byte-order mark does not.
+TEST_F(FileTextualTest, EachWordKnowsTheLineItStandsOn)
+{
+    const struct {
+        std::string bytes;
+        std::string words;
+    } cases[] = {
+        {"a b\r\nc", "a@1 b@1 c@2"},
+        {"a\rb\nc\r\n\r\nd", "a@1 b@2 c@3 d@5"},
+        {"// comment\r\n\r\n  x // y\r\n z", "x@3 z@4"},
+        {"\n\n\nlast", "last@4"},
+        {"\xEF\xBB\xBF" "a\r\nb", "a@1 b@2"},
+        {std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10), "a@1 b@2"},
+    };
+    for (const auto& c : cases) {
+        auto file = Reader(c.bytes);
+        EXPECT_EQ(file->line, 0);
+        std::string words;
+        for (std::string word; file->ReadToken(word);)
+            words += (words.empty() ? "" : " ") + word + "@" + std::to_string(file->line);
+        EXPECT_EQ(words, c.words) << c.bytes;
+    }
+}
+
 TEST_F(FileTextualTest, NumbersAreReadFromTokens)
 {
     auto file = Reader("12abc abc 2.5\r\n1 -2 3.5e1");

@@ -82,6 +82,17 @@ TEST_F(LogTest, MarkupInLoggedTextIsEscaped)
     EXPECT_EQ(log.FrameMessagesCopy().back().text, "Loading <data>\\a&b.tga\n");
 }
 
+// A value read from a file may hold a NUL byte: the line shows it as \0 and
+// goes on to its end.
+TEST_F(LogTest, ANulByteInLoggedTextIsShownAsBackslashZeroAndTheLineGoesOn)
+{
+    Log log(temp.Path(), "game", "Game", true, false);
+    log.Warning(std::string("Console variable \"r_shadows\" 5\0abc is not a plain number, 1 is used", 67));
+    EXPECT_NE(Page().find("Warning: Console variable \"r_shadows\" 5\\0abc is not a plain number, 1 is used!<BR>"),
+              std::string::npos)
+        << Page();
+}
+
 TEST_F(LogTest, FatalWritesItsEntryThenThrows)
 {
     Log log(temp.Path(), "game", "Saltmere", true, false);

@@ -250,21 +250,28 @@ TEST_F(ImageTest, CorruptJpegIsAFailedLoadNotTheEndOfTheProcess)
     std::string badPrecision = good;
     badPrecision[badPrecision.find("\xFF\xC0") + 4] = 3;
     std::string badHuffman = good.substr(0, 20) + std::string(200, '\xFF');
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"not a JPEG", "hello, this is no picture at all"},
-        {"bad precision", badPrecision},
-        {"damaged header", badHuffman},
-        {"empty", ""},
+    // The reason the decoder gives follows the message; an empty file is
+    // said to be empty, not to begin with an end marker it does not hold.
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"not a JPEG", "hello, this is no picture at all", " (Not a JPEG file: starts with 0x68 0x65)"},
+        {"bad precision", badPrecision, " (Unsupported JPEG data precision 3)"},
+        {"damaged header", badHuffman, " ("},
+        {"empty", "", " (the file is empty)"},
     };
-    for (const auto& [what, bytes] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         log.ClearFrameMessages();
-        Install("bad.jpg", bytes);
+        Install("bad.jpg", c.bytes);
         Image image;
         EXPECT_FALSE(Load(image, "bad.jpg"));
         EXPECT_TRUE(image.empty);
         ASSERT_EQ(1u, Errors().size());
-        EXPECT_TRUE(Logged("Incorrect \"bad.jpg\" file format"));
+        EXPECT_TRUE(Logged(std::string("Incorrect \"bad.jpg\" file format") + c.reason)) << Errors()[0];
+        EXPECT_FALSE(Logged("0xff 0xd9")) << Errors()[0];
     }
 }
 

@@ -257,10 +257,12 @@ TEST_F(ModelFileTest, AMissingFileLogsTheOpenFailure)
     TestSupport::TempFolder temp;
     FileManager files(&log, &memory, temp.Path(), "");
     log.ClearFrameMessages();
-    EXPECT_FALSE(model.Load(&files, "data\\models\\none.mlf", "none.mlf", 0, &log));
+    EXPECT_FALSE(model.Load(&files, "data\\models\\none.mlf", 0, &log));
     const auto messages = log.FrameMessagesCopy();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].text.find("Error: Failed to open \""), std::string::npos) << messages[0].text;
+    EXPECT_NE(messages[0].text.find("Error: Failed to open \"" + temp.Path() + "/data/models/none.mlf\" file"),
+              std::string::npos)
+        << messages[0].text;
 }
 
 } // namespace

@@ -167,15 +167,20 @@ TEST_F(ModelTest, AModelThatCannotBeLoadedBecomesTheUnitBoxWithItsErrorLine)
     Install("data\\models\\corrupt.mlf", corrupt);
     Install("data\\models\\cut.mlf", cut);
     Install("data\\models\\wrongsize.mlf", good.substr(0, good.size() - 1));
+    Install("data\\models\\fish\\long.mlf", corrupt);
 
+    // Every message names the file as it lies on disk, not the name the
+    // caller gave below the models' folder.
+    const std::string models = temp.Path() + "/install/data/models/";
     const struct {
         const char* file;
-        const char* error;
+        std::string error;
     } cases[] = {
-        {"missing.mlf", "Failed to open \""},
-        {"corrupt.mlf", "Incorrect \"corrupt.mlf\" file format"},
+        {"missing.mlf", "Failed to open \"" + models + "missing.mlf\" file"},
+        {"corrupt.mlf", "Incorrect \"" + models + "corrupt.mlf\" file format"},
         {"cut.mlf", "Failed to read "},
-        {"wrongsize.mlf", "Incorrect \"wrongsize.mlf\" file format"},
+        {"wrongsize.mlf", "Incorrect \"" + models + "wrongsize.mlf\" file format"},
+        {"fish\\long.mlf", "Incorrect \"" + models + "fish/long.mlf\" file format"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

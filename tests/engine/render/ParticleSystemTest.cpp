@@ -411,13 +411,15 @@ TEST_F(ParticleSceneTest, FilesLoadWithTheirParametersAndBadOnesGiveTheDefault)
     EXPECT_EQ(-1, loaded->lastKey);
     EXPECT_EQ(0, loaded->emitting);
 
+    // Each names the file as it lies on disk.
+    const std::string folder = "Error: Incorrect \"" + temp.Path() + "/install/data/particle systems/";
     struct Bad {
         const char* name;
-        const char* error;
+        std::string error;
     } bad[] = {
-        {"old.psf", "Error: Incorrect \"old.psf\" format version, current is 204!"},
-        {"endless.psf", "Error: Incorrect \"endless.psf\" emission duration"},
-        {"huge.psf", "Error: Incorrect \"huge.psf\" particle count"},
+        {"old.psf", folder + "old.psf\" format version, current is 204!"},
+        {"endless.psf", folder + "endless.psf\" emission duration"},
+        {"huge.psf", folder + "huge.psf\" particle count"},
         {"missing.psf", "Error: "},
     };
     for (const Bad& b : bad) {

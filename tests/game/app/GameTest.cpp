@@ -672,6 +672,63 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     EXPECT_EQ(home.Read(settings), mended);
 }
 
+// The game installed with one file of its data removed, emptied or broken
+// (its data set linked, file by file, into a folder the user's registry
+// names), or with a NUL byte in a setting: the program still starts and
+// ends with 0, and its log says what is wrong, naming the file as it lies on
+// disk (and the line), and what is used instead.
+TEST(GameProgram, ADamagedInstallationIsSaidInTheLogWithTheFileAndWhatIsUsed)
+{
+    struct Case {
+        const char* what;
+        const char* file;     // below the installation; null: none
+        std::string contents; // of that file; empty: removed
+        std::string settings;
+        std::string said; // "@" stands for the installation folder
+    };
+    const Case cases[] = {
+        {"no English texts", "data/texts_en.ini", "", "",
+         "Language \"en\" is not installed (\"@/data/texts_en.ini\" is missing): russian (\"ru\") is used instead"},
+        {"an empty stage list", "data/levels/stages.ini", "\r\n",
+         "", "The stage list \"@/data/levels/stages.ini\" is empty: there is no level to play"},
+        {"a broken level list", "data/levels/stage0/levels.ini", "abc\r\n", "",
+         "\"@/data/levels/stage0/levels.ini\", line 1: the level count \"abc\" is not a whole number, 0 is used"},
+        {"a NUL byte in a setting", nullptr, "", std::string("c_bat_speed 5\0abc\r\n", 19),
+         "Console variable \"c_bat_speed\" 5\\0abc"},
+    };
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    const std::string dataSet = std::filesystem::canonical(platform::ProgramFolder() + "/../dist").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder home;
+        const std::string install = home.File("install");
+        std::filesystem::create_directories(install);
+        for (const char* folder : {"data", "Data"}) {
+            if (std::filesystem::exists(dataSet + "/" + folder)) {
+                ASSERT_EQ(std::system(("cp -rs '" + dataSet + "/" + folder + "' '" + install + "/'").c_str()), 0);
+            }
+        }
+        if (c.file) {
+            ASSERT_TRUE(std::filesystem::remove(install + "/" + c.file)) << c.file;
+            if (!c.contents.empty())
+                home.Write(std::string("install/") + c.file, c.contents);
+        }
+        home.Write("config/saltmere/registry.txt",
+                   "V\tSOFTWARE\\Brindlecraft\\Saltmere\tInstallPath\tS\t" + install + "\n");
+        home.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n" + c.settings);
+        WriteRunScript(home, program);
+        ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
+        EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "output.txt");
+        const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+        std::string said = c.said;
+        if (said.find('@') != std::string::npos)
+            said.replace(said.find('@'), 1, install);
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << Explain(home, "output.txt");
+        EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
+    }
+}
+
 // A user who may not read his own settings file (mode 200, as a run with sudo
 // or a mistaken chmod leaves it), from the start or from a moment in the run
 // on: the program ends with 0, says once on standard error and once in its

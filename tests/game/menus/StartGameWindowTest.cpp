@@ -243,6 +243,48 @@ TEST_F(StartGameWindowPointerTest, ADamagedMapIsLoggedAndShownWithoutElementsWhi
     }
 }
 
+// Level lists that are empty or shorter than the map: the map offers no
+// level the lists lack. Without any level there is no element, no Start, no
+// picture of a level; a click where Start stands starts nothing.
+TEST_F(StartGameWindowPointerTest, TheMapOffersNoLevelTheListsLack)
+{
+    struct Case {
+        const char* what;
+        const char* stages;
+        const char* stage0; // null: none
+        const char* map;    // after the map has faded in
+        bool start;
+    };
+    const Case cases[] = {
+        {"an empty stage list", "", nullptr, "", false},
+        {"no stages", "0", nullptr, "", false},
+        {"one stage of two levels", "1", "2 basic.fld 0 lagoon p l 0 0 60 p l 0 0 60 100", "0-0S 0-1a", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        std::filesystem::remove_all(temp.File("data/levels"));
+        temp.Write("data/levels/stages.ini", c.stages);
+        if (c.stage0)
+            temp.Write("data/levels/stage0/levels.ini", c.stage0);
+        auto lists = std::make_unique<Corvalid::LevelManager>(engine->log, engine->fileManager);
+        profiles->levels = lists.get();
+        levels = std::move(lists);
+        MakeWindow();
+        Reached(0, 0);
+        Ann().selectedStage = 0;
+        Ann().selectedLevel = 0;
+        window->Show(true, false);
+        Frames(8);
+        EXPECT_EQ(Map(), c.map);
+        EXPECT_EQ(window->startButton->IsShown(), c.start);
+        EXPECT_EQ(window->pictureArea->IsShown(), c.start);
+        ClickSeen(window->startButton);
+        MenuFrame();
+        EXPECT_EQ(window->reportedResult == GUIStartGameWindow::ResultStart, c.start);
+    }
+}
+
 TEST_F(StartGameWindowFixture, TheSelectionIsClampedToTheReachedLevelAndTheMapEndsThere)
 {
     MakeWindow();

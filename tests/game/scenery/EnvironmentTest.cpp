@@ -263,17 +263,20 @@ TEST_F(EnvironmentTest, DamagedFilesFailTheLevelWithTheReasonLogged)
         const char* what;
         std::string environment; // empty: no file
         std::string plants;      // empty: no file
-        const char* logged;
+        std::string logged;
     };
+    // Each file is named as it lies on disk.
+    const std::string environmentFile = "\"" + temp.File("data/environment/high/level.txt") + "\" ";
+    const std::string plantsFile = "\"" + temp.File("data/environment/plants/level.ptf") + "\" ";
     const Case cases[] = {
         {"missing environment", "", plants, "level.txt"},
-        {"cut environment", whole.substr(0, whole.rfind(' ')), plants, "ends too early"},
+        {"cut environment", whole.substr(0, whole.rfind(' ')), plants, environmentFile + "ends too early"},
         {"cut in the first list", "0 0 0 2 backdrop.mlf 1 water.jpg", plants, "ends too early"},
-        {"negative count", "0 0 0 -1", plants, "has -1 background models"},
+        {"negative count", "0 0 0 -1", plants, environmentFile + "has -1 background models"},
         {"huge count", "0 0 0 0 999999999 floor.mlf 0", plants, "has 999999999 scene models"},
         {"missing plants", whole, "", "level.ptf"},
-        {"plants of another format", whole, wrongMagic, "file format"},
-        {"plants count beyond the file", whole, hugeCount, "holds fewer"},
+        {"plants of another format", whole, wrongMagic, "Incorrect " + plantsFile + "file format"},
+        {"plants count beyond the file", whole, hugeCount, plantsFile + "lists 2139062143 plants but holds fewer"},
         {"plants cut short", whole, cutPlants, "Failed to read"},
     };
     BuildEffects();

@@ -107,13 +107,18 @@ TEST_F(FishTest, BadDescriptionsAreSkippedWithAnErrorLine)
     WriteFish(3);
     struct Case {
         const char* file;
-        const char* text;
+        std::string text;
         const char* logged;
     };
     const Case cases[] = {
         {"data/fish/cell29.ini", "body.mlf 29", "names atlas cell 29"},
         {"data/fish/negative.ini", "body.mlf -1", "names atlas cell -1"},
         {"data/fish/cut.ini", "body.mlf", "ends too early"},
+        // Damaged bytes: the description is said, not a model of their name.
+        {"data/fish/garbage.ini", std::string("\x89\x01\xfe\x02 7", 6),
+         "is damaged: its first word is not a model file name (.mlf)"},
+        {"data/fish/noextension.ini", "body 7", "is damaged: its first word is not a model file name (.mlf)"},
+        {"data/fish/folder.ini", "../body.mlf 7", "is damaged: its first word is not a model file name (.mlf)"},
     };
     FishSpace space(engine.get());
     for (const Case& c : cases) {
@@ -123,6 +128,9 @@ TEST_F(FishTest, BadDescriptionsAreSkippedWithAnErrorLine)
         std::replace(name.begin(), name.end(), '/', '\\');
         EXPECT_THROW(Fish(engine.get(), &context, &space, name, nullptr), Error) << c.file;
         EXPECT_TRUE(Logged(c.logged)) << c.file;
+        // The file is named as it lies on disk, and no model is looked for.
+        EXPECT_TRUE(Logged("\"" + temp.File(c.file) + "\"")) << c.file;
+        EXPECT_FALSE(Logged("Failed to open")) << c.file;
     }
     EXPECT_THROW(Fish(engine.get(), &context, &space, "data\\fish\\none.ini", nullptr), Error);
 

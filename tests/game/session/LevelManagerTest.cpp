@@ -5,6 +5,11 @@
 #include "tests/game/session/AppFixture.h"
 #include "tools/contentkit/writers/LevelListWriter.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 using Corvalid::LevelManager;
 
 namespace {
@@ -83,17 +88,18 @@ TEST_F(LevelManagerTest, UnreadableListsAndNegativeCountsAreFatalDataErrors)
         const char* what;
         const char* stages;
         const char* stage0;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
         {"missing stage list", nullptr, nullptr, "/data/levels/stages.ini\" file"},
         {"missing list of stage 1", "2", "0 f.fld 0 reef 10", "/data/levels/stage1/levels.ini\" file"},
-        {"negative stage count", "-1", nullptr, "Negative stage count -1 in \"data/levels/stages.ini\" file"},
+        {"negative stage count", "// the count\n-1", nullptr,
+         "Negative stage count -1 in \"" + install.File("data/levels/stages.ini") + "\" file, line 2"},
         {"negative level count", "1", "-3 f.fld 0 reef 10",
-         "Negative level count -3 in \"data/levels/stage0/levels.ini\" file"},
+         "Negative level count -3 in \"" + install.File("data/levels/stage0/levels.ini") + "\" file, line 1"},
         {"huge stage count", "99999999999", nullptr, "Too large a stage count 2147483647"},
         {"huge level count", "1", "5000 f.fld 0 reef 10",
-         "Too large a level count 5000 in \"data/levels/stage0/levels.ini\" file"},
+         "Too large a level count 5000 in \"" + install.File("data/levels/stage0/levels.ini") + "\" file, line 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,6 +115,71 @@ TEST_F(LevelManagerTest, UnreadableListsAndNegativeCountsAreFatalDataErrors)
             EXPECT_NE(error.message.find(c.expected), std::string::npos) << error.message;
             EXPECT_EQ(error.message.find('\\'), std::string::npos) << error.message;
         }
+    }
+}
+
+// An empty or damaged list is said with the file, as it lies on disk, and
+// the line; the game keeps only what it could read whole, so no level is
+// offered that would fail when played.
+TEST_F(LevelManagerTest, EmptyAndBrokenListsAreSaidWithTheFileAndLine)
+{
+    const std::string stages = "\"" + install.File("data/levels/stages.ini") + "\"";
+    const std::string stage0 = "\"" + install.File("data/levels/stage0/levels.ini") + "\"";
+    struct Case {
+        const char* what;
+        const char* stages;
+        const char* stage0;
+        int32_t levels; // of stage 0; -1: there is no stage
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"empty stage list", "", nullptr, -1, {"The stage list " + stages + " is empty: there is no level to play"}},
+        {"no stages", "// none\r\n0\r\n", nullptr, -1,
+         {"The stage list " + stages + " lists no stages: there is no level to play"}},
+        {"a word for the stage count", "two", nullptr, -1,
+         {stages + ", line 1: the stage count \"two\" is not a whole number, 0 is used",
+          "The stage list " + stages + " lists no stages: there is no level to play"}},
+        {"a word for the level count", "1", "// stage\r\nabc f.fld 0 reef 10", 0,
+         {stage0 + ", line 2: the level count \"abc\" is not a whole number, 0 is used"}},
+        {"empty level list", "1", "", 0, {"The level list " + stage0 + " is empty: stage 1 has no levels"}},
+        {"ends within the header", "1", "2\r\nf.fld", 0,
+         {stage0 + ", line 2: the list ends within its header: stage 1's 2 levels are left out"}},
+        {"ends within a level", "1", "3 f.fld 0 reef\r\np l 0 0 60\r\np l 0 0 60\r\np l", 2,
+         {stage0 + ", line 4: the list ends within level 3 of 3: levels 3 to 3 of stage 1 are left out"}},
+        {"per-level environments cut short", "1", "3 f.fld 1\r\ncave p l 0 0 60\r\ncave", 1,
+         {stage0 + ", line 3: the list ends within level 2 of 3: levels 2 to 3 of stage 1 are left out"}},
+        {"words for numbers", "1", "2 f.fld 0 reef\r\np l x 0 60\r\np l 0 4y 6o\r\n10", 2,
+         {stage0 + ", line 2: level 1's texture pack \"x\" is not a whole number, 0 is used",
+          stage0 + ", line 3: level 2's rocket threshold \"4y\" is not a whole number, 4 is used",
+          stage0 + ", line 3: level 2's reference time \"6o\" is not a number, 6.000000 is used"}},
+        {"no stage reference time", "1", "1 f.fld 0 reef\r\np l 0 0 60\r\n", 1,
+         {stage0 + ", line 3: the list ends before the stage's reference time, 0 is used"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(install.File("data"));
+        WriteInstalled("data/levels/stages.ini", c.stages);
+        if (c.stage0)
+            WriteStage(0, c.stage0);
+        log.ClearFrameMessages();
+        LevelManager levels(&log, &files);
+        EXPECT_EQ(levels.GetStageCount(), c.levels < 0 ? 0 : 1);
+        if (c.levels >= 0) {
+            EXPECT_EQ(levels.GetLevelCount(0), c.levels);
+        }
+        std::vector<std::string> errors;
+        for (const auto& message : log.FrameMessagesCopy())
+            if (message.type == VantorEngine::LogMessageType::Error)
+                errors.push_back(message.text);
+        ASSERT_EQ(errors.size(), c.errors.size()) << (errors.empty() ? "" : errors[0]);
+        for (size_t i = 0; i < errors.size(); ++i)
+            EXPECT_NE(errors[i].find(c.errors[i] + "!"), std::string::npos) << errors[i];
+        // Every level kept is whole.
+        for (int32_t level = 0; level < std::max(c.levels, 0); ++level)
+            EXPECT_FALSE(levels.GetLevel(0, level).lightingFile.empty()) << level;
+        // A level the lists lack names the list that says so.
+        EXPECT_EQ(levels.MissingLevelReason(0, std::max(c.levels, 0)),
+                  c.levels < 0 ? stages + " lists 0 stages" : stage0 + " lists " + std::to_string(c.levels) + " levels");
     }
 }
 

@@ -102,7 +102,7 @@ protected:
         names.insert(stem + ".srf");
         names.insert(stem + ".otf");
         VantorEngine::ModelFile model;
-        if (!model.Load(packedFiles.get(), path, name, 0, &log))
+        if (!model.Load(packedFiles.get(), path, 0, &log))
             return;
         for (const auto& surface : model.surfaces) {
             VantorEngine::ShaderDescriptor shader;
