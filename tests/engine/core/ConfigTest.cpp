@@ -898,6 +898,50 @@ TEST_F(ConfigTest, OverlongLinesAndHugeSettingsFilesAreRefusedWithOneLine)
     EXPECT_NE(LogText().find("it is not read and the defaults stand"), std::string::npos) << LogText();
 }
 
+// A settings file too large to read, found so at Load or grown so by the
+// save: whatever it holds, the defaults are not written over it. It keeps
+// every byte and is said once, on standard error and in the log, however
+// often the program saves.
+TEST_F(ConfigTest, ASettingsFileTooLargeToReadIsNeverWrittenOverAndSaidOnce)
+{
+    struct Case {
+        const char* name;
+        bool largeAtLoad;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"AtLoad", true,
+         "\" is 4194315 bytes, more than 4194304: it is not read and the defaults stand; it is not "
+         "written over\n"},
+        {"BySave", false, "\" cannot be read (it is 4194315 bytes, more than 4194304): it is not written over\n"},
+    };
+    std::string huge = "v_vsync 0\r\n";
+    huge += std::string(static_cast<size_t>(Config::MaxFileSize), ' ');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.ClearFrameMessages();
+        const std::string file = std::string("user/") + c.name + ".ini";
+        temp.Write(file, c.largeAtLoad ? huge : "v_vsync 0\r\n");
+        Config config("1024x768x32", c.name, &log, &memory, &files, temp.Path() + "\\user", false, false, true);
+        ::testing::internal::CaptureStderr();
+        config.Load();
+        temp.Write(file, huge);
+        config.engineVariables.v_mode = "640x480x16";
+        config.Save();
+        config.Save();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(temp.Read(file), huge);
+        EXPECT_FALSE(std::filesystem::exists(temp.File(file + ".new")));
+        const std::string line = "Test: Settings file \"" + temp.File(file) + c.said;
+        EXPECT_EQ(said, line);
+        ASSERT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+        EXPECT_EQ(log.FrameMessagesCopy()[0].type, VantorEngine::LogMessageType::Error);
+        EXPECT_NE(LogText().find(line.substr(std::string("Test: ").size(), line.size() - 7)), std::string::npos)
+            << LogText();
+    }
+}
+
 // A settings save that fails on a full disk is said on standard error once,
 // naming the file and the reason, and logged each time.
 TEST_F(ConfigTest, AFailedSaveIsSaidOnceOnStandardErrorWithTheFileAndTheReason)
