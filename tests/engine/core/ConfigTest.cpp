@@ -942,6 +942,34 @@ TEST_F(ConfigTest, ASettingsFileTooLargeToReadIsNeverWrittenOverAndSaidOnce)
     }
 }
 
+// A settings file kept with the user's other dotfiles and linked to from
+// the settings folder, private to its owner: the save writes the file the
+// link leads to, keeps its mode and its lines, and the link stays.
+TEST_F(ConfigTest, ASettingsFileThatIsALinkIsSavedWhereItLeadsWithItsMode)
+{
+    const std::string kept = temp.Write("dotfiles/Saltmere.ini", "v_vsync 0\r\nzz_custom 5\r\n");
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace);
+    std::filesystem::create_directories(temp.File("user"));
+    std::filesystem::create_symlink("../dotfiles/Saltmere.ini", temp.File("user/Saltmere.ini"));
+    auto config = MakeConfig();
+    config->Load();
+    config->engineVariables.v_mode = "640x480x16";
+    config->Save();
+
+    EXPECT_EQ(LogText(), "");
+    ASSERT_TRUE(std::filesystem::is_symlink(temp.File("user/Saltmere.ini")));
+    EXPECT_EQ(std::filesystem::read_symlink(temp.File("user/Saltmere.ini")), "../dotfiles/Saltmere.ini");
+    const std::string saved = temp.Read("dotfiles/Saltmere.ini");
+    EXPECT_NE(saved.find("v_mode 640x480x16\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("zz_custom 5\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("v_vsync 0\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(std::filesystem::status(kept).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("user/Saltmere.ini.new"))));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("dotfiles/Saltmere.ini.new")));
+}
+
 // A settings save that fails on a full disk is said on standard error once,
 // naming the file and the reason, and logged each time.
 TEST_F(ConfigTest, AFailedSaveIsSaidOnceOnStandardErrorWithTheFileAndTheReason)
