@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/ValueCheck.h"
+#include "platform/folders/Folders.h"
 #include "platform/folders/SafeFileWriter.h"
 
 #include <algorithm>
@@ -14,10 +15,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -518,9 +516,14 @@ void Config::Load()
             RememberValue(name);
         return;
     }
+    // Whatever a file this large holds, writing the defaults over it would
+    // lose it: it is left as it is, as an unreadable one is.
     if (file->rawFile->size > MaxFileSize) {
-        log->Error("Settings file \"" + ShownPath() + "\" is " + std::to_string(file->rawFile->size) +
-                   " bytes, more than " + std::to_string(MaxFileSize) + ": it is not read and the defaults stand");
+        fileUnreadable = true;
+        log->SaveError(fileManager->HostPath(iniPath),
+                       "Settings file \"" + ShownPath() + "\" is " + std::to_string(file->rawFile->size) +
+                           " bytes, more than " + std::to_string(MaxFileSize) +
+                           ": it is not read and the defaults stand; it is not written over");
         file.reset();
     }
     std::string line;
@@ -552,23 +555,7 @@ void Config::Load()
 
 std::string Config::UnreadableReason() const
 {
-    namespace fs = std::filesystem;
-    const std::string host = fileManager->HostPath(iniPath);
-    std::error_code error;
-    const fs::file_status status = fs::status(host, error);
-    if (status.type() == fs::file_type::not_found)
-        return std::string();
-    if (error)
-        return error.message();
-    if (status.type() == fs::file_type::directory)
-        return "a folder stands in its place";
-    if (status.type() != fs::file_type::regular)
-        return "it is not a file";
-    std::FILE* probe = std::fopen(host.c_str(), "rb");
-    if (!probe)
-        return std::strerror(errno);
-    std::fclose(probe);
-    return std::string();
+    return platform::UnreadableReason(fileManager->HostPath(iniPath));
 }
 
 std::string Config::ShownPath() const
@@ -611,9 +598,12 @@ std::map<std::string, std::string> Config::ReadFileLines(std::string& unreadable
             unreadable = error.message;
         return lines;
     }
-    // What Load refused to read is not kept either (it said so once).
-    if (file->rawFile->size > MaxFileSize)
+    // Too large to read, as Load refuses it: not to be written over either.
+    if (file->rawFile->size > MaxFileSize) {
+        unreadable =
+            "it is " + std::to_string(file->rawFile->size) + " bytes, more than " + std::to_string(MaxFileSize);
         return lines;
+    }
     std::string line;
     while (file->ReadLine(line, true, false)) {
         if (line.size() > MaxLineLength)

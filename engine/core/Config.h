@@ -29,7 +29,8 @@ class MemoryManager;
 class Config {
 public:
     // A settings file or a line longer than these is not read: a line that
-    // long holds no value of ours, and reading a huge file would stall the start.
+    // long holds no value of ours, and reading a huge file would stall the
+    // start. A file that large is not written over either.
     static constexpr size_t MaxLineLength = 4096;
     static constexpr int32_t MaxFileSize = 4 * 1024 * 1024;
 
@@ -82,13 +83,15 @@ public:
     // their registration. A missing file leaves every default. A saved
     // variable that is read-only takes its value from the file too: only
     // console lines may not set it. A file that is there but cannot be read
-    // (no permission, a folder in its place, a read error) leaves every
-    // default too, is said once, and is not written over in this run.
+    // (no permission, a folder in its place, a read error, larger than
+    // MaxFileSize) leaves every default too, is said once, and is not written
+    // over in this run.
     void Load();
     // Writes the saved variables in name order. Another program may have
     // written the file since this one read it: the file is read again (under
     // saveLock when set) and only the values this program changed since it
-    // read them replace their lines; every other line stays, and a saved
+    // read them replace their lines; the other lines of names stay (the last
+    // line of each name), comment and blank lines are dropped, and a saved
     // variable the file lacks is added. The new file is written beside the
     // old one and replaces it only once it is on the disk, so a failed save
     // leaves the previous settings; a settings file that may not be written,

@@ -17,6 +17,7 @@
 #include "game/session/Profile.h"
 #include "game/session/ProfileManager.h"
 #include "game/session/ProfileSettings.h"
+#include "game/session/SharedUserFile.h"
 #include "game/session/UserDataLock.h"
 #include "game/widgets/GUIAnimationControl.h"
 #include "game/widgets/GUIMenuText.h"
@@ -213,13 +214,17 @@ void GUIScreensaverOptionsWindow::Apply()
     setSaverFields(profile->settings);
     // Under the lock both programs take, on the file as it is now.
     UserDataLock lock(profile->UserDataFolder);
-    try {
-        Profile current(profile->log, profile->fileManager, profile->fileName, profile->UserDataFolder);
-        setSaverFields(current.settings);
-        current.Save();
-        return;
-    } catch (const VantorEngine::Error&) {
-        // No readable file to bring up to date: this copy is written whole.
+    // A file that cannot be read is left to the save below, which keeps it
+    // as it is and says why.
+    if (SharedUserFile::NotReadableReason(*profile->fileManager, profile->GetFilePath("")).empty()) {
+        try {
+            Profile current(profile->log, profile->fileManager, profile->fileName, profile->UserDataFolder);
+            setSaverFields(current.settings);
+            current.Save();
+            return;
+        } catch (const VantorEngine::Error&) {
+            // No readable file to bring up to date: this copy is written whole.
+        }
     }
     profile->Save();
 }

@@ -226,21 +226,6 @@ bool IsPlainPathCharacter(unsigned char c)
 }
 
 // The file a chain of symbolic links ends at (the path itself when it is no link).
-std::string LinkTarget(const std::string& path)
-{
-    std::filesystem::path current(path);
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code code;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, code)) || code)
-            break;
-        const std::filesystem::path next = std::filesystem::read_symlink(current, code);
-        if (code)
-            break;
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    return current.string();
-}
-
 bool ReadFile(const std::string& path, std::string& text)
 {
     std::ifstream file(path, std::ios::binary);
@@ -400,17 +385,13 @@ ScreensaverDefaultSetter::Result ScreensaverDefaultSetter::SetAsDefault()
     int index = 0;
     const std::string edited = Edit(settings, saverCommand, index);
     // A settings file that is a link to another (kept with the user's other
-    // settings) is written where the link leads, and the link stays.
-    const std::string target = LinkTarget(settingsPath);
-    platform::SafeFileWriter writer(target);
+    // settings) is written where the link leads, and the link stays; the
+    // file keeps its permissions (one only its owner may read stays so).
+    platform::SafeFileWriter writer(settingsPath);
     if (!writer.Begin() || !writer.Write(edited.data(), edited.size())) {
         error = writer.Error();
         return WriteFailed;
     }
-    // The new file takes the old one's permissions (a file only its owner may read stays so).
-    const std::filesystem::file_status old = std::filesystem::status(target, code);
-    if (!code && std::filesystem::exists(old))
-        std::filesystem::permissions(writer.TemporaryPath(), old.permissions(), code);
     if (!writer.Commit()) {
         error = writer.Error();
         return RenameFailed;

@@ -20,6 +20,8 @@
 #include <cwctype>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -83,6 +85,16 @@ bool ClampPosition(const LevelManager& levels, int32_t& stage, int32_t& level, V
     stage = newStage;
     level = newLevel;
     return moved;
+}
+
+// True the first time in the run that a save finds the file unreadable:
+// only then is it said.
+bool FirstUnreadableSave(const std::string& hostPath)
+{
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    std::lock_guard<std::mutex> lock(mutex);
+    return said.insert(hostPath).second;
 }
 
 } // namespace
@@ -192,11 +204,12 @@ void Profile::Load()
     // Nothing in a file the user may not open is known to be wrong: it stays
     // where it is, and the user is told why it was left out. (A read again
     // before a save only logs the failure, as for any other.)
-    const std::string reason = logMends ? SharedUserFile::NotReadableReason(*fileManager, GetFilePath("")) : "";
+    const std::string reason = SharedUserFile::NotReadableReason(*fileManager, GetFilePath(""));
     if (!reason.empty()) {
         const std::string host = SharedUserFile::HostPath(*fileManager, GetFilePath(""));
-        log->SaveError(host,
-                       "Profile \"" + host + "\" is not readable (" + reason + "); it is kept as it is and left out");
+        if (logMends)
+            log->SaveError(host, "Profile \"" + host + "\" is not readable (" + reason +
+                                     "); it is kept as it is and left out");
         throw VantorEngine::Error("");
     }
     GameTools::CheckedFile checked(fileManager, Magic, Version);
@@ -296,6 +309,17 @@ void Profile::KeepCountersOfUnusableTimes(std::vector<LevelResult>& results)
 bool Profile::Save()
 {
     UserDataLock lock(UserDataFolder);
+    // A file that is there but cannot be read now may hold what another
+    // program wrote: it is left as it is, and said once a run; later saves
+    // try again.
+    const std::string reason = SharedUserFile::NotReadableReason(*fileManager, GetFilePath(""));
+    if (!reason.empty()) {
+        const std::string host = SharedUserFile::HostPath(*fileManager, GetFilePath(""));
+        saveError = "Profile \"" + host + "\" cannot be read (" + reason + "): it is not written over";
+        if (FirstUnreadableSave(host))
+            log->SaveError(host, saveError);
+        return false;
+    }
     MergeWithFile();
     const auto writeBody = [this](FileBinary& file) {
         file.WriteWString(name);

@@ -57,6 +57,8 @@ public:
 
     // Writes the whole file. False (the error logged and kept in saveError)
     // when it could not be written; the previous file then stays as it was.
+    // A file that is there but cannot be read (no permission, a folder in its
+    // place) is not written over: said once a run, tried again each save.
     bool Save();
     // The trimmed name becomes the display name; the file name stays.
     bool Rename(const std::u16string& newName);

@@ -112,6 +112,27 @@ void ProfileManager::LoadProfiles()
             // The profile has logged why; its file stays on disk untouched.
         }
     }
+    // The listing looks into folders: a folder named as a profile is met
+    // here, and its loading says what stands in the profile's place.
+    namespace fs = std::filesystem;
+    std::vector<std::string> folders;
+    std::error_code error;
+    for (fs::directory_iterator entry(SharedUserFile::HostPath(*fileManager, ProfilesFolder()), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        std::error_code kindError;
+        if (name.size() > 4 && VantorEngine::ToLowerCopy(name.substr(name.size() - 4)) == ".prf" &&
+            entry->is_directory(kindError))
+            folders.push_back(name);
+    }
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& name : folders) {
+        try {
+            Profile unused(log, fileManager, name, UserDataFolder);
+        } catch (const VantorEngine::Error&) {
+            // Said as the loader found it; the folder stays as it is.
+        }
+    }
 }
 
 void ProfileManager::RemoveUnfinishedSaves() const

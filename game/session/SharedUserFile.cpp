@@ -8,10 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/CheckedFile.h"
+#include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -117,15 +116,7 @@ bool SharedUserFile::KeepAside(VantorEngine::Log* log, VantorEngine::FileManager
 
 std::string SharedUserFile::NotReadableReason(const VantorEngine::FileManager& fileManager, const std::string& path)
 {
-    const std::string host = HostPath(fileManager, path);
-    errno = 0;
-    std::FILE* probe = std::fopen(host.c_str(), "rb");
-    if (probe) {
-        std::fclose(probe);
-        return std::string();
-    }
-    const int reason = errno;
-    return reason == 0 || reason == ENOENT ? std::string() : std::string(std::strerror(reason));
+    return platform::UnreadableReason(HostPath(fileManager, path));
 }
 
 std::string SharedUserFile::Explained(const VantorEngine::Error& error)

@@ -55,9 +55,9 @@ public:
                           const Problem& problem, const std::string& what, const std::string& fresh,
                           const std::string& unsaved);
 
-    // The system's reason ("Permission denied") why the file at `path`, which
-    // is on disk, cannot be opened for reading; empty when it can or when it
-    // is not on disk.
+    // Why the file at `path` cannot be read: the system's reason ("Permission
+    // denied"), or a folder or something else that is no file in its place;
+    // empty when it can be read or when nothing is there.
     static std::string NotReadableReason(const VantorEngine::FileManager& fileManager, const std::string& path);
 
     // The error's message with the system's reason when it has one.

@@ -1,9 +1,14 @@
 #include "platform/folders/Folders.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -125,6 +130,32 @@ void OverrideCommonAppDataFolder(const std::string& hostPath)
 void OverrideUserConfigFolder(const std::string& hostPath)
 {
     SetOverride(userConfigOverride, hostPath);
+}
+
+std::string UnreadableReason(const std::string& hostPath)
+{
+    const auto kindReason = [](mode_t mode) -> std::string {
+        if (S_ISDIR(mode))
+            return "a folder stands in its place";
+        if (!S_ISREG(mode))
+            return "it is not a file";
+        return std::string();
+    };
+    struct stat status;
+    if (stat(hostPath.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : std::string(std::strerror(errno));
+    std::string reason = kindReason(status.st_mode);
+    if (!reason.empty())
+        return reason;
+    // Not blocking: should a pipe take the file's place after the look above,
+    // the open still returns at once and the second look tells it.
+    const int descriptor = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+    if (fstat(descriptor, &status) == 0)
+        reason = kindReason(status.st_mode);
+    close(descriptor);
+    return reason;
 }
 
 } // namespace platform

@@ -33,10 +33,72 @@ std::string FolderOf(const std::string& path)
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+// As many links in a row as the system itself follows.
+constexpr int MostLinks = 40;
+
+// Where a chain of symbolic links starting at path ends: the first name that
+// is no link, or that is not there (the link then dangles). Relative link
+// texts count from the link's own folder. False with the system's reason
+// when a link cannot be read or the chain does not end.
+bool FollowLinks(const std::string& path, std::string& end, bool& dangling, int& code)
+{
+    std::string current = path;
+    for (int links = 0; links <= MostLinks; ++links) {
+        struct stat status;
+        if (lstat(current.c_str(), &status) != 0) {
+            end = current;
+            dangling = links > 0 && (errno == ENOENT || errno == ENOTDIR);
+            return true;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            end = current;
+            dangling = false;
+            return true;
+        }
+        std::string text(static_cast<size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+        for (;;) {
+            const ssize_t length = readlink(current.c_str(), text.data(), text.size());
+            if (length < 0) {
+                code = errno;
+                return false;
+            }
+            if (static_cast<size_t>(length) < text.size()) {
+                text.resize(static_cast<size_t>(length));
+                break;
+            }
+            text.resize(text.size() * 2);
+        }
+        current = !text.empty() && text[0] == '/' ? text : FolderOf(current) + "/" + text;
+    }
+    code = ELOOP;
+    return false;
+}
+
+// Gives the new file at descriptor the owner, the group and the mode of the
+// file it replaces. The owner and group are kept only where the process may
+// set them; a mode that cannot be set fails the save, since the file could
+// otherwise be open to more people than before. False with errno set.
+bool TakeOwnerAndMode(int descriptor, const struct stat& replaced)
+{
+    struct stat own;
+    if (fstat(descriptor, &own) != 0)
+        return false;
+    if (!S_ISREG(own.st_mode))
+        return true;
+    if (own.st_uid != replaced.st_uid && fchown(descriptor, replaced.st_uid, static_cast<gid_t>(-1)) != 0 &&
+        errno != EPERM)
+        return false;
+    if (own.st_gid != replaced.st_gid && fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid) != 0 &&
+        errno != EPERM)
+        return false;
+    // After the owner: a change of owner clears the set-id bits.
+    return fchmod(descriptor, replaced.st_mode & 07777) == 0;
+}
+
 } // namespace
 
 SafeFileWriter::SafeFileWriter(const std::string& targetHostPath)
-    : target(targetHostPath), temporary(targetHostPath + ".new")
+    : target(targetHostPath), destination(targetHostPath), temporary(targetHostPath + ".new")
 {}
 
 SafeFileWriter::~SafeFileWriter()
@@ -67,12 +129,27 @@ bool SafeFileWriter::Begin()
 {
     error.clear();
     committed = false;
-    if (IsWriteProtected(target)) {
-        error = "\"" + target + "\" may not be written: it is read-only";
+    // A link stays a link: the file it leads to is the one replaced.
+    bool dangling = false;
+    int linkCode = 0;
+    if (!FollowLinks(target, destination, dangling, linkCode)) {
+        error = "cannot follow the link \"" + target + "\": " + std::string(std::strerror(linkCode));
         return false;
     }
-    const std::string folder = FolderOf(target);
+    temporary = destination + ".new";
+    if (IsWriteProtected(destination)) {
+        error = "\"" + destination + "\" may not be written: it is read-only";
+        return false;
+    }
+    const std::string folder = FolderOf(destination);
     std::error_code code;
+    // A link that leads nowhere is written where it points only when that
+    // folder is there: the link may be meant for a disk not mounted now.
+    if (dangling && !std::filesystem::is_directory(folder)) {
+        error =
+            "\"" + target + "\" is a link to \"" + destination + "\", whose folder \"" + folder + "\" does not exist";
+        return false;
+    }
     std::filesystem::create_directories(folder, code);
     if (!std::filesystem::is_directory(folder)) {
         error = "cannot create the folder \"" + folder + "\"";
@@ -129,15 +206,28 @@ bool SafeFileWriter::Commit()
         return Fail("cannot write \"" + temporary + "\"", errno);
     }
     // The target may have been made read-only while the new file was written.
-    if (IsWriteProtected(target))
-        return Fail("\"" + target + "\" may not be written: it is read-only", 0);
-    if (std::rename(temporary.c_str(), target.c_str()) != 0)
-        return Fail("cannot replace \"" + target + "\"", errno);
+    if (IsWriteProtected(destination))
+        return Fail("\"" + destination + "\" may not be written: it is read-only", 0);
+    // The file replaced keeps its owner and its mode (a private file stays
+    // private); a new file has the mode every new file of the user gets.
+    struct stat replaced;
+    if (stat(destination.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+        const int descriptor = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return Fail("cannot write \"" + temporary + "\"", errno);
+        const bool taken = TakeOwnerAndMode(descriptor, replaced);
+        const int code = errno;
+        close(descriptor);
+        if (!taken)
+            return Fail("cannot give \"" + temporary + "\" the mode of \"" + destination + "\"", code);
+    }
+    if (std::rename(temporary.c_str(), destination.c_str()) != 0)
+        return Fail("cannot replace \"" + destination + "\"", errno);
     committed = true;
     begun = false;
     // The rename lives in the folder: sync it so that it is not lost either.
-    if (!SyncPath(FolderOf(target), O_RDONLY | O_DIRECTORY)) {
-        error = "cannot sync the folder of \"" + target + "\": " + std::string(std::strerror(errno));
+    if (!SyncPath(FolderOf(destination), O_RDONLY | O_DIRECTORY)) {
+        error = "cannot sync the folder of \"" + destination + "\": " + std::string(std::strerror(errno));
         return true;
     }
     return true;

@@ -9,6 +9,13 @@
 // left alone: a rename needs only the folder's permission, so without this
 // check a read-only file would be replaced anyway.
 //
+// A target that is a symbolic link (or a chain of them) stays a link: the file
+// it finally leads to is replaced, with the new file made beside that one. A
+// link that leads nowhere gets its file where it points when that folder is
+// there; otherwise Begin fails and the link is left as it is. The replaced
+// file's mode is kept, and its owner and group where the process may set
+// them; a new file gets the default mode.
+//
 // Writers either hand their bytes to Write, or fill TemporaryPath() with a
 // stream of their own and close it before Commit. Paths are host paths.
 #include <cstddef>
@@ -38,6 +45,8 @@ public:
     // Drops what was written; the target stays as it was.
     void Abandon();
 
+    // The path given; the file replaced is the one its links lead to, and
+    // the file beside it is named after that one (known once Begin is done).
     const std::string& TargetPath() const { return target; }
     const std::string& TemporaryPath() const { return temporary; }
     // Why the last step failed; after a successful Commit, empty unless the
@@ -59,6 +68,7 @@ private:
     bool CloseStream(bool sync);
 
     std::string target;
+    std::string destination;
     std::string temporary;
     std::string error;
     std::FILE* stream = nullptr;

@@ -1,10 +1,9 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/folders/Folders.h"
 #include "platform/folders/SafeFileWriter.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -145,25 +144,19 @@ Key& AddKey(Tree& tree, const std::string& path)
     return key ? *key : tree[""];
 }
 
-// Why a file that is there cannot be opened for reading; empty when it can,
-// or when there is no such file (an empty root).
+// Why a file that is there cannot be read; empty when it can, or when there
+// is no such file (an empty root).
 std::string ReasonUnreadable(const std::string& file)
 {
-    if (file.empty())
-        return std::string();
-    std::FILE* probe = std::fopen(file.c_str(), "rb");
-    if (probe) {
-        std::fclose(probe);
-        return std::string();
-    }
-    return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+    return file.empty() ? std::string() : platform::UnreadableReason(file);
 }
 
 Tree Load(RegistryRoot root)
 {
     Tree tree;
     const std::string& file = FileOf(root);
-    if (file.empty())
+    // Nothing is read from what is no file: a pipe would block the reader.
+    if (file.empty() || !ReasonUnreadable(file).empty())
         return tree;
     std::ifstream in(file, std::ios::binary);
     std::string line;

@@ -32,7 +32,8 @@ public:
     static bool WriteString(RegistryRoot root, const std::string& keyPath, const std::string& valueName,
                             const std::string& value);
     // Why the root's file, which is there, cannot be read (the system's
-    // reason, "Permission denied"); empty when it can be read or is missing.
+    // reason, "Permission denied", or a folder or other non-file in its
+    // place); empty when it can be read or is missing.
     // Such a root reads as empty and is never written over.
     static std::string UnreadableReason(RegistryRoot root);
 };

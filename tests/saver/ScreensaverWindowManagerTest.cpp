@@ -7,6 +7,8 @@
 #include "game/widgets/MenuLayout.h"
 #include "gametools/RegistryAccess.h"
 #include "tests/support/WindowManagerFixture.h"
+#include "tools/contentkit/writers/ProfileListWriter.h"
+#include "tools/contentkit/writers/ProfileWriter.h"
 
 #include "platform/folders/Folders.h"
 
@@ -52,18 +54,19 @@ protected:
 
     // Starts "saltmere_saver /c" over this settings file and waits until its
     // window is mapped where the window manager put it and its picture stands
-    // still (the options window has faded in). Unprivileged, the settings
-    // file is made unreadable to its owner (mode 200) and, when the test runs
-    // as root, the program runs as "nobody", who is given the test's folder
-    // and the display.
-    void StartSettings(const std::string& settings, bool unprivileged = false)
+    // still (the options window has faded in). Unprivileged, when the test
+    // runs as root, the program runs as "nobody", who is given the test's
+    // folder and the display; the settings file may be made unreadable to its
+    // owner (mode 200) before the start.
+    void StartSettings(const std::string& settings, bool unprivileged = false, bool settingsUnreadable = false)
     {
         temp.Write(SettingsFile(), settings);
         std::vector<std::string> arguments;
         std::string launcher = program;
-        if (unprivileged) {
+        if (settingsUnreadable)
             std::filesystem::permissions(temp.File(SettingsFile()), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::replace);
+        if (unprivileged) {
             launcher = SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged";
             arguments = {temp.Path(), program};
         }
@@ -178,7 +181,7 @@ TEST_F(ScreensaverWindowManagerTest, TheClickThatTakesTheFocusFromAnotherWindowC
 TEST_F(ScreensaverWindowManagerTest, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
 {
     const std::string settings = "c_bat_speed 0.73\r\nzz_custom 5\r\nr_graphics_auto_detected 1\r\n";
-    ASSERT_NO_FATAL_FAILURE(StartSettings(settings, true));
+    ASSERT_NO_FATAL_FAILURE(StartSettings(settings, true, true));
     ASSERT_NO_FATAL_FAILURE(Click(CancelButton));
     EXPECT_EQ(Ended(), 0) << Explain();
     const auto mode = std::filesystem::status(temp.File(SettingsFile())).permissions();
@@ -195,6 +198,52 @@ TEST_F(ScreensaverWindowManagerTest, AnUnreadableSettingsFileIsNeverWrittenOverA
     const std::string log = temp.Read(UserFile("Saltmere Screensaver Config.html"));
     ASSERT_NE(log.find("cannot be read"), std::string::npos) << log;
     EXPECT_EQ(log.find("cannot be read"), log.rfind("cannot be read")) << "said once";
+}
+
+// The active profile made unreadable to its owner (mode 200) once the
+// settings window has read it: Done changes the exit rule, which the window
+// saves in the profile too. The profile keeps its bytes and its mode; it is
+// said once on standard error and once in the log, with the system's reason,
+// that it is not written over; nothing calls it left out.
+TEST_F(ScreensaverWindowManagerTest, AProfileUnreadableAtDoneIsNeverWrittenOverAndSaidOnce)
+{
+    ContentKit::ProfileRecord record;
+    record.name = u"Ann";
+    record.exitMode = 1;
+    ContentKit::ProfileListRecord list;
+    list.activeName = u"Ann";
+    const std::string profile = UserFile("usersdata/profiles/ann_12345678.prf");
+    const std::string bytes = ContentKit::WriteProfile(record);
+    temp.Write(profile, bytes);
+    temp.Write(UserFile("usersdata/profiles.pmf"), ContentKit::WriteProfileList(list));
+    ASSERT_NO_FATAL_FAILURE(StartSettings(::StartSettings, true));
+    std::filesystem::permissions(temp.File(profile), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace);
+    const uint64_t rule = Look(ExitRuleValue);
+    ASSERT_NO_FATAL_FAILURE(Click(ExitRuleRight));
+    ASSERT_TRUE(WaitFor([&] { return Look(ExitRuleValue) != rule; })) << "the exit rule did not change";
+    ASSERT_NO_FATAL_FAILURE(Click(DoneButton));
+    EXPECT_EQ(Ended(), 0) << Explain();
+
+    const auto mode = std::filesystem::status(temp.File(profile)).permissions();
+    std::filesystem::permissions(temp.File(profile), std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(mode, std::filesystem::perms::owner_write);
+    EXPECT_EQ(temp.Read(profile), bytes);
+    EXPECT_FALSE(std::filesystem::exists(temp.File(profile + ".new")));
+    // The settings file, readable all along, has the new rule.
+    EXPECT_EQ(Value(temp.Read(SettingsFile()), "ss_exit_mode"), "2");
+    const std::string line = "Profile \"" + temp.File(profile) +
+                             "\" cannot be read (Permission denied): it is not "
+                             "written over";
+    const std::string said = temp.Read("saver.txt");
+    ASSERT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+    const std::string log = temp.Read(UserFile("Saltmere Screensaver Config.html"));
+    ASSERT_NE(log.find("it is not written over"), std::string::npos) << log;
+    EXPECT_EQ(log.find("it is not written over"), log.rfind("it is not written over")) << "said once";
+    for (const std::string& text : {said, log})
+        EXPECT_EQ(text.find("left out"), std::string::npos) << text;
 }
 
 // Cancel, and Escape wherever the focus is (on the window the window manager

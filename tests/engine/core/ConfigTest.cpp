@@ -948,6 +948,78 @@ TEST_F(ConfigTest, OverlongLinesAndHugeSettingsFilesAreRefusedWithOneLine)
     EXPECT_NE(LogText().find("it is not read and the defaults stand"), std::string::npos) << LogText();
 }
 
+// A settings file too large to read, found so at Load or grown so by the
+// save: whatever it holds, the defaults are not written over it. It keeps
+// every byte and is said once, on standard error and in the log, however
+// often the program saves.
+TEST_F(ConfigTest, ASettingsFileTooLargeToReadIsNeverWrittenOverAndSaidOnce)
+{
+    struct Case {
+        const char* name;
+        bool largeAtLoad;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"AtLoad", true,
+         "\" is 4194315 bytes, more than 4194304: it is not read and the defaults stand; it is not "
+         "written over\n"},
+        {"BySave", false, "\" cannot be read (it is 4194315 bytes, more than 4194304): it is not written over\n"},
+    };
+    std::string huge = "v_vsync 0\r\n";
+    huge += std::string(static_cast<size_t>(Config::MaxFileSize), ' ');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.ClearFrameMessages();
+        const std::string file = std::string("user/") + c.name + ".ini";
+        temp.Write(file, c.largeAtLoad ? huge : "v_vsync 0\r\n");
+        Config config("1024x768x32", c.name, &log, &memory, &files, temp.Path() + "\\user", false, false, true);
+        ::testing::internal::CaptureStderr();
+        config.Load();
+        temp.Write(file, huge);
+        config.engineVariables.v_mode = "640x480x16";
+        config.Save();
+        config.Save();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(temp.Read(file), huge);
+        EXPECT_FALSE(std::filesystem::exists(temp.File(file + ".new")));
+        const std::string line = "Test: Settings file \"" + temp.File(file) + c.said;
+        EXPECT_EQ(said, line);
+        ASSERT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+        EXPECT_EQ(log.FrameMessagesCopy()[0].type, VantorEngine::LogMessageType::Error);
+        EXPECT_NE(LogText().find(line.substr(std::string("Test: ").size(), line.size() - 7)), std::string::npos)
+            << LogText();
+    }
+}
+
+// A settings file kept with the user's other dotfiles and linked to from
+// the settings folder, private to its owner: the save writes the file the
+// link leads to, keeps its mode and its lines, and the link stays.
+TEST_F(ConfigTest, ASettingsFileThatIsALinkIsSavedWhereItLeadsWithItsMode)
+{
+    const std::string kept = temp.Write("dotfiles/Saltmere.ini", "v_vsync 0\r\nzz_custom 5\r\n");
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace);
+    std::filesystem::create_directories(temp.File("user"));
+    std::filesystem::create_symlink("../dotfiles/Saltmere.ini", temp.File("user/Saltmere.ini"));
+    auto config = MakeConfig();
+    config->Load();
+    config->engineVariables.v_mode = "640x480x16";
+    config->Save();
+
+    EXPECT_EQ(LogText(), "");
+    ASSERT_TRUE(std::filesystem::is_symlink(temp.File("user/Saltmere.ini")));
+    EXPECT_EQ(std::filesystem::read_symlink(temp.File("user/Saltmere.ini")), "../dotfiles/Saltmere.ini");
+    const std::string saved = temp.Read("dotfiles/Saltmere.ini");
+    EXPECT_NE(saved.find("v_mode 640x480x16\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("zz_custom 5\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("v_vsync 0\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(std::filesystem::status(kept).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("user/Saltmere.ini.new"))));
+    EXPECT_FALSE(std::filesystem::exists(temp.File("dotfiles/Saltmere.ini.new")));
+}
+
 // A settings save that fails on a full disk is said on standard error once,
 // naming the file and the reason, and logged each time.
 TEST_F(ConfigTest, AFailedSaveIsSaidOnceOnStandardErrorWithTheFileAndTheReason)

@@ -735,17 +735,20 @@ TEST(GameProgram, ADamagedInstallationIsSaidInTheLogWithTheFileAndWhatIsUsed)
 // log that the file cannot be read, with the system's reason, and its save at
 // the end leaves the file's bytes and mode as they were (a save that took the
 // file for a missing one would write the program's values alone over it,
-// losing every line it does not know). Run as root, the program runs under
-// the unprivileged account "nobody": root may read every file.
+// losing every line it does not know). So it goes for a file too large to
+// read, whose defaults must not replace it either. Run as root, the program
+// runs under the unprivileged account "nobody": root may read every file.
 TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
 {
     struct Case {
         const char* when;
         const char* said;
     };
+    // "large": readable all along, but over the 4 MB no settings file needs.
     const Case cases[] = {
         {"start", "cannot be read (Permission denied): the defaults are used and it is not written over"},
         {"run", "cannot be read (Permission denied): it is not written over"},
+        {"large", "is 5242927 bytes, more than 4194304: it is not read and the defaults stand; it is not written over"},
     };
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
@@ -753,8 +756,12 @@ TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
         SCOPED_TRACE(std::string("unreadable from the ") + c.when + " on");
         TestSupport::TempFolder home;
         const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
-        const std::string bytes = "v_fullscreen 0\r\nc_bat_speed 0.73\r\nzz_custom 5\r\n";
+        std::string bytes = "v_fullscreen 0\r\nc_bat_speed 0.73\r\nzz_custom 5\r\n";
+        const bool large = std::string(c.when) == "large";
+        if (large)
+            bytes += std::string(5 * 1024 * 1024, ' ');
         home.Write(settings, bytes);
+        const auto modeBefore = std::filesystem::status(home.File(settings)).permissions();
         // The home folder, the program, the settings file and the runner are
         // $1 to $4. The file is made unreadable before the program starts
         // ($5 "start") or once the game has read its settings and its level
@@ -766,7 +773,7 @@ TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
                    "\"$4\" \"$H\" \"$2\" 2>\"$H/stderr.txt\" & p=$!\n"
                    "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; "
                    "i=$((i+1)); done\n"
-                   "sleep 0.3; chmod 200 \"$3\" || exit 1\n"
+                   "sleep 0.3; if [ \"$5\" != large ]; then chmod 200 \"$3\" || exit 1; fi\n"
                    "kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
         ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program + "' '" +
                                home.File(settings) + "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged' " + c.when)
@@ -777,8 +784,9 @@ TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
                                      std::filesystem::perm_options::add);
 
         EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "stderr.txt");
-        EXPECT_EQ(home.Read(settings), bytes);
-        EXPECT_EQ(mode, std::filesystem::perms::owner_write);
+        EXPECT_EQ(home.Read(settings).size(), bytes.size());
+        EXPECT_TRUE(home.Read(settings) == bytes);
+        EXPECT_EQ(mode, large ? modeBefore : std::filesystem::perms::owner_write);
         EXPECT_FALSE(std::filesystem::exists(home.File(settings + ".new")));
         // Once on standard error, naming the file as it is on disk; once in
         // the log.
@@ -791,7 +799,8 @@ TEST(GameProgram, AnUnreadableSettingsFileIsNeverWrittenOverAndSaidOnce)
         EXPECT_NE(text.find("Level Manager: Found"), std::string::npos) << Explain(home, "stderr.txt");
         const size_t logged = text.find(c.said);
         EXPECT_NE(logged, std::string::npos) << "in the log";
-        EXPECT_EQ(logged, text.rfind("cannot be read")) << "said once";
+        EXPECT_EQ(logged, text.rfind(large ? c.said : "cannot be read")) << "said once";
+        EXPECT_EQ(text.find("not written over"), text.rfind("not written over")) << "said once";
     }
 }
 

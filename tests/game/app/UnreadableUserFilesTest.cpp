@@ -3,8 +3,9 @@
 // with sudo or a mistaken chmod leaves it). Nothing in such a file is known
 // to be wrong: the game says once on standard error and once in its log that
 // it cannot be read, with the system's reason and the name the file is kept
-// under, calls nothing damaged, and keeps every byte of it. Run as root, the program
-// runs under the unprivileged account "nobody": root may read every file.
+// under, calls nothing damaged, and keeps every byte of it. So it goes too for
+// a folder or a pipe in a user file's place. Run as root, the program runs
+// under the unprivileged account "nobody": root may read every file.
 #include "platform/folders/Folders.h"
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/writers/HighScoresWriter.h"
@@ -39,6 +40,10 @@ std::string Lower(std::string text)
     return text;
 }
 
+// What stands in a user file's place: the file itself at mode 200, or
+// something that is no file at all.
+enum class Stands { Mode200, Folder, Pipe };
+
 // One user file made unreadable: the file and the name the game keeps it
 // under, both below the home folder, its bytes, and what the game says of it.
 struct Row {
@@ -47,6 +52,7 @@ struct Row {
     std::string bytes;
     std::string kept;
     const char* said;
+    Stands stands = Stands::Mode200;
 };
 
 // Runs the game once with the row's file at mode 200 and checks what it said
@@ -55,11 +61,18 @@ void RunWithUnreadable(const std::string& program, const Row& row)
 {
     TestSupport::TempFolder home;
     const std::string folder = "data/Brindlecraft/Saltmere/";
-    home.Write(row.file, row.bytes);
+    if (row.stands == Stands::Mode200) {
+        home.Write(row.file, row.bytes);
+    } else if (row.stands == Stands::Folder) {
+        home.Write(row.file + "/inside", row.bytes);
+    } else {
+        std::filesystem::create_directories(std::filesystem::path(home.File(row.file)).parent_path());
+        ASSERT_EQ(std::system(("mkfifo '" + home.File(row.file) + "'").c_str()), 0);
+    }
     // The home folder, the program, the file, the launcher and the file's
     // name are $1 to $5. The game has read the file once its log names it.
     home.Write("run.sh", "H=$1\n"
-                         "chmod 200 \"$3\" || exit 1\n"
+                         "if [ -f \"$3\" ]; then chmod 200 \"$3\" || exit 1; fi\n"
                          "L=\"$H/" +
                              folder +
                              "Saltmere.html\"\n"
@@ -73,13 +86,18 @@ void RunWithUnreadable(const std::string& program, const Row& row)
                               .c_str()),
               0);
     const std::string kept = home.File(row.kept);
-    ASSERT_TRUE(std::filesystem::exists(kept)) << kept;
-    const auto mode = std::filesystem::status(kept).permissions();
-    std::filesystem::permissions(kept, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
-
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(kept))) << kept;
     EXPECT_EQ(home.Read("rc.txt"), "0\n") << home.Read("stderr.txt");
-    EXPECT_EQ(home.Read(row.kept), row.bytes);
-    EXPECT_EQ(mode, std::filesystem::perms::owner_write);
+    if (row.stands == Stands::Mode200) {
+        const auto mode = std::filesystem::status(kept).permissions();
+        std::filesystem::permissions(kept, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+        EXPECT_EQ(home.Read(row.kept), row.bytes);
+        EXPECT_EQ(mode, std::filesystem::perms::owner_write);
+    } else if (row.stands == Stands::Folder) {
+        EXPECT_EQ(home.Read(row.kept + "/inside"), row.bytes);
+    } else {
+        EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(kept)));
+    }
     // A list kept aside gives way to a fresh one the game can read.
     if (row.kept != row.file) {
         const auto fresh = std::filesystem::status(home.File(row.file)).permissions();
@@ -128,6 +146,34 @@ TEST(UnreadableUserFiles, AreSaidNotReadableWithTheReasonAndKeptWhole)
         {"the user's registry", "config/saltmere/registry.txt",
          "V\tSOFTWARE\\Brindlecraft\\Saltmere\tLanguage\tS\tfr\n", "config/saltmere/registry.txt",
          "cannot be read (Permission denied): its values are not used"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RunWithUnreadable(program, row);
+    }
+}
+
+// A folder or a pipe in the place of a user file: said as what it is, never
+// called damaged, never opened (a pipe would stop the game at its start), and
+// kept whole under the name said: a profile where it is, a list aside.
+TEST(UnreadableUserFiles, WhatIsNoFileIsSaidAsSuchAndKeptWhole)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    const std::string users = "data/Brindlecraft/Saltmere/usersdata/";
+    const char* const folder = "is not readable (a folder stands in its place)";
+    const std::vector<Row> rows = {
+        {"a folder in a profile's place", users + "profiles/ann_12345678.prf", "kept",
+         users + "profiles/ann_12345678.prf", folder, Stands::Folder},
+        {"a pipe in a profile's place", users + "profiles/ann_12345678.prf", "", users + "profiles/ann_12345678.prf",
+         "is not readable (it is not a file); it is kept as it is and left out", Stands::Pipe},
+        {"a folder in the profile list's place", users + "profiles.pmf", "kept", users + "profiles.pmf.unreadable",
+         folder, Stands::Folder},
+        {"a pipe in the high-score table's place", users + "highscores.hsf", "", users + "highscores.hsf.unreadable",
+         "is not readable (it is not a file)", Stands::Pipe},
+        {"a folder in the user's registry's place", "config/saltmere/registry.txt", "kept",
+         "config/saltmere/registry.txt", "cannot be read (a folder stands in its place): its values are not used",
+         Stands::Folder},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -9,6 +9,7 @@
 #include "tools/contentkit/writers/ProfileWriter.h"
 
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <tuple>
@@ -240,6 +241,66 @@ TEST_F(ProfileTest, AFailedSaveIsReportedLoggedAndLeavesThePreviousFile)
     EXPECT_TRUE(profile.Save());
     EXPECT_TRUE(profile.saveError.empty());
     EXPECT_EQ(Load(profile.fileName)->lastResults.size(), 200u);
+}
+
+// What is no file in a profile's place (a folder, a pipe) is said as such,
+// never called damaged, and never opened: a pipe would stop the program for
+// good. Found so when a profile is read, it is left out; found so at a save
+// (made so while the program runs), it is not written over, said once a run
+// whatever the number of saves, and a later save once the file is back
+// writes it.
+TEST_F(ProfileTest, WhatIsNoFileInAProfilesPlaceIsSaidAsSuchAndNeverWrittenOver)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::function<bool(const std::string&)> stands;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directories(path + "/kept"); },
+         [](const std::string& path) { return fs::is_directory(path + "/kept"); }, "a folder stands in its place"},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(std::system(("mkfifo '" + path + "'").c_str()), 0); },
+         [](const std::string& path) { return fs::is_fifo(fs::symlink_status(path)); }, "it is not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.ClearFrameMessages();
+        const std::string other = ProfileHost(std::string("other ") + c.what + ".prf");
+        fs::create_directories(fs::path(other).parent_path());
+        c.make(other);
+        EXPECT_THROW(Load(std::string("other ") + c.what + ".prf"), VantorEngine::Error);
+        EXPECT_TRUE(Logged(LogMessageType::Error, "Profile \"" + other + "\" is not readable (" + c.reason +
+                                                      "); it is kept as it is and left out"));
+        EXPECT_TRUE(c.stands(other));
+
+        Profile profile(&log, &files, u"Ann", UserData());
+        const std::string file = ProfileHost(profile.fileName);
+        const std::string kept = file + ".kept";
+        fs::rename(file, kept);
+        c.make(file);
+        log.ClearFrameMessages();
+        profile.settings.batSpeed = 0.5f;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(profile.Save());
+        EXPECT_FALSE(profile.Save());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string line =
+            "Profile \"" + file + "\" cannot be read (" + std::string(c.reason) + "): it is not written over";
+        EXPECT_EQ(said, "Test: " + line + "\n");
+        EXPECT_EQ(profile.saveError, line);
+        ASSERT_EQ(log.FrameMessagesCopy().size(), 1u);
+        EXPECT_EQ(log.FrameMessagesCopy()[0].type, LogMessageType::Error);
+        EXPECT_TRUE(Logged(LogMessageType::Error, line));
+        EXPECT_TRUE(c.stands(file));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".new")));
+
+        // The file is back: the next save writes it, with the change.
+        fs::remove_all(file);
+        fs::rename(kept, file);
+        EXPECT_TRUE(profile.Save()) << profile.saveError;
+        EXPECT_FLOAT_EQ(Load(profile.fileName)->settings.batSpeed, 0.5f);
+    }
 }
 
 TEST_F(ProfileTest, DeletingRemovesExactlyTheOneFile)

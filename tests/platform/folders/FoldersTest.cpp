@@ -6,6 +6,13 @@
 #include "tests/support/ScopedSeam.h"
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +92,82 @@ TEST(Folders, CreateFolderFailsWhereAFileStands)
     temp.Write("file", "x");
     EXPECT_FALSE(platform::CreateFolder(temp.File("file")));
     EXPECT_FALSE(platform::CreateFolder(temp.File("file/below")));
+}
+
+// The reason the check gives, asked by an unprivileged process ("nobody")
+// when this one may read anything: root opens a file of mode 000 all the same.
+std::string UnreadableReasonAsNobody(const std::string& path)
+{
+    if (geteuid() != 0)
+        return platform::UnreadableReason(path);
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::string reason = "no other user";
+        if (setgid(65534) == 0 && setuid(65534) == 0)
+            reason = platform::UnreadableReason(path);
+        const ssize_t written = write(channel[1], reason.data(), reason.size());
+        _exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string reason;
+    char buffer[256];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        reason.append(buffer, static_cast<size_t>(got));
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    return reason;
+}
+
+// Whatever stands at a user file's path: only a regular file that may be
+// opened is readable; nothing there is no reason at all; what is no file is
+// said as such and never opened (a pipe would block the reader for good).
+TEST(Folders, UnreadableReasonTellsWhatStandsInAFilesPlace)
+{
+    TestSupport::TempFolder temp;
+    const std::string file = temp.Write("file", "bytes");
+    const std::string closed = temp.Write("closed", "bytes");
+    chmod(closed.c_str(), 0);
+    chmod(temp.Path().c_str(), 0755);
+    fs::create_directories(temp.File("folder"));
+    ASSERT_EQ(mkfifo(temp.File("pipe").c_str(), 0644), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = temp.File("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink("folder", temp.File("link-to-folder"));
+    fs::create_symlink("file", temp.File("link-to-file"));
+    fs::create_symlink("gone", temp.File("link-to-nothing"));
+
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a readable file", file, ""},
+        {"a link to a readable file", temp.File("link-to-file"), ""},
+        {"nothing", temp.File("missing"), ""},
+        {"nothing, below a file", temp.File("file/missing"), ""},
+        {"a link to nothing", temp.File("link-to-nothing"), ""},
+        {"a folder", temp.File("folder"), "a folder stands in its place"},
+        {"a link to a folder", temp.File("link-to-folder"), "a folder stands in its place"},
+        {"a pipe", temp.File("pipe"), "it is not a file"},
+        {"a socket", socketPath, "it is not a file"},
+        {"a device", "/dev/null", "it is not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::UnreadableReason(c.path), c.reason);
+    }
+    close(listening);
+    EXPECT_EQ(UnreadableReasonAsNobody(closed), "Permission denied");
 }
 
 } // namespace

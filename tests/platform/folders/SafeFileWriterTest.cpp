@@ -7,6 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::SafeFileWriter;
 
@@ -123,6 +129,168 @@ TEST(SafeFileWriterTest, AWriterLeftUnfinishedDropsItsFileAndAnOwnStreamIsPutInP
     ASSERT_TRUE(writer.Commit());
     EXPECT_EQ(folder.Read("profile.prf"), "written by its owner");
     EXPECT_FALSE(fs::exists(target + ".new"));
+}
+
+// A user who keeps a file in another folder (synced, or with the other
+// dotfiles) and links to it: the save replaces the file the links lead to,
+// with the new file made beside that one, and every link stays as it was.
+TEST(SafeFileWriterTest, ALinkStaysALinkAndTheFileItLeadsToIsReplaced)
+{
+    struct Case {
+        const char* what;
+        // Links made in this order: the name in the folder and the link's text
+        // ("@" stands for the folder's own path).
+        std::vector<std::pair<std::string, std::string>> links;
+        const char* existing; // a file there before the save, or empty
+        const char* lands;    // where the saved bytes must be
+    };
+    const Case cases[] = {
+        {"a link", {{"settings.ini", "real/settings.ini"}}, "real/settings.ini", "real/settings.ini"},
+        {"a chain of links, absolute and relative",
+         {{"settings.ini", "hop"}, {"hop", "@/dots/last"}, {"dots/last", "../real/settings.ini"}},
+         "real/settings.ini",
+         "real/settings.ini"},
+        {"a link to nothing in a folder that is there",
+         {{"settings.ini", "real/settings.ini"}},
+         "",
+         "real/settings.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        fs::create_directories(folder.File("real"));
+        fs::create_directories(folder.File("dots"));
+        if (*c.existing)
+            folder.Write(c.existing, "old");
+        std::vector<std::pair<std::string, std::string>> made;
+        for (auto [name, text] : c.links) {
+            if (text[0] == '@')
+                text = folder.Path() + text.substr(1);
+            fs::create_symlink(text, folder.File(name));
+            made.emplace_back(name, text);
+        }
+        std::string reason = "unset";
+        ASSERT_TRUE(SafeFileWriter::Save(folder.File("settings.ini"), "new", &reason)) << reason;
+        EXPECT_EQ(reason, "");
+        EXPECT_EQ(folder.Read(c.lands), "new");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.File(c.lands))));
+        for (const auto& [name, text] : made) {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder.File(name)))) << name;
+            EXPECT_EQ(fs::read_symlink(folder.File(name)).string(), text) << name;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(folder.File(name + ".new")))) << name;
+        }
+        EXPECT_FALSE(fs::exists(folder.File(std::string(c.lands) + ".new")));
+    }
+}
+
+// A link that cannot be followed to a folder that is there is left as it is,
+// and the save fails with the reason.
+TEST(SafeFileWriterTest, ALinkThatLeadsNowhereUsableIsLeftWithTheReason)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a link into a folder that is not there",
+         {{"scores.hsf", "unmounted/disk/scores.hsf"}},
+         "whose folder \"%/unmounted/disk\" does not exist"},
+        {"links in a ring", {{"scores.hsf", "ring"}, {"ring", "scores.hsf"}}, "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        for (const auto& [name, text] : c.links)
+            fs::create_symlink(text, folder.File(name));
+        std::string reason;
+        EXPECT_FALSE(SafeFileWriter::Save(folder.File("scores.hsf"), "new", &reason));
+        std::string said = c.said;
+        if (said.find('%') != std::string::npos)
+            said.replace(said.find('%'), 1, folder.Path());
+        EXPECT_NE(reason.find(said), std::string::npos) << reason;
+        for (const auto& [name, text] : c.links)
+            EXPECT_EQ(fs::read_symlink(folder.File(name)).string(), text) << name;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left.size(), c.links.size()) << "nothing made beside the links";
+    }
+}
+
+// The file replaced keeps its mode (a private file stays private), also when
+// reached through a link and when its owner fills the file beside it with a
+// stream of its own; a new file gets the mode new files of the user get.
+TEST(SafeFileWriterTest, TheReplacedFileKeepsItsModeAndANewFileGetsTheDefault)
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool throughLink;
+        bool ownStream;
+    };
+    const Case cases[] = {
+        {"mode 600", 0600, false, false},
+        {"mode 640", 0640, false, false},
+        {"mode 600 through a link", 0600, true, false},
+        {"mode 604 filled by the owner's stream", 0604, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        const std::string file = folder.Write("profile.prf", "old");
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        std::string target = file;
+        if (c.throughLink) {
+            target = folder.File("link.prf");
+            fs::create_symlink("profile.prf", target);
+        }
+        SafeFileWriter writer(target);
+        ASSERT_TRUE(writer.Begin());
+        if (c.ownStream) {
+            std::FILE* own = std::fopen(writer.TemporaryPath().c_str(), "wb");
+            ASSERT_NE(own, nullptr);
+            std::fputs("new", own);
+            std::fclose(own);
+        } else {
+            ASSERT_TRUE(writer.Write("new", 3));
+        }
+        ASSERT_TRUE(writer.Commit()) << writer.Error();
+        struct stat status;
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.mode);
+        EXPECT_EQ(folder.Read("profile.prf"), "new");
+    }
+
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(SafeFileWriter::Save(folder.File("new.prf"), "new"));
+    struct stat status;
+    ASSERT_EQ(stat(folder.File("new.prf").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask);
+}
+
+// A process that may set the owner (root, here) gives the new file the owner
+// and group of the file it replaces: a user's file saved by root stays theirs.
+TEST(SafeFileWriterTest, TheReplacedFileKeepsItsOwnerAndGroupWhereTheProcessMaySetThem)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a process that may set an owner shows it";
+    TestSupport::TempFolder folder;
+    const std::string file = folder.Write("registry.txt", "old");
+    const uid_t someone = 65534;
+    const gid_t theirGroup = 65534;
+    ASSERT_EQ(chown(file.c_str(), someone, theirGroup), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    std::string reason;
+    ASSERT_TRUE(SafeFileWriter::Save(file, "new", &reason)) << reason;
+    struct stat status;
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, someone);
+    EXPECT_EQ(status.st_gid, theirGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.Read("registry.txt"), "new");
 }
 
 } // namespace
