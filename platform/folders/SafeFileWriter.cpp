@@ -157,6 +157,22 @@ bool SafeFileWriter::Begin()
             error += ": " + code.message();
         return false;
     }
+    // The file beside is made here, and while a file that exists is replaced
+    // only its owner may read it: the new bytes of a private file are never
+    // open to others, not even while they are written. Commit gives it the
+    // replaced file's mode; a new file keeps the default one.
+    struct stat replaced;
+    const bool replacing = stat(destination.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, replacing ? S_IRUSR | S_IWUSR : 0666);
+    if (descriptor < 0) {
+        error = "cannot create \"" + temporary + "\": " + std::string(std::strerror(errno));
+        return false;
+    }
+    // A file left beside by an earlier run keeps its mode through open.
+    struct stat beside;
+    if (replacing && fstat(descriptor, &beside) == 0 && S_ISREG(beside.st_mode) && (beside.st_mode & 077) != 0)
+        fchmod(descriptor, S_IRUSR | S_IWUSR);
+    close(descriptor);
     begun = true;
     return true;
 }

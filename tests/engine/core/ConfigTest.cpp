@@ -440,7 +440,8 @@ TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
     std::filesystem::create_directories(temp.File("user/Saltmere.ini.new"));
     config->Save();
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
-    EXPECT_NE(LogText().find("Failed to open \"" + temp.File("user/Saltmere.ini.new") + "\" file!"), std::string::npos)
+    EXPECT_NE(LogText().find("cannot create \"" + temp.File("user/Saltmere.ini.new") + "\": Is a directory"),
+              std::string::npos)
         << LogText();
     std::filesystem::remove(temp.File("user/Saltmere.ini.new"));
 

@@ -257,8 +257,11 @@ TEST(SafeFileWriterTest, TheReplacedFileKeepsItsModeAndANewFileGetsTheDefault)
         } else {
             ASSERT_TRUE(writer.Write("new", 3));
         }
-        ASSERT_TRUE(writer.Commit()) << writer.Error();
+        // While it is written, the file beside is its owner's alone.
         struct stat status;
+        ASSERT_EQ(stat(writer.TemporaryPath().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 077, 0u) << std::oct << (status.st_mode & 07777);
+        ASSERT_TRUE(writer.Commit()) << writer.Error();
         ASSERT_EQ(stat(file.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, c.mode);
         EXPECT_EQ(folder.Read("profile.prf"), "new");
