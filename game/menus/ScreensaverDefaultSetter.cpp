@@ -225,7 +225,6 @@ bool IsPlainPathCharacter(unsigned char c)
     return std::isalnum(c) || std::string("/._-+,:@%=").find(static_cast<char>(c)) != std::string::npos;
 }
 
-// The file a chain of symbolic links ends at (the path itself when it is no link).
 bool ReadFile(const std::string& path, std::string& text)
 {
     std::ifstream file(path, std::ios::binary);

@@ -27,12 +27,6 @@ std::string Place(const FileTextual& file, const std::string& shown)
     return "\"" + shown + "\", line " + std::to_string(std::max(file.line, 1));
 }
 
-// The next word; false, the word empty, when the list has none left.
-bool ReadWord(FileTextual& file, std::string& word)
-{
-    return file.ReadToken(word);
-}
-
 // The next word as a whole number. A word that is not one is said with its
 // line and read as the runtime reads it (its leading digits, or 0); false,
 // the value 0, when the list has no word left.
@@ -64,8 +58,8 @@ bool ReadDecimal(FileTextual& file, const std::string& shown, VantorEngine::Log*
     std::strtod(word.c_str(), &end);
     value = VantorEngine::StringToFloat(word);
     if (end == word.c_str() || *end != '\0')
-        log->Error(Place(file, shown) + ": " + what + " \"" + word + "\" is not a number, " +
-                   std::to_string(value) + " is used");
+        log->Error(Place(file, shown) + ": " + what + " \"" + word + "\" is not a number, " + std::to_string(value) +
+                   " is used");
     return true;
 }
 
@@ -149,9 +143,9 @@ void LevelManager::ReadStage(int32_t stage)
     // has no level to give.
     std::string fieldFile, sharedEnvironment;
     int32_t perLevelEnvironment = 0;
-    bool whole = ReadWord(*file, fieldFile) &&
+    bool whole = file->ReadToken(fieldFile) &&
                  ReadWhole(*file, shown, log, "the per-level environment flag", perLevelEnvironment) &&
-                 (perLevelEnvironment != 0 || ReadWord(*file, sharedEnvironment));
+                 (perLevelEnvironment != 0 || file->ReadToken(sharedEnvironment));
     if (!whole) {
         log->Error(Place(*file, shown) + ": the list ends within its header: stage " + std::to_string(stage + 1) +
                    "'s " + std::to_string(levelCount) + " levels are left out");
@@ -167,8 +161,8 @@ void LevelManager::ReadStage(int32_t stage)
         info.fieldFile = fieldFile;
         info.environmentName = sharedEnvironment;
         const std::string what = "level " + std::to_string(level + 1) + "'s ";
-        whole = (perLevelEnvironment == 0 || ReadWord(*file, info.environmentName)) &&
-                ReadWord(*file, info.plantsFile) && ReadWord(*file, info.lightingFile) &&
+        whole = (perLevelEnvironment == 0 || file->ReadToken(info.environmentName)) &&
+                file->ReadToken(info.plantsFile) && file->ReadToken(info.lightingFile) &&
                 ReadWhole(*file, shown, log, what + "texture pack", info.texturePack) &&
                 ReadWhole(*file, shown, log, what + "rocket threshold", info.rocketThreshold) &&
                 ReadDecimal(*file, shown, log, what + "reference time", info.referenceTime);
