@@ -77,6 +77,11 @@ public:
     static bool CompareNames(const Profile& a, const Profile& b);
     // Writes the list file (after merging the best times stored on disk).
     bool Save();
+    // Saves each profile whose values loading put right and no save has
+    // written since, so that the next start has nothing to say of them. A
+    // profile whose file is gone meanwhile (the other program deleted it) is
+    // not made again.
+    void SavePutRightProfiles();
     void ClearLevelTimes();
     void ClearStageTimes();
 
