@@ -328,6 +328,10 @@ void Game::ShutDown()
         engine->log->Error("The game in play could not be saved" +
                            (error.message.empty() ? std::string() : ": " + error.message));
     }
+    // What was put right in the profiles at start is written back by the
+    // modes that save the settings file at their end, as its values are.
+    if (profileManager && (gameMode == GameModeGame || gameMode == GameModeSaverSettings))
+        profileManager->SavePutRightProfiles();
     if (gameSounds && gameMode == GameModeGame)
         GameTools::GameSoundTable::RemoveAll(gameSounds);
     else if (gameSounds && gameMode == GameModeSaverRun)

@@ -163,12 +163,12 @@ void GUIScreensaverOptionsWindow::Show(bool visible)
         exitMode = Clamped(config->GetInt("ss_exit_mode"), 0, ExitModeCount - 1);
         showCursorBox->checked = config->GetBool("ss_show_cursor");
         showCursorBox->SetFrame(showCursorBox->checked ? 2.0f : 0.0f);
-        musicSlider->SetValue(config->GetFloat("ss_music_volume"));
+        PlaceMusicSlider(config->GetFloat("ss_music_volume"));
         profile = profileManager ? profileManager->activeProfile : nullptr;
         shown.aquariumIndex = aquariumIndex;
         shown.exitMode = exitMode;
         shown.showCursor = showCursorBox->checked ? 1 : 0;
-        shown.saverMusicVolume = musicSlider->value;
+        shown.saverMusicVolume = placedMusicVolume;
     }
     ShowThumbnail();
 }
@@ -183,6 +183,20 @@ void GUIScreensaverOptionsWindow::ShowThumbnail()
     pictureWindow->SetShader(picture);
 }
 
+void GUIScreensaverOptionsWindow::PlaceMusicSlider(float volume)
+{
+    musicSlider->SetValue(volume);
+    placedMusicVolume = volume;
+    placedSliderValue = musicSlider->value;
+}
+
+float GUIScreensaverOptionsWindow::MusicVolume() const
+{
+    // The slider keeps 999 steps: one the user did not move stands for the
+    // exact value the window put there.
+    return musicSlider->value == placedSliderValue ? placedMusicVolume : musicSlider->value;
+}
+
 void GUIScreensaverOptionsWindow::Apply()
 {
     config->SetValue("ss_aquarium_index", std::to_string(aquariumIndex));
@@ -191,9 +205,13 @@ void GUIScreensaverOptionsWindow::Apply()
         aquariumWindow->Reload(false);
     config->SetValue("ss_exit_mode", std::to_string(exitMode));
     config->SetValue("ss_show_cursor", showCursorBox->checked ? "1" : "0");
-    char volume[32];
-    std::snprintf(volume, sizeof volume, "%.6f", musicSlider->value);
-    config->SetValue("ss_music_volume", volume);
+    // A volume as it was read keeps its text.
+    const float musicVolume = MusicVolume();
+    if (musicVolume != shown.saverMusicVolume) {
+        char volume[32];
+        std::snprintf(volume, sizeof volume, "%.6f", static_cast<double>(musicVolume));
+        config->SetValue("ss_music_volume", volume);
+    }
     if (!profile)
         return;
     // Only the fields changed in this window since it was shown are written:
@@ -208,8 +226,8 @@ void GUIScreensaverOptionsWindow::Apply()
         const uint8_t showCursor = showCursorBox->checked ? 1 : 0;
         if (showCursor != shownSettings.showCursor)
             settings.showCursor = showCursor;
-        if (musicSlider->value != shownSettings.saverMusicVolume)
-            settings.saverMusicVolume = musicSlider->value;
+        if (musicVolume != shownSettings.saverMusicVolume)
+            settings.saverMusicVolume = musicVolume;
     };
     setSaverFields(profile->settings);
     // Under the lock both programs take, on the file as it is now.
@@ -256,7 +274,7 @@ void GUIScreensaverOptionsWindow::Update()
         exitMode = config->GetDefaultInt("ss_exit_mode");
         showCursorBox->checked = config->GetDefaultBool("ss_show_cursor");
         showCursorBox->SetFrame(showCursorBox->checked ? 2.0f : 0.0f);
-        musicSlider->SetValue(config->GetDefaultFloat("ss_music_volume"));
+        PlaceMusicSlider(config->GetDefaultFloat("ss_music_volume"));
         ShowThumbnail();
     }
     if (cancelButton->clicked || controls->WasKeyPressed("ESCAPE")) {

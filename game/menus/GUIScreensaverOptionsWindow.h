@@ -82,14 +82,24 @@ public:
     int32_t shownAquariumIndex = 0;
     int32_t aquariumIndex = 0;
     int32_t exitMode = 0;
-    // The four values as the window showed them when it opened.
+    // The four values as the window showed them when it opened (the music
+    // volume as read, not as the slider's steps hold it).
     ProfileSettings shown;
 
 private:
+    // Puts the music slider at the volume, which stays the window's value
+    // until the slider is moved.
+    void PlaceMusicSlider(float volume);
+    // The music volume the window shows: the one placed, or the slider's own
+    // value once it was moved.
+    float MusicVolume() const;
     // Writes the four values to the console variables and the edited profile.
     void Apply();
     void DrawCentred(int32_t font, const std::u16string& text, float centreX, float y);
     void DrawProfileNote();
+
+    float placedMusicVolume = 0.0f;
+    float placedSliderValue = 0.0f;
 };
 
 } // namespace Corvalid

@@ -257,23 +257,27 @@ void Profile::CheckLoadedValues()
     using VantorEngine::ValueCheck;
     const std::string what = "Profile \"" + fileName + "\": ";
     VantorEngine::Log* const log = logMends ? this->log : nullptr;
-    ValueCheck::Float(settings.soundVolume, 0.0f, 1.0f, DefaultSoundVolume, log, what + "sound volume");
-    ValueCheck::Float(settings.musicVolume, 0.0f, 1.0f, DefaultMusicVolume, log, what + "music volume");
-    ValueCheck::Float(settings.batSpeed, 0.0f, 1.0f, DefaultBatSpeed, log, what + "bat speed");
-    ValueCheck::Float(settings.saverMusicVolume, 0.0f, 1.0f, DefaultMusicVolume, log,
-                      what + "screensaver music volume");
-    ValueCheck::Int(settings.aquariumIndex, 0, 4, log, what + "screensaver aquarium");
+    // Every check runs, so that each value put right is said.
+    bool mended = false;
+    const auto note = [&mended](bool changed) { mended = changed || mended; };
+    note(ValueCheck::Float(settings.soundVolume, 0.0f, 1.0f, DefaultSoundVolume, log, what + "sound volume"));
+    note(ValueCheck::Float(settings.musicVolume, 0.0f, 1.0f, DefaultMusicVolume, log, what + "music volume"));
+    note(ValueCheck::Float(settings.batSpeed, 0.0f, 1.0f, DefaultBatSpeed, log, what + "bat speed"));
+    note(ValueCheck::Float(settings.saverMusicVolume, 0.0f, 1.0f, DefaultMusicVolume, log,
+                           what + "screensaver music volume"));
+    note(ValueCheck::Int(settings.aquariumIndex, 0, 4, log, what + "screensaver aquarium"));
     // A rule beyond the five would let no input end the screensaver.
-    ValueCheck::Choice(settings.exitMode, 0, 4, DefaultExitMode, log, what + "screensaver exit rule");
-    ValueCheck::Int(difficulty, 0, 2, log, what + "difficulty");
-    ValueCheck::Float(totalTime, 0.0f, LongestTotalTime, 0.0f, log, what + "total play time");
-    DropUnusableResults(lastResults, "latest");
-    KeepCountersOfUnusableTimes(bestResults);
+    note(ValueCheck::Choice(settings.exitMode, 0, 4, DefaultExitMode, log, what + "screensaver exit rule"));
+    note(ValueCheck::Int(difficulty, 0, 2, log, what + "difficulty"));
+    note(ValueCheck::Float(totalTime, 0.0f, LongestTotalTime, 0.0f, log, what + "total play time"));
+    note(DropUnusableResults(lastResults, "latest"));
+    note(KeepCountersOfUnusableTimes(bestResults));
     if (hasSavedGame != 0) {
-        ValueCheck::Int(savedLives, 1, MostSavedLives, log, what + "saved game's lives");
-        ValueCheck::Int(savedScore, 0, INT32_MAX, log, what + "saved game's score");
-        ValueCheck::Float(savedTime, 0.0f, LongestTotalTime, 0.0f, log, what + "saved game's time");
+        note(ValueCheck::Int(savedLives, 1, MostSavedLives, log, what + "saved game's lives"));
+        note(ValueCheck::Int(savedScore, 0, INT32_MAX, log, what + "saved game's score"));
+        note(ValueCheck::Float(savedTime, 0.0f, LongestTotalTime, 0.0f, log, what + "saved game's time"));
     }
+    valuesPutRight = mended;
 }
 
 std::string Profile::UnusableTimeWarning(const char* which, const LevelResult& result) const
@@ -282,8 +286,9 @@ std::string Profile::UnusableTimeWarning(const char* which, const LevelResult& r
            " has the time " + VantorEngine::FloatToString(result.time, 2) + ", which no level can take";
 }
 
-void Profile::DropUnusableResults(std::vector<LevelResult>& results, const char* which)
+bool Profile::DropUnusableResults(std::vector<LevelResult>& results, const char* which)
 {
+    const size_t before = results.size();
     const auto unusable = [&](const LevelResult& result) {
         if (LevelResult::IsUsableTime(result.time))
             return false;
@@ -292,10 +297,12 @@ void Profile::DropUnusableResults(std::vector<LevelResult>& results, const char*
         return true;
     };
     results.erase(std::remove_if(results.begin(), results.end(), unusable), results.end());
+    return results.size() != before;
 }
 
-void Profile::KeepCountersOfUnusableTimes(std::vector<LevelResult>& results)
+bool Profile::KeepCountersOfUnusableTimes(std::vector<LevelResult>& results)
 {
+    bool kept = false;
     for (LevelResult& result : results) {
         if (LevelResult::IsUsableTime(result.time))
             continue;
@@ -303,7 +310,9 @@ void Profile::KeepCountersOfUnusableTimes(std::vector<LevelResult>& results)
             log->Warning(UnusableTimeWarning("best", result) + "; its counters are kept with the time " +
                          VantorEngine::FloatToString(LevelResult::LongestTime, 2) + ", which any play beats");
         result.time = LevelResult::LongestTime;
+        kept = true;
     }
+    return kept;
 }
 
 bool Profile::Save()
@@ -349,6 +358,7 @@ bool Profile::Save()
     if (!SharedUserFile::Write(log, fileManager, GetFilePath(""), Magic, Version, writeBody, "profile", saveError))
         return false;
     lastStored = CaptureFields();
+    valuesPutRight = false;
     return true;
 }
 

@@ -93,6 +93,9 @@ public:
     uint8_t fishEventPending = 0;
     // Not stored: created during this run.
     uint8_t isNew = 0;
+    // Not stored: loading put values of the file right (and said so), and no
+    // save has written them since.
+    bool valuesPutRight = false;
     std::string UserDataFolder;
     // Why the last save failed; empty after a save that succeeded.
     std::string saveError;
@@ -133,10 +136,10 @@ private:
     // Numbers from the file that are not finite or out of their range take
     // their defaults or are clamped, each logged; latest results whose time
     // no level can take are dropped, best results keep their counters with
-    // the longest time.
+    // the longest time. Any of these sets valuesPutRight.
     void CheckLoadedValues();
-    void DropUnusableResults(std::vector<LevelResult>& results, const char* which);
-    void KeepCountersOfUnusableTimes(std::vector<LevelResult>& results);
+    bool DropUnusableResults(std::vector<LevelResult>& results, const char* which);
+    bool KeepCountersOfUnusableTimes(std::vector<LevelResult>& results);
     std::string UnusableTimeWarning(const char* which, const LevelResult& result) const;
     void ReadResults(VantorEngine::FileBinary& file, std::vector<LevelResult>& results);
     void WriteResults(VantorEngine::FileBinary& file, const std::vector<LevelResult>& results);

@@ -288,6 +288,15 @@ bool ProfileManager::Save()
     return WriteListFile();
 }
 
+void ProfileManager::SavePutRightProfiles()
+{
+    UserDataLock lock(UserDataFolder);
+    for (const auto& profile : profiles) {
+        if (profile->valuesPutRight && fileManager->Exists(profile->GetFilePath("")))
+            profile->Save();
+    }
+}
+
 Profile* ProfileManager::FindByName(const std::u16string& name) const
 {
     const std::u16string wanted = VantorEngine::ToLowerCopy(name);

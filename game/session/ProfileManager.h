@@ -10,8 +10,10 @@
 // the other program stored meanwhile are kept. A list file that cannot be
 // read is never overwritten: it is moved aside under a name that says why
 // (".damaged", ".newer", or ".unreadable" when it could not be opened at
-// all), and when even that fails the list is not written at all. Saves that fail are logged and reported by their result and by
-// saveError; the program goes on.
+// all; a list kept as a link keeps the link, and the file it leads to is
+// moved aside), and when even that fails the list is not written at all.
+// Saves that fail are logged and reported by their result and by saveError;
+// the program goes on.
 #include "game/session/BestLevelTime.h"
 #include "game/session/BestStageTime.h"
 #include "game/session/Profile.h"
@@ -75,6 +77,11 @@ public:
     static bool CompareNames(const Profile& a, const Profile& b);
     // Writes the list file (after merging the best times stored on disk).
     bool Save();
+    // Saves each profile whose values loading put right and no save has
+    // written since, so that the next start has nothing to say of them. A
+    // profile whose file is gone meanwhile (the other program deleted it) is
+    // not made again.
+    void SavePutRightProfiles();
     void ClearLevelTimes();
     void ClearStageTimes();
 

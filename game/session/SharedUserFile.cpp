@@ -17,6 +17,43 @@
 
 namespace Corvalid {
 
+namespace {
+
+// The regular file a chain of symbolic links starting at hostPath leads to,
+// with its folder's real name; empty when hostPath is no link or the chain
+// ends in anything but a regular file (a folder, a pipe, nothing, a ring).
+std::string LinkedFile(const std::string& hostPath)
+{
+    namespace fs = std::filesystem;
+    // As many links in a row as the system itself follows.
+    constexpr int MostLinks = 40;
+    fs::path current = hostPath;
+    for (int links = 0; links <= MostLinks; ++links) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(current, error);
+        if (error)
+            return std::string();
+        if (status.type() == fs::file_type::regular) {
+            if (links == 0)
+                return std::string();
+            // The folder's real name: a relative link's text may climb out
+            // of a folder that is itself reached through a link.
+            const fs::path folder = fs::canonical(current.parent_path(), error);
+            return (error ? current : folder / current.filename()).string();
+        }
+        if (status.type() != fs::file_type::symlink)
+            return std::string();
+        const fs::path text = fs::read_symlink(current, error);
+        if (error)
+            return std::string();
+        // Relative link texts count from the link's own folder.
+        current = text.is_absolute() ? text : current.parent_path() / text;
+    }
+    return std::string();
+}
+
+} // namespace
+
 SharedUserFile::ReadResult SharedUserFile::Read(VantorEngine::Log* log, VantorEngine::FileManager* fileManager,
                                                 const std::string& path, const char* magic, int32_t version,
                                                 const std::function<void(VantorEngine::FileBinary&)>& readBody,
@@ -86,27 +123,38 @@ bool SharedUserFile::KeepAside(VantorEngine::Log* log, VantorEngine::FileManager
 {
     namespace fs = std::filesystem;
     const std::string host = HostPath(*fileManager, path);
+    // A link stays: the file it leads to is what was not read, and the fresh
+    // file is written through the link. A link that leads to no file (a
+    // folder, a device, a ring) is moved aside itself: what it leads to may
+    // not be ours, and stays untouched.
+    const std::string linkedFile = LinkedFile(host);
+    const std::string moved = linkedFile.empty() ? host : linkedFile;
     // Earlier copies kept aside stay: the first free name is taken.
+    const auto taken = [](const std::string& name) {
+        std::error_code error;
+        return fs::symlink_status(name, error).type() != fs::file_type::not_found;
+    };
     std::string suffix = "." + problem.kind;
-    std::error_code error;
-    for (int number = 2; fs::exists(host + suffix, error) && number < 1000; ++number)
+    for (int number = 2; taken(moved + suffix) && number < 1000; ++number)
         suffix = "." + problem.kind + "." + std::to_string(number);
-    bool moved = false;
-    if (!fs::exists(host + suffix, error)) {
-        fs::rename(host, host + suffix, error);
-        moved = !error;
+    bool done = false;
+    if (!taken(moved + suffix)) {
+        std::error_code error;
+        fs::rename(moved, moved + suffix, error);
+        done = !error;
     }
+    const std::string keptAs = (linkedFile.empty() ? std::string() : "the file it leads to, \"" + moved + "\", is ") +
+                               "kept as \"" + moved + suffix + "\", " + fresh;
     if (problem.kind == "unreadable") {
         const std::string said = what + " \"" + host + "\" is not readable (" + problem.reason + ")";
-        if (moved)
-            log->SaveError(host, said + "; kept as \"" + host + suffix + "\", " + fresh);
+        if (done)
+            log->SaveError(host, said + "; " + keptAs);
         else
             log->SaveError(host, said + " nor could it be moved aside; it is kept as it is and " + unsaved);
-        return moved;
+        return done;
     }
-    if (moved) {
-        log->Warning(what + " \"" + host + "\" could not be read (" + problem.kind + "); kept as \"" + host + suffix +
-                     "\", " + fresh);
+    if (done) {
+        log->Warning(what + " \"" + host + "\" could not be read (" + problem.kind + "); " + keptAs);
         return true;
     }
     log->Error(what + " \"" + host + "\" could not be read (" + problem.kind +

@@ -47,10 +47,15 @@ public:
 
     // Renames a file that was not read to "<name>.<kind>" (then ".2", ".3"
     // ...), with a warning naming `what` ("Profile list") and `fresh` ("a new
-    // list is written"). False, with an error line, when it could not be
-    // moved: the caller must then leave the file alone. A file that could not
-    // be opened is said once on standard error as well, with the system's
-    // reason and the name it is kept under, since nothing in it is damaged.
+    // list is written"). A folder, pipe or device in the file's place is
+    // renamed the same way. When `path` is a symbolic link (or a chain of
+    // them) to a file, that file is renamed in its own folder and the link
+    // stays, so that the fresh file is written where it leads; a link to
+    // anything else is renamed itself, leaving what it leads to untouched.
+    // False, with an error line, when it could not be moved: the caller must
+    // then leave the file alone. A file that could not be opened is said once
+    // on standard error as well, with the system's reason and the name it is
+    // kept under, since nothing in it is damaged.
     static bool KeepAside(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
                           const Problem& problem, const std::string& what, const std::string& fresh,
                           const std::string& unsaved);

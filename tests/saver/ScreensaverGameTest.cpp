@@ -695,6 +695,72 @@ TEST_F(ScreensaverGameTest, RunModeSavesNoSettingsAndTheSettingsModeDoes)
     }
 }
 
+// Done writes the music volume as it was read while the slider was not
+// moved (its 999 steps would make 0.225 into 0.225325), the default as it is
+// after Defaults, and the slider's value once it was moved: in the settings
+// file, and in the active profile.
+TEST_F(ScreensaverGameTest, DoneWritesTheMusicVolumeTheSliderShows)
+{
+    const std::string settings = temp.File(std::string("data/") + GameTools::MakerName + "/Saltmere/Saltmere.ini");
+    const auto written = [&] {
+        std::ifstream file(settings);
+        for (std::string line; std::getline(file, line);)
+            if (line.rfind("ss_music_volume ", 0) == 0)
+                return line.substr(16, line.find_last_not_of("\r") - 15);
+        return std::string();
+    };
+    enum Step { Nothing, Defaults, Moved };
+    const struct {
+        const char* what;
+        const char* read;
+        Step step;
+        const char* written;
+        float inProfile;
+    } cases[] = {
+        {"not moved", "0.225", Nothing, "0.225", 0.225f},
+        {"not moved, more digits", "0.7071", Nothing, "0.7071", 0.7071f},
+        {"defaults", "0.9", Defaults, "0.225000", 0.225f},
+        {"moved", "0.225", Moved, nullptr, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(settings) << "v_fullscreen 0\r\nv_mode 640x480x32\r\nr_graphics_auto_detected 1\r\n"
+                                << "ss_music_volume " << c.read << "\r\n";
+        std::string expected = c.written ? c.written : "";
+        {
+            ScreensaverGame game(GameModeSaverSettings, 0);
+            Profile* active = game.profileManager->SelectOrCreate(u"Marina");
+            ASSERT_NE(active, nullptr);
+            game.profileManager->activeProfile = active;
+            active->settings.saverMusicVolume = game.engine->config->GetFloat("ss_music_volume");
+            ASSERT_TRUE(active->Save());
+            GUIScreensaverOptionsWindow& options = *game.optionsWindow;
+            options.Show(true);
+            Pump(game, 2);
+            if (c.step == Defaults) {
+                options.defaultsButton->clicked = true;
+                EXPECT_FALSE(Pump(game, 1));
+            }
+            float inProfile = c.inProfile;
+            if (c.step == Moved) {
+                // Where a drag to the middle of the track leaves it.
+                options.musicSlider->SetValue(0.5f);
+                inProfile = options.musicSlider->value;
+                char text[32];
+                std::snprintf(text, sizeof text, "%.6f", static_cast<double>(inProfile));
+                expected = text;
+                ASSERT_NE(expected, "0.225");
+            }
+            options.doneButton->clicked = true;
+            EXPECT_TRUE(Pump(game, 1));
+            Profile saved(active->log, active->fileManager, active->fileName, active->UserDataFolder);
+            EXPECT_FLOAT_EQ(saved.settings.saverMusicVolume, inProfile);
+            game.ShutDown();
+        }
+        EXPECT_EQ(written(), expected);
+    }
+}
+
 // The settings window as a user's mouse works it: the X server's own pointer
 // moves to where each control is drawn on the screen and presses there.
 class ScreensaverSettingsPointerTest : public ScreensaverGameTest {

@@ -38,6 +38,8 @@
 #include "tests/support/TempFolder.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/dataset/SceneryData.h"
+#include "tools/contentkit/writers/ProfileListWriter.h"
+#include "tools/contentkit/writers/ProfileWriter.h"
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/capture/FrameReadBack.h"
@@ -670,6 +672,65 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     const std::vector<std::string> second = warnings();
     EXPECT_TRUE(second.empty()) << second.front();
     EXPECT_EQ(home.Read(settings), mended);
+}
+
+// Profiles holding values the program cannot use (the active one a
+// screensaver exit rule beyond the five, another a tank beyond the four): the
+// first start says each once and saves what it used at its end, so the second
+// start has nothing to say and leaves the files as they are. Each run is asked
+// to close once it has made the high-score table, which follows the profiles.
+TEST(GameProgram, ProfilesPutRightAtTheFirstStartAreSavedAndTheSecondSaysNothing)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    const std::string users = "data/Brindlecraft/Saltmere/usersdata/";
+    ContentKit::ProfileRecord ann;
+    ann.name = u"Ann";
+    ann.fullscreen = 0;
+    ann.exitMode = 7;
+    ContentKit::ProfileRecord bob;
+    bob.name = u"Bob";
+    bob.fullscreen = 0;
+    bob.aquariumIndex = 9;
+    ContentKit::ProfileListRecord list;
+    list.activeName = u"Ann";
+    home.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
+    home.Write(users + "profiles.pmf", ContentKit::WriteProfileList(list));
+    home.Write(users + "profiles/ann_12345678.prf", ContentKit::WriteProfile(ann));
+    home.Write(users + "profiles/bob_12345678.prf", ContentKit::WriteProfile(bob));
+    const std::string log = home.File("data/Brindlecraft/Saltmere/Saltmere.html");
+    const std::string scores = home.File(users + "highscores.hsf");
+    home.Write("run.sh", "rm -f '" + log + "' '" + scores + "'; cd '" + home.Path() + "' && HOME='" + home.Path() +
+                             "' XDG_DATA_HOME='" + home.File("data") + "' XDG_CONFIG_HOME='" + home.File("config") +
+                             "' SDL_AUDIODRIVER=dummy '" + program + "' >'" + home.File("output.txt") +
+                             "' 2>&1 & p=$!; i=0; while [ ! -f '" + scores +
+                             "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; kill -TERM $p; wait $p; "
+                             "echo $? > '" +
+                             home.File("rc.txt") + "'\n");
+    const char* const mends[] = {"ann_12345678.prf\": screensaver exit rule",
+                                 "bob_12345678.prf\": screensaver aquarium"};
+
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "output.txt");
+    ASSERT_TRUE(std::filesystem::exists(scores)) << Explain(home, "output.txt");
+    const std::string first = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+    for (const std::string said : mends) {
+        EXPECT_NE(first.find(said), std::string::npos) << said << " was not put right";
+        EXPECT_EQ(first.find(said), first.rfind(said)) << said << " said more than once";
+    }
+    ann.exitMode = 2;
+    bob.aquariumIndex = 4;
+    EXPECT_EQ(home.Read(users + "profiles/ann_12345678.prf"), ContentKit::WriteProfile(ann));
+    EXPECT_EQ(home.Read(users + "profiles/bob_12345678.prf"), ContentKit::WriteProfile(bob));
+
+    ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "output.txt");
+    ASSERT_TRUE(std::filesystem::exists(scores)) << Explain(home, "output.txt");
+    const std::string second = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
+    EXPECT_EQ(second.find("Profile \""), std::string::npos) << second;
+    EXPECT_EQ(home.Read(users + "profiles/ann_12345678.prf"), ContentKit::WriteProfile(ann));
+    EXPECT_EQ(home.Read(users + "profiles/bob_12345678.prf"), ContentKit::WriteProfile(bob));
 }
 
 // The game installed with one file of its data removed, emptied or broken

@@ -165,6 +165,44 @@ TEST_F(ProfileManagerTest, AnUnreadableListIsKeptAsideUnderANameThatSaysWhy)
     }
 }
 
+// A list kept as a link (into a synced folder, say), found damaged or from a
+// newer program: the file the link leads to is kept aside in its own folder,
+// under the first free name (a link there that leads nowhere counts as
+// taken), and the link stays, leading to the fresh list.
+TEST_F(ProfileManagerTest, AListKeptAsALinkStaysALinkAndTheFileItLeadsToIsKeptAside)
+{
+    ContentKit::ProfileListRecord newer;
+    newer.version = 107;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* asideName;
+    } cases[] = {
+        {"damaged", "garbage that is no profile list", "list.pmf.damaged.2"},
+        {"newer version", ContentKit::WriteProfileList(newer), "list.pmf.newer"},
+    };
+    WriteProfile("al.prf", u"Al");
+    fs::create_directories(temp.Path() + "/synced");
+    const std::string synced = fs::canonical(temp.Path() + "/synced").string();
+    fs::create_symlink(synced + "/nowhere", synced + "/list.pmf.damaged");
+    fs::create_directories(UsersDataHost());
+    fs::create_symlink("../../../../synced/list.pmf", ListHost());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(synced + "/list.pmf", c.bytes);
+        auto manager = Open();
+        EXPECT_EQ(ReadBytes(synced + "/" + c.asideName), c.bytes);
+        EXPECT_TRUE(Logged(LogMessageType::Warning, "\"" + synced + "/" + c.asideName + "\""));
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(ListHost())));
+        EXPECT_EQ(fs::read_symlink(ListHost()), "../../../../synced/list.pmf");
+        EXPECT_EQ(StoredActiveName(), u"Al");
+        EXPECT_EQ(ReadBytes(synced + "/list.pmf"), ReadBytes(ListHost()));
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(synced + "/list.pmf.damaged")));
+    for (const char* kind : {"damaged", "newer"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(UsersDataHost("profiles.pmf." + std::string(kind)))));
+}
+
 TEST_F(ProfileManagerTest, AListThatCannotBeMovedAsideIsNeverOverwritten)
 {
     ContentKit::ProfileListRecord newer;
