@@ -597,6 +597,18 @@ ExecuteResult Config::ApplyFileLine(const std::string& line)
     readingFile = true;
     const ExecuteResult result = ExecuteLine(line);
     readingFile = false;
+    // A name with nothing after it keeps the value it has (its default), and
+    // is said and written back as an unusable value is. A read-only variable
+    // that is not saved takes nothing from the file anyway.
+    if (result.code == ExecuteResult::NoValue) {
+        const ConfigVariable* variable = FindAttached(result.name);
+        if (variable && variable->storage && (!variable->readOnly || variable->saved)) {
+            if (log)
+                log->Warning("Console variable \"" + result.name + "\" has no value, " + GetValueString(result.name) +
+                             " is used");
+            correctedValues.insert(result.name);
+        }
+    }
     return result;
 }
 

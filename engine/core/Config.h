@@ -81,7 +81,8 @@ public:
 
     // Reads the settings file; the last line of a name counts, earlier ones
     // are passed over. Lines of names not registered yet wait for their
-    // registration, where their value is checked as any other. A missing file leaves every default. A saved
+    // registration, where their value is checked as any other. A name with no
+    // value keeps its default, said and written back. A missing file leaves every default. A saved
     // variable that is read-only takes its value from the file too: only
     // console lines may not set it. A file that is there but cannot be read
     // (no permission, a folder in its place, a read error, larger than
@@ -163,7 +164,7 @@ private:
     // it is missing or readable.
     std::string UnreadableReason() const;
     // A line of the settings file: a saved variable takes it even when
-    // read-only.
+    // read-only; a name without a value is said and marked to be written back.
     ExecuteResult ApplyFileLine(const std::string& line);
     void RememberValue(const std::string& name);
     // The file's lines by lower-case name (the last of a name), each as

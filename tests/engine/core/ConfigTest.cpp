@@ -717,7 +717,8 @@ TEST_F(ConfigTest, WordsInNumberSettingsAreSaidOnceAndWrittenBackAsTheValueUsed)
 // use within the range, and that value is written back, so the next start
 // says nothing. An exit rule beyond the five takes the default rule, not the
 // nearer end; a bool takes 0 or 1; a video mode is width x height x depth.
-// Of a name given twice the last line counts, whether the variable is registered before the file is read or
+// A name with no value keeps its default. Of a name given twice the last
+// line counts, whether the variable is registered before the file is read or
 // after. Values the program writes itself are read without a word and kept.
 TEST_F(ConfigTest, ABadSettingIsSaidInOneLineNamingTheValueInUseWithinItsRange)
 {
@@ -767,6 +768,10 @@ TEST_F(ConfigTest, ABadSettingIsSaidInOneLineNamingTheValueInUseWithinItsRange)
          "v_mode 1024x768x32"},
         {"v_mode 800X600x16", "", "v_mode 800X600x16"},
         {"v_mode Desktop", "", "v_mode Desktop"},
+        // A name with nothing after it keeps its default.
+        {"r_shadows", "\"r_shadows\" has no value, 1 is used", "r_shadows 1"},
+        {"v_gamma \\\\ to be tried", "\"v_gamma\" has no value, 1.000000 is used", "v_gamma 1.000000"},
+        {"ss_exit_mode 3\r\nSS_Exit_Mode", "\"ss_exit_mode\" has no value, 2 is used", "ss_exit_mode 2"},
         // A name given twice: the last line counts and is checked, for a
         // variable registered before the file is read as for one after.
         {"ss_exit_mode 1\r\nss_exit_mode 9", "\"ss_exit_mode\" 9 is out of range, 2 is used", "ss_exit_mode 2"},
