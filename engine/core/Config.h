@@ -82,12 +82,12 @@ public:
     // Reads the settings file; the last line of a name counts, earlier ones
     // are passed over. Lines of names not registered yet wait for their
     // registration, where their value is checked as any other. A name with no
-    // value keeps its default, said and written back. A missing file leaves every default. A saved
-    // variable that is read-only takes its value from the file too: only
-    // console lines may not set it. A file that is there but cannot be read
-    // (no permission, a folder in its place, a read error, larger than
-    // MaxFileSize) leaves every default too, is said once, and is not written
-    // over in this run.
+    // value keeps its default, said and written back. A missing file leaves
+    // every default. A saved variable that is read-only takes its value from
+    // the file too: only console lines may not set it. A file that is there
+    // but cannot be read (no permission, a folder in its place, a read error,
+    // larger than MaxFileSize) leaves every default too, is said once, and is
+    // not written over in this run.
     void Load();
     // Writes the saved variables in name order. Another program may have
     // written the file since this one read it: the file is read again (under
