@@ -19,6 +19,8 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace VantorEngine {
 
@@ -50,6 +52,35 @@ std::string DropSpacePairs(const std::string& text)
             result += ' ';
     }
     return result;
+}
+
+// A console line as it is read: trimmed, past its leading backslashes, with
+// its runs of spaces thinned. The name starts after any further blanks and
+// backslashes and ends at the next blank or backslash, where the value starts.
+struct ParsedLine {
+    std::string text;
+    std::string name; // in lower case; empty when the line names nothing
+    size_t valueStart = 0;
+};
+
+ParsedLine ParseLine(const std::string& line)
+{
+    ParsedLine parsed;
+    parsed.text = line;
+    TrimLeft(parsed.text);
+    TrimRight(parsed.text);
+    TrimLeadingBackslashes(parsed.text);
+    parsed.text = DropSpacePairs(parsed.text);
+    const std::string& text = parsed.text;
+    size_t at = 0;
+    while (at < text.size() && (IsBlank(text[at]) || text[at] == '\\'))
+        ++at;
+    const size_t nameStart = at;
+    while (at < text.size() && !IsBlank(text[at]) && text[at] != '\\')
+        ++at;
+    parsed.name = ToLowerCopy(text.substr(nameStart, at - nameStart));
+    parsed.valueStart = at;
+    return parsed;
 }
 
 // A decimal number as atoi reads it, but one beyond the 32-bit range is
@@ -274,27 +305,16 @@ void Config::Unregister(const std::string& name)
 
 ExecuteResult Config::ExecuteLine(const std::string& line)
 {
-    std::string text = line;
-    TrimLeft(text);
-    TrimRight(text);
-    TrimLeadingBackslashes(text);
-    text = DropSpacePairs(text);
+    const ParsedLine parsed = ParseLine(line);
+    const std::string& text = parsed.text;
 
     ExecuteResult result;
     if (text.empty()) {
         result.code = ExecuteResult::Empty;
         return result;
     }
-
-    // The name: leading blanks and backslashes are passed over, and the next
-    // blank or backslash after it ends it. The value starts where it ended.
-    size_t at = 0;
-    while (at < text.size() && (IsBlank(text[at]) || text[at] == '\\'))
-        ++at;
-    const size_t nameStart = at;
-    while (at < text.size() && !IsBlank(text[at]) && text[at] != '\\')
-        ++at;
-    result.name = ToLowerCopy(text.substr(nameStart, at - nameStart));
+    result.name = parsed.name;
+    const size_t at = parsed.valueStart;
 
     ConfigVariable* variable = FindAttached(result.name);
     if (!variable) {
@@ -526,6 +546,10 @@ void Config::Load()
                            ": it is not read and the defaults stand; it is not written over");
         file.reset();
     }
+    // The last line of a name counts, whether the name is registered now or
+    // later; the earlier ones are passed over unread, as a save drops them.
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::map<std::string, size_t> lastOfName;
     std::string line;
     int32_t longLines = 0;
     while (file && file->ReadLine(line, true, false)) {
@@ -533,13 +557,18 @@ void Config::Load()
             ++longLines;
             continue;
         }
-        readingFile = true;
-        const ExecuteResult result = ExecuteLine(line);
-        readingFile = false;
-        if (result.code == ExecuteResult::Unknown)
-            pendingLines.emplace(result.name, line);
+        std::string name = ParseLine(line).name;
+        if (name.empty())
+            continue;
+        lastOfName[name] = lines.size();
+        lines.emplace_back(std::move(name), line);
     }
     file.reset();
+    for (size_t at = 0; at < lines.size(); ++at) {
+        const auto& [name, text] = lines[at];
+        if (lastOfName[name] == at && ApplyFileLine(text).code == ExecuteResult::Unknown)
+            pendingLines[name] = text;
+    }
     if (longLines > 0)
         log->Error("Settings file \"" + ShownPath() + "\": " + std::to_string(longLines) + " line(s) longer than " +
                    std::to_string(MaxLineLength) + " characters not read");
@@ -563,11 +592,24 @@ std::string Config::ShownPath() const
     return fileManager->HostPath(iniPath);
 }
 
-void Config::ApplyFileLine(const std::string& line)
+ExecuteResult Config::ApplyFileLine(const std::string& line)
 {
     readingFile = true;
-    ExecuteLine(line);
+    const ExecuteResult result = ExecuteLine(line);
     readingFile = false;
+    // A name with nothing after it keeps the value it has (its default), and
+    // is said and written back as an unusable value is. A read-only variable
+    // that is not saved takes nothing from the file anyway.
+    if (result.code == ExecuteResult::NoValue) {
+        const ConfigVariable* variable = FindAttached(result.name);
+        if (variable && variable->storage && (!variable->readOnly || variable->saved)) {
+            if (log)
+                log->Warning("Console variable \"" + result.name + "\" has no value, " + GetValueString(result.name) +
+                             " is used");
+            correctedValues.insert(result.name);
+        }
+    }
+    return result;
 }
 
 bool Config::IsSavedVariable(const ConfigVariable& variable) const
@@ -608,15 +650,18 @@ std::map<std::string, std::string> Config::ReadFileLines(std::string& unreadable
     while (file->ReadLine(line, true, false)) {
         if (line.size() > MaxLineLength)
             continue;
+        // Keyed by the name Load reads from the line, so that the line kept
+        // for a name is the one whose value is in use.
+        const std::string name = ParseLine(line).name;
+        if (name.empty())
+            continue;
+        // Kept as written from its name on.
         std::string text = line;
-        TrimLeft(text);
         TrimRight(text);
-        TrimLeadingBackslashes(text);
-        size_t end = 0;
-        while (end < text.size() && !IsBlank(text[end]) && text[end] != '\\')
-            ++end;
-        if (end > 0)
-            lines[ToLowerCopy(text.substr(0, end))] = text;
+        size_t start = 0;
+        while (start < text.size() && (IsBlank(text[start]) || text[start] == '\\'))
+            ++start;
+        lines[name] = text.substr(start);
     }
     return lines;
 }

@@ -79,13 +79,15 @@ public:
     // Once per frame: handles "reset_config".
     void Update();
 
-    // Reads the settings file; lines of names not registered yet wait for
-    // their registration. A missing file leaves every default. A saved
-    // variable that is read-only takes its value from the file too: only
-    // console lines may not set it. A file that is there but cannot be read
-    // (no permission, a folder in its place, a read error, larger than
-    // MaxFileSize) leaves every default too, is said once, and is not written
-    // over in this run.
+    // Reads the settings file; the last line of a name counts, earlier ones
+    // are passed over. Lines of names not registered yet wait for their
+    // registration, where their value is checked as any other. A name with no
+    // value keeps its default, said and written back. A missing file leaves
+    // every default. A saved variable that is read-only takes its value from
+    // the file too: only console lines may not set it. A file that is there
+    // but cannot be read (no permission, a folder in its place, a read error,
+    // larger than MaxFileSize) leaves every default too, is said once, and is
+    // not written over in this run.
     void Load();
     // Writes the saved variables in name order. Another program may have
     // written the file since this one read it: the file is read again (under
@@ -161,8 +163,9 @@ private:
     // Why the settings file that stands at iniPath cannot be read; empty when
     // it is missing or readable.
     std::string UnreadableReason() const;
-    // A line of the settings file: a saved variable takes it even when read-only.
-    void ApplyFileLine(const std::string& line);
+    // A line of the settings file: a saved variable takes it even when
+    // read-only; a name without a value is said and marked to be written back.
+    ExecuteResult ApplyFileLine(const std::string& line);
     void RememberValue(const std::string& name);
     // The file's lines by lower-case name (the last of a name), each as
     // written. A file that is there but cannot be read gives no lines and

@@ -414,7 +414,8 @@ TEST_F(ConfigTest, LoadingStartsFromDefaultsAndHonoursTheForcedDefaults)
     EXPECT_TRUE(config->engineVariables.v_vsync);
     EXPECT_TRUE(config->engineVariables.v_fullscreen);
     EXPECT_EQ(config->engineVariables.v_mode, "1024x768x32");
-    EXPECT_EQ(config->pendingLines.at("g_a"), "g_a 1");
+    // The last line of a name counts, as for a registered one.
+    EXPECT_EQ(config->pendingLines.at("g_a"), "g_a 2");
 
     auto unforced = MakeConfig();
     unforced->Load();
@@ -716,7 +717,9 @@ TEST_F(ConfigTest, WordsInNumberSettingsAreSaidOnceAndWrittenBackAsTheValueUsed)
 // use within the range, and that value is written back, so the next start
 // says nothing. An exit rule beyond the five takes the default rule, not the
 // nearer end; a bool takes 0 or 1; a video mode is width x height x depth.
-// Values the program writes itself are read without a word and kept.
+// A name with no value keeps its default. Of a name given twice the last
+// line counts, whether the variable is registered before the file is read or
+// after. Values the program writes itself are read without a word and kept.
 TEST_F(ConfigTest, ABadSettingIsSaidInOneLineNamingTheValueInUseWithinItsRange)
 {
     struct Case {
@@ -765,6 +768,18 @@ TEST_F(ConfigTest, ABadSettingIsSaidInOneLineNamingTheValueInUseWithinItsRange)
          "v_mode 1024x768x32"},
         {"v_mode 800X600x16", "", "v_mode 800X600x16"},
         {"v_mode Desktop", "", "v_mode Desktop"},
+        // A name with nothing after it keeps its default.
+        {"r_shadows", "\"r_shadows\" has no value, 1 is used", "r_shadows 1"},
+        {"v_gamma \\\\ to be tried", "\"v_gamma\" has no value, 1.000000 is used", "v_gamma 1.000000"},
+        {"ss_exit_mode 3\r\nSS_Exit_Mode", "\"ss_exit_mode\" has no value, 2 is used", "ss_exit_mode 2"},
+        // A name given twice: the last line counts and is checked, for a
+        // variable registered before the file is read as for one after.
+        {"ss_exit_mode 1\r\nss_exit_mode 9", "\"ss_exit_mode\" 9 is out of range, 2 is used", "ss_exit_mode 2"},
+        {"ss_exit_mode 9\r\nss_exit_mode 1", "", "ss_exit_mode 1"},
+        {"ss_exit_mode 1\r\nss_exit_mode 3", "", "ss_exit_mode 3"},
+        {"v_vsync 0\r\nv_vsync 2", "\"v_vsync\" 2 is not 0 or 1, 1 is used", "v_vsync 1"},
+        {"v_vsync 2\r\nv_vsync 0", "", "v_vsync 0"},
+        {"v_gamma 0.5\r\n\\ v_gamma 0.750000", "", "v_gamma 0.750000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 40));
@@ -792,9 +807,14 @@ TEST_F(ConfigTest, ABadSettingIsSaidInOneLineNamingTheValueInUseWithinItsRange)
             } else {
                 EXPECT_EQ(LogText(), "");
             }
+            // What is written back is the value in use, in the one line of its name.
+            const std::string name = c.saved.substr(0, c.saved.find(' '));
+            EXPECT_EQ(name + " " + config->GetValueString(name), c.saved);
             config->Save();
             const std::string file = temp.Read("user/Saltmere.ini");
             EXPECT_NE(file.find(c.saved + "\r\n"), std::string::npos) << file;
+            const std::string lines = "\n" + file;
+            EXPECT_EQ(lines.find("\n" + name + " "), lines.rfind("\n" + name + " ")) << file;
             if (run == 1) {
                 EXPECT_EQ(file, saved) << "the second start changed nothing";
             }

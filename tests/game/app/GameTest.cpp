@@ -622,19 +622,21 @@ TEST(GameProgram, StartsLoadsWritesItsLogAndEndsWithZeroWhenClosed)
 // beyond 32 bits, a word, a decimal too small to tell from 0, a number with
 // letters after it beyond its range, a screensaver exit rule beyond the five,
 // bools other than 0 and 1, a video mode the display does not have: 24 bits
-// are listed as 32), behind a byte-order mark: the first start says so, in one
-// warning for each, and writes back the values it used, so the second start
-// has nothing to say.
+// are listed as 32, a name with no value), behind a byte-order mark: the first
+// start says so, in one warning for each, and writes back the values it used,
+// so the second start has nothing to say. Of an exit rule given twice the last
+// line counts, though the game registers it after reading the file.
 TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysNothing)
 {
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
     TestSupport::TempFolder home;
     const std::string settings = "data/Brindlecraft/Saltmere/Saltmere.ini";
-    home.Write(settings, "\xEF\xBB\xBFs_volume 1e309\r\nv_fullscreen 0\r\nss_exit_mode 5\r\n"
+    home.Write(settings, "\xEF\xBB\xBFs_volume 1e309\r\nv_fullscreen 0\r\nss_exit_mode 1\r\n"
                          "sc_take_screenshot_format -99999999999\r\nc_bat_speed 1e309\r\n"
                          "g_music_volume loud\r\ng_sound_volume 1e-400\r\nss_aquarium_index 7abc\r\n"
-                         "r_shadows 5abc\r\nv_vsync nan\r\nss_show_cursor 0x10\r\nv_mode 800x600x24\r\n");
+                         "r_shadows 5abc\r\nv_vsync nan\r\nss_show_cursor 0x10\r\nv_mode 800x600x24\r\n"
+                         "ss_exit_mode 9\r\nr_particles\r\n");
     WriteRunScript(home, program);
     // The settings warnings of one run.
     const auto warnings = [&] {
@@ -652,19 +654,23 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
     const std::string firstLog = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
     for (const char* name :
          {"s_volume", "ss_exit_mode", "sc_take_screenshot_format", "c_bat_speed", "g_music_volume", "g_sound_volume",
-          "ss_aquarium_index", "r_shadows", "v_vsync", "ss_show_cursor", "v_mode"}) {
+          "ss_aquarium_index", "r_shadows", "v_vsync", "ss_show_cursor", "v_mode", "r_particles"}) {
         const std::string said = "Console variable \"" + std::string(name) + "\" ";
         const size_t at = firstLog.find(said);
         EXPECT_NE(at, std::string::npos) << name << " was not put right";
         EXPECT_EQ(at, firstLog.rfind(said)) << name << " said more than once";
     }
+    for (const char* said : {"Console variable \"ss_exit_mode\" 9 is out of range, 2 is used",
+                             "Console variable \"r_particles\" has no value, 1 is used"})
+        EXPECT_NE(firstLog.find(said), std::string::npos) << said;
     const std::string mended = home.Read(settings);
     for (const char* line :
          {"s_volume 1.000000\r\n", "ss_exit_mode 2\r\n", "sc_take_screenshot_format 0\r\n", "c_bat_speed 0.400000\r\n",
           "g_music_volume 0.000000\r\n", "g_sound_volume 0.000000\r\n", "ss_aquarium_index 4\r\n", "r_shadows 1\r\n",
-          "v_vsync 0\r\n", "ss_show_cursor 0\r\n", "v_mode 800x600x32\r\n"})
+          "v_vsync 0\r\n", "ss_show_cursor 0\r\n", "v_mode 800x600x32\r\n", "r_particles 1\r\n"})
         EXPECT_NE(mended.find(line), std::string::npos) << line << " in\n" << mended;
-    for (const char* gone : {"e309", "e-400", "loud", "7abc", "99999999999", "5abc", "nan", "0x10", "x24"})
+    for (const char* gone : {"e309", "e-400", "loud", "7abc", "99999999999", "5abc", "nan", "0x10", "x24",
+                             "ss_exit_mode 9", "r_particles\r\n"})
         EXPECT_EQ(mended.find(gone), std::string::npos) << gone << " in\n" << mended;
 
     ASSERT_EQ(std::system(("sh '" + home.File("run.sh") + "'").c_str()), 0);
