@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,8 +12,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -319,7 +318,7 @@ ChildSave SaveInChild(const std::string& target, const std::string& bytes, bool 
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        alarm(20);
+        alarm(10);
         std::string reason = "could not become nobody";
         bool saved = false;
         if (!asNobody || (setgid(65534) == 0 && setuid(65534) == 0))
@@ -345,12 +344,13 @@ ChildSave SaveInChild(const std::string& target, const std::string& bytes, bool 
 // target gets exactly the new bytes with its own mode, what a link there
 // leads to and another's open file keep theirs, a pipe never blocks the
 // save, and nothing stays beside. A folder there is left, the save refused
-// and said, the target whole. Files of another owner need root to be made;
-// the save then runs as "nobody", who owns the folder.
+// and said, the target whole; so is another's file the folder keeps (a
+// shared sticky folder), with the system's reason. Files of another owner
+// need root to be made; the save then runs as "nobody", who owns the folder.
 TEST(SafeFileWriterTest, WhatStandsBesideTheSavedFileIsRemovedNeverWrittenThrough)
 {
     const bool root = geteuid() == 0;
-    enum class Beside { LinkHere, LinkElsewhere, Pipe, Folder, OthersOpenFile, StaleRootFile };
+    enum class Beside { LinkHere, LinkElsewhere, Pipe, Folder, OthersOpenFile, StaleRootFile, OthersInStickyFolder };
     struct Case {
         const char* what;
         Beside beside;
@@ -363,6 +363,7 @@ TEST(SafeFileWriterTest, WhatStandsBesideTheSavedFileIsRemovedNeverWrittenThroug
         {"a folder", Beside::Folder, false},
         {"another owner's file of mode 666, held open", Beside::OthersOpenFile, true},
         {"a stale file of root's, mode 600", Beside::StaleRootFile, true},
+        {"another owner's file in a shared folder that keeps it", Beside::OthersInStickyFolder, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,7 +381,7 @@ TEST(SafeFileWriterTest, WhatStandsBesideTheSavedFileIsRemovedNeverWrittenThroug
         ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
         ASSERT_EQ(chmod(elsewhere.c_str(), 0600), 0);
         if (root) {
-            for (const std::string& path : {folder.File("user"), target, secret})
+            for (const std::string& path : {folder.File("user"), target, secret, elsewhere})
                 ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
         }
         int held = -1;
@@ -393,6 +394,7 @@ TEST(SafeFileWriterTest, WhatStandsBesideTheSavedFileIsRemovedNeverWrittenThroug
             break;
         case Beside::Pipe:
             ASSERT_EQ(mkfifo(beside.c_str(), 0666), 0);
+            ASSERT_EQ(chmod(beside.c_str(), 0666), 0);
             break;
         case Beside::Folder:
             folder.Write("user/profile.prf.new/kept", "kept");
@@ -407,10 +409,17 @@ TEST(SafeFileWriterTest, WhatStandsBesideTheSavedFileIsRemovedNeverWrittenThroug
             folder.Write("user/profile.prf.new", "stale");
             ASSERT_EQ(chmod(beside.c_str(), 0600), 0);
             break;
+        case Beside::OthersInStickyFolder:
+            // Shared as /tmp is: only a file's owner may remove it.
+            ASSERT_EQ(chown(folder.File("user").c_str(), 0, 0), 0);
+            ASSERT_EQ(chmod(folder.File("user").c_str(), 01777), 0);
+            folder.Write("user/profile.prf.new", "planted");
+            ASSERT_EQ(chmod(beside.c_str(), 0644), 0);
+            break;
         }
 
         const ChildSave save = SaveInChild(target, "new bytes", root);
-        ASSERT_TRUE(save.ended) << "the save never ended";
+        EXPECT_TRUE(save.ended) << "the save never ended";
         struct stat status;
         ASSERT_EQ(lstat(target.c_str(), &status), 0);
         EXPECT_TRUE(S_ISREG(status.st_mode));
@@ -426,6 +435,16 @@ TEST(SafeFileWriterTest, WhatStandsBesideTheSavedFileIsRemovedNeverWrittenThroug
             EXPECT_NE(save.reason.find("a folder stands at \"" + beside + "\""), std::string::npos) << save.reason;
             EXPECT_EQ(folder.Read("user/profile.prf"), "old");
             EXPECT_EQ(folder.Read("user/profile.prf.new/kept"), "kept");
+            continue;
+        }
+        if (c.beside == Beside::OthersInStickyFolder) {
+            EXPECT_FALSE(save.saved);
+            EXPECT_NE(save.reason.find("\"" + beside + "\" stands where the new file is made and cannot be removed: " +
+                                       std::strerror(EPERM)),
+                      std::string::npos)
+                << save.reason;
+            EXPECT_EQ(folder.Read("user/profile.prf"), "old");
+            EXPECT_EQ(folder.Read("user/profile.prf.new"), "planted");
             continue;
         }
         EXPECT_TRUE(save.saved) << save.reason;
