@@ -24,10 +24,10 @@ bool EndsWith(const std::string& name, const std::string& ending)
 void UnfinishedSaves::Remove(VantorEngine::Log* log, const VantorEngine::FileManager& fileManager,
                              const std::string& userDataFolder, const std::vector<std::string>& otherHostPaths)
 {
+    // Under the lock the other program holds while it saves these files.
+    UserDataLock lock(userDataFolder);
     for (const std::string& path : otherHostPaths)
         RemoveBeside(log, path);
-
-    UserDataLock lock(userDataFolder);
     const std::string users = UserDataLock::UsersDataFolder(userDataFolder);
     RemoveBeside(log, SharedUserFile::HostPath(fileManager, users + "\\profiles.pmf"));
     RemoveBeside(log, SharedUserFile::HostPath(fileManager, users + "\\highscores.hsf"));

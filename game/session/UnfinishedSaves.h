@@ -18,10 +18,10 @@ namespace Corvalid {
 class UnfinishedSaves {
 public:
     // Removes what stands beside the profile list, the high-score table and
-    // every profile of the user-data folder (under the lock the game and the
-    // screensaver share for them), and beside each file of otherHostPaths
-    // (the settings file, the user's registry file). A folder there is left
-    // and said; one that cannot be removed is said with the system's reason.
+    // every profile of the user-data folder, and beside each file of
+    // otherHostPaths (the settings file, the user's registry file), under the
+    // lock the game and the screensaver take to save them. A folder there is
+    // left and said; what cannot be removed is said with the system's reason.
     static void Remove(VantorEngine::Log* log, const VantorEngine::FileManager& fileManager,
                        const std::string& userDataFolder, const std::vector<std::string>& otherHostPaths);
 
