@@ -39,7 +39,8 @@ void CheckedFile::Open(int32_t openMode, const std::string& fileName)
         auto starting = std::make_unique<platform::SafeFileWriter>(fileManager->HostPath(name));
         if (!starting->Begin())
             throw FileError("Failed to open \"" + platform::ToShownPath(name) + "\" file", starting->Error());
-        file = fileManager->OpenBinary(starting->TemporaryPath(), true, false);
+        // The body goes to the file the writer made; the writer alone closes it.
+        file = new FileBinary(fileManager->log, fileManager->memoryManager, starting->TargetPath(), starting->Stream());
         writer = std::move(starting);
         // The size is not known yet: Close writes the header again.
         WriteHeader(*file, static_cast<uint32_t>(file->size));
@@ -113,13 +114,8 @@ void CheckedFile::FinishWriting()
         throw;
     }
     // The stream holds back what it buffered: a full disk shows only here.
-    const bool flushed = std::fflush(closing->file) == 0;
-    int code = flushed ? 0 : errno;
-    const bool closed = std::fclose(closing->file) == 0;
-    if (flushed && !closed)
-        code = errno;
-    closing->file = nullptr;
-    if (!flushed || !closed) {
+    if (std::fflush(closing->file) != 0) {
+        const int code = errno;
         dropNewFile();
         throw FileError(writeError, code != 0 ? std::strerror(code) : "");
     }

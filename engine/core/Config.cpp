@@ -711,17 +711,14 @@ void Config::Save()
         log->SaveError(writer.TargetPath(), "Failed to open \"" + ShownPath() + "\" file: " + writer.Error());
         return;
     }
-    try {
-        std::unique_ptr<FileTextual> file(fileManager->OpenTextual(writer.TemporaryPath(), true));
-        for (const auto& [name, line] : lines) {
-            file->WriteString(line);
-            file->WriteNewLine();
-        }
-        file->Flush();
-        file.reset();
-    } catch (const FileError& error) {
-        writer.Abandon();
-        log->SaveError(writer.TargetPath(), "Failed to save settings \"" + ShownPath() + "\": " + error.Explained());
+    // One line a name, each ended by CR LF; a line ends at a zero byte.
+    std::string text;
+    for (const auto& [name, line] : lines) {
+        text.append(line, 0, line.find('\0'));
+        text += "\r\n";
+    }
+    if (!writer.Write(text.data(), text.size())) {
+        log->SaveError(writer.TargetPath(), "Failed to save settings \"" + ShownPath() + "\": " + writer.Error());
         return;
     }
     if (!writer.Commit()) {

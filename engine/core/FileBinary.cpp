@@ -3,6 +3,7 @@
 #include "engine/core/FileError.h"
 #include "engine/core/MemoryManager.h"
 #include "engine/core/StringUtils.h"
+#include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
 
 #include <algorithm>
@@ -46,14 +47,18 @@ FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManage
         return;
     }
 
-    file = std::fopen(OpeningPath(path).c_str(), "rb");
+    // Only a regular file is read, checked on the stream it is read from: a
+    // pipe or a device in its place (now or put there after a look) is said
+    // as what it is and never blocks the reader.
+    std::string reason;
+    file = platform::OpenFileToRead(OpeningPath(path), reason);
     if (!file)
-        throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file");
+        throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file", reason);
     std::fseek(file, 0, SEEK_END);
     const long length = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
     if (length < 0 || length > std::numeric_limits<int32_t>::max()) {
-        // A folder, or a file too long for the 32-bit size of the formats.
+        // A file too long for the 32-bit size of the formats.
         Release();
         throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file");
     }
@@ -70,6 +75,10 @@ FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManage
         }
     }
 }
+
+FileBinary::FileBinary(Log* log, MemoryManager* memoryManager, const std::string& path, std::FILE* borrowedStream)
+    : log(log), memoryManager(memoryManager), path(path), file(borrowedStream), writing(true), borrowed(true)
+{}
 
 FileBinary::~FileBinary()
 {
@@ -88,7 +97,8 @@ void FileBinary::Release()
         data = nullptr;
     }
     if (file) {
-        std::fclose(file);
+        if (!borrowed)
+            std::fclose(file);
         file = nullptr;
     }
 }

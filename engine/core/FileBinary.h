@@ -25,6 +25,9 @@ public:
     // cannot be opened or read.
     FileBinary(const void* source, Log* log, MemoryManager* memoryManager, const std::string& path, bool write,
                bool forceMemory, bool fromMemory, int32_t sourceSize);
+    // Writes to a stream its owner opened and closes: this file never closes
+    // it. path is only named in messages.
+    FileBinary(Log* log, MemoryManager* memoryManager, const std::string& path, std::FILE* borrowedStream);
     virtual ~FileBinary();
     FileBinary(const FileBinary&) = delete;
     FileBinary& operator=(const FileBinary&) = delete;
@@ -76,6 +79,8 @@ public:
 private:
     [[noreturn]] void FailRead(int32_t count) const;
     void Release();
+
+    bool borrowed = false;
 };
 
 } // namespace VantorEngine

@@ -2,6 +2,7 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/StringUtils.h"
+#include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
 
 #include <cstdio>
@@ -120,8 +121,11 @@ void Log::Create()
     // it was instead of being emptied. A log that cannot be created is no
     // error: messages are then only recorded.
     const std::string host = platform::ToHostPath(path);
+    // Made afresh: whatever stands at the name (a link, a pipe, another's
+    // file) is removed, never written through.
     const std::string fresh = host + ".new";
-    file = std::fopen(fresh.c_str(), "wt");
+    std::string reason;
+    file = platform::CreateFreshStream(fresh, reason);
     if (!file)
         return;
     WriteHtml("<HTML><HEAD><TITLE>" + ToHtml(name) + " Log</TITLE></HEAD>");

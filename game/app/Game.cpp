@@ -18,6 +18,7 @@
 #include "game/session/Profile.h"
 #include "game/session/ProfileManager.h"
 #include "game/session/TaskPlanner.h"
+#include "game/session/UnfinishedSaves.h"
 #include "game/session/UserDataLock.h"
 #include "game/session/VolumeControl.h"
 #include "game/widgets/GUIGameCursor.h"
@@ -26,6 +27,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Timer.h"
@@ -168,6 +170,9 @@ Game::Game(GameMode gameMode, platform::NativeWindowId parentWindow) : gameMode(
                 engine->log->SaveError(registryFiles[i], "Registry file \"" + registryFiles[i] + "\" cannot be read (" +
                                                              reason + "): its values are not used");
         }
+        // What saves cut short left beside the user's files goes before anything is saved.
+        UnfinishedSaves::Remove(engine->log, *engine->fileManager, userDataFolder,
+                                {engine->fileManager->HostPath(engine->config->iniPath), registryFiles[1]});
         // The game and the screensaver write the settings file under the lock
         // they share for the profiles.
         engine->config->saveLock = [folder = userDataFolder] {

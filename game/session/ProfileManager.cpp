@@ -51,7 +51,6 @@ ProfileManager::ProfileManager(const std::string& userDataFolder, VantorEngine::
     UserDataLock lock(UserDataFolder);
     LoadProfiles();
     SortProfiles();
-    RemoveUnfinishedSaves();
 
     StoredList stored;
     SharedUserFile::Problem problem;
@@ -132,21 +131,6 @@ void ProfileManager::LoadProfiles()
         } catch (const VantorEngine::Error&) {
             // Said as the loader found it; the folder stays as it is.
         }
-    }
-}
-
-void ProfileManager::RemoveUnfinishedSaves() const
-{
-    std::vector<std::string> files;
-    fileManager->ListFiles(ProfilesFolder(), "*.prf.new", files);
-    for (const std::string& path : files) {
-        if (!VantorEngine::FileExists(path))
-            continue;
-        fileManager->RemoveFile(path);
-        if (VantorEngine::FileExists(path))
-            log->Warning("Profile: the unfinished save \"" + platform::ToShownPath(path) + "\" could not be removed");
-        else
-            log->Message("Profile: the unfinished save \"" + platform::ToShownPath(path) + "\" is removed");
     }
 }
 

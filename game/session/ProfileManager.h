@@ -113,10 +113,6 @@ private:
     using ReadResult = SharedUserFile::ReadResult;
 
     void LoadProfiles();
-    // Removes what saves that were killed left beside the profiles
-    // ("name.prf.new"): the profile itself was never replaced. Called under
-    // the user-data lock, which the other program holds while it saves.
-    void RemoveUnfinishedSaves() const;
     Profile* FindActive(const std::u16string& name) const;
     ReadResult ReadListFile(StoredList& stored, SharedUserFile::Problem& problem) const;
     void ReadRecords(VantorEngine::FileBinary& file, StoredList& stored) const;

@@ -134,6 +134,14 @@ void OverrideUserConfigFolder(const std::string& hostPath)
 
 std::string UnreadableReason(const std::string& hostPath)
 {
+    std::string reason;
+    if (std::FILE* file = OpenFileToRead(hostPath, reason))
+        std::fclose(file);
+    return reason;
+}
+
+std::FILE* OpenFileToRead(const std::string& hostPath, std::string& reason)
+{
     const auto kindReason = [](mode_t mode) -> std::string {
         if (S_ISDIR(mode))
             return "a folder stands in its place";
@@ -141,21 +149,98 @@ std::string UnreadableReason(const std::string& hostPath)
             return "it is not a file";
         return std::string();
     };
+    const auto missingOr = [](int code) {
+        return code == ENOENT || code == ENOTDIR ? std::string() : std::string(std::strerror(code));
+    };
+    reason.clear();
+    // A look first: what is no file is never opened (opening another's pipe
+    // would wake its writer).
     struct stat status;
-    if (stat(hostPath.c_str(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::string() : std::string(std::strerror(errno));
-    std::string reason = kindReason(status.st_mode);
+    if (stat(hostPath.c_str(), &status) != 0) {
+        reason = missingOr(errno);
+        return nullptr;
+    }
+    reason = kindReason(status.st_mode);
     if (!reason.empty())
-        return reason;
+        return nullptr;
     // Not blocking: should a pipe take the file's place after the look above,
-    // the open still returns at once and the second look tells it.
+    // the open still returns at once, and the look at what was opened tells it.
     const int descriptor = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0)
-        return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
-    if (fstat(descriptor, &status) == 0)
+    if (descriptor < 0) {
+        reason = missingOr(errno);
+        return nullptr;
+    }
+    if (fstat(descriptor, &status) != 0)
+        reason = std::strerror(errno);
+    else
         reason = kindReason(status.st_mode);
-    close(descriptor);
-    return reason;
+    const int flags = reason.empty() ? fcntl(descriptor, F_GETFL) : 0;
+    if (reason.empty() && (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0))
+        reason = std::strerror(errno);
+    std::FILE* file = reason.empty() ? fdopen(descriptor, "rb") : nullptr;
+    if (!file) {
+        if (reason.empty())
+            reason = std::strerror(errno);
+        close(descriptor);
+    }
+    return file;
+}
+
+Removal RemoveNonFolder(const std::string& hostPath, std::string& reason)
+{
+    reason.clear();
+    struct stat status;
+    if (lstat(hostPath.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Removal::Nothing;
+        reason = std::strerror(errno);
+        return Removal::Failed;
+    }
+    if (S_ISDIR(status.st_mode))
+        return Removal::Folder;
+    if (unlink(hostPath.c_str()) != 0) {
+        if (errno == ENOENT)
+            return Removal::Nothing;
+        reason = std::strerror(errno);
+        return Removal::Failed;
+    }
+    return Removal::Removed;
+}
+
+int CreateFreshFile(const std::string& hostPath, bool ownerOnly, std::string& reason)
+{
+    switch (RemoveNonFolder(hostPath, reason)) {
+    case Removal::Folder:
+        reason = "a folder stands in its place";
+        return -1;
+    case Removal::Failed:
+        reason = "what stands there cannot be removed: " + reason;
+        return -1;
+    case Removal::Nothing:
+    case Removal::Removed:
+        break;
+    }
+    // Created here or not at all: whatever appeared since the removal (a
+    // link, another's file) makes the open fail instead of being written.
+    const int descriptor = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                                ownerOnly ? S_IRUSR | S_IWUSR : 0666);
+    if (descriptor < 0)
+        reason = std::strerror(errno);
+    return descriptor;
+}
+
+std::FILE* CreateFreshStream(const std::string& hostPath, std::string& reason)
+{
+    const int descriptor = CreateFreshFile(hostPath, false, reason);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* stream = fdopen(descriptor, "wb");
+    if (!stream) {
+        reason = std::strerror(errno);
+        close(descriptor);
+        unlink(hostPath.c_str());
+    }
+    return stream;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // The host folders the engine needs: the program's own folder, the shared
 // application-data folder, the user's configuration folder, and creating and
 // deleting folders. Paths here are host paths (forward slashes).
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -26,6 +27,29 @@ bool DeleteFolder(const std::string& hostPath);
 // never opened (a pipe would block the reader); otherwise the system's reason
 // ("Permission denied").
 std::string UnreadableReason(const std::string& hostPath);
+// Opens the regular file at the path (links followed) for reading, and only
+// such a file: what UnreadableReason tells is checked on the descriptor the
+// file is then read from, so that nothing put in its place after the check
+// (a pipe would block the reader for ever) is ever read. Null, with the
+// reason as UnreadableReason gives it (empty when nothing is there), when it
+// cannot be opened.
+std::FILE* OpenFileToRead(const std::string& hostPath, std::string& reason);
+
+// What RemoveNonFolder found at a path.
+enum class Removal { Nothing, Removed, Folder, Failed };
+// Removes whatever stands at the path itself, never following it: a file of
+// any owner, a link, a pipe, a socket. A folder is left as it is. Failed
+// carries the system's reason ("Operation not permitted").
+Removal RemoveNonFolder(const std::string& hostPath, std::string& reason);
+// Makes a new empty file at the path and opens it for writing, whatever stood
+// there: what RemoveNonFolder removes goes first, and the file is then
+// created, never opened where something else stands (a link is not followed,
+// another's file not reused). Mode 600 when ownerOnly, else the user's
+// default. -1 with the reason when it cannot be made, a folder there
+// included; the caller closes the descriptor.
+int CreateFreshFile(const std::string& hostPath, bool ownerOnly, std::string& reason);
+// The same as a stream ("wb"), in the user's default mode.
+std::FILE* CreateFreshStream(const std::string& hostPath, std::string& reason);
 
 // Test seams: make the functions above answer with a folder of the test's own.
 // An empty string restores the real value.

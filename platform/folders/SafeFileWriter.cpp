@@ -127,6 +127,7 @@ bool SafeFileWriter::Fail(const std::string& what, int code)
 
 bool SafeFileWriter::Begin()
 {
+    Abandon();
     error.clear();
     committed = false;
     // A link stays a link: the file it leads to is the one replaced.
@@ -157,22 +158,41 @@ bool SafeFileWriter::Begin()
             error += ": " + code.message();
         return false;
     }
-    // The file beside is made here, and while a file that exists is replaced
-    // only its owner may read it: the new bytes of a private file are never
-    // open to others, not even while they are written. Commit gives it the
-    // replaced file's mode; a new file keeps the default one.
+    // Whatever stands beside goes first: a link would lead the bytes
+    // elsewhere, another's file would be read by its owner, a pipe would
+    // block the writer. A folder may hold someone's files and is left.
+    std::string reason;
+    switch (RemoveNonFolder(temporary, reason)) {
+    case Removal::Folder:
+        error = "a folder stands at \"" + temporary + "\", where the new file is made: it is left as it is";
+        return false;
+    case Removal::Failed:
+        error = "\"" + temporary + "\" stands where the new file is made and cannot be removed: " + reason;
+        return false;
+    case Removal::Nothing:
+    case Removal::Removed:
+        break;
+    }
+    // While a file that exists is replaced only its owner may read the new
+    // one: the new bytes of a private file are never open to others, not
+    // even while they are written. Commit gives it the replaced file's mode;
+    // a new file keeps the default one.
     struct stat replaced;
     const bool replacing = stat(destination.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, replacing ? S_IRUSR | S_IWUSR : 0666);
+    const int descriptor = CreateFreshFile(temporary, replacing, reason);
     if (descriptor < 0) {
-        error = "cannot create \"" + temporary + "\": " + std::string(std::strerror(errno));
+        error = "cannot create \"" + temporary + "\": " + reason;
         return false;
     }
-    // A file left beside by an earlier run keeps its mode through open.
-    struct stat beside;
-    if (replacing && fstat(descriptor, &beside) == 0 && S_ISREG(beside.st_mode) && (beside.st_mode & 077) != 0)
-        fchmod(descriptor, S_IRUSR | S_IWUSR);
-    close(descriptor);
+    struct stat own;
+    if (fstat(descriptor, &own) != 0 || !(stream = fdopen(descriptor, "wb"))) {
+        error = "cannot create \"" + temporary + "\": " + std::string(std::strerror(errno));
+        close(descriptor);
+        unlink(temporary.c_str());
+        return false;
+    }
+    device = own.st_dev;
+    inode = own.st_ino;
     begun = true;
     return true;
 }
@@ -181,12 +201,8 @@ bool SafeFileWriter::Write(const void* bytes, size_t count)
 {
     if (!begun && !Begin())
         return false;
-    if (!stream) {
-        stream = std::fopen(temporary.c_str(), "wb");
-        if (!stream)
-            return Fail("cannot create \"" + temporary + "\"", errno);
-    }
-    if (count > 0 && std::fwrite(bytes, 1, count, stream) != count)
+    // Pushed out at once: a full disk is said by the write that meets it.
+    if ((count > 0 && std::fwrite(bytes, 1, count, stream) != count) || std::fflush(stream) != 0)
         return Fail("cannot write \"" + temporary + "\"", errno);
     return true;
 }
@@ -210,33 +226,35 @@ bool SafeFileWriter::CloseStream(bool sync)
     return ok;
 }
 
+bool SafeFileWriter::StillOurs() const
+{
+    struct stat status;
+    return lstat(temporary.c_str(), &status) == 0 && static_cast<unsigned long long>(status.st_dev) == device &&
+           static_cast<unsigned long long>(status.st_ino) == inode;
+}
+
 bool SafeFileWriter::Commit()
 {
     if (!begun)
         return Fail(error.empty() ? "nothing was written for \"" + target + "\"" : error, 0);
     // Every byte reaches the disk before the rename makes the file the target.
-    if (stream) {
-        if (!CloseStream(true))
-            return Fail("cannot write \"" + temporary + "\"", errno);
-    } else if (!SyncPath(temporary, O_RDONLY)) {
+    if (std::fflush(stream) != 0 || fsync(fileno(stream)) != 0)
         return Fail("cannot write \"" + temporary + "\"", errno);
-    }
     // The target may have been made read-only while the new file was written.
     if (IsWriteProtected(destination))
         return Fail("\"" + destination + "\" may not be written: it is read-only", 0);
     // The file replaced keeps its owner and its mode (a private file stays
     // private); a new file has the mode every new file of the user gets.
     struct stat replaced;
-    if (stat(destination.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
-        const int descriptor = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0)
-            return Fail("cannot write \"" + temporary + "\"", errno);
-        const bool taken = TakeOwnerAndMode(descriptor, replaced);
-        const int code = errno;
-        close(descriptor);
-        if (!taken)
-            return Fail("cannot give \"" + temporary + "\" the mode of \"" + destination + "\"", code);
-    }
+    if (stat(destination.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+        !TakeOwnerAndMode(fileno(stream), replaced))
+        return Fail("cannot give \"" + temporary + "\" the mode of \"" + destination + "\"", errno);
+    if (!CloseStream(false))
+        return Fail("cannot write \"" + temporary + "\"", errno);
+    // Only the file written here is put in place: should anything else have
+    // taken its name, it is neither renamed nor removed.
+    if (!StillOurs())
+        return Fail("\"" + temporary + "\" is no longer the file written: something else took its place", 0);
     if (std::rename(temporary.c_str(), destination.c_str()) != 0)
         return Fail("cannot replace \"" + destination + "\"", errno);
     committed = true;
@@ -252,9 +270,21 @@ bool SafeFileWriter::Commit()
 void SafeFileWriter::Abandon()
 {
     CloseStream(false);
-    if (begun && !committed)
+    if (begun && !committed && StillOurs())
         unlink(temporary.c_str());
     begun = false;
+}
+
+Removal SafeFileWriter::RemoveLeftover(const std::string& targetHostPath, std::string& leftoverPath,
+                                       std::string& reason)
+{
+    std::string end = targetHostPath;
+    bool dangling = false;
+    int code = 0;
+    if (!FollowLinks(targetHostPath, end, dangling, code))
+        end = targetHostPath;
+    leftoverPath = end + ".new";
+    return RemoveNonFolder(leftoverPath, reason);
 }
 
 bool SafeFileWriter::PrepareFolder(const std::string& folderHostPath, std::string* reason)

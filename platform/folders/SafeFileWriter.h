@@ -16,8 +16,14 @@
 // file's mode is kept, and its owner and group where the process may set
 // them; a new file gets the default mode.
 //
-// Writers either hand their bytes to Write, or fill TemporaryPath() with a
-// stream of their own and close it before Commit. Paths are host paths.
+// The file beside is made afresh by Begin: whatever stands at its name (a
+// file of any owner, a link, a pipe) is removed first, never written through,
+// and a folder there makes Begin fail and is left. The file is then written,
+// synced, given its mode and renamed through the one descriptor Begin
+// created, never opened again by name. Writers hand their bytes to Write or
+// to Stream(), never to a stream of their own. Paths are host paths.
+#include "platform/folders/Folders.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -32,23 +38,30 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Checks that the target may be replaced and creates its folder. False,
-    // with the reason in Error(), when the target may not be written or the
-    // folder cannot be made.
+    // Checks that the target may be replaced, creates its folder and makes
+    // the file beside it afresh. False, with the reason in Error(), when the
+    // target may not be written, the folder cannot be made, or what stands
+    // beside cannot be removed (a folder, or no permission).
     bool Begin();
-    // Appends bytes to the file beside the target (created by the first call).
+    // Appends bytes to the file beside the target (Begin runs first when it
+    // has not).
     bool Write(const void* bytes, size_t count);
-    // Flushes and syncs the file beside the target, renames it over the
-    // target and syncs the folder. False, with the reason in Error() and the
-    // target untouched, when any step fails.
+    // The file beside as a stream, for writers that need one (seeking back
+    // included); null before Begin. The writer owns it: Commit flushes and
+    // closes it, and nobody else may.
+    std::FILE* Stream() const { return stream; }
+    // Flushes and syncs the file beside the target, gives it the replaced
+    // file's mode and owner, renames it over the target and syncs the folder.
+    // False, with the reason in Error() and the target untouched, when any
+    // step fails, or when something else has taken the file's name since
+    // Begin.
     bool Commit();
     // Drops what was written; the target stays as it was.
     void Abandon();
 
     // The path given; the file replaced is the one its links lead to, and
-    // the file beside it is named after that one (known once Begin is done).
+    // the file beside it is named after that one.
     const std::string& TargetPath() const { return target; }
-    const std::string& TemporaryPath() const { return temporary; }
     // Why the last step failed; after a successful Commit, empty unless the
     // folder could not be synced (the file itself is then in place).
     const std::string& Error() const { return error; }
@@ -62,16 +75,25 @@ public:
     // lacks the permission, or the file has no write permission for anyone
     // (which even a process that may write anything respects here).
     static bool IsWriteProtected(const std::string& hostPath);
+    // Removes what a save cut short (a crash, a kill) left beside the target,
+    // where Begin would make the file: Removed, Nothing, Folder (left as it
+    // is) or Failed with the system's reason. leftoverPath gets the name.
+    static Removal RemoveLeftover(const std::string& targetHostPath, std::string& leftoverPath, std::string& reason);
 
 private:
     bool Fail(const std::string& what, int code);
     bool CloseStream(bool sync);
+    // Whether the name beside still is the file Begin created.
+    bool StillOurs() const;
 
     std::string target;
     std::string destination;
     std::string temporary;
     std::string error;
     std::FILE* stream = nullptr;
+    // The file Begin created, as the system knows it.
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
     bool begun = false;
     bool committed = false;
 };

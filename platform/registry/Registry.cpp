@@ -4,7 +4,6 @@
 #include "platform/folders/SafeFileWriter.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -155,12 +154,22 @@ Tree Load(RegistryRoot root)
 {
     Tree tree;
     const std::string& file = FileOf(root);
-    // Nothing is read from what is no file: a pipe would block the reader.
-    if (file.empty() || !ReasonUnreadable(file).empty())
+    if (file.empty())
         return tree;
-    std::ifstream in(file, std::ios::binary);
+    // Nothing is read from what is no file, checked on what is read: a pipe
+    // would block the reader.
+    std::string reason;
+    std::FILE* in = OpenFileToRead(file, reason);
+    if (!in)
+        return tree;
+    std::string text;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        text.append(buffer, got);
+    std::fclose(in);
+    std::istringstream lines(text);
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::vector<std::string> fields = Fields(line);

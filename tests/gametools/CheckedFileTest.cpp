@@ -51,18 +51,15 @@ uint32_t StoredSize(const std::string& bytes)
 }
 
 // From now on everything written to the open file meets a full disk: the
-// file's stream is swapped for one on a device that is always full. The
-// original stream is closed when this goes.
+// file's stream is swapped for one on a device that is always full, closed
+// when this goes. The writer's own stream stays the writer's to close.
 class FullDisk {
 public:
-    explicit FullDisk(VantorEngine::FileBinary* file) : original(file->file)
-    {
-        file->file = std::fopen("/dev/full", "wb");
-    }
-    ~FullDisk() { std::fclose(original); }
+    explicit FullDisk(VantorEngine::FileBinary* file) : full(std::fopen("/dev/full", "wb")) { file->file = full; }
+    ~FullDisk() { std::fclose(full); }
 
 private:
-    std::FILE* original;
+    std::FILE* full;
 };
 
 class CheckedFileTest : public GameToolsTests::GameToolsFixture {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
 #include "platform/folders/Folders.h"
+#include "tests/platform/folders/FullDisk.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -24,6 +25,16 @@ using VantorEngine::FileManager;
 using VantorEngine::Log;
 using VantorEngine::MemoryManager;
 using VantorEngine::ParseVideoMode;
+
+// Lines the settings keep (names not the program's), more than the full disk
+// has room for.
+std::string UnknownLines()
+{
+    std::string lines;
+    for (int i = 10; i < 50; ++i)
+        lines += "zz_kept_" + std::to_string(i) + " " + std::string(200, 'x') + "\r\n";
+    return lines;
+}
 
 class ConfigTest : public ::testing::Test {
 protected:
@@ -433,29 +444,32 @@ TEST_F(ConfigTest, AMissingSettingsFileLeavesTheDefaultsQuietly)
 
 TEST_F(ConfigTest, AFailedSaveIsLoggedAndLeavesThePreviousFile)
 {
-    const std::string previous = "v_mode 1600x1200x32\r\n";
+    const std::string previous = "v_mode 1600x1200x32\r\n" + UnknownLines();
     temp.Write("user/Saltmere.ini", previous);
     auto config = MakeConfig();
 
-    // The file written beside the settings cannot be created.
-    std::filesystem::create_directories(temp.File("user/Saltmere.ini.new"));
+    // A folder stands where the file beside the settings is made: it is left.
+    temp.Write("user/Saltmere.ini.new/kept", "kept");
     config->Save();
-    EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
-    EXPECT_NE(LogText().find("cannot create \"" + temp.File("user/Saltmere.ini.new") + "\": Is a directory"),
+    EXPECT_TRUE(temp.Read("user/Saltmere.ini") == previous);
+    EXPECT_NE(LogText().find("Error: Failed to open \"" + temp.File("user/Saltmere.ini") +
+                             "\" file: a folder stands at \"" + temp.File("user/Saltmere.ini.new") + "\""),
               std::string::npos)
         << LogText();
-    std::filesystem::remove(temp.File("user/Saltmere.ini.new"));
+    EXPECT_EQ(temp.Read("user/Saltmere.ini.new/kept"), "kept");
+    std::filesystem::remove_all(temp.File("user/Saltmere.ini.new"));
 
-    // A full disk: every byte is refused when it is pushed out.
-    if (std::filesystem::exists("/dev/full")) {
+    // A full disk: the bytes are refused when they are written.
+    {
         log.ClearFrameMessages();
-        std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.new"));
+        TestSupport::FullDisk full(4096);
+        ASSERT_TRUE(full.set);
         config->Save();
-        EXPECT_EQ(temp.Read("user/Saltmere.ini"), previous);
-        EXPECT_NE(LogText().find("Error: Failed to save settings"), std::string::npos) << LogText();
-        EXPECT_NE(LogText().find("Failed to write"), std::string::npos) << LogText();
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("user/Saltmere.ini.new"))));
     }
+    EXPECT_TRUE(temp.Read("user/Saltmere.ini") == previous);
+    EXPECT_NE(LogText().find("Error: Failed to save settings"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("File too large"), std::string::npos) << LogText();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("user/Saltmere.ini.new"))));
 
     // A folder that cannot be made (a file stands in its place).
     log.ClearFrameMessages();
@@ -1045,21 +1059,22 @@ TEST_F(ConfigTest, ASettingsFileThatIsALinkIsSavedWhereItLeadsWithItsMode)
 // naming the file and the reason, and logged each time.
 TEST_F(ConfigTest, AFailedSaveIsSaidOnceOnStandardErrorWithTheFileAndTheReason)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    temp.Write("user/Saltmere.ini", "v_vsync 0\r\n");
+    const std::string previous = "v_vsync 0\r\n" + UnknownLines();
+    temp.Write("user/Saltmere.ini", previous);
     auto config = MakeConfig();
-    std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.new"));
     ::testing::internal::CaptureStderr();
-    config->Save();
-    std::filesystem::create_symlink("/dev/full", temp.File("user/Saltmere.ini.new"));
-    config->Save();
+    {
+        TestSupport::FullDisk full(4096);
+        ASSERT_TRUE(full.set);
+        config->Save();
+        config->Save();
+    }
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(temp.Read("user/Saltmere.ini"), "v_vsync 0\r\n");
+    EXPECT_TRUE(temp.Read("user/Saltmere.ini") == previous);
     const std::string line = "Test: Failed to save settings \"" + temp.File("user/Saltmere.ini") + "\": ";
     EXPECT_NE(said.find(line), std::string::npos) << said;
     EXPECT_EQ(said.find(line), said.rfind(line)) << said;
-    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+    EXPECT_NE(said.find("File too large"), std::string::npos) << said;
     size_t errors = 0;
     for (const auto& message : log.FrameMessagesCopy())
         errors += message.type == VantorEngine::LogMessageType::Error ? 1 : 0;

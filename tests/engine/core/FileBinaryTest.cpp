@@ -8,6 +8,8 @@
 #include "tests/support/TempFolder.h"
 
 #include "tests/engine/core/ThrownMessage.h"
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -111,6 +113,44 @@ TEST_F(FileBinaryTest, AFileThatCannotBeOpenedThrowsWithThePathInTheHostsForm)
     }
     // A handler for Error catches the file errors too.
     EXPECT_THROW(OpenRead("data\\missing.bin"), Error);
+}
+
+// Only a regular file is read: what stands in its place is said as what it is
+// (the message as for a missing file, the reason beside it) and never read,
+// also a pipe with a writer, whose data would otherwise be taken for the
+// file's; a missing file has no reason. Checked on what was opened, so that
+// nothing put in the file's place after a look can block the reader.
+TEST_F(FileBinaryTest, WhatIsNoFileIsNeverReadAndSaidAsWhatItIs)
+{
+    temp.Write("folder/inside.bin", "x");
+    ASSERT_EQ(std::system(("mkfifo '" + temp.File("pipe.bin") + "'").c_str()), 0);
+    // Held open for writing (which does not wait on a pipe), so that a reader
+    // that opened the pipe would not block but read what comes through it.
+    std::FILE* writer = std::fopen(temp.File("pipe.bin").c_str(), "r+");
+    ASSERT_NE(writer, nullptr);
+    std::fputs("pipe data", writer);
+    std::fflush(writer);
+    const struct {
+        const char* what;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"missing", temp.File("missing.bin"), ""},
+        {"a folder", temp.File("folder"), "a folder stands in its place"},
+        {"a pipe", temp.File("pipe.bin"), "it is not a file"},
+        {"a device", "/dev/zero", "it is not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            OpenRead(c.path);
+            ADD_FAILURE() << "read";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.message, "Failed to open \"" + c.path + "\" file");
+            EXPECT_EQ(error.reason, c.reason);
+        }
+    }
+    std::fclose(writer);
 }
 
 struct SeekCase {

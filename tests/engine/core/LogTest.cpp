@@ -131,6 +131,23 @@ TEST_F(LogTest, ALaterLogReplacesTheEarlierFile)
     EXPECT_NE(Page().find("second run"), std::string::npos);
 }
 
+// The new log is made afresh beside the old one: a link standing at that name
+// (left there, or planted in a shared folder) is removed, never written
+// through, and what it leads to keeps its bytes; the log itself is a file.
+TEST_F(LogTest, ALinkWhereTheNewLogIsMadeIsNeverWrittenThrough)
+{
+    temp.Write("notes.txt", "notes");
+    std::filesystem::create_symlink("notes.txt", temp.File("game.html.new"));
+    {
+        Log log(temp.Path(), "game", "Saltmere", true, false);
+        log.Message("this run");
+    }
+    EXPECT_EQ(temp.Read("notes.txt"), "notes");
+    EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(temp.File("game.html"))));
+    EXPECT_NE(Page().find("this run"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("game.html.new"))));
+}
+
 TEST_F(LogTest, TheFileLiesInTheProgramFolderOrBelowIt)
 {
     temp.Write("Logs/keep", "");

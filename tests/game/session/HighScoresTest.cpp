@@ -1,6 +1,7 @@
 #include "game/session/HighScores.h"
 
 #include "tests/game/session/AppFixture.h"
+#include "tests/platform/folders/FullDisk.h"
 #include "tools/contentkit/writers/HighScoresWriter.h"
 
 #include <ostream>
@@ -306,8 +307,11 @@ TEST_F(HighScoresTest, AFailedSaveIsReportedAndLeavesThePreviousTable)
     auto table = Open();
     table->AddEntry(100, u"Ann");
     const std::string before = ReadBytes(TableHost());
-    fs::create_symlink("/dev/full", TableHost() + ".new");
-    EXPECT_NE(table->AddEntry(200, u"Bob"), nullptr);
+    {
+        TestSupport::FullDisk full(0);
+        ASSERT_TRUE(full.set);
+        EXPECT_NE(table->AddEntry(200, u"Bob"), nullptr);
+    }
     EXPECT_FALSE(table->saveError.empty());
     EXPECT_TRUE(Logged(LogMessageType::Error, "Failed to save high scores"));
     EXPECT_EQ(ReadBytes(TableHost()), before);

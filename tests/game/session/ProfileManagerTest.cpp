@@ -3,6 +3,7 @@
 #include "game/session/LevelManager.h"
 #include "game/session/VolumeControl.h"
 #include "tests/game/session/AppFixture.h"
+#include "tests/platform/folders/FullDisk.h"
 #include "tools/contentkit/dataset/LevelsData.h"
 #include "tools/contentkit/writers/ProfileListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
@@ -109,26 +110,6 @@ TEST_F(ProfileManagerTest, WithoutAListFileOrItsActiveProfileTheFirstProfileBeco
     log.ClearFrameMessages();
     EXPECT_EQ(Open()->activeProfile->name, u"Al");
     EXPECT_FALSE(Logged(LogMessageType::Warning, "not among the profiles"));
-}
-
-// A save that was killed leaves the file it was writing beside the profile;
-// the next start reads the profile and removes what the save left, also where
-// the profile itself was never written. Other files stay.
-TEST_F(ProfileManagerTest, WhatKilledSavesLeftBesideTheProfilesIsRemovedAtTheNextStart)
-{
-    WriteProfile("al.prf", u"Al");
-    const std::string profile = ReadBytes(ProfileHost("al.prf"));
-    WriteBytes(ProfileHost("al.prf.new"), profile.substr(0, profile.size() / 2));
-    WriteBytes(ProfileHost("bea.prf.new"), "the first save of a new profile, cut short");
-    WriteBytes(ProfileHost("notes.new"), "not ours");
-
-    auto manager = Open();
-    EXPECT_EQ(Names(*manager), (std::vector<std::u16string>{u"Al"}));
-    EXPECT_EQ(ReadBytes(ProfileHost("al.prf")), profile);
-    EXPECT_FALSE(fs::exists(ProfileHost("al.prf.new")));
-    EXPECT_FALSE(fs::exists(ProfileHost("bea.prf.new")));
-    EXPECT_EQ(ReadBytes(ProfileHost("notes.new")), "not ours");
-    EXPECT_TRUE(Logged(LogMessageType::Message, "al.prf.new\" is removed"));
 }
 
 TEST_F(ProfileManagerTest, AnUnreadableListIsKeptAsideUnderANameThatSaysWhy)
@@ -388,10 +369,13 @@ TEST_F(ProfileManagerTest, AFailedListSaveIsReportedAndLeavesThePreviousList)
     manager->activeProfile = manager->SelectOrCreate(u"Ann");
     ASSERT_TRUE(manager->Save());
     const std::string before = ReadBytes(ListHost());
-    fs::create_symlink("/dev/full", ListHost() + ".new");
     for (int i = 0; i < 300; ++i)
         manager->levelTimes.push_back({0, i, 1.0f, u"Ann, a long holder name to fill the disk"});
-    EXPECT_FALSE(manager->Save());
+    {
+        TestSupport::FullDisk full(4096);
+        ASSERT_TRUE(full.set);
+        EXPECT_FALSE(manager->Save());
+    }
     EXPECT_FALSE(manager->saveError.empty());
     EXPECT_TRUE(Logged(LogMessageType::Error, "Failed to save profile list"));
     EXPECT_EQ(ReadBytes(ListHost()), before);

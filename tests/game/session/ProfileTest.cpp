@@ -5,6 +5,7 @@
 #include "game/session/LevelManager.h"
 #include "platform/folders/Folders.h"
 #include "tests/game/session/AppFixture.h"
+#include "tests/platform/folders/FullDisk.h"
 #include "tools/contentkit/writers/LevelListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
 
@@ -216,20 +217,21 @@ TEST_F(ProfileTest, AFailedSaveIsReportedLoggedAndLeavesThePreviousFile)
     const std::string before = ReadBytes(ProfileHost(profile.fileName));
     for (int i = 0; i < 200; ++i)
         profile.lastResults.push_back(Corvalid::LevelResult{0, i, 1.0f, {}});
-    // The file beside the target leads to a disk that is always full: the
-    // bytes fail on their way out, after the file was opened. Saved twice so:
-    // each failure is logged with the file and the reason, and standard error
-    // hears of the file once.
-    std::error_code error;
+    // The disk fills up: the bytes fail on their way out, after the file was
+    // opened. Saved twice so: each failure is logged with the file and the
+    // reason, and standard error hears of the file once.
     ::testing::internal::CaptureStderr();
     for (int attempt = 0; attempt < 2; ++attempt) {
         log.ClearFrameMessages();
-        fs::create_symlink("/dev/full", ProfileHost(profile.fileName) + ".new", error);
-        EXPECT_FALSE(profile.Save());
+        {
+            TestSupport::FullDisk full(4096);
+            ASSERT_TRUE(full.set);
+            EXPECT_FALSE(profile.Save());
+        }
         EXPECT_FALSE(profile.saveError.empty());
         EXPECT_TRUE(
             Logged(LogMessageType::Error, "Failed to save profile \"" + ProfileHost(profile.fileName) + "\": "));
-        EXPECT_TRUE(Logged(LogMessageType::Error, "No space left on device"));
+        EXPECT_TRUE(Logged(LogMessageType::Error, "File too large"));
         EXPECT_EQ(ReadBytes(ProfileHost(profile.fileName)), before);
         EXPECT_FALSE(fs::exists(fs::symlink_status(ProfileHost(profile.fileName) + ".new")));
     }

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::SafeFileWriter;
@@ -104,7 +108,7 @@ TEST(SafeFileWriterTest, AnythingThatFailsOnTheWayLeavesTheTargetAsItWas)
     EXPECT_NE(reason.find("folder"), std::string::npos) << reason;
 }
 
-TEST(SafeFileWriterTest, AWriterLeftUnfinishedDropsItsFileAndAnOwnStreamIsPutInPlace)
+TEST(SafeFileWriterTest, AWriterLeftUnfinishedDropsItsFileAndItsStreamIsPutInPlace)
 {
     TestSupport::TempFolder folder;
     const std::string target = folder.Write("profile.prf", "old");
@@ -112,22 +116,23 @@ TEST(SafeFileWriterTest, AWriterLeftUnfinishedDropsItsFileAndAnOwnStreamIsPutInP
         SafeFileWriter writer(target);
         ASSERT_TRUE(writer.Begin());
         ASSERT_TRUE(writer.Write("half", 4));
-        EXPECT_TRUE(fs::exists(writer.TemporaryPath()));
+        EXPECT_TRUE(fs::exists(target + ".new"));
     }
     EXPECT_EQ(folder.Read("profile.prf"), "old");
     EXPECT_FALSE(fs::exists(target + ".new"));
 
-    // A writer with a stream of its own fills the file beside the target.
+    // A writer that needs a stream (to seek back) fills the writer's own.
     SafeFileWriter writer(target);
+    EXPECT_EQ(writer.Stream(), nullptr);
     ASSERT_TRUE(writer.Begin());
-    EXPECT_EQ(writer.TemporaryPath(), target + ".new");
-    std::FILE* own = std::fopen(writer.TemporaryPath().c_str(), "wb");
-    ASSERT_NE(own, nullptr);
-    std::fputs("written by its owner", own);
-    std::fclose(own);
+    std::FILE* stream = writer.Stream();
+    ASSERT_NE(stream, nullptr);
+    std::fputs("written by its owner", stream);
+    std::fseek(stream, 0, SEEK_SET);
+    std::fputs("W", stream);
     EXPECT_EQ(folder.Read("profile.prf"), "old");
-    ASSERT_TRUE(writer.Commit());
-    EXPECT_EQ(folder.Read("profile.prf"), "written by its owner");
+    ASSERT_TRUE(writer.Commit()) << writer.Error();
+    EXPECT_EQ(folder.Read("profile.prf"), "Written by its owner");
     EXPECT_FALSE(fs::exists(target + ".new"));
 }
 
@@ -219,8 +224,8 @@ TEST(SafeFileWriterTest, ALinkThatLeadsNowhereUsableIsLeftWithTheReason)
 }
 
 // The file replaced keeps its mode (a private file stays private), also when
-// reached through a link and when its owner fills the file beside it with a
-// stream of its own; a new file gets the mode new files of the user get.
+// reached through a link and when its owner fills the file beside it through
+// the writer's stream; a new file gets the mode new files of the user get.
 TEST(SafeFileWriterTest, TheReplacedFileKeepsItsModeAndANewFileGetsTheDefault)
 {
     const mode_t mask = umask(022);
@@ -235,7 +240,7 @@ TEST(SafeFileWriterTest, TheReplacedFileKeepsItsModeAndANewFileGetsTheDefault)
         {"mode 600", 0600, false, false},
         {"mode 640", 0640, false, false},
         {"mode 600 through a link", 0600, true, false},
-        {"mode 604 filled by the owner's stream", 0604, false, true},
+        {"mode 604 filled through the writer's stream", 0604, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,16 +255,13 @@ TEST(SafeFileWriterTest, TheReplacedFileKeepsItsModeAndANewFileGetsTheDefault)
         SafeFileWriter writer(target);
         ASSERT_TRUE(writer.Begin());
         if (c.ownStream) {
-            std::FILE* own = std::fopen(writer.TemporaryPath().c_str(), "wb");
-            ASSERT_NE(own, nullptr);
-            std::fputs("new", own);
-            std::fclose(own);
+            std::fputs("new", writer.Stream());
         } else {
             ASSERT_TRUE(writer.Write("new", 3));
         }
         // While it is written, the file beside is its owner's alone.
         struct stat status;
-        ASSERT_EQ(stat(writer.TemporaryPath().c_str(), &status), 0);
+        ASSERT_EQ(stat((file + ".new").c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 077, 0u) << std::oct << (status.st_mode & 07777);
         ASSERT_TRUE(writer.Commit()) << writer.Error();
         ASSERT_EQ(stat(file.c_str(), &status), 0);
@@ -294,6 +296,171 @@ TEST(SafeFileWriterTest, TheReplacedFileKeepsItsOwnerAndGroupWhereTheProcessMayS
     EXPECT_EQ(status.st_gid, theirGroup);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(folder.Read("registry.txt"), "new");
+}
+
+// What a save run in a child process came to: a child blocked on the file
+// beside the target (a pipe opened by name) is ended by its alarm.
+struct ChildSave {
+    bool ended = false;
+    bool saved = false;
+    std::string reason;
+};
+
+// Saves the bytes in a child process, as "nobody" when asNobody is set (the
+// test then runs as root), so that files of another owner are really
+// another's. The reason comes back through a pipe.
+ChildSave SaveInChild(const std::string& target, const std::string& bytes, bool asNobody)
+{
+    ChildSave outcome;
+    int channel[2];
+    if (pipe(channel) != 0)
+        return outcome;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        alarm(10);
+        std::string reason = "could not become nobody";
+        bool saved = false;
+        if (!asNobody || (setgid(65534) == 0 && setuid(65534) == 0))
+            saved = SafeFileWriter::Save(target, bytes, &reason);
+        const ssize_t written = write(channel[1], reason.data(), reason.size());
+        _exit(saved && written == static_cast<ssize_t>(reason.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    char buffer[512];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        outcome.reason.append(buffer, static_cast<size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.ended = WIFEXITED(status);
+    outcome.saved = outcome.ended && WEXITSTATUS(status) == 0;
+    return outcome;
+}
+
+// Whatever stands at the name beside the saved file (left by a crash, a run
+// with sudo, or planted by another user of a shared folder) is never written
+// through nor reused: it is removed and the file is made afresh, so the
+// target gets exactly the new bytes with its own mode, what a link there
+// leads to and another's open file keep theirs, a pipe never blocks the
+// save, and nothing stays beside. A folder there is left, the save refused
+// and said, the target whole; so is another's file the folder keeps (a
+// shared sticky folder), with the system's reason. Files of another owner
+// need root to be made; the save then runs as "nobody", who owns the folder.
+TEST(SafeFileWriterTest, WhatStandsBesideTheSavedFileIsRemovedNeverWrittenThrough)
+{
+    const bool root = geteuid() == 0;
+    enum class Beside { LinkHere, LinkElsewhere, Pipe, Folder, OthersOpenFile, StaleRootFile, OthersInStickyFolder };
+    struct Case {
+        const char* what;
+        Beside beside;
+        bool needsRoot;
+    };
+    const Case cases[] = {
+        {"a link to a private file in the same folder", Beside::LinkHere, false},
+        {"a link into another folder", Beside::LinkElsewhere, false},
+        {"a pipe", Beside::Pipe, false},
+        {"a folder", Beside::Folder, false},
+        {"another owner's file of mode 666, held open", Beside::OthersOpenFile, true},
+        {"a stale file of root's, mode 600", Beside::StaleRootFile, true},
+        {"another owner's file in a shared folder that keeps it", Beside::OthersInStickyFolder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && !root) {
+            std::printf("skipped (needs root to make another's file): %s\n", c.what);
+            continue;
+        }
+        TestSupport::TempFolder folder;
+        ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+        const std::string target = folder.Write("user/profile.prf", "old");
+        const std::string beside = target + ".new";
+        ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+        const std::string secret = folder.Write("user/secret.txt", "secret");
+        const std::string elsewhere = folder.Write("other/notes.txt", "notes");
+        ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+        ASSERT_EQ(chmod(elsewhere.c_str(), 0600), 0);
+        if (root) {
+            for (const std::string& path : {folder.File("user"), target, secret, elsewhere})
+                ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
+        }
+        int held = -1;
+        switch (c.beside) {
+        case Beside::LinkHere:
+            fs::create_symlink("secret.txt", beside);
+            break;
+        case Beside::LinkElsewhere:
+            fs::create_symlink(elsewhere, beside);
+            break;
+        case Beside::Pipe:
+            ASSERT_EQ(mkfifo(beside.c_str(), 0666), 0);
+            ASSERT_EQ(chmod(beside.c_str(), 0666), 0);
+            break;
+        case Beside::Folder:
+            folder.Write("user/profile.prf.new/kept", "kept");
+            break;
+        case Beside::OthersOpenFile:
+            folder.Write("user/profile.prf.new", "planted");
+            ASSERT_EQ(chmod(beside.c_str(), 0666), 0);
+            held = open(beside.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(held, 0);
+            break;
+        case Beside::StaleRootFile:
+            folder.Write("user/profile.prf.new", "stale");
+            ASSERT_EQ(chmod(beside.c_str(), 0600), 0);
+            break;
+        case Beside::OthersInStickyFolder:
+            // Shared as /tmp is: only a file's owner may remove it.
+            ASSERT_EQ(chown(folder.File("user").c_str(), 0, 0), 0);
+            ASSERT_EQ(chmod(folder.File("user").c_str(), 01777), 0);
+            folder.Write("user/profile.prf.new", "planted");
+            ASSERT_EQ(chmod(beside.c_str(), 0644), 0);
+            break;
+        }
+
+        const ChildSave save = SaveInChild(target, "new bytes", root);
+        EXPECT_TRUE(save.ended) << "the save never ended";
+        struct stat status;
+        ASSERT_EQ(lstat(target.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, 0640u) << std::oct << (status.st_mode & 07777);
+        EXPECT_EQ(folder.Read("user/secret.txt"), "secret");
+        EXPECT_EQ(folder.Read("other/notes.txt"), "notes");
+        ASSERT_EQ(stat(secret.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        ASSERT_EQ(stat(elsewhere.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        if (c.beside == Beside::Folder) {
+            EXPECT_FALSE(save.saved);
+            EXPECT_NE(save.reason.find("a folder stands at \"" + beside + "\""), std::string::npos) << save.reason;
+            EXPECT_EQ(folder.Read("user/profile.prf"), "old");
+            EXPECT_EQ(folder.Read("user/profile.prf.new/kept"), "kept");
+            continue;
+        }
+        if (c.beside == Beside::OthersInStickyFolder) {
+            EXPECT_FALSE(save.saved);
+            EXPECT_NE(save.reason.find("\"" + beside + "\" stands where the new file is made and cannot be removed: " +
+                                       std::strerror(EPERM)),
+                      std::string::npos)
+                << save.reason;
+            EXPECT_EQ(folder.Read("user/profile.prf"), "old");
+            EXPECT_EQ(folder.Read("user/profile.prf.new"), "planted");
+            continue;
+        }
+        EXPECT_TRUE(save.saved) << save.reason;
+        EXPECT_EQ(save.reason, "");
+        EXPECT_EQ(folder.Read("user/profile.prf"), "new bytes");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(beside)));
+        if (held >= 0) {
+            // The other owner's file never saw the new bytes.
+            char buffer[32] = {};
+            EXPECT_EQ(pread(held, buffer, sizeof buffer, 0), 7);
+            EXPECT_EQ(std::string(buffer), "planted");
+            ASSERT_EQ(fstat(held, &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0666u);
+            close(held);
+        }
+    }
 }
 
 } // namespace

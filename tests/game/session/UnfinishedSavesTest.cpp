@@ -1,0 +1,82 @@
+#include "game/session/UnfinishedSaves.h"
+
+#include "tests/game/session/AppFixture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Corvalid::UnfinishedSaves;
+using VantorEngine::LogMessageType;
+
+class UnfinishedSavesTest : public AppTests::AppFixture {};
+
+// Saves cut short leave their file beside every kind of user file: whatever
+// stands there (a file, a link, a pipe) is removed at start and said in the
+// log, for the settings and registry files as for the lists and profiles,
+// also beside the file a profile's link leads to and where a new profile's
+// first save never finished. A folder there is left and said; what belongs
+// to nobody's save stays.
+TEST_F(UnfinishedSavesTest, WhatSavesCutShortLeftBesideEveryUserFileIsRemovedAtStart)
+{
+    const std::string settings = temp.File("config/Saltmere.ini");
+    const std::string registry = temp.File("cfg/saltmere/registry.txt");
+    WriteBytes(settings, "v_vsync 0\r\n");
+    WriteBytes(temp.File("secret.txt"), "secret");
+    WriteBytes(ProfileHost("al.prf"), "profile");
+    WriteBytes(temp.File("elsewhere/cy.prf"), "linked profile");
+    fs::create_symlink(temp.File("elsewhere/cy.prf"), ProfileHost("cy.prf"));
+    WriteBytes(UsersDataHost("highscores.hsf.new/inside"), "kept");
+
+    struct Case {
+        const char* what;
+        std::string path;
+        enum { File, Link, Pipe } kind;
+    };
+    const std::vector<Case> cases = {
+        {"the settings file's", settings + ".new", Case::File},
+        {"the registry file's, a link to a private file", registry + ".new", Case::Link},
+        {"the profile list's, a pipe", ListHost() + ".new", Case::Pipe},
+        {"a profile's", ProfileHost("al.prf.new"), Case::File},
+        {"a new profile's first save", ProfileHost("bea.prf.new"), Case::File},
+        {"beside the file a profile's link leads to", temp.File("elsewhere/cy.prf.new"), Case::File},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(fs::path(c.path).parent_path());
+        if (c.kind == Case::File)
+            WriteBytes(c.path, "half a save");
+        else if (c.kind == Case::Link)
+            fs::create_symlink(temp.File("secret.txt"), c.path);
+        else
+            ASSERT_EQ(std::system(("mkfifo '" + c.path + "'").c_str()), 0);
+    }
+    WriteBytes(ProfileHost("notes.new"), "not a save's");
+
+    UnfinishedSaves::Remove(&log, files, UserData(), {settings, registry});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(c.path)));
+        EXPECT_TRUE(Logged(LogMessageType::Message, "The unfinished save \"" + c.path + "\" is removed"));
+    }
+    EXPECT_EQ(ReadBytes(temp.File("secret.txt")), "secret");
+    EXPECT_EQ(ReadBytes(settings), "v_vsync 0\r\n");
+    EXPECT_EQ(ReadBytes(ProfileHost("al.prf")), "profile");
+    EXPECT_EQ(ReadBytes(ProfileHost("cy.prf")), "linked profile");
+    EXPECT_EQ(ReadBytes(ProfileHost("notes.new")), "not a save's");
+    EXPECT_EQ(ReadBytes(UsersDataHost("highscores.hsf.new/inside")), "kept");
+    EXPECT_TRUE(Logged(LogMessageType::Warning, "A folder stands at \"" + UsersDataHost("highscores.hsf.new") +
+                                                    "\", where \"" + UsersDataHost("highscores.hsf") +
+                                                    "\" is saved before it takes its place: it is left as it is"));
+
+    // Nothing left: nothing said.
+    log.ClearFrameMessages();
+    fs::remove_all(UsersDataHost("highscores.hsf.new"));
+    UnfinishedSaves::Remove(&log, files, UserData(), {settings, registry});
+    EXPECT_TRUE(log.FrameMessagesCopy().empty());
+}
+
+} // namespace
