@@ -2,13 +2,16 @@
 
 #include "gametools/RegistryAccess.h"
 
+#include "platform/folders/Folders.h"
 #include "platform/folders/SafeFileWriter.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -225,15 +228,29 @@ bool IsPlainPathCharacter(unsigned char c)
     return std::isalnum(c) || std::string("/._-+,:@%=").find(static_cast<char>(c)) != std::string::npos;
 }
 
-bool ReadFile(const std::string& path, std::string& text)
+// The whole file, read from the one handle whose type was checked: a pipe or
+// a device in the file's place is said, never waited on.
+bool ReadFile(const std::string& path, std::string& text, std::string& reason)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream read;
-    if (file)
-        read << file.rdbuf();
-    if (!file || file.bad())
+    std::FILE* file = platform::OpenFileToRead(path, reason);
+    if (!file) {
+        if (reason.empty())
+            reason = "it is not there";
         return false;
-    text = read.str();
+    }
+    std::string read;
+    char block[4096];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+        read.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    const int code = errno;
+    std::fclose(file);
+    if (failed) {
+        reason = std::strerror(code);
+        return false;
+    }
+    text = std::move(read);
     return true;
 }
 
@@ -377,8 +394,9 @@ ScreensaverDefaultSetter::Result ScreensaverDefaultSetter::SetAsDefault()
     }
     std::string settings;
     std::error_code code;
-    if (std::filesystem::exists(settingsPath, code) && !ReadFile(settingsPath, settings)) {
-        error = "\"" + settingsPath + "\" cannot be read";
+    std::string reason;
+    if (std::filesystem::exists(settingsPath, code) && !ReadFile(settingsPath, settings, reason)) {
+        error = "\"" + settingsPath + "\" cannot be read (" + reason + ")";
         return ReadFailed;
     }
     int index = 0;
@@ -398,7 +416,7 @@ ScreensaverDefaultSetter::Result ScreensaverDefaultSetter::SetAsDefault()
     // Done only when the file, read as the host reads it, selects an entry
     // that runs this program.
     std::string written;
-    if (!ReadFile(settingsPath, written) || !Runs(written, saverCommand)) {
+    if (!ReadFile(settingsPath, written, reason) || !Runs(written, saverCommand)) {
         error = "\"" + settingsPath + "\" does not select \"" + ProgramRun(saverCommand) + "\" when read back";
         return NotConfirmed;
     }

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using Corvalid::ScreensaverDefaultSetter;
 
 namespace {
@@ -140,6 +143,53 @@ TEST(ScreensaverDefaultSetterTest, AFailedStepIsReportedAndLeavesTheFileAsItWas)
     }
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(home.Read(".xscreensaver"), HostFile);
+}
+
+// What stands in the settings file's place and is no file (a pipe, a folder,
+// a device) is said with what it is, never read nor waited on, and left. The
+// step runs in a child whose alarm ends a reader that would wait on a pipe.
+TEST(ScreensaverDefaultSetterTest, WhatIsNoFileInTheSettingsPlaceIsSaidNeverWaitedOn)
+{
+    struct Case {
+        const char* name;
+        const char* make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a pipe", "mkfifo", "(it is not a file)"},
+        {"a folder", "mkdir", "(a folder stands in its place)"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestSupport::TempFolder home;
+        const std::string path = home.File(".xscreensaver");
+        ASSERT_EQ(std::system((std::string(row.make) + " '" + path + "'").c_str()), 0);
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            alarm(10);
+            ScreensaverDefaultSetter setter(path, Command, true);
+            const int result = setter.SetAsDefault();
+            const std::string said = setter.error;
+            const bool sent = write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+            _exit(result == ScreensaverDefaultSetter::ReadFailed && sent ? 0 : 1);
+        }
+        close(channel[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<size_t>(got));
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the setter waited on what stands there";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(said, "\"" + path + "\" cannot be read " + row.reason);
+        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+        EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    }
 }
 
 // The file as the user keeps it: a link to a file elsewhere, permissions of
