@@ -188,7 +188,19 @@ void GUIOptionsWindow::Show(bool visible)
     savedMusicVolume = gameSounds->musicVolume;
     soundSlider->SetValue(savedSoundVolume);
     musicSlider->SetValue(savedMusicVolume);
-    mouseSpeedSlider->SetValue(config->GetFloat("c_bat_speed"));
+    PlaceBatSpeed(config->GetFloat("c_bat_speed"));
+}
+
+void GUIOptionsWindow::PlaceBatSpeed(float speed)
+{
+    mouseSpeedSlider->SetValue(speed);
+    placedBatSpeed = speed;
+    placedBatSlider = mouseSpeedSlider->value;
+}
+
+float GUIOptionsWindow::BatSpeed() const
+{
+    return mouseSpeedSlider->value == placedBatSlider ? placedBatSpeed : mouseSpeedSlider->value;
 }
 
 void GUIOptionsWindow::Update()
@@ -234,7 +246,7 @@ void GUIOptionsWindow::Update()
         fullscreenBox->checked = true;
         soundSlider->SetValue(gameSounds->GetDefaultSoundVolume());
         musicSlider->SetValue(gameSounds->GetDefaultMusicVolume());
-        mouseSpeedSlider->SetValue(config->GetDefaultFloat("c_bat_speed"));
+        PlaceBatSpeed(config->GetDefaultFloat("c_bat_speed"));
     }
 
     if (cancelButton->clicked) {
@@ -264,16 +276,20 @@ void GUIOptionsWindow::Apply()
     config->SetValue("r_graphics_quality", std::to_string(graphicsQuality));
     ConfigApplier(ConfigApplier::PresetFile(graphicsQuality), engine->log, engine->fileManager, config, false);
 
-    char speed[64];
-    std::snprintf(speed, sizeof speed, "%.6f", static_cast<double>(mouseSpeedSlider->value));
-    config->SetValue("c_bat_speed", speed);
+    // A speed as it was read keeps its text.
+    const float batSpeed = BatSpeed();
+    if (batSpeed != config->GetFloat("c_bat_speed")) {
+        char speed[64];
+        std::snprintf(speed, sizeof speed, "%.6f", static_cast<double>(batSpeed));
+        config->SetValue("c_bat_speed", speed);
+    }
     config->Save();
 
     if (Profile* profile = profileManager->activeProfile) {
         profile->settings.fullscreen = config->GetBool("v_fullscreen") ? 1 : 0;
         profile->settings.soundVolume = gameSounds->soundVolume;
         profile->settings.musicVolume = gameSounds->musicVolume;
-        profile->settings.batSpeed = mouseSpeedSlider->value;
+        profile->settings.batSpeed = batSpeed;
         profile->Save();
     }
     result = ResultClosed;

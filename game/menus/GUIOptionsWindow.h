@@ -88,6 +88,13 @@ public:
 
 private:
     void Apply();
+    // Puts the bat speed on its slider and remembers it exactly: the slider
+    // keeps steps, and one the player did not move stands for that value.
+    void PlaceBatSpeed(float speed);
+    float BatSpeed() const;
+
+    float placedBatSpeed = 0.0f;
+    float placedBatSlider = -1.0f;
 };
 
 } // namespace Corvalid

@@ -320,6 +320,52 @@ TEST_F(OptionsWindowPointerTest, CancelGivesBackTheVolumesAndLeavesDefaultsUnapp
     ExpectClosed();
 }
 
+// The mouse speed slider keeps steps: Done writes the speed as it was read
+// (or the exact default after Defaults) while the slider was not moved, into
+// the settings and the profile, and a moved slider's own value otherwise.
+TEST_F(OptionsWindowPointerTest, DoneKeepsTheMouseSpeedAsReadWhileItsSliderIsNotMoved)
+{
+    struct Case {
+        const char* name;
+        const char* read;
+        bool defaults;
+        float dragTo;
+    };
+    const Case cases[] = {
+        {"not moved", "0.7071", false, -1.0f},
+        {"not moved, another value", "0.123", false, -1.0f},
+        {"defaults", "0.9", true, -1.0f},
+        {"moved", "0.7071", false, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->config->SetValue("v_mode", "800x600x32");
+        engine->config->SetValue("v_fullscreen", "0");
+        engine->config->SetValue("c_bat_speed", c.read);
+        OpenOptions();
+        if (c.defaults) {
+            Click(options->defaultsButton);
+            Click(options->fullscreenBox);
+        }
+        if (c.dragTo >= 0.0f)
+            Drag(options->mouseSpeedSlider, c.dragTo);
+        Click(options->doneButton);
+        ExpectClosed();
+        if (c.dragTo >= 0.0f) {
+            // The moved value as six decimals carry it.
+            const float moved = options->mouseSpeedSlider->value;
+            EXPECT_LT(moved, 0.4f);
+            EXPECT_NEAR(engine->config->GetFloat("c_bat_speed"), moved, 0.000001f);
+            EXPECT_NEAR(SavedSettings().batSpeed, moved, 0.000001f);
+            continue;
+        }
+        const float expected =
+            c.defaults ? std::stof(engine->config->GetDefaultString("c_bat_speed")) : std::stof(c.read);
+        EXPECT_EQ(engine->config->GetFloat("c_bat_speed"), expected);
+        EXPECT_EQ(SavedSettings().batSpeed, expected);
+    }
+}
+
 TEST_F(OptionsWindowPointerTest, HoldingTheSoundSliderPlaysTheTestSoundUntilReleased)
 {
     OpenOptions();
