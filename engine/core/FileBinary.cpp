@@ -34,7 +34,7 @@ FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManage
     if (write) {
         file = std::fopen(OpeningPath(path).c_str(), "wb");
         if (!file)
-            throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file");
+            FailOpen(errno);
         return;
     }
 
@@ -48,7 +48,7 @@ FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManage
 
     file = std::fopen(OpeningPath(path).c_str(), "rb");
     if (!file)
-        throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file");
+        FailOpen(errno);
     std::fseek(file, 0, SEEK_END);
     const long length = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
@@ -91,6 +91,11 @@ void FileBinary::Release()
         std::fclose(file);
         file = nullptr;
     }
+}
+
+void FileBinary::FailOpen(int error) const
+{
+    throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file", std::strerror(error));
 }
 
 void FileBinary::FailRead(int32_t count) const
