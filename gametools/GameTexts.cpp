@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
 #include "gametools/LanguageEntry.h"
+#include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
 
 #include <memory>
@@ -53,7 +54,7 @@ void GameTexts::Load()
     const std::string english = "data\\texts_en.ini";
     if (VantorEngine::ToLowerCopy(languageCode) == "en" || !fileManager->Exists(english)) {
         log->Error("The texts file \"" + shown + "\" holds no texts");
-        log->Fatal("Failed to read game texts");
+        log->Fatal("Failed to read game texts: \"" + shown + "\" holds no texts");
     }
     log->Error("The texts file \"" + shown + "\" holds no texts: the English texts of \"" +
                platform::ToShownPath(fileManager->HostPath(english)) + "\" are used instead");
@@ -67,8 +68,9 @@ void GameTexts::Read()
 {
     texts.clear();
     if (!fileManager->Exists(path)) {
-        log->Error("Failed to open \"" + fileManager->MissingShownPath(path) + "\" file");
-        log->Fatal("Failed to read game texts");
+        const std::string shown = fileManager->MissingShownPath(path);
+        log->Error("Failed to open \"" + shown + "\" file");
+        log->Fatal("Failed to read game texts: \"" + shown + "\" is missing");
     }
     try {
         std::unique_ptr<VantorEngine::FileTextual> file(fileManager->OpenTextual(path, false));
@@ -85,7 +87,10 @@ void GameTexts::Read()
         }
     } catch (const VantorEngine::FileError& error) {
         log->Error(error.message);
-        log->Fatal("Failed to read game texts");
+        const std::string host = fileManager->HostPath(path);
+        const std::string reason = platform::UnreadableReason(host);
+        log->Fatal("Failed to read game texts: \"" + platform::ToShownPath(host) + "\" cannot be read (" +
+                   (reason.empty() ? error.Explained() : reason) + ")");
     }
 }
 

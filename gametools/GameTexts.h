@@ -25,9 +25,9 @@ namespace GameTools {
 class GameTexts {
 public:
     // Reads the file at once; a file that cannot be read ends the program
-    // (the log's fatal "Failed to read game texts"). A file that holds no
-    // text is said; English texts are then used, or, for English itself,
-    // the program ends the same way.
+    // (the log's fatal "Failed to read game texts: " naming the file and
+    // why). A file that holds no text is said; English texts are then used,
+    // or, for English itself, the program ends the same way.
     GameTexts(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& languageCode);
     virtual ~GameTexts();
     GameTexts(const GameTexts&) = delete;

@@ -35,7 +35,7 @@ FileBinary::FileBinary(const void* source, Log* log, MemoryManager* memoryManage
     if (write) {
         file = std::fopen(OpeningPath(path).c_str(), "wb");
         if (!file)
-            throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file");
+            FailOpen(errno);
         return;
     }
 
@@ -101,6 +101,11 @@ void FileBinary::Release()
             std::fclose(file);
         file = nullptr;
     }
+}
+
+void FileBinary::FailOpen(int error) const
+{
+    throw FileError("Failed to open \"" + platform::ToShownPath(path) + "\" file", std::strerror(error));
 }
 
 void FileBinary::FailRead(int32_t count) const

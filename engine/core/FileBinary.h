@@ -77,6 +77,8 @@ public:
     uint8_t* data = nullptr;
 
 private:
+    // "Failed to open" the file, with the system's reason for the error code.
+    [[noreturn]] void FailOpen(int error) const;
     [[noreturn]] void FailRead(int32_t count) const;
     void Release();
 

@@ -12,6 +12,7 @@
 #include "platform/folders/HostPath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -348,7 +349,7 @@ bool Image::SaveTga(FileManager* fileManager, const std::string& name)
         TgaCodec::Write(*this, *file);
         return true;
     } catch (const FileError& error) {
-        log->Error(error.message);
+        log->Error(error.Explained());
         return false;
     }
 }
@@ -378,14 +379,17 @@ bool Image::SaveJpeg(FileManager* fileManager, const std::string& name)
     CreateDirectories(path);
     std::FILE* file = std::fopen(platform::ToHostPath(path).c_str(), "wb");
     if (!file) {
-        log->Error("Failed to save \"" + platform::ToShownPath(name) + "\"");
+        const int openError = errno;
+        log->Error("Failed to save \"" + platform::ToShownPath(name) + "\": " + std::strerror(openError));
         return false;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeError = written ? 0 : errno;
     const bool closed = std::fclose(file) == 0;
+    const int error = written ? errno : writeError;
     if (written && closed)
         return true;
-    log->Error("Failed to save \"" + platform::ToShownPath(name) + "\"");
+    log->Error("Failed to save \"" + platform::ToShownPath(name) + "\": " + std::strerror(error));
     return false;
 }
 

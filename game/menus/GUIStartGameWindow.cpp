@@ -11,9 +11,6 @@
 #include "engine/gui/GUIWindowFlags.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelSurface.h"
-#include "engine/render/ShaderDescriptor.h"
-#include "engine/render/ShaderManager.h"
-#include "engine/render/ShaderStage.h"
 #include "game/menus/GUIChangeDifficultyWindow.h"
 #include "game/playfield/LevelMapFile.h"
 #include "game/scenery/DeleteAll.h"
@@ -48,17 +45,6 @@ void SetShown(GUIWindow* window, bool shown)
     window->UpdateVisibility();
 }
 
-bool OwnVisible(const GUIWindow* window)
-{
-    return (window->flags & GUIWindowFlags::Visible) != 0;
-}
-
-float FrameOf(GUIWindow* window)
-{
-    const VantorEngine::ShaderStage* stage = GUIMapElement::FirstStage(window);
-    return stage ? stage->currentFrame : 0.0f;
-}
-
 constexpr const char* tipKeys[3] = {"START_GAME_DIFFICULTY_EASY_TIP", "START_GAME_DIFFICULTY_NORMAL_TIP",
                                     "START_GAME_DIFFICULTY_HARD_TIP"};
 constexpr const char* difficultyKeys[3] = {"DIFFICULTY_EASY", "DIFFICULTY_NORMAL", "DIFFICULTY_HARD"};
@@ -78,17 +64,7 @@ GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::
     root = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", parent);
     root->LoadModel("interface\\map\\map.mlf");
     container = helper->CreateWindow(0, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), "", "", root);
-    pictureArea = helper->CreateWindow(visible, Vector2(620.0f, 80.0f), Vector2(0.0f, 0.0f), "", "", container);
-    pictureFrame = helper->CreateWindow(visible, Vector2(0.0f, 0.0f), Vector2(256.0f, 256.0f),
-                                        "interface\\map\\thumbnails_window.jpg",
-                                        "interface\\map\\thumbnails_window_alpha.jpg", pictureArea);
-    pictureFrame->SetLayer(3);
-    // Per sheet a back and a front picture, the front one drawn over the back.
-    for (int sheet = 0; sheet < 2; ++sheet) {
-        for (GUIWindow** picture : {&pictureBack[sheet], &pictureFront[sheet]})
-            *picture = helper->CreateWindow(0, Vector2(18.0f, 14.0f), Vector2(128.0f, 128.0f), "", "", pictureArea);
-        pictureFront[sheet]->SetLayer(2);
-    }
+    picture = std::make_unique<GUILevelPicture>(engine, helper, container);
     tipsStrip = helper->CreateWindow(visible, Vector2(0.0f, 0.0f), Vector2(800.0f, 0.0f), "", "", root);
     difficultyBackground = helper->CreateWindow(visible, Vector2(MenuLayout::FrameLeft, 9.0f), Vector2(512.0f, 64.0f),
                                                 "interface\\map\\difficulty_background.jpg",
@@ -113,8 +89,10 @@ GUIStartGameWindow::GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::
 
 GUIStartGameWindow::~GUIStartGameWindow()
 {
-    for (GUIWindow* window : {root, container, pictureArea, pictureFrame, pictureBack[0], pictureFront[0],
-                              pictureBack[1], pictureFront[1], tipsStrip, difficultyBackground})
+    for (GUIWindow* window : {root, container})
+        helper->DestroyWindow(window);
+    picture.reset();
+    for (GUIWindow* window : {tipsStrip, difficultyBackground})
         helper->DestroyWindow(window);
     for (VantorEngine::GUICheckBox* box : boxes)
         helper->DestroyCheckBox(box);
@@ -312,30 +290,14 @@ uint32_t GUIStartGameWindow::GetCurrentElement() const
 
 void GUIStartGameWindow::LoadPictures(bool load)
 {
-    if (picturesLoaded == load)
-        return;
-    picturesLoaded = load;
-    for (int sheet = 0; sheet < 2; ++sheet) {
-        VantorEngine::ShaderDescriptor descriptor;
-        if (load)
-            shaderManager->MakeDescriptor(
-                descriptor, VantorEngine::ShaderStage::TypeSpriteSheet, 8, 8, SheetCells, 0.0f,
-                sheet == 0 ? "interface\\map\\thumbnails_0.jpg" : "interface\\map\\thumbnails_1.jpg", "32bit", true);
-        else
-            shaderManager->MakeStaticDescriptor("", "32bit", descriptor, true);
-        pictureBack[sheet]->SetShader(descriptor);
-        pictureFront[sheet]->SetShader(descriptor);
-        // Hidden, so that the next update shows the chosen cell afresh.
-        SetShown(pictureBack[sheet], false);
-        SetShown(pictureFront[sheet], false);
-    }
+    picture->Load(load);
 }
 
 void GUIStartGameWindow::Show(bool visible, bool revealMode)
 {
     SetShown(root, visible);
     windowFade->Start(visible);
-    thumbnailFade = 0.0f;
+    picture->fade = 0.0f;
     reportedResult = ResultNone;
     currentResult = ResultNone;
     reveal = revealMode ? 1 : 0;
@@ -346,7 +308,7 @@ void GUIStartGameWindow::Show(bool visible, bool revealMode)
     }
     SetShown(difficultyBackground, !reveal);
     const bool saved = HasSavedGame();
-    SetShown(pictureArea, !saved);
+    SetShown(picture->area, !saved);
     backButton->position = Vector2(saved ? 53.0f : 23.0f, 16.0f);
     startButton->position = Vector2(saved ? 595.0f : 625.0f, 16.0f);
 
@@ -462,35 +424,11 @@ void GUIStartGameWindow::Animate()
     }
 }
 
-void GUIStartGameWindow::ShowPicture(GUIWindow* const (&windows)[2], uint32_t picture)
-{
-    const int sheet = picture < SheetCells ? 0 : 1;
-    SetShown(windows[sheet], true);
-    SetShown(windows[1 - sheet], false);
-    if (VantorEngine::ShaderStage* stage = GUIMapElement::FirstStage(windows[sheet]))
-        stage->currentFrame = float(picture % SheetCells);
-}
-
 void GUIStartGameWindow::UpdatePicture()
 {
-    if (!container->IsShown() || !pictureArea->IsShown())
+    if (!container->IsShown() || !picture->area->IsShown())
         return;
-    const uint32_t shown = OwnVisible(pictureFront[0]) ? uint32_t(FrameOf(pictureFront[0]))
-                                                       : uint32_t(FrameOf(pictureFront[1])) + SheetCells;
-    const uint32_t wanted = GetCurrentElement();
-    if (shown != wanted || (!OwnVisible(pictureFront[0]) && !OwnVisible(pictureFront[1]))) {
-        thumbnailFade = 0.0f;
-        if (OwnVisible(pictureFront[0]) || OwnVisible(pictureFront[1]))
-            ShowPicture(pictureBack, shown);
-        ShowPicture(pictureFront, wanted);
-    }
-    if (!elementFade->done)
-        thumbnailFade = 1.0001f;
-    thumbnailFade += timeManager->frameTime * 8.0f;
-    const Color colour(1.0f, 1.0f, 1.0f, std::min(thumbnailFade, 1.0f));
-    for (GUIWindow* front : pictureFront)
-        if (OwnVisible(front))
-            front->SetColor(colour);
+    picture->Update(GetCurrentElement(), elementFade->done);
 }
 
 void GUIStartGameWindow::Update()
@@ -542,7 +480,7 @@ void GUIStartGameWindow::Update()
     const bool playable = SelectionIsPlayable();
     SetShown(startButton, playable);
     if (!playable)
-        SetShown(pictureArea, false);
+        SetShown(picture->area, false);
     if (startButton->clicked && playable)
         currentResult = ResultStart;
     if (backButton->clicked)
@@ -576,12 +514,7 @@ void GUIStartGameWindow::Render()
     container->SetColor(elementColour);
     backButton->SetColor(elementColour);
     startButton->SetColor(elementColour);
-    pictureFrame->SetColor(elementColour);
-    for (GUIWindow* back : pictureBack)
-        back->SetColor(elementColour);
-    if (!elementFade->done)
-        for (GUIWindow* front : pictureFront)
-            front->SetColor(elementColour);
+    picture->SetColor(elementColour, elementFade->done);
 
     const Profile* profile = profileManager->activeProfile;
     const bool saved = HasSavedGame();
@@ -600,13 +533,13 @@ void GUIStartGameWindow::Render()
             title = texts->GetText("START_GAME_LAST_LEVEL_NAME");
         GUIMenuText::DrawCentred(gui, fonts, GUIMenuText::FontTitle, tipsStrip, 557.0f, colour, title);
     }
-    if (pictureFrame->IsShown()) {
+    if (picture->frame->IsShown()) {
         const std::u16string caption = saved
                                            ? stageText
                                            : texts->GetText("GAME_PANEL_LEVEL") + u" " +
                                                  GUIMenuText::Number(stage + 1) + u"-" + GUIMenuText::Number(level + 1);
         const float width = GUIMenuText::Width(fonts, GUIMenuText::FontHighlight, caption);
-        GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontHighlight, pictureFrame,
+        GUIMenuText::DrawAt(gui, fonts, GUIMenuText::FontHighlight, picture->frame,
                             Vector2((159.0f - width) * 0.5f, 20.0f), colour, caption);
     }
     if (IsStarting())

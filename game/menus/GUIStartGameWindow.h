@@ -14,6 +14,7 @@
 // thumbnail sheets picture, is logged and the map shows without elements;
 // the difficulty boxes and Start still work.
 #include "engine/core/Matrix4.h"
+#include "game/menus/GUILevelPicture.h"
 #include "game/menus/GUIMapElement.h"
 
 #include <cstdint>
@@ -58,9 +59,8 @@ public:
         ResultBack = 1,
         ResultStart = 2,
     };
-    // Cells of one thumbnail sheet (8 x 8); two sheets picture the map.
-    static constexpr uint32_t SheetCells = 64;
-    static constexpr uint32_t MaxElements = 2 * SheetCells;
+    // Two thumbnail sheets picture the map, a cell for each element.
+    static constexpr uint32_t MaxElements = 2 * GUILevelPicture::SheetCells;
 
     GUIStartGameWindow(VantorEngine::Engine* engine, GameTools::GUIHelper* helper, GameTools::Fonts* fonts,
                        GameTools::GameTexts* texts, ProfileManager* profileManager, VantorEngine::GUIWindow* parent);
@@ -105,19 +105,13 @@ public:
     GUIMapElement::Models models;
     VantorEngine::GUIWindow* root = nullptr;
     VantorEngine::GUIWindow* container = nullptr;
-    VantorEngine::GUIWindow* pictureArea = nullptr;
-    VantorEngine::GUIWindow* pictureFrame = nullptr;
-    // Per sheet: the picture fading out behind and the one fading in front.
-    VantorEngine::GUIWindow* pictureBack[2] = {nullptr, nullptr};
-    VantorEngine::GUIWindow* pictureFront[2] = {nullptr, nullptr};
+    std::unique_ptr<GUILevelPicture> picture;
     VantorEngine::GUIWindow* tipsStrip = nullptr;
     VantorEngine::GUIWindow* difficultyBackground = nullptr;
     VantorEngine::GUICheckBox* boxes[3] = {nullptr, nullptr, nullptr};
     VantorEngine::GUIButton* backButton = nullptr;
     VantorEngine::GUIButton* startButton = nullptr;
     GameTools::GUITip* tips[3] = {nullptr, nullptr, nullptr};
-    float thumbnailFade = 0.0f;
-    bool picturesLoaded = false;
     GUIChangeDifficultyWindow* changeDifficultyWindow = nullptr;
     std::unique_ptr<GameTools::CheckedFile> mapFile;
     uint32_t stageCount = 0;
@@ -138,7 +132,6 @@ private:
     void UpdateElements();
     void Animate();
     void UpdatePicture();
-    void ShowPicture(VantorEngine::GUIWindow* const (&windows)[2], uint32_t picture);
     bool HasSavedGame() const;
     // Start was asked for in this frame or the one before: the loading text shows.
     bool IsStarting() const;

@@ -7,6 +7,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/ValueCheck.h"
 #include "game/session/LevelResult.h"
+#include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
 
 #include <algorithm>
@@ -79,6 +80,8 @@ LevelManager::LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fi
     : log(log), fileManager(fileManager)
 {
     int32_t stageCount = 0;
+    // Where the stage list gives its count, for a count the lists fall short of.
+    std::string countPlace;
     try {
         std::unique_ptr<FileTextual> file(fileManager->OpenTextual(StageListFile, false));
         const std::string shown = ShownPath(StageListFile);
@@ -88,6 +91,7 @@ LevelManager::LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fi
             log->Error("The stage list \"" + shown + "\" is empty: there is no level to play");
         else if (stageCount == 0)
             log->Error("The stage list \"" + shown + "\" lists no stages: there is no level to play");
+        countPlace = Place(*file, shown);
     } catch (const VantorEngine::FileError& error) {
         log->Fatal(error.message);
     }
@@ -99,12 +103,20 @@ LevelManager::LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fi
         try {
             ReadStage(stage);
         } catch (const VantorEngine::FileError& error) {
-            log->Fatal(error.message);
+            // A count beyond the installed lists, or a list that cannot be
+            // read: the stages before it are whole and offered, this one
+            // and every later one are left out (stages are played in order).
+            log->Error(countPlace + ": the stage count is " + std::to_string(stageCount) + ", but \"" +
+                       ShownPath(StageListPath(stage)) + "\" " + ListProblem(StageListPath(stage), error) +
+                       ": stages " + std::to_string(stage + 1) + " to " + std::to_string(stageCount) + " are left out");
+            stages.resize(static_cast<size_t>(stage));
+            stageReferenceTimes.resize(static_cast<size_t>(stage));
+            break;
         }
         levelTotal += GetLevelCount(stage);
     }
-    log->Message("\nLevel Manager: Found " + std::to_string(stageCount) + " stages with " + std::to_string(levelTotal) +
-                 " levels...");
+    log->Message("\nLevel Manager: Found " + std::to_string(GetStageCount()) + " stages with " +
+                 std::to_string(levelTotal) + " levels...");
 }
 
 LevelManager::~LevelManager() = default;
@@ -112,6 +124,14 @@ LevelManager::~LevelManager() = default;
 std::string LevelManager::ShownPath(const std::string& path) const
 {
     return platform::ToShownPath(fileManager->HostPath(path));
+}
+
+std::string LevelManager::ListProblem(const std::string& path, const VantorEngine::FileError& error) const
+{
+    if (!fileManager->Exists(path))
+        return "is missing";
+    const std::string reason = platform::UnreadableReason(fileManager->HostPath(path));
+    return "cannot be read (" + (reason.empty() ? error.Explained() : reason) + ")";
 }
 
 // Counts become sizes: a negative one is a data error, not an empty list.

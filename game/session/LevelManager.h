@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace VantorEngine {
+class FileError;
 class FileManager;
 class FileTextual;
 class Log;
@@ -26,11 +27,13 @@ namespace Corvalid {
 
 class LevelManager {
 public:
-    // Reads every list. A list that cannot be read, or a negative stage or
-    // level count, ends the program through the log's fatal error naming the
-    // file and line. An empty stage list, a word that is not the number it
-    // should be and a list that ends early are said with the file and line:
-    // a level cut short is left out with every level after it.
+    // Reads every list. A stage list that cannot be read, or a negative stage
+    // or level count, ends the program through the log's fatal error naming
+    // the file and line. An empty stage list, a word that is not the number
+    // it should be and a list that ends early are said with the file and
+    // line: a level cut short is left out with every level after it. A stage
+    // whose level list is missing or cannot be read is said with the stage
+    // list's line and left out with every stage after it.
     LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fileManager);
     virtual ~LevelManager();
     LevelManager(const LevelManager&) = delete;
@@ -68,6 +71,9 @@ private:
     void CheckNumbers(const std::string& shown, LevelInfo& info) const;
     // False, the count 0, when the list has no word left.
     bool ReadCount(VantorEngine::FileTextual& file, const std::string& shown, const char* what, int32_t& count);
+    // Why a level list that failed to open cannot be read: "is missing" or
+    // "cannot be read (<reason>)".
+    std::string ListProblem(const std::string& path, const VantorEngine::FileError& error) const;
     // A list's path as it lies on disk, for the messages.
     std::string ShownPath(const std::string& path) const;
 };

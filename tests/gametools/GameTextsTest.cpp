@@ -207,7 +207,15 @@ TEST_F(GameTextsTest, ATextsFileWithoutTextsIsSaidAndEnglishStandsIn)
         const std::string said =
             "The texts file \"" + install.File(std::string("data/texts_") + c.language + ".ini") + "\" holds no texts";
         if (!c.title) {
-            EXPECT_THROW(GameTexts(&log, &files, c.language), VantorEngine::FatalError);
+            // The fatal error, shown in the box, names the file as the log does.
+            std::string fatal = "no fatal error";
+            try {
+                GameTexts texts(&log, &files, c.language);
+            } catch (const VantorEngine::FatalError& error) {
+                fatal = error.message;
+            }
+            EXPECT_EQ(fatal, "Failed to read game texts: \"" +
+                                 install.File(std::string("data/texts_") + c.language + ".ini") + "\" holds no texts");
         } else {
             GameTexts texts(&log, &files, c.language);
             EXPECT_EQ(texts.GetText("TITLE"), u"Title");
@@ -234,7 +242,7 @@ TEST_F(GameTextsTest, AMissingTextsFileEndsTheProgram)
     } catch (const VantorEngine::FatalError& error) {
         message = error.message;
     }
-    EXPECT_EQ(message, "Failed to read game texts");
+    EXPECT_EQ(message, "Failed to read game texts: \"" + install.File("data/texts_ge.ini") + "\" is missing");
     const auto entries = log.FrameMessagesCopy();
     ASSERT_GE(entries.size(), 2u);
     const auto& error = entries[entries.size() - 2];
@@ -242,8 +250,22 @@ TEST_F(GameTextsTest, AMissingTextsFileEndsTheProgram)
     EXPECT_NE(error.text.find("Failed to open"), std::string::npos) << error.text;
     EXPECT_NE(error.text.find("texts_ge.ini"), std::string::npos) << error.text;
     EXPECT_EQ(entries.back().type, VantorEngine::LogMessageType::Fatal);
-    EXPECT_NE(entries.back().text.find("PROGRAM ABORTING: Failed to read game texts"), std::string::npos)
-        << entries.back().text;
+    EXPECT_NE(entries.back().text.find("PROGRAM ABORTING: " + message), std::string::npos) << entries.back().text;
+}
+
+// A texts file that cannot be read: the fatal error names it and gives the
+// reason. A folder in its place stops root as any user.
+TEST_F(GameTextsTest, ATextsFileThatCannotBeReadEndsTheProgramNamingIt)
+{
+    install.Write("data/texts_en.ini/inside", "[TITLE]\r\nTitle\r\n");
+    std::string message = "no fatal error";
+    try {
+        GameTexts texts(&log, &files, "en");
+    } catch (const VantorEngine::FatalError& error) {
+        message = error.message;
+    }
+    EXPECT_EQ(message, "Failed to read game texts: \"" + install.File("data/texts_en.ini") +
+                           "\" cannot be read (a folder stands in its place)");
 }
 
 } // namespace

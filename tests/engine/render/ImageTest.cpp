@@ -285,13 +285,13 @@ TEST_F(ImageTest, TruncatedJpegEndsEarlyWithAWholeImage)
     EXPECT_EQ(64u, image.height);
 }
 
-TEST_F(ImageTest, JpegThatCannotBeCreatedFailsAndIsLogged)
+TEST_F(ImageTest, JpegThatCannotBeCreatedFailsAndIsLoggedWithTheReason)
 {
     temp.Write("install/blocked", "a file where a folder should be");
     Image image;
     image.CreateDefault(&log, &memory);
     EXPECT_FALSE(image.Save(&files, "blocked\\shot.jpg"));
-    EXPECT_TRUE(Logged("Error: Failed to save \"blocked/shot.jpg\"!"));
+    EXPECT_TRUE(Logged("Error: Failed to save \"blocked/shot.jpg\": Not a directory!"));
     // And the next save still works: nothing was left half made.
     EXPECT_TRUE(image.Save(&files, "shot.jpg"));
 }

@@ -167,6 +167,34 @@ TEST_F(ScreenCaptureTest, TheFormatVariableChoosesTheWriter)
     EXPECT_EQ("Error: Unknown \"ScreenCaptures/picture000.\" image file type!", Errors()[0]);
 }
 
+// A picture that cannot be written is said with the system's reason: here a
+// file stands where the captures folder should be, which no user, root
+// included, may write below.
+TEST_F(ScreenCaptureTest, APictureThatCannotBeWrittenIsSaidWithTheReason)
+{
+    temp.Write("ScreenCaptures", "a file in the folder's place");
+    struct Case {
+        const char* command;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"sc_take_screenshot_tga",
+         "Error: Failed to open \"" + Base("ScreenCaptures/picture000.tga") + "\" file: Not a directory!"},
+        {"sc_take_screenshot_jpg", "Error: Failed to save \"ScreenCaptures/picture000.jpg\": Not a directory!"},
+    };
+    Show(0xFF000000, 0xFFFFFFFF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        log.ClearFrameMessages();
+        Issue(c.command);
+        capture->Update();
+        const std::vector<std::string> errors = Errors();
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ(c.said, errors[0]);
+    }
+    EXPECT_EQ("a file in the folder's place", temp.Read("ScreenCaptures"));
+}
+
 TEST_F(ScreenCaptureTest, MovieHoldsOneFramePerUpdateWhileRecording)
 {
     // The capture folder does not exist yet: starting makes it.

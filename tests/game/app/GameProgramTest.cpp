@@ -154,3 +154,79 @@ TEST(GameProgram, EndedWhileItsFatalErrorIsShownLeavesNoProcessNorBoxBehind)
             return;
     }
 }
+
+// English texts that hold nothing or may not be read leave the game no word
+// to show: its fatal error names the file and why, on the standard error
+// stream (and so in its box) as in its log. Run as root, the program runs
+// under the unprivileged account "nobody": root may read every file.
+TEST(GameProgram, EnglishTextsThatCannotBeReadAreNamedInTheFatalError)
+{
+    struct Case {
+        const char* what;
+        const char* contents;
+        std::filesystem::perms mode;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"empty", "", std::filesystem::perms::owner_read, "holds no texts"},
+        {"unreadable", "\xEF\xBB\xBF[TITLE]\r\nTitle\r\n", std::filesystem::perms::none,
+         "cannot be read (Permission denied)"},
+    };
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    const std::string dataSet = std::filesystem::canonical(platform::ProgramFolder() + "/../dist").string();
+    const std::string folder = "data/" + std::string(GameTools::MakerName) + "/Saltmere";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder home;
+        const std::string install = home.File("install");
+        std::filesystem::create_directories(install);
+        // The data set linked, file by file, into an installation the user's
+        // registry names.
+        for (const char* data : {"data", "Data"}) {
+            if (std::filesystem::exists(dataSet + "/" + data)) {
+                ASSERT_EQ(std::system(("cp -rs '" + dataSet + "/" + data + "' '" + install + "/'").c_str()), 0);
+            }
+        }
+        const std::string texts = install + "/data/texts_en.ini";
+        ASSERT_TRUE(std::filesystem::remove(texts));
+        home.Write("install/data/texts_en.ini", c.contents);
+        std::filesystem::permissions(texts, c.mode);
+        home.Write("config/saltmere/registry.txt", "V\tSOFTWARE\\" + std::string(GameTools::MakerName) +
+                                                       "\\Saltmere\tInstallPath\tS\t" + install + "\n");
+        home.Write(folder + "/Saltmere.ini", "v_fullscreen 0\r\n");
+
+        // The launcher hands its process over to the game. Once the log tells
+        // of the failure and the box's helper is there, the game is asked to
+        // end, as the box would keep it waiting.
+        platform::ChildProgram game("/bin/sh",
+                                    {"-c", "exec \"$0\" \"$1\" \"$2\" 2>\"$3\"",
+                                     SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged", home.Path(), program,
+                                     home.File("stderr.txt")},
+                                    home.File("stdout.txt"));
+        ASSERT_GT(game.Id(), 0);
+        const auto explain = [&] {
+            return TestSupport::ProgramLogs::Explain(home.File(folder), {home.File("stderr.txt")});
+        };
+        const auto failed = [&] {
+            return home.Read(folder + "/Saltmere.html").find("PROGRAM ABORTING") != std::string::npos;
+        };
+        TestSupport::Deadline deadline(std::chrono::minutes(2));
+        while ((TestSupport::RunningDescendants(game.Id()).empty() || !failed()) && game.Running() &&
+               !deadline.Passed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        game.Terminate();
+        int status = -2;
+        ASSERT_TRUE(game.WaitForEnd(120000, status)) << "still running two minutes after the signal";
+        std::filesystem::permissions(texts, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+        EXPECT_EQ(status, 1) << explain();
+        const std::string line = "Fatal Error: Failed to read game texts: \"" + texts + "\" " + c.said + "\n";
+        const std::string said = home.Read("stderr.txt");
+        EXPECT_NE(said.find(line), std::string::npos) << said << explain();
+        EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+        EXPECT_NE(home.Read(folder + "/Saltmere.html")
+                      .find("PROGRAM ABORTING: Failed to read game texts: \"" + texts + "\" " + c.said),
+                  std::string::npos)
+            << explain();
+    }
+}

@@ -760,6 +760,9 @@ TEST(GameProgram, ADamagedInstallationIsSaidInTheLogWithTheFileAndWhatIsUsed)
          "", "The stage list \"@/data/levels/stages.ini\" is empty: there is no level to play"},
         {"a broken level list", "data/levels/stage0/levels.ini", "abc\r\n", "",
          "\"@/data/levels/stage0/levels.ini\", line 1: the level count \"abc\" is not a whole number, 0 is used"},
+        {"more stages than installed", "data/levels/stages.ini", "99  // stages\r\n", "",
+         "\"@/data/levels/stages.ini\", line 1: the stage count is 99, but \"@/data/levels/stage9/levels.ini\" is "
+         "missing: stages 10 to 99 are left out"},
         {"a NUL byte in a setting", nullptr, "", std::string("c_bat_speed 5\0abc\r\n", 19),
          "Console variable \"c_bat_speed\" 5\\0abc"},
     };
@@ -789,8 +792,8 @@ TEST(GameProgram, ADamagedInstallationIsSaidInTheLogWithTheFileAndWhatIsUsed)
         EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home, "output.txt");
         const std::string text = home.Read("data/Brindlecraft/Saltmere/Saltmere.html");
         std::string said = c.said;
-        if (said.find('@') != std::string::npos)
-            said.replace(said.find('@'), 1, install);
+        for (size_t at = said.find('@'); at != std::string::npos; at = said.find('@', at + install.size()))
+            said.replace(at, 1, install);
         EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << Explain(home, "output.txt");
         EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
     }

@@ -278,7 +278,7 @@ TEST_F(StartGameWindowPointerTest, TheMapOffersNoLevelTheListsLack)
         Frames(8);
         EXPECT_EQ(Map(), c.map);
         EXPECT_EQ(window->startButton->IsShown(), c.start);
-        EXPECT_EQ(window->pictureArea->IsShown(), c.start);
+        EXPECT_EQ(window->picture->area->IsShown(), c.start);
         ClickSeen(window->startButton);
         MenuFrame();
         EXPECT_EQ(window->reportedResult == GUIStartGameWindow::ResultStart, c.start);
@@ -421,7 +421,7 @@ TEST_F(StartGameWindowFixture, TheThumbnailsBlocksStandOutFromTheirFloor)
     ASSERT_FALSE(level.blocks.empty());
     // The thumbnail's cell maps the field (x -80 .. 80, y -95 .. 105) onto
     // 128 x 128 pixels, drawn one to one.
-    const VantorEngine::Vector2 at = window->pictureArea->GetAbsolutePosition() + VantorEngine::Vector2(18.0f, 14.0f);
+    const VantorEngine::Vector2 at = window->picture->area->GetAbsolutePosition() + VantorEngine::Vector2(18.0f, 14.0f);
     std::vector<std::pair<int, int>> centres;
     for (const ContentKit::SourceBlock& block : level.blocks)
         centres.push_back(
@@ -559,7 +559,7 @@ TEST_F(StartGameWindowFixture, TheCaptionAndTheDifficultyWordsFitTheirRoomsInEve
         EXPECT_LE(CaptionCentre + half, RoomRight);
         // On screen, the first level's caption leaves the brass edges and the
         // clearance inside them free of its letters.
-        const VantorEngine::Vector2 frameAt = window->pictureFrame->GetAbsolutePosition();
+        const VantorEngine::Vector2 frameAt = window->picture->frame->GetAbsolutePosition();
         const auto letters = [&](float left, float right) {
             return Count(int(frameAt.x + left), int(frameAt.y + 18.0f), int(frameAt.x + right), int(frameAt.y + 44.0f),
                          [](const GUITest::Rgb& c) { return c.r > 220 && c.g > 170; });
@@ -588,7 +588,7 @@ TEST_F(StartGameWindowFixture, WithASavedGameTheButtonsContinueOrSuspendAndThePi
     window->Show(true, false);
     Frames(6);
     SaveScreen("start_game_saved");
-    EXPECT_FALSE(window->pictureArea->IsShown());
+    EXPECT_FALSE(window->picture->area->IsShown());
     EXPECT_EQ(window->backButton->position.x, 53.0f);
     EXPECT_EQ(window->startButton->position.x, 595.0f);
     // The picture stands for the saved game's stage: its checkpoint.

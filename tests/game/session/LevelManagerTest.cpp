@@ -81,7 +81,8 @@ TEST_F(LevelManagerTest, MapPathsHaveNoLeadingZeros)
     EXPECT_EQ(LevelManager::MapPath(3, 12), "data\\levels\\stage3\\level12.map");
 }
 
-// Missing lists and negative counts end the program with a message naming the file.
+// A missing stage list and negative counts end the program with a message
+// naming the file.
 TEST_F(LevelManagerTest, UnreadableListsAndNegativeCountsAreFatalDataErrors)
 {
     struct Case {
@@ -92,7 +93,6 @@ TEST_F(LevelManagerTest, UnreadableListsAndNegativeCountsAreFatalDataErrors)
     };
     const Case cases[] = {
         {"missing stage list", nullptr, nullptr, "/data/levels/stages.ini\" file"},
-        {"missing list of stage 1", "2", "0 f.fld 0 reef 10", "/data/levels/stage1/levels.ini\" file"},
         {"negative stage count", "// the count\n-1", nullptr,
          "Negative stage count -1 in \"" + install.File("data/levels/stages.ini") + "\" file, line 2"},
         {"negative level count", "1", "-3 f.fld 0 reef 10",
@@ -125,6 +125,9 @@ TEST_F(LevelManagerTest, EmptyAndBrokenListsAreSaidWithTheFileAndLine)
 {
     const std::string stages = "\"" + install.File("data/levels/stages.ini") + "\"";
     const std::string stage0 = "\"" + install.File("data/levels/stage0/levels.ini") + "\"";
+    const std::string stage1 = "\"" + install.File("data/levels/stage1/levels.ini") + "\"";
+    // As stage 0's list: a folder stands in its place.
+    const char* const folder = "(a folder)";
     struct Case {
         const char* what;
         const char* stages;
@@ -154,12 +157,22 @@ TEST_F(LevelManagerTest, EmptyAndBrokenListsAreSaidWithTheFileAndLine)
           stage0 + ", line 3: level 2's reference time \"6o\" is not a number, 6.000000 is used"}},
         {"no stage reference time", "1", "1 f.fld 0 reef\r\np l 0 0 60\r\n", 1,
          {stage0 + ", line 3: the list ends before the stage's reference time, 0 is used"}},
+        // A stage count beyond the installed lists: the stages read whole stay.
+        {"more stages than installed", "99", "1 f.fld 0 reef\r\np l 0 0 60\r\n10", 1,
+         {stages + ", line 1: the stage count is 99, but " + stage1 + " is missing: stages 2 to 99 are left out"}},
+        {"no list of the first stage", "// two\r\n2\r\n", nullptr, -1,
+         {stages + ", line 2: the stage count is 2, but " + stage0 + " is missing: stages 1 to 2 are left out"}},
+        {"a folder in the place of a list", "1", folder, -1,
+         {stages + ", line 1: the stage count is 1, but " + stage0 +
+          " cannot be read (a folder stands in its place): stages 1 to 1 are left out"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(install.File("data"));
         WriteInstalled("data/levels/stages.ini", c.stages);
-        if (c.stage0)
+        if (c.stage0 == folder)
+            std::filesystem::create_directories(install.File("data/levels/stage0/levels.ini"));
+        else if (c.stage0)
             WriteStage(0, c.stage0);
         log.ClearFrameMessages();
         LevelManager levels(&log, &files);
