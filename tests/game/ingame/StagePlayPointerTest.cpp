@@ -35,7 +35,10 @@ protected:
     // A case for a level the data set does not have builds no game.
     void SetUp() override
     {
-        const std::filesystem::path dist = std::filesystem::path(platform::ProgramFolder()) / ".." / "dist" / "data";
+        // From the test program itself: the fixture has already set the
+        // program folder to the installation it copies.
+        const std::filesystem::path dist =
+            std::filesystem::path(platform::ProgramPath()).parent_path() / ".." / "dist" / "data";
         if (!std::filesystem::exists(dist / "levels" / "stage0" / ("level" + std::to_string(GetParam()) + ".map")))
             GTEST_SKIP() << "no level " << GetParam() + 1 << " in the first stage";
         GameFlowFixture::SetUp();
