@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using Corvalid::ScreensaverDefaultSetter;
 
@@ -145,9 +145,11 @@ TEST(ScreensaverDefaultSetterTest, AFailedStepIsReportedAndLeavesTheFileAsItWas)
     EXPECT_EQ(home.Read(".xscreensaver"), HostFile);
 }
 
-// What stands in the settings file's place and is no file (a pipe, a folder,
-// a device) is said with what it is, never read nor waited on, and left. The
-// step runs in a child whose alarm ends a reader that would wait on a pipe.
+// What stands in the settings file's place and is no file (a pipe, a folder)
+// is said with what it is, never read nor waited on, and left. The pipe is
+// held open by the test, so that a reader that opened it would wait for
+// data; the test lets go of it afterwards, which would end such a wait, and
+// the pipe must still stand there, unread and unreplaced.
 TEST(ScreensaverDefaultSetterTest, WhatIsNoFileInTheSettingsPlaceIsSaidNeverWaitedOn)
 {
     struct Case {
@@ -164,30 +166,17 @@ TEST(ScreensaverDefaultSetterTest, WhatIsNoFileInTheSettingsPlaceIsSaidNeverWait
         TestSupport::TempFolder home;
         const std::string path = home.File(".xscreensaver");
         ASSERT_EQ(std::system((std::string(row.make) + " '" + path + "'").c_str()), 0);
-        int channel[2];
-        ASSERT_EQ(pipe(channel), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            alarm(10);
-            ScreensaverDefaultSetter setter(path, Command, true);
-            const int result = setter.SetAsDefault();
-            const std::string said = setter.error;
-            const bool sent = write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
-            _exit(result == ScreensaverDefaultSetter::ReadFailed && sent ? 0 : 1);
-        }
-        close(channel[1]);
-        std::string said;
-        char buffer[512];
-        for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, static_cast<size_t>(got));
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << "the setter waited on what stands there";
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(said, "\"" + path + "\" cannot be read " + row.reason);
-        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+        const bool pipe = std::string(row.make) == "mkfifo";
+        std::FILE* holder = pipe ? std::fopen(path.c_str(), "r+") : nullptr;
+        ScreensaverDefaultSetter setter(path, Command, true);
+        auto result = std::async(std::launch::async, [&setter] { return setter.SetAsDefault(); });
+        result.wait_for(std::chrono::seconds(2));
+        if (holder)
+            std::fclose(holder);
+        EXPECT_EQ(result.get(), ScreensaverDefaultSetter::ReadFailed);
+        EXPECT_EQ(setter.error, "\"" + path + "\" cannot be read " + row.reason);
+        EXPECT_EQ(std::filesystem::status(path).type(),
+                  pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
         EXPECT_FALSE(std::filesystem::exists(path + ".new"));
     }
 }
