@@ -106,9 +106,13 @@ public:
     std::string soundExtension;
     // Windows that can be double-clicked; their owners append to it.
     std::vector<VantorEngine::GUIWindow*> doubleClickTargets;
+    // The attempt at a double click on clickTarget: when its first press
+    // came, the button as the last update left it, the clicks completed
+    // (pressed and let go), and whether a press of it waits for its release.
     float firstClickTime = -1.0f;
     bool mouseWasDown = false;
     int32_t clickCount = 0;
+    bool releasePending = false;
     // Set for the one update in which a double click completed on clickTarget.
     bool doubleClicked = false;
     VantorEngine::GUIWindow* clickTarget = nullptr;
@@ -123,6 +127,8 @@ public:
 private:
     // The first target whose model is visible and which is hovered; null when none is.
     VantorEngine::GUIWindow* HoveredTarget() const;
+    void PressTarget(float now);
+    void ReleaseTarget(float now);
     void ApplySoundVolume();
 };
 

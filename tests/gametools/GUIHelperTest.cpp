@@ -203,9 +203,11 @@ TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
     helper->doubleClickTargets = {a, b};
 
     enum Over { None, A, B, Both, Other };
+    // The button's presses (D) and releases (U) that reach one update, in
+    // their order.
     struct Step {
         float time;
-        bool down;
+        const char* buttons;
         Over over;
         bool doubleClick;
     };
@@ -217,45 +219,49 @@ TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
     };
     const Case cases[] = {
         {"two clicks on A",
-         {{0.0f, true, A, false},
-          {0.1f, false, A, false},
-          {0.2f, true, A, false},
-          {0.3f, false, A, true},
-          {0.35f, false, A, false}},
+         {{0.0f, "D", A, false},
+          {0.1f, "U", A, false},
+          {0.2f, "D", A, false},
+          {0.3f, "U", A, true},
+          {0.35f, "U", A, false}},
          a},
         {"the last release just within 0.6 s of the first press",
-         {{1.0f, true, A, false}, {1.2f, false, None, false}, {1.4f, true, A, false}, {1.55f, false, None, true}},
+         {{1.0f, "D", A, false}, {1.2f, "U", None, false}, {1.4f, "D", A, false}, {1.55f, "U", None, true}},
          a},
         {"second press after 0.7 s starts a new attempt",
-         {{0.0f, true, A, false},
-          {0.1f, false, A, false},
-          {0.7f, true, A, false},
-          {0.8f, false, A, false},
-          {0.9f, true, A, false},
-          {1.0f, false, A, true}},
+         {{0.0f, "D", A, false},
+          {0.1f, "U", A, false},
+          {0.7f, "D", A, false},
+          {0.8f, "U", A, false},
+          {0.9f, "D", A, false},
+          {1.0f, "U", A, true}},
          a},
         {"clicks on two targets",
-         {{0.0f, true, A, false},
-          {0.1f, false, A, false},
-          {0.2f, true, B, false},
-          {0.3f, false, B, false},
-          {0.35f, false, B, false}},
+         {{0.0f, "D", A, false},
+          {0.1f, "U", A, false},
+          {0.2f, "D", B, false},
+          {0.3f, "U", B, false},
+          {0.35f, "U", B, false}},
          b},
         {"a press beside every target ends the attempt",
-         {{0.0f, true, A, false}, {0.1f, false, A, false}, {0.2f, true, Other, false}, {0.3f, false, A, false}},
+         {{0.0f, "D", A, false}, {0.1f, "U", A, false}, {0.2f, "D", Other, false}, {0.3f, "U", A, false}},
          nullptr},
         {"with both hovered the first in the list wins",
-         {{0.0f, true, Both, false}, {0.1f, false, Both, false}, {0.2f, true, Both, false}, {0.3f, false, Both, true}},
+         {{0.0f, "D", Both, false}, {0.1f, "U", Both, false}, {0.2f, "D", Both, false}, {0.3f, "U", Both, true}},
          a},
         {"a hidden target is passed over",
-         {{0.0f, true, Both, false}, {0.1f, false, Both, false}, {0.2f, true, Both, false}, {0.3f, false, Both, true}},
+         {{0.0f, "D", Both, false}, {0.1f, "U", Both, false}, {0.2f, "D", Both, false}, {0.3f, "U", Both, true}},
          b,
          true},
+        {"each click pressed and let go within one frame", {{0.0f, "DU", A, false}, {0.1f, "DU", A, true}}, a},
+        {"the first click let go and the second pressed within one frame",
+         {{0.0f, "D", A, false}, {0.1f, "UD", A, false}, {0.2f, "U", A, true}},
+         a},
+        {"a click within one frame after one held over two",
+         {{0.0f, "D", A, false}, {0.1f, "U", A, false}, {0.2f, "DU", A, true}, {0.3f, "", A, false}},
+         a},
         {"no press on a target, no attempt",
-         {{0.0f, true, None, false},
-          {0.1f, false, None, false},
-          {0.2f, true, Other, false},
-          {0.3f, false, None, false}},
+         {{0.0f, "D", None, false}, {0.1f, "U", None, false}, {0.2f, "D", Other, false}, {0.3f, "U", None, false}},
          nullptr},
     };
     auto& timer = *engine->timeManager->defaultTimer;
@@ -264,6 +270,7 @@ TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
         helper->clickCount = 0;
         helper->clickTarget = nullptr;
         helper->mouseWasDown = false;
+        helper->releasePending = false;
         if (c.aHidden)
             a->model->flags &= ~VantorEngine::ModelFlags::Visible;
         else
@@ -275,7 +282,8 @@ TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
             a->hovered = step.over == A || step.over == Both;
             b->hovered = step.over == B || step.over == Both;
             notATarget->hovered = step.over == Other;
-            engine->controls->SetKeyState("MOUSE1", step.down);
+            for (const char* button = step.buttons; *button; ++button)
+                engine->controls->SetKeyState("MOUSE1", *button == 'D');
             helper->Update();
             engine->controls->EndFrame();
             EXPECT_EQ(helper->doubleClicked, step.doubleClick) << c.name << ", step " << i;
