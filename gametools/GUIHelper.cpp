@@ -280,10 +280,15 @@ void GUIHelper::DestroySlider(VantorEngine::GUISlider* slider)
         guiManager->DestroySlider(handle);
 }
 
-GUIWindow* GUIHelper::HoveredTarget() const
+GUIWindow* GUIHelper::TargetUnderPointer()
 {
+    // Where the pointer is now, not where the hover flags of the last update
+    // have it: a press that comes with the pointer's move onto a target (a
+    // quick hand, a slow frame) is on that target.
+    const VantorEngine::Vector2 pointer = guiManager->FollowMouse();
     for (GUIWindow* window : doubleClickTargets) {
-        if (window && window->model && (window->model->flags & VantorEngine::ModelFlags::Visible) && window->hovered)
+        if (window && window->model && (window->model->flags & VantorEngine::ModelFlags::Visible) &&
+            window->Contains(pointer))
             return window;
     }
     return nullptr;
@@ -312,7 +317,7 @@ void GUIHelper::Update()
 
 void GUIHelper::PressTarget(float now)
 {
-    GUIWindow* target = HoveredTarget();
+    GUIWindow* target = TargetUnderPointer();
     if (!target) {
         clickTarget = nullptr;
         firstClickTime = -1.0f;

@@ -86,7 +86,7 @@ public:
     void DestroySlider(VantorEngine::GUISlider* slider);
 
     // Once per frame, before the windows' updates: double-click detection on
-    // doubleClickTargets with the hover flags of the GUI manager's last update.
+    // doubleClickTargets, each press placed where the pointer is now.
     void Update();
     // Removes the window's first occurrence; null or a window not listed is ignored.
     void RemoveDoubleClickTarget(VantorEngine::GUIWindow* window);
@@ -125,8 +125,9 @@ public:
     std::map<VantorEngine::GUISlider*, int32_t> sliderHandles;
 
 private:
-    // The first target whose model is visible and which is hovered; null when none is.
-    VantorEngine::GUIWindow* HoveredTarget() const;
+    // The first target whose model is visible and which lies under the
+    // pointer; null when none does.
+    VantorEngine::GUIWindow* TargetUnderPointer();
     void PressTarget(float now);
     void ReleaseTarget(float now);
     void ApplySoundVolume();

@@ -192,17 +192,23 @@ TEST_F(GUIHelperTest, ObjectsAreDestroyedByPointerAndNullIsIgnored)
     EXPECT_TRUE(helper->cursorHandles.empty());
 }
 
-// Mouse steps on two targets A and B, with the default timer held at each
-// step's time; the hover flags are set as the GUI manager's last update
-// would have left them.
-TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
+// Through the mouse: the system pointer moved over the windows, the button
+// pressed and let go.
+class GUIPointerTest : public GUIHelperFixture {};
+
+// Mouse steps on two targets A and B, which overlap, with the default timer
+// held at each step's time; at each step the pointer is put where it is when
+// the button is read, over the targets or beside them, before the hover flags
+// of any update know it.
+TEST_F(GUIPointerTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
 {
-    GUIWindow* a = helper->CreateWindow(1, Vector2(0, 0), Vector2(64, 64), "", "", nullptr);
-    GUIWindow* b = helper->CreateWindow(1, Vector2(100, 0), Vector2(64, 64), "", "", nullptr);
-    GUIWindow* notATarget = helper->CreateWindow(1, Vector2(200, 0), Vector2(64, 64), "", "", nullptr);
+    GUIWindow* a = helper->CreateWindow(1, Vector2(300, 250), Vector2(100, 100), "", "", nullptr);
+    GUIWindow* b = helper->CreateWindow(1, Vector2(350, 250), Vector2(100, 100), "", "", nullptr);
+    GUIWindow* notATarget = helper->CreateWindow(1, Vector2(500, 250), Vector2(100, 100), "", "", nullptr);
     helper->doubleClickTargets = {a, b};
 
     enum Over { None, A, B, Both, Other };
+    const Vector2 pointerAt[] = {{200, 100}, {320, 300}, {430, 300}, {375, 300}, {550, 300}};
     // The button's presses (D) and releases (U) that reach one update, in
     // their order.
     struct Step {
@@ -279,9 +285,7 @@ TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
             const Step& step = c.steps[i];
             timer.Reset(step.time);
             timer.Pause(true);
-            a->hovered = step.over == A || step.over == Both;
-            b->hovered = step.over == B || step.over == Both;
-            notATarget->hovered = step.over == Other;
+            PointAt(pointerAt[step.over].x, pointerAt[step.over].y);
             for (const char* button = step.buttons; *button; ++button)
                 engine->controls->SetKeyState("MOUSE1", *button == 'D');
             helper->Update();
@@ -362,27 +366,37 @@ TEST_F(GUIHelperTest, TheDataSetsWidgetPicturesDrawAsShadedUnderWaterWidgets)
     EXPECT_GT(pearl.r, 170) << pearl;
 }
 
-// Through the mouse: the pointer over a target, two clicks.
-class GUIPointerTest : public GUIHelperFixture {};
-
+// Two clicks of the mouse on a target, the pointer resting there first, or
+// brought there with the first press, in the frame that reads it (a quick
+// hand, a slow frame): the hover flags still have it beside the target, the
+// press is on the target all the same.
 TEST_F(GUIPointerTest, TwoClicksOfTheMouseOnATargetAreADoubleClick)
 {
     GUIWindow* target = helper->CreateWindow(1, Vector2(300, 250), Vector2(200, 100), "", "", nullptr);
     helper->doubleClickTargets.push_back(target);
-    PointAt(400, 300);
-    GameFrame();
-    GameFrame();
-    ASSERT_TRUE(target->hovered);
-    int doubleClicks = 0;
-    for (bool down : {true, false, true, false}) {
-        Button(down);
+    for (const bool resting : {true, false}) {
+        SCOPED_TRACE(resting ? "resting on the target" : "brought with the first press");
+        PointAt(100, 100);
+        GameFrame();
+        GameFrame();
+        ASSERT_FALSE(target->hovered);
+        PointAt(400, 300);
+        if (resting) {
+            GameFrame();
+            GameFrame();
+            ASSERT_TRUE(target->hovered);
+        }
+        int doubleClicks = 0;
+        for (bool down : {true, false, true, false}) {
+            Button(down);
+            GameFrame();
+            doubleClicks += helper->doubleClicked ? 1 : 0;
+        }
         GameFrame();
         doubleClicks += helper->doubleClicked ? 1 : 0;
+        EXPECT_EQ(doubleClicks, 1);
+        EXPECT_EQ(helper->clickTarget, target);
     }
-    GameFrame();
-    doubleClicks += helper->doubleClicked ? 1 : 0;
-    EXPECT_EQ(doubleClicks, 1);
-    EXPECT_EQ(helper->clickTarget, target);
 }
 
 } // namespace

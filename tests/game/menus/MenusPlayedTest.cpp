@@ -542,9 +542,10 @@ TEST_F(MenusPlayedPointerTest, ADoubleClickOnTheMapStartsTheFirstLevelWhichIsPla
 
 // Started full screen on a 1280 x 1024 screen, the game goes to a window of
 // the interface's size when Settings turn full screen off; there the level
-// map's first level is started with a quick double click: each click pressed
-// and let go between two frames, the second in the frame after the first, as
-// a hand clicks where frames come a tenth of a second apart.
+// map's first level is started with a double click as a quick hand or a
+// pointer tool gives it where frames come a tenth of a second apart: the
+// pointer brought onto the level with the first press, each click pressed and
+// let go between two frames, the second in the frame after the first.
 TEST_F(MenusPlayedPointerTest, AfterSettingsLeftFullScreenAQuickDoubleClickStartsTheFirstLevel)
 {
     installed.WriteSettings("v_fullscreen 1\r\nr_graphics_auto_detected 1\r\n");
@@ -584,8 +585,8 @@ TEST_F(MenusPlayedPointerTest, AfterSettingsLeftFullScreenAQuickDoubleClickStart
     GUIMapElement* first = map->elements[0];
     ASSERT_EQ(first->stage, 0u);
     ASSERT_EQ(first->index, 0u);
+    ASSERT_FALSE(first->hotSpot->hovered);
     PointAt(first->hotSpot);
-    Steps(2);
     for (int click = 0; click < 2; ++click) {
         platform::TestSeam::InjectMouseButton(Handle(), 0, true);
         platform::TestSeam::InjectMouseButton(Handle(), 0, false);
