@@ -280,10 +280,15 @@ void GUIHelper::DestroySlider(VantorEngine::GUISlider* slider)
         guiManager->DestroySlider(handle);
 }
 
-GUIWindow* GUIHelper::HoveredTarget() const
+GUIWindow* GUIHelper::TargetUnderPointer()
 {
+    // Where the pointer is now, not where the hover flags of the last update
+    // have it: a press that comes with the pointer's move onto a target (a
+    // quick hand, a slow frame) is on that target.
+    const VantorEngine::Vector2 pointer = guiManager->FollowMouse();
     for (GUIWindow* window : doubleClickTargets) {
-        if (window && window->model && (window->model->flags & VantorEngine::ModelFlags::Visible) && window->hovered)
+        if (window && window->model && (window->model->flags & VantorEngine::ModelFlags::Visible) &&
+            window->Contains(pointer))
             return window;
     }
     return nullptr;
@@ -293,36 +298,55 @@ void GUIHelper::Update()
 {
     doubleClicked = false;
     const float now = timeManager->defaultTimer->GetTime();
+    // The button is read once a frame, and a frame may hold a whole click or
+    // the end of one and the start of the next: each press and release it
+    // held counts, in the order they came. A press read in this frame and no
+    // longer held was let go within it; one read while the button was
+    // already down came after a release.
     const bool pressed = controls->WasKeyPressed("MOUSE1");
-    if (firstClickTime >= 0.0f && now - firstClickTime < DoubleClickSeconds) {
-        if (pressed) {
-            GUIWindow* target = HoveredTarget();
-            if (!target) {
-                clickCount = 0;
-                clickTarget = nullptr;
-                firstClickTime = -1.0f;
-            } else if (target != clickTarget) {
-                clickTarget = target;
-                firstClickTime = now;
-                clickCount = 1;
-            }
-        } else if (mouseWasDown && !controls->IsKeyDown("MOUSE1")) {
-            if (clickCount < 2) {
-                ++clickCount;
-            } else {
-                clickCount = 0;
-                doubleClicked = true;
-                firstClickTime = -1.0f;
-            }
-        }
-    } else if (pressed) {
-        if (GUIWindow* target = HoveredTarget()) {
-            clickTarget = target;
-            firstClickTime = now;
-            clickCount = 1;
-        }
+    const bool held = controls->IsKeyHeld("MOUSE1");
+    if (mouseWasDown && (pressed || !held))
+        ReleaseTarget(now);
+    if (pressed) {
+        PressTarget(now);
+        if (!held)
+            ReleaseTarget(now);
     }
-    mouseWasDown = controls->IsKeyDown("MOUSE1");
+    mouseWasDown = held;
+}
+
+void GUIHelper::PressTarget(float now)
+{
+    GUIWindow* target = TargetUnderPointer();
+    if (!target) {
+        clickTarget = nullptr;
+        firstClickTime = -1.0f;
+        clickCount = 0;
+        releasePending = false;
+        return;
+    }
+    const bool second =
+        target == clickTarget && clickCount == 1 && firstClickTime >= 0.0f && now - firstClickTime < DoubleClickSeconds;
+    if (!second) {
+        clickTarget = target;
+        firstClickTime = now;
+        clickCount = 0;
+    }
+    releasePending = true;
+}
+
+void GUIHelper::ReleaseTarget(float now)
+{
+    if (!releasePending)
+        return;
+    releasePending = false;
+    if (firstClickTime < 0.0f || now - firstClickTime >= DoubleClickSeconds)
+        return;
+    if (++clickCount < 2)
+        return;
+    clickCount = 0;
+    doubleClicked = true;
+    firstClickTime = -1.0f;
 }
 
 void GUIHelper::RemoveDoubleClickTarget(GUIWindow* window)

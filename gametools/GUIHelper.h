@@ -86,7 +86,7 @@ public:
     void DestroySlider(VantorEngine::GUISlider* slider);
 
     // Once per frame, before the windows' updates: double-click detection on
-    // doubleClickTargets with the hover flags of the GUI manager's last update.
+    // doubleClickTargets, each press placed where the pointer is now.
     void Update();
     // Removes the window's first occurrence; null or a window not listed is ignored.
     void RemoveDoubleClickTarget(VantorEngine::GUIWindow* window);
@@ -106,9 +106,13 @@ public:
     std::string soundExtension;
     // Windows that can be double-clicked; their owners append to it.
     std::vector<VantorEngine::GUIWindow*> doubleClickTargets;
+    // The attempt at a double click on clickTarget: when its first press
+    // came, the button as the last update left it, the clicks completed
+    // (pressed and let go), and whether a press of it waits for its release.
     float firstClickTime = -1.0f;
     bool mouseWasDown = false;
     int32_t clickCount = 0;
+    bool releasePending = false;
     // Set for the one update in which a double click completed on clickTarget.
     bool doubleClicked = false;
     VantorEngine::GUIWindow* clickTarget = nullptr;
@@ -121,8 +125,11 @@ public:
     std::map<VantorEngine::GUISlider*, int32_t> sliderHandles;
 
 private:
-    // The first target whose model is visible and which is hovered; null when none is.
-    VantorEngine::GUIWindow* HoveredTarget() const;
+    // The first target whose model is visible and which lies under the
+    // pointer; null when none does.
+    VantorEngine::GUIWindow* TargetUnderPointer();
+    void PressTarget(float now);
+    void ReleaseTarget(float now);
     void ApplySoundVolume();
 };
 

@@ -91,6 +91,13 @@ bool Controls::WasKeyPressed(const std::string& name) const
     return Lookup(keysPressed, name);
 }
 
+bool Controls::IsKeyHeld(const std::string& name) const
+{
+    if (keysBlocked)
+        return false;
+    return Lookup(keysHeld, name);
+}
+
 bool Controls::IsAnyKeyDown() const
 {
     if (keysBlocked)

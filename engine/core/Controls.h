@@ -42,6 +42,9 @@ public:
     // Names are matched in upper case; names outside the table are never down.
     bool IsKeyDown(const std::string& name) const;
     bool WasKeyPressed(const std::string& name) const;
+    // Down when the devices were last read; unlike IsKeyDown, not for a key
+    // pressed and let go again since the frame before.
+    bool IsKeyHeld(const std::string& name) const;
     bool IsAnyKeyDown() const;
     bool IsAnyKeyPressed() const;
     // The system cursor in the engine window's client coordinates.

@@ -319,4 +319,13 @@ Vector2 GUIManager::GetCursorPosition() const
     return found != cursors.end() ? found->second->GetPosition() : Vector2(0.0f, 0.0f);
 }
 
+Vector2 GUIManager::FollowMouse()
+{
+    const auto found = cursors.find(defaultCursor);
+    if (found == cursors.end())
+        return Vector2(0.0f, 0.0f);
+    found->second->Update();
+    return found->second->GetPosition();
+}
+
 } // namespace VantorEngine

@@ -86,6 +86,9 @@ public:
     void DrawTextCentered(GUIWindow* window, GUIFont* font, bool centreX, bool centreY, const Vector2& offset,
                           const Color& color, const std::u16string& text);
     Vector2 GetCursorPosition() const;
+    // The default cursor taken to where the mouse is now, as the next update
+    // takes it, and its position: for a press read before that update.
+    Vector2 FollowMouse();
 
     Log* log;
     MemoryManager* memoryManager;

@@ -133,15 +133,21 @@ bool GUIWindow::IsShown() const
     return model && (model->flags & ModelFlags::Visible);
 }
 
+bool GUIWindow::Contains(const Vector2& point) const
+{
+    const Vector2 absolute = GetAbsolutePosition();
+    return absolute.x < point.x && point.x < absolute.x + size.x && absolute.y < point.y &&
+           point.y < absolute.y + size.y;
+}
+
 void GUIWindow::Update(const Vector2& cursor)
 {
     if (!IsShown())
         return;
-    const Vector2 absolute = GetAbsolutePosition();
-    hovered = absolute.x < cursor.x && cursor.x < absolute.x + size.x && absolute.y < cursor.y &&
-              cursor.y < absolute.y + size.y;
+    hovered = Contains(cursor);
     if (!autoTransform)
         return;
+    const Vector2 absolute = GetAbsolutePosition();
     // A later step multiplies from the left. A rotated quad is turned about
     // its own centre while it is still the unit square, then stretched.
     Matrix4 world;

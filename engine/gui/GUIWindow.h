@@ -84,6 +84,8 @@ public:
     float GetDepth() const;
     void SetDepth(float depth);
     bool IsShown() const;
+    // Whether the point lies strictly inside the window (what hover means).
+    bool Contains(const Vector2& point) const;
 
     bool released = true;
     Log* log = nullptr;

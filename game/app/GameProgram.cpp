@@ -4,6 +4,7 @@
 #include "engine/core/FatalError.h"
 #include "game/app/Game.h"
 
+#include "platform/process/ChildProcesses.h"
 #include "platform/signal/TerminationSignal.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessagePump.h"
@@ -27,6 +28,9 @@ int GameProgram::Run()
 
 bool GameProgram::Start()
 {
+    // Set aside from the start: a game that fails for lack of descriptors
+    // still ends its box's helper when it is asked to end.
+    platform::ChildProcesses::KeepDescriptorsInReserve();
     try {
         game = new Game(GameModeGame);
         return true;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,15 @@ namespace {
 constexpr int MaxProcesses = 256;
 // Descendants started while the tree is read are found on a further pass.
 constexpr int MaxPasses = 8;
+
+// Reading the tree takes two descriptors at once: the process folder, and the
+// stat line of one process in it. A pin where none is left over is done
+// without (see AddIfChildOfTree).
+constexpr int ReservedDescriptors = 2;
+// Lock-free, so that a signal handler may take them.
+std::atomic<int> reserved[ReservedDescriptors] = {-1, -1};
+
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler takes the reserve");
 
 struct DirectoryEntry {
     uint64_t inode;
@@ -225,12 +235,39 @@ bool AddChildrenOfTree(Tree& tree)
     return tree.count > before;
 }
 
+// Gives up the reserve; how many descriptors that freed.
+int FreeReserve()
+{
+    int freed = 0;
+    for (std::atomic<int>& descriptor : reserved) {
+        const int held = descriptor.exchange(-1);
+        if (held >= 0) {
+            close(held);
+            ++freed;
+        }
+    }
+    return freed;
+}
+
 } // namespace
+
+void ChildProcesses::KeepDescriptorsInReserve()
+{
+    for (std::atomic<int>& descriptor : reserved) {
+        if (descriptor.load() >= 0)
+            continue;
+        const int held = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        int expected = -1;
+        if (held >= 0 && !descriptor.compare_exchange_strong(expected, held))
+            close(held);
+    }
+}
 
 int ChildProcesses::EndAll()
 {
     // A signal handler must leave errno as the code it interrupted had it.
     const int savedErrno = errno;
+    const bool hadReserve = FreeReserve() > 0;
     Tree tree;
     tree.ids[0] = getpid();
     tree.pins[0] = -1;
@@ -255,6 +292,9 @@ int ChildProcesses::EndAll()
             ++ended;
         }
     }
+    // A program that goes on running keeps its reserve for the next time.
+    if (hadReserve)
+        KeepDescriptorsInReserve();
     errno = savedErrno;
     return ended;
 }

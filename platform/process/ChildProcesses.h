@@ -16,6 +16,11 @@ public:
     // descriptor left, by its id after its parent is checked once more. Safe
     // inside a signal handler: it allocates nothing and makes only calls a
     // handler may make.
+    // Where the program has used up its descriptors, it has none left to
+    // read its process tree with, and EndAll would end nothing: it gives up
+    // the ones set aside here on entry (and takes them again on leaving).
+    // Called once the program starts; a further call keeps what is kept.
+    static void KeepDescriptorsInReserve();
     static int EndAll();
 };
 

@@ -33,6 +33,9 @@ extern "C" void RecordTermination(int)
 bool TerminationSignal::Install()
 {
     received = 0;
+    // The processes it started end with the program also where it has used
+    // up its descriptors.
+    ChildProcesses::KeepDescriptorsInReserve();
     if (installed)
         return true;
     struct sigaction action {};

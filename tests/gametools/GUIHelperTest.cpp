@@ -192,20 +192,28 @@ TEST_F(GUIHelperTest, ObjectsAreDestroyedByPointerAndNullIsIgnored)
     EXPECT_TRUE(helper->cursorHandles.empty());
 }
 
-// Mouse steps on two targets A and B, with the default timer held at each
-// step's time; the hover flags are set as the GUI manager's last update
-// would have left them.
-TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
+// Through the mouse: the system pointer moved over the windows, the button
+// pressed and let go.
+class GUIPointerTest : public GUIHelperFixture {};
+
+// Mouse steps on two targets A and B, which overlap, with the default timer
+// held at each step's time; at each step the pointer is put where it is when
+// the button is read, over the targets or beside them, before the hover flags
+// of any update know it.
+TEST_F(GUIPointerTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
 {
-    GUIWindow* a = helper->CreateWindow(1, Vector2(0, 0), Vector2(64, 64), "", "", nullptr);
-    GUIWindow* b = helper->CreateWindow(1, Vector2(100, 0), Vector2(64, 64), "", "", nullptr);
-    GUIWindow* notATarget = helper->CreateWindow(1, Vector2(200, 0), Vector2(64, 64), "", "", nullptr);
+    GUIWindow* a = helper->CreateWindow(1, Vector2(300, 250), Vector2(100, 100), "", "", nullptr);
+    GUIWindow* b = helper->CreateWindow(1, Vector2(350, 250), Vector2(100, 100), "", "", nullptr);
+    GUIWindow* notATarget = helper->CreateWindow(1, Vector2(500, 250), Vector2(100, 100), "", "", nullptr);
     helper->doubleClickTargets = {a, b};
 
     enum Over { None, A, B, Both, Other };
+    const Vector2 pointerAt[] = {{200, 100}, {320, 300}, {430, 300}, {375, 300}, {550, 300}};
+    // The button's presses (D) and releases (U) that reach one update, in
+    // their order.
     struct Step {
         float time;
-        bool down;
+        const char* buttons;
         Over over;
         bool doubleClick;
     };
@@ -217,45 +225,49 @@ TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
     };
     const Case cases[] = {
         {"two clicks on A",
-         {{0.0f, true, A, false},
-          {0.1f, false, A, false},
-          {0.2f, true, A, false},
-          {0.3f, false, A, true},
-          {0.35f, false, A, false}},
+         {{0.0f, "D", A, false},
+          {0.1f, "U", A, false},
+          {0.2f, "D", A, false},
+          {0.3f, "U", A, true},
+          {0.35f, "U", A, false}},
          a},
         {"the last release just within 0.6 s of the first press",
-         {{1.0f, true, A, false}, {1.2f, false, None, false}, {1.4f, true, A, false}, {1.55f, false, None, true}},
+         {{1.0f, "D", A, false}, {1.2f, "U", None, false}, {1.4f, "D", A, false}, {1.55f, "U", None, true}},
          a},
         {"second press after 0.7 s starts a new attempt",
-         {{0.0f, true, A, false},
-          {0.1f, false, A, false},
-          {0.7f, true, A, false},
-          {0.8f, false, A, false},
-          {0.9f, true, A, false},
-          {1.0f, false, A, true}},
+         {{0.0f, "D", A, false},
+          {0.1f, "U", A, false},
+          {0.7f, "D", A, false},
+          {0.8f, "U", A, false},
+          {0.9f, "D", A, false},
+          {1.0f, "U", A, true}},
          a},
         {"clicks on two targets",
-         {{0.0f, true, A, false},
-          {0.1f, false, A, false},
-          {0.2f, true, B, false},
-          {0.3f, false, B, false},
-          {0.35f, false, B, false}},
+         {{0.0f, "D", A, false},
+          {0.1f, "U", A, false},
+          {0.2f, "D", B, false},
+          {0.3f, "U", B, false},
+          {0.35f, "U", B, false}},
          b},
         {"a press beside every target ends the attempt",
-         {{0.0f, true, A, false}, {0.1f, false, A, false}, {0.2f, true, Other, false}, {0.3f, false, A, false}},
+         {{0.0f, "D", A, false}, {0.1f, "U", A, false}, {0.2f, "D", Other, false}, {0.3f, "U", A, false}},
          nullptr},
         {"with both hovered the first in the list wins",
-         {{0.0f, true, Both, false}, {0.1f, false, Both, false}, {0.2f, true, Both, false}, {0.3f, false, Both, true}},
+         {{0.0f, "D", Both, false}, {0.1f, "U", Both, false}, {0.2f, "D", Both, false}, {0.3f, "U", Both, true}},
          a},
         {"a hidden target is passed over",
-         {{0.0f, true, Both, false}, {0.1f, false, Both, false}, {0.2f, true, Both, false}, {0.3f, false, Both, true}},
+         {{0.0f, "D", Both, false}, {0.1f, "U", Both, false}, {0.2f, "D", Both, false}, {0.3f, "U", Both, true}},
          b,
          true},
+        {"each click pressed and let go within one frame", {{0.0f, "DU", A, false}, {0.1f, "DU", A, true}}, a},
+        {"the first click let go and the second pressed within one frame",
+         {{0.0f, "D", A, false}, {0.1f, "UD", A, false}, {0.2f, "U", A, true}},
+         a},
+        {"a click within one frame after one held over two",
+         {{0.0f, "D", A, false}, {0.1f, "U", A, false}, {0.2f, "DU", A, true}, {0.3f, "", A, false}},
+         a},
         {"no press on a target, no attempt",
-         {{0.0f, true, None, false},
-          {0.1f, false, None, false},
-          {0.2f, true, Other, false},
-          {0.3f, false, None, false}},
+         {{0.0f, "D", None, false}, {0.1f, "U", None, false}, {0.2f, "D", Other, false}, {0.3f, "U", None, false}},
          nullptr},
     };
     auto& timer = *engine->timeManager->defaultTimer;
@@ -264,6 +276,7 @@ TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
         helper->clickCount = 0;
         helper->clickTarget = nullptr;
         helper->mouseWasDown = false;
+        helper->releasePending = false;
         if (c.aHidden)
             a->model->flags &= ~VantorEngine::ModelFlags::Visible;
         else
@@ -272,10 +285,9 @@ TEST_F(GUIHelperTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
             const Step& step = c.steps[i];
             timer.Reset(step.time);
             timer.Pause(true);
-            a->hovered = step.over == A || step.over == Both;
-            b->hovered = step.over == B || step.over == Both;
-            notATarget->hovered = step.over == Other;
-            engine->controls->SetKeyState("MOUSE1", step.down);
+            PointAt(pointerAt[step.over].x, pointerAt[step.over].y);
+            for (const char* button = step.buttons; *button; ++button)
+                engine->controls->SetKeyState("MOUSE1", *button == 'D');
             helper->Update();
             engine->controls->EndFrame();
             EXPECT_EQ(helper->doubleClicked, step.doubleClick) << c.name << ", step " << i;
@@ -354,27 +366,37 @@ TEST_F(GUIHelperTest, TheDataSetsWidgetPicturesDrawAsShadedUnderWaterWidgets)
     EXPECT_GT(pearl.r, 170) << pearl;
 }
 
-// Through the mouse: the pointer over a target, two clicks.
-class GUIPointerTest : public GUIHelperFixture {};
-
+// Two clicks of the mouse on a target, the pointer resting there first, or
+// brought there with the first press, in the frame that reads it (a quick
+// hand, a slow frame): the hover flags still have it beside the target, the
+// press is on the target all the same.
 TEST_F(GUIPointerTest, TwoClicksOfTheMouseOnATargetAreADoubleClick)
 {
     GUIWindow* target = helper->CreateWindow(1, Vector2(300, 250), Vector2(200, 100), "", "", nullptr);
     helper->doubleClickTargets.push_back(target);
-    PointAt(400, 300);
-    GameFrame();
-    GameFrame();
-    ASSERT_TRUE(target->hovered);
-    int doubleClicks = 0;
-    for (bool down : {true, false, true, false}) {
-        Button(down);
+    for (const bool resting : {true, false}) {
+        SCOPED_TRACE(resting ? "resting on the target" : "brought with the first press");
+        PointAt(100, 100);
+        GameFrame();
+        GameFrame();
+        ASSERT_FALSE(target->hovered);
+        PointAt(400, 300);
+        if (resting) {
+            GameFrame();
+            GameFrame();
+            ASSERT_TRUE(target->hovered);
+        }
+        int doubleClicks = 0;
+        for (bool down : {true, false, true, false}) {
+            Button(down);
+            GameFrame();
+            doubleClicks += helper->doubleClicked ? 1 : 0;
+        }
         GameFrame();
         doubleClicks += helper->doubleClicked ? 1 : 0;
+        EXPECT_EQ(doubleClicks, 1);
+        EXPECT_EQ(helper->clickTarget, target);
     }
-    GameFrame();
-    doubleClicks += helper->doubleClicked ? 1 : 0;
-    EXPECT_EQ(doubleClicks, 1);
-    EXPECT_EQ(helper->clickTarget, target);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "engine/core/MemoryManager.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
@@ -28,6 +29,7 @@
 #include "game/menus/GUIFirstScreenWindow.h"
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/menus/GUIMapElement.h"
+#include "game/menus/GUIOptionsWindow.h"
 #include "game/menus/GUIStartGameWindow.h"
 #include "game/menus/GUIWelcomeWindow.h"
 #include "game/menus/MainMenu.h"
@@ -536,6 +538,64 @@ TEST_F(MenusPlayedPointerTest, ADoubleClickOnTheMapStartsTheFirstLevelWhichIsPla
         running = Step();
     EXPECT_FALSE(running);
     EXPECT_EQ(program.End(), 0);
+}
+
+// Started full screen on a 1280 x 1024 screen, the game goes to a window of
+// the interface's size when Settings turn full screen off; there the level
+// map's first level is started with a double click as a quick hand or a
+// pointer tool gives it where frames come a tenth of a second apart: the
+// pointer brought onto the level with the first press, each click pressed and
+// let go between two frames, the second in the frame after the first.
+TEST_F(MenusPlayedPointerTest, AfterSettingsLeftFullScreenAQuickDoubleClickStartsTheFirstLevel)
+{
+    installed.WriteSettings("v_fullscreen 1\r\nr_graphics_auto_detected 1\r\n");
+    Start(10);
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(platform::Window::GetDesktopSize(screenWidth, screenHeight));
+    ASSERT_EQ(screenWidth, 1280);
+    ASSERT_EQ(screenHeight, 1024);
+    ASSERT_TRUE(game->engine->window->fullscreen);
+    UntilTheMenu(game->mainMenu->welcomeWindow->control.get());
+    WelcomeWith("Nemo", u"Nemo", false);
+
+    GUIMainMenuWindow* menu = game->mainMenu->mainMenuWindow;
+    GUIOptionsWindow* options = game->mainMenu->optionsWindow;
+    ClickOn(menu->optionsButton);
+    ASSERT_TRUE(StepsUntil(40, [&] { return options->control->done; }));
+    Step();
+    ClickOn(options->fullscreenBox);
+    ASSERT_FALSE(options->fullscreenBox->checked);
+    {
+        // The notice of the switch stands for three seconds of the clock.
+        TestSupport::TickingClock ticking(10);
+        ClickOn(options->doneButton);
+        ASSERT_TRUE(StepsUntil(100, [&] { return !game->engine->window->fullscreen; }));
+    }
+    ASSERT_TRUE(StepsUntil(100, [&] { return menu->root->IsShown() && menu->control->done; }));
+    EXPECT_EQ(game->engine->window->width, 800);
+    EXPECT_EQ(game->engine->window->height, 600);
+
+    GUIStartGameWindow* map = game->mainMenu->startGameWindow;
+    ClickOn(menu->startGameButton);
+    ASSERT_TRUE(map->IsShown());
+    ASSERT_TRUE(StepsUntil(40, [&] { return map->elementFade->done; }));
+    Steps(20);
+    Save("windowed_level_map");
+    ASSERT_FALSE(map->elements.empty());
+    GUIMapElement* first = map->elements[0];
+    ASSERT_EQ(first->stage, 0u);
+    ASSERT_EQ(first->index, 0u);
+    ASSERT_FALSE(first->hotSpot->hovered);
+    PointAt(first->hotSpot);
+    for (int click = 0; click < 2; ++click) {
+        platform::TestSeam::InjectMouseButton(Handle(), 0, true);
+        platform::TestSeam::InjectMouseButton(Handle(), 0, false);
+        ASSERT_TRUE(Step());
+    }
+    ASSERT_TRUE(StepsUntil(5, [&] { return game->gameLogic != nullptr; })) << "the level does not start";
+    EXPECT_EQ(game->gameLogic->levelInfo.stage, 0);
+    EXPECT_EQ(game->gameLogic->levelInfo.level, 0);
+    EXPECT_FALSE(map->IsShown());
 }
 
 } // namespace MenusTest

@@ -146,7 +146,7 @@ struct PinlessCase {
     // What opening a process descriptor fails with, for every process; 0
     // where it is not made to fail.
     int error;
-    // The descriptors the program has left free before it ends its tree; 0
+    // The descriptors the program has left free before it ends its tree; -1
     // for as many as it may have.
     int freeDescriptors;
 };
@@ -184,14 +184,18 @@ bool LeaveFreeDescriptors(int count)
 // program has used up its own, or the system all of them), and where the
 // program has so few left that a pin takes the last one, so that the check
 // after pinning cannot be read (two free: every pin; three: the
-// grandchild's). Run in a program of its own, for which opening a process
-// descriptor fails as given, or whose descriptors are used up.
+// grandchild's). With one free or none at all, the tree is read with the
+// descriptors the program set aside when it started. Run in a program of its
+// own, which sets them aside as the programs do, and for which opening a
+// process descriptor fails as given, or whose descriptors are used up.
 TEST(ChildProcesses, EndsTheTreeAllTheSameWhereAPinCannotBeHad)
 {
     const PinlessCase cases[] = {
-        {"without process descriptors", ENOSYS, 0},
-        {"no descriptor left for the program", EMFILE, 0},
-        {"no descriptor left in the system", ENFILE, 0},
+        {"without process descriptors", ENOSYS, -1},
+        {"no descriptor left for the program", EMFILE, -1},
+        {"no descriptor left in the system", ENFILE, -1},
+        {"no descriptor free", 0, 0},
+        {"one descriptor free", 0, 1},
         {"two descriptors free", 0, 2},
         {"three descriptors free", 0, 3},
     };
@@ -202,6 +206,7 @@ TEST(ChildProcesses, EndsTheTreeAllTheSameWhereAPinCannotBeHad)
         const pid_t program = fork();
         ASSERT_GE(program, 0);
         if (program == 0) {
+            platform::ChildProcesses::KeepDescriptorsInReserve();
             if (c.error != 0) {
                 sock_filter rules[] = {
                     BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
@@ -220,7 +225,7 @@ TEST(ChildProcesses, EndsTheTreeAllTheSameWhereAPinCannotBeHad)
                 _exit(102);
             (void)!write(toParent[1], ids, sizeof ids);
             close(toParent[1]);
-            if (c.freeDescriptors > 0 && !LeaveFreeDescriptors(c.freeDescriptors))
+            if (c.freeDescriptors >= 0 && !LeaveFreeDescriptors(c.freeDescriptors))
                 _exit(103);
             _exit(platform::ChildProcesses::EndAll());
         }
