@@ -4,7 +4,6 @@
 #include "engine/core/FatalError.h"
 #include "game/app/Game.h"
 
-#include "platform/process/ChildProcesses.h"
 #include "platform/signal/TerminationSignal.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessagePump.h"
@@ -28,9 +27,13 @@ int GameProgram::Run()
 
 bool GameProgram::Start()
 {
-    // Set aside from the start: a game that fails for lack of descriptors
-    // still ends its box's helper when it is asked to end.
-    platform::ChildProcesses::KeepDescriptorsInReserve();
+    // The request to end (SIGTERM) is recorded here from the start and read
+    // between frames. The window system's library then leaves the signal
+    // alone (it takes it only where nothing else has), so that no request is
+    // turned into a window message that nobody reads once the game has failed.
+    // Installing also sets descriptors aside: a game that fails for lack of
+    // them still ends its box's helper when it is asked to end.
+    platform::TerminationSignal::Install();
     try {
         game = new Game(GameModeGame);
         return true;
@@ -47,14 +50,16 @@ bool GameProgram::Step()
     if (!game)
         return false;
     try {
+        if (ExitRequested())
+            return false;
         platform::Message message;
         while (platform::MessagePump::Peek(message)) {
             platform::MessagePump::Dispatch(message);
-            if (game->engine->IsExitRequested())
+            if (ExitRequested())
                 return false;
         }
         game->Frame();
-        return !game->engine->IsExitRequested();
+        return !ExitRequested();
     } catch (const VantorEngine::FatalError& error) {
         Fail(error.message.c_str());
     } catch (...) {
@@ -73,6 +78,7 @@ int GameProgram::End()
         // Deletion has begun: a failure from here on must not delete it again.
         game = nullptr;
         delete ending;
+        platform::TerminationSignal::Uninstall();
     } catch (const VantorEngine::FatalError& error) {
         Fail(error.message.c_str());
     } catch (...) {
@@ -81,19 +87,34 @@ int GameProgram::End()
     return exitCode;
 }
 
+bool GameProgram::ExitRequested()
+{
+    // A request to end (SIGTERM) ends the game as closing its window does.
+    if (platform::TerminationSignal::Received())
+        game->engine->RequestExit();
+    return game->engine->IsExitRequested();
+}
+
 void GameProgram::Fail(const char* text)
 {
+    // A request to end while the game is taken apart is only recorded: the
+    // game still gives back what it holds (the display's mode among them).
     DeleteGame();
     exitCode = ExitFailure;
+    const std::string title = "Fatal Error";
+    const std::string message = text ? std::string(text) : std::string("Unhandled exception!");
     // The box waits for the user in a helper process of its own, while this
     // one waits for the helper, with nothing left to save. A request to end
-    // meanwhile (SIGTERM) ends both at once, with the failure's exit code:
+    // from now on (SIGTERM) ends both at once, with the failure's exit code:
     // ending this process alone would leave the helper, and its box, behind.
-    // The request is taken so from before the helper starts to after it has
-    // ended; the flag goes first, so that none is only recorded.
+    // One recorded before is read after that is set, so that none falls
+    // between the two: the program was asked to end before there was a box,
+    // and none is shown.
     platform::TerminationSignal::EndAtOnce(true, ExitFailure);
-    platform::TerminationSignal::Install();
-    platform::MessageBox::Show("Fatal Error", text ? std::string(text) : std::string("Unhandled exception!"));
+    if (platform::TerminationSignal::Received())
+        platform::MessageBox::Withhold(title, message);
+    else
+        platform::MessageBox::Show(title, message);
     platform::TerminationSignal::Uninstall();
 }
 

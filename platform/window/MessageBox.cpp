@@ -47,6 +47,12 @@ void MessageBox::Show(const std::string& title, const std::string& text, Message
         WriteToStandardError(title, text);
 }
 
+void MessageBox::Withhold(const std::string& title, const std::string& text)
+{
+    if (alsoToStandardError)
+        WriteToStandardError(title, text);
+}
+
 void MessageBox::SetSink(Sink newSink)
 {
     sink = std::move(newSink);

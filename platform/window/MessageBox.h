@@ -17,6 +17,10 @@ public:
     // Blocks until the user closes the box.
     static void Show(const std::string& title, const std::string& text, MessageBoxIcon icon = MessageBoxIcon::Error,
                      const Window* owner = nullptr);
+    // A box that is not shown after all (the program was asked to end before
+    // it could be): while AlsoToStandardError is on, its title and text still
+    // go to the standard error stream, as they would have with the box.
+    static void Withhold(const std::string& title, const std::string& text);
     // Test seam: every box goes to the sink instead (an empty sink restores the real boxes).
     static void SetSink(Sink sink);
     // While on, every box's title and text also go to the standard error
