@@ -155,6 +155,88 @@ TEST(GameProgram, EndedWhileItsFatalErrorIsShownLeavesNoProcessNorBoxBehind)
     }
 }
 
+// An installation without its list of stages: the game opens its window, runs
+// its logos and then fails on the loader. Asked to end (SIGTERM) while its
+// window is up, before the failure, it still fails and takes itself apart,
+// then ends with the failure's exit code 1 without a box, and leaves no
+// process behind: were the request lost on the way, the game would wait on
+// its box for good. The game is held still while its log is read and the
+// signal sent, so the signal is known to come before the failure. The reason
+// is on the standard error stream all the same.
+TEST(GameProgram, EndedBeforeItFailsAtItsStartShowsNoBoxAndEndsWithOne)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    const std::string dataSet = std::filesystem::canonical(platform::ProgramFolder() + "/../dist").string();
+    TestSupport::TempFolder home;
+    const std::string install = home.File("install");
+    std::filesystem::create_directories(install);
+    for (const char* data : {"data", "Data"}) {
+        if (std::filesystem::exists(dataSet + "/" + data)) {
+            ASSERT_EQ(std::system(("cp -rs '" + dataSet + "/" + data + "' '" + install + "/'").c_str()), 0);
+        }
+    }
+    const std::string stages = install + "/data/levels/stages.ini";
+    ASSERT_TRUE(std::filesystem::remove(stages));
+    const std::string folder = "data/" + std::string(GameTools::MakerName) + "/Saltmere";
+    home.Write("config/saltmere/registry.txt",
+               "V\tSOFTWARE\\" + std::string(GameTools::MakerName) + "\\Saltmere\tInstallPath\tS\t" + install + "\n");
+    home.Write(folder + "/Saltmere.ini", "v_fullscreen 0\r\n");
+    const TestSupport::ProgramHome folders(home.Path(), home.File("data"), home.File("config"));
+    TestSupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
+    platform::ServerDesktop desktop;
+    ASSERT_TRUE(desktop.Available()) << "no X server";
+    ASSERT_EQ(desktop.FindWindow("Fatal Error"), 0u) << "a box of another program is open";
+
+    platform::ChildProgram game("/bin/sh", {"-c", "exec \"$0\" 2>\"$1\"", program, home.File("stderr.txt")},
+                                home.File("stdout.txt"));
+    ASSERT_GT(game.Id(), 0);
+    const auto explain = [&] {
+        return TestSupport::ProgramLogs::Explain(home.File(folder), {home.File("stdout.txt"), home.File("stderr.txt")});
+    };
+    const auto failed = [&] {
+        return home.Read(folder + "/Saltmere.html").find("PROGRAM ABORTING") != std::string::npos;
+    };
+    TestSupport::Deadline deadline(std::chrono::minutes(2));
+    while (!desktop.FindWindow("Saltmere") && game.Running() && !deadline.Passed())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(desktop.FindWindow("Saltmere"), 0u) << "the game's window never opened\n" << explain();
+    const std::string id = std::to_string(game.Id());
+    ASSERT_EQ(std::system(("kill -STOP " + id).c_str()), 0);
+    const bool failedBefore = failed();
+    game.Terminate();
+    ASSERT_EQ(std::system(("kill -CONT " + id).c_str()), 0);
+    ASSERT_FALSE(failedBefore) << "the game failed before its window was seen\n" << explain();
+
+    // Every process the game starts, and whether a box ever came up, until
+    // the game ends.
+    std::map<long, unsigned long long> started;
+    bool boxSeen = false;
+    TestSupport::Deadline endDeadline(std::chrono::minutes(2));
+    while (game.Running() && !endDeadline.Passed()) {
+        for (const auto& [child, since] : TestSupport::RunningDescendants(game.Id()))
+            started.emplace(child, since);
+        boxSeen = boxSeen || desktop.FindWindow("Fatal Error") != 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    int status = -2;
+    const bool ended = game.WaitForEnd(0, status);
+    boxSeen = boxSeen || desktop.FindWindow("Fatal Error") != 0;
+    const std::vector<long> left = TestSupport::StillRunning(started);
+    // What was left is ended here, by its ids (the game by its own end).
+    for (const long child : left)
+        std::system(("kill -KILL " + std::to_string(child)).c_str());
+    ASSERT_TRUE(ended) << "still running two minutes after the signal\n" << explain();
+    EXPECT_EQ(status, 1) << "-1: ended by the signal itself\n" << explain();
+    EXPECT_FALSE(boxSeen) << "a box was shown to nobody";
+    EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the game left, the first " << left.front();
+    EXPECT_TRUE(failed()) << explain();
+    const std::string line = "Fatal Error: Failed to open \"" + stages + "\" file\n";
+    const std::string said = home.Read("stderr.txt");
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+}
+
 // English texts that hold nothing or may not be read leave the game no word
 // to show: its fatal error names the file and why, on the standard error
 // stream (and so in its box) as in its log. Run as root, the program runs
