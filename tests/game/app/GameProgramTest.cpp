@@ -22,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -209,7 +211,15 @@ TEST(GameProgram, EndedBeforeItFailsAtItsStartShowsNoBoxAndEndsWithOne)
     ASSERT_FALSE(failedBefore) << "the game failed before its window was seen\n" << explain();
 
     // Every process the game starts, and whether a box ever came up, until
-    // the game ends.
+    // the game ends. A sanitized build's runtime starts its symbolizer as the
+    // game exits (to read the stacks of what it reports); that one is the
+    // runtime's, not the game's, and ends on its own.
+    const auto sanitizerTool = [](long id) {
+        std::ifstream comm("/proc/" + std::to_string(id) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        return name.rfind("llvm-symbolizer", 0) == 0;
+    };
     std::map<long, unsigned long long> started;
     bool boxSeen = false;
     TestSupport::Deadline endDeadline(std::chrono::minutes(2));
@@ -222,7 +232,9 @@ TEST(GameProgram, EndedBeforeItFailsAtItsStartShowsNoBoxAndEndsWithOne)
     int status = -2;
     const bool ended = game.WaitForEnd(0, status);
     boxSeen = boxSeen || desktop.FindWindow("Fatal Error") != 0;
-    const std::vector<long> left = TestSupport::StillRunning(started);
+    std::vector<long> left = TestSupport::StillRunning(started);
+    // Known by its name once it runs (it is the game's copy until then).
+    left.erase(std::remove_if(left.begin(), left.end(), sanitizerTool), left.end());
     // What was left is ended here, by its ids (the game by its own end).
     for (const long child : left)
         std::system(("kill -KILL " + std::to_string(child)).c_str());
