@@ -214,8 +214,8 @@ TEST(GameProgram, EndedBeforeItFailsAtItsStartShowsNoBoxAndEndsWithOne)
     // the game ends. A sanitized build's runtime starts its symbolizer as the
     // game exits (to read the stacks of what it reports); that one is the
     // runtime's, not the game's, and ends on its own.
-    const auto sanitizerTool = [](long id) {
-        std::ifstream comm("/proc/" + std::to_string(id) + "/comm");
+    const auto sanitizerTool = [](long process) {
+        std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
         std::string name;
         std::getline(comm, name);
         return name.rfind("llvm-symbolizer", 0) == 0;
