@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/ValueCheck.h"
 #include "game/session/LevelManager.h"
+#include "game/session/ProfileValueMend.h"
 #include "game/session/SharedUserFile.h"
 #include "game/session/UserDataLock.h"
 #include "gametools/CheckedFile.h"
@@ -61,11 +61,6 @@ LevelResult MakeResult(int32_t stage, int32_t level, float time, const uint32_t 
     return result;
 }
 
-std::string LevelName(int32_t stage, int32_t level)
-{
-    return std::to_string(stage) + "." + std::to_string(level);
-}
-
 // Brings a level-map position inside the lists: the stage first, then the
 // level within it. The finish after the last stage, (stage count, 0), is where
 // a completed game stands and stays. True, with a warning, when it moved.
@@ -80,8 +75,8 @@ bool ClampPosition(const LevelManager& levels, int32_t& stage, int32_t& level, V
     const int32_t newLevel = levelCount == 0 ? 0 : std::clamp(level, 0, levelCount - 1);
     const bool moved = newStage != stage || newLevel != level;
     if (moved)
-        log->Warning(what + " " + LevelName(stage, level) + " is not installed, " + LevelName(newStage, newLevel) +
-                     " is used");
+        log->Warning(what + " " + ProfileValueMend::LevelName(stage, level) + " is not installed, " +
+                     ProfileValueMend::LevelName(newStage, newLevel) + " is used");
     stage = newStage;
     level = newLevel;
     return moved;
@@ -254,65 +249,7 @@ void Profile::Load()
 
 void Profile::CheckLoadedValues()
 {
-    using VantorEngine::ValueCheck;
-    const std::string what = "Profile \"" + fileName + "\": ";
-    VantorEngine::Log* const log = logMends ? this->log : nullptr;
-    // Every check runs, so that each value put right is said.
-    bool mended = false;
-    const auto note = [&mended](bool changed) { mended = changed || mended; };
-    note(ValueCheck::Float(settings.soundVolume, 0.0f, 1.0f, DefaultSoundVolume, log, what + "sound volume"));
-    note(ValueCheck::Float(settings.musicVolume, 0.0f, 1.0f, DefaultMusicVolume, log, what + "music volume"));
-    note(ValueCheck::Float(settings.batSpeed, 0.0f, 1.0f, DefaultBatSpeed, log, what + "bat speed"));
-    note(ValueCheck::Float(settings.saverMusicVolume, 0.0f, 1.0f, DefaultMusicVolume, log,
-                           what + "screensaver music volume"));
-    note(ValueCheck::Int(settings.aquariumIndex, 0, 4, log, what + "screensaver aquarium"));
-    // A rule beyond the five would let no input end the screensaver.
-    note(ValueCheck::Choice(settings.exitMode, 0, 4, DefaultExitMode, log, what + "screensaver exit rule"));
-    note(ValueCheck::Int(difficulty, 0, 2, log, what + "difficulty"));
-    note(ValueCheck::Float(totalTime, 0.0f, LongestTotalTime, 0.0f, log, what + "total play time"));
-    note(DropUnusableResults(lastResults, "latest"));
-    note(KeepCountersOfUnusableTimes(bestResults));
-    if (hasSavedGame != 0) {
-        note(ValueCheck::Int(savedLives, 1, MostSavedLives, log, what + "saved game's lives"));
-        note(ValueCheck::Int(savedScore, 0, INT32_MAX, log, what + "saved game's score"));
-        note(ValueCheck::Float(savedTime, 0.0f, LongestTotalTime, 0.0f, log, what + "saved game's time"));
-    }
-    valuesPutRight = mended;
-}
-
-std::string Profile::UnusableTimeWarning(const char* which, const LevelResult& result) const
-{
-    return "Profile \"" + fileName + "\": the " + which + " result of level " + LevelName(result.stage, result.level) +
-           " has the time " + VantorEngine::FloatToString(result.time, 2) + ", which no level can take";
-}
-
-bool Profile::DropUnusableResults(std::vector<LevelResult>& results, const char* which)
-{
-    const size_t before = results.size();
-    const auto unusable = [&](const LevelResult& result) {
-        if (LevelResult::IsUsableTime(result.time))
-            return false;
-        if (logMends)
-            log->Warning(UnusableTimeWarning(which, result) + "; it is dropped");
-        return true;
-    };
-    results.erase(std::remove_if(results.begin(), results.end(), unusable), results.end());
-    return results.size() != before;
-}
-
-bool Profile::KeepCountersOfUnusableTimes(std::vector<LevelResult>& results)
-{
-    bool kept = false;
-    for (LevelResult& result : results) {
-        if (LevelResult::IsUsableTime(result.time))
-            continue;
-        if (logMends)
-            log->Warning(UnusableTimeWarning("best", result) + "; its counters are kept with the time " +
-                         VantorEngine::FloatToString(LevelResult::LongestTime, 2) + ", which any play beats");
-        result.time = LevelResult::LongestTime;
-        kept = true;
-    }
-    return kept;
+    valuesPutRight = ProfileValueMend::Mend(*this, logMends ? log : nullptr, fileName);
 }
 
 bool Profile::Save()
@@ -590,7 +527,7 @@ bool Profile::FitToLevels(const LevelManager& levels)
     bool changed = ClampPosition(levels, reachedStage, reachedLevel, log, what + "reached level");
     changed = ClampPosition(levels, selectedStage, selectedLevel, log, what + "selected level") || changed;
     if (hasSavedGame != 0 && !levels.HasLevel(savedStage, savedLevel)) {
-        log->Warning(what + "saved game's level " + LevelName(savedStage, savedLevel) +
+        log->Warning(what + "saved game's level " + ProfileValueMend::LevelName(savedStage, savedLevel) +
                      " is not installed, saved game dropped");
         hasSavedGame = 0;
         changed = true;

@@ -133,14 +133,9 @@ private:
 
     std::string MakeFileName() const;
     void Load();
-    // Numbers from the file that are not finite or out of their range take
-    // their defaults or are clamped, each logged; latest results whose time
-    // no level can take are dropped, best results keep their counters with
-    // the longest time. Any of these sets valuesPutRight.
+    // Puts right what the file held that the game cannot use (said in the
+    // log unless logMends is off); sets valuesPutRight when anything was.
     void CheckLoadedValues();
-    bool DropUnusableResults(std::vector<LevelResult>& results, const char* which);
-    bool KeepCountersOfUnusableTimes(std::vector<LevelResult>& results);
-    std::string UnusableTimeWarning(const char* which, const LevelResult& result) const;
     void ReadResults(VantorEngine::FileBinary& file, std::vector<LevelResult>& results);
     void WriteResults(VantorEngine::FileBinary& file, const std::vector<LevelResult>& results);
 };
