@@ -76,6 +76,25 @@ TEST(GameProgramTest, AFatalErrorAtTheStartIsShownInABoxAndEndsWithOne)
     platform::MessageBox::SetSink(nullptr);
 }
 
+// An installation of the built data set, linked file by file, that the
+// user's registry in home names, with a settings file for a window: the home
+// of a test that damages one file of the installation. False when the data
+// could not be linked.
+bool LinkInstallation(const TestSupport::TempFolder& home, const std::string& dataSet)
+{
+    const std::string install = home.File("install");
+    std::filesystem::create_directories(install);
+    for (const char* data : {"data", "Data"}) {
+        if (std::filesystem::exists(dataSet + "/" + data) &&
+            std::system(("cp -rs '" + dataSet + "/" + data + "' '" + install + "/'").c_str()) != 0)
+            return false;
+    }
+    home.Write("config/saltmere/registry.txt",
+               "V\tSOFTWARE\\" + std::string(GameTools::MakerName) + "\\Saltmere\tInstallPath\tS\t" + install + "\n");
+    home.Write("data/" + std::string(GameTools::MakerName) + "/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
+    return true;
+}
+
 } // namespace
 
 // An installation whose data folder is gone: the game fails at start-up and
@@ -171,19 +190,10 @@ TEST(GameProgram, EndedBeforeItFailsAtItsStartShowsNoBoxAndEndsWithOne)
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
     const std::string dataSet = std::filesystem::canonical(platform::ProgramFolder() + "/../dist").string();
     TestSupport::TempFolder home;
-    const std::string install = home.File("install");
-    std::filesystem::create_directories(install);
-    for (const char* data : {"data", "Data"}) {
-        if (std::filesystem::exists(dataSet + "/" + data)) {
-            ASSERT_EQ(std::system(("cp -rs '" + dataSet + "/" + data + "' '" + install + "/'").c_str()), 0);
-        }
-    }
-    const std::string stages = install + "/data/levels/stages.ini";
+    ASSERT_TRUE(LinkInstallation(home, dataSet));
+    const std::string stages = home.File("install/data/levels/stages.ini");
     ASSERT_TRUE(std::filesystem::remove(stages));
     const std::string folder = "data/" + std::string(GameTools::MakerName) + "/Saltmere";
-    home.Write("config/saltmere/registry.txt",
-               "V\tSOFTWARE\\" + std::string(GameTools::MakerName) + "\\Saltmere\tInstallPath\tS\t" + install + "\n");
-    home.Write(folder + "/Saltmere.ini", "v_fullscreen 0\r\n");
     const TestSupport::ProgramHome folders(home.Path(), home.File("data"), home.File("config"));
     TestSupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
     platform::ServerDesktop desktop;
@@ -273,22 +283,11 @@ TEST(GameProgram, EnglishTextsThatCannotBeReadAreNamedInTheFatalError)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestSupport::TempFolder home;
-        const std::string install = home.File("install");
-        std::filesystem::create_directories(install);
-        // The data set linked, file by file, into an installation the user's
-        // registry names.
-        for (const char* data : {"data", "Data"}) {
-            if (std::filesystem::exists(dataSet + "/" + data)) {
-                ASSERT_EQ(std::system(("cp -rs '" + dataSet + "/" + data + "' '" + install + "/'").c_str()), 0);
-            }
-        }
-        const std::string texts = install + "/data/texts_en.ini";
+        ASSERT_TRUE(LinkInstallation(home, dataSet));
+        const std::string texts = home.File("install/data/texts_en.ini");
         ASSERT_TRUE(std::filesystem::remove(texts));
         home.Write("install/data/texts_en.ini", c.contents);
         std::filesystem::permissions(texts, c.mode);
-        home.Write("config/saltmere/registry.txt", "V\tSOFTWARE\\" + std::string(GameTools::MakerName) +
-                                                       "\\Saltmere\tInstallPath\tS\t" + install + "\n");
-        home.Write(folder + "/Saltmere.ini", "v_fullscreen 0\r\n");
 
         // The launcher hands its process over to the game. Once the log tells
         // of the failure and the box's helper is there, the game is asked to
