@@ -571,9 +571,10 @@ void Config::Load()
             ++longLines;
             continue;
         }
-        // A control character (a zero byte most often) makes a line that
-        // names nothing of ours and could not be written back as it stands:
-        // it is said here, once, and the next save leaves it out.
+        // A control character (a zero byte most often) makes a line that is
+        // no name and value as the user meant them, and that could not be
+        // written back as it stands: it is said here, once, and the next
+        // save leaves it out, so its name keeps the value of its other line.
         if (ControlCharacters::In(line)) {
             log->Warning("Settings file \"" + ShownPath() + "\" line " + std::to_string(file->line) +
                          " holds a control character (" + ControlCharacters::Shown(line, 48) +

@@ -1,8 +1,8 @@
 #pragma once
 // Control characters in text read from the user's files. A settings line that
 // holds one (a zero byte, an escape, a delete; blanks such as a tab are not
-// counted) names no setting of ours and cannot be written back as it was
-// meant: it is not read, and messages show such text with the bytes spelled out.
+// counted) is not read, since it cannot be written back as it was meant;
+// messages show such text with its bytes spelled out.
 #include <cstddef>
 #include <string>
 
