@@ -1,5 +1,6 @@
 #include "engine/core/Config.h"
 
+#include "engine/core/ControlCharacters.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileError.h"
 #include "engine/core/FileManager.h"
@@ -146,14 +147,22 @@ float HighestValue(const ConfigVariable& variable)
     return variable.limited ? variable.maximum : std::numeric_limits<float>::max();
 }
 
+// A whole number as an int, stopping at the ends of the 32-bit range: a float
+// cannot hold the largest int, and a range may reach it.
+int32_t SaturatedInt(double value)
+{
+    return static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
+}
+
 int32_t LowestInt(const ConfigVariable& variable)
 {
-    return static_cast<int32_t>(std::ceil(LowestValue(variable)));
+    return SaturatedInt(std::ceil(static_cast<double>(LowestValue(variable))));
 }
 
 int32_t HighestInt(const ConfigVariable& variable)
 {
-    return static_cast<int32_t>(std::floor(HighestValue(variable)));
+    return SaturatedInt(std::floor(static_cast<double>(HighestValue(variable))));
 }
 
 // The default of a float as it is stored: 0 when its text is not a finite
@@ -220,11 +229,16 @@ void Config::RegisterEngineVariables(const std::string& defaultVideoMode, bool d
     Register("r_show_faces_edges", "0", Type::Bool, ConfigVariableFlags::Saved, &v.r_show_faces_edges);
     Register("r_show_faces_normals", "0", Type::Bool, ConfigVariableFlags::Saved, &v.r_show_faces_normals);
     Register("r_show_mip_maps", "0", Type::Bool, ConfigVariableFlags::Saved, &v.r_show_mip_maps);
+    // Anisotropic filtering goes from 1 (none) to 16, the most any display
+    // device offers; the render system lowers it further to its device's.
+    SetRange("r_texture_anisotropy", 1.0f, 16.0f);
     Register("r_texture_anisotropy", "1", Type::Int, ConfigVariableFlags::Saved, &v.r_texture_anisotropy);
     Register("c_invert_mouse", "0", Type::Bool, ConfigVariableFlags::Saved, &v.c_invert_mouse);
     Register("sc_take_screenshot", "", Type::Command, ConfigVariableFlags::None, nullptr);
     Register("sc_take_screenshot_tga", "", Type::Command, ConfigVariableFlags::None, nullptr);
     Register("sc_take_screenshot_jpg", "", Type::Command, ConfigVariableFlags::None, nullptr);
+    // 0 TGA, 1 JPEG: no other value writes a picture.
+    SetChoices("sc_take_screenshot_format", 2);
     Register("sc_take_screenshot_format", "0", Type::Int, ConfigVariableFlags::Saved, &v.sc_take_screenshot_format);
     Register("sc_start_movie_record", "", Type::Command, ConfigVariableFlags::None, nullptr);
     Register("sc_stop_movie_record", "", Type::Command, ConfigVariableFlags::None, nullptr);
@@ -405,8 +419,8 @@ void Config::Store(const std::string& name, ConfigVariable& variable, const std:
     CheckStoredNumber(name, variable, report);
     if (unusable) {
         if (log)
-            log->Warning("Console variable \"" + name + "\" " + text.substr(0, 32) + why + GetValueString(name) +
-                         " is used");
+            log->Warning("Console variable \"" + name + "\" " + ControlCharacters::Shown(text, 32) + why +
+                         GetValueString(name) + " is used");
         correctedValues.insert(name);
     }
 }
@@ -557,6 +571,16 @@ void Config::Load()
             ++longLines;
             continue;
         }
+        // A control character (a zero byte most often) makes a line that is
+        // no name and value as the user meant them, and that could not be
+        // written back as it stands: it is said here, once, and the next
+        // save leaves it out, so its name keeps the value of its other line.
+        if (ControlCharacters::In(line)) {
+            log->Warning("Settings file \"" + ShownPath() + "\" line " + std::to_string(file->line) +
+                         " holds a control character (" + ControlCharacters::Shown(line, 48) +
+                         "): it is not read and is left out of the file");
+            continue;
+        }
         std::string name = ParseLine(line).name;
         if (name.empty())
             continue;
@@ -648,7 +672,8 @@ std::map<std::string, std::string> Config::ReadFileLines(std::string& unreadable
     }
     std::string line;
     while (file->ReadLine(line, true, false)) {
-        if (line.size() > MaxLineLength)
+        // The lines Load does not read are left out.
+        if (line.size() > MaxLineLength || ControlCharacters::In(line))
             continue;
         // Keyed by the name Load reads from the line, so that the line kept
         // for a name is the one whose value is in use.
@@ -711,12 +736,10 @@ void Config::Save()
         log->SaveError(writer.TargetPath(), "Failed to open \"" + ShownPath() + "\" file: " + writer.Error());
         return;
     }
-    // One line a name, each ended by CR LF; a line ends at a zero byte.
+    // One line a name, each ended by CR LF.
     std::string text;
-    for (const auto& [name, line] : lines) {
-        text.append(line, 0, line.find('\0'));
-        text += "\r\n";
-    }
+    for (const auto& [name, line] : lines)
+        text += line + "\r\n";
     if (!writer.Write(text.data(), text.size())) {
         log->SaveError(writer.TargetPath(), "Failed to save settings \"" + ShownPath() + "\": " + writer.Error());
         return;

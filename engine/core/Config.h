@@ -82,23 +82,27 @@ public:
     // Reads the settings file; the last line of a name counts, earlier ones
     // are passed over. Lines of names not registered yet wait for their
     // registration, where their value is checked as any other. A name with no
-    // value keeps its default, said and written back. A missing file leaves
-    // every default. A saved variable that is read-only takes its value from
-    // the file too: only console lines may not set it. A file that is there
-    // but cannot be read (no permission, a folder in its place, a read error,
-    // larger than MaxFileSize) leaves every default too, is said once, and is
-    // not written over in this run.
+    // value keeps its default, said and written back. A line holding a
+    // control character (a zero byte, say; not a blank) is not read: it is
+    // said and the next save leaves it out, as it does a line longer than
+    // MaxLineLength. A missing file leaves every default. A saved variable
+    // that is read-only takes its value from the file too: only console
+    // lines may not set it. A file that is there but cannot be read (no
+    // permission, a folder in its place, a read error, larger than
+    // MaxFileSize) leaves every default too, is said once, and is not
+    // written over in this run.
     void Load();
     // Writes the saved variables in name order. Another program may have
     // written the file since this one read it: the file is read again (under
     // saveLock when set) and only the values this program changed since it
     // read them replace their lines; the other lines of names stay (the last
-    // line of each name), comment and blank lines are dropped, and a saved
-    // variable the file lacks is added. The new file is written beside the
-    // old one and replaces it only once it is on the disk, so a failed save
-    // leaves the previous settings; a settings file that may not be written,
-    // or that is there but cannot be read (at Load or now), is left alone.
-    // Failures are logged; a file that cannot be read is said once a run.
+    // line of each name), comment and blank lines and the lines Load does not
+    // read are dropped, and a saved variable the file lacks is added. The
+    // new file is written beside the old one and replaces it only once it is
+    // on the disk, so a failed save leaves the previous settings; a settings
+    // file that may not be written, or that is there but cannot be read (at
+    // Load or now), is left alone. Failures are logged; a file that cannot
+    // be read is said once a run.
     void Save();
 
     // The value as text (floats with six decimals, bools "1" or "0").

@@ -2,6 +2,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/EngineVariables.h"
+#include "engine/core/Log.h"
 #include "engine/core/Window.h"
 #include "engine/render/DisplayDriver.h"
 #include "engine/render/Texture2D.h"
@@ -27,9 +28,18 @@ RenderSystem::~RenderSystem()
 
 void RenderSystem::Refresh()
 {
-    int32_t anisotropy = std::min(engineVariables->r_texture_anisotropy, maxAnisotropy);
-    anisotropy = std::max(anisotropy, 1);
-    engineVariables->r_texture_anisotropy = anisotropy;
+    // The configuration keeps the setting from 1 to 16; a device that offers
+    // less (none at all: 1) lowers it to its own largest, which is then the
+    // value in use, said once and saved.
+    int32_t& setting = engineVariables->r_texture_anisotropy;
+    const int32_t deviceLargest = std::max(maxAnisotropy, 1);
+    if (setting > deviceLargest) {
+        if (log)
+            log->Warning("Console variable \"r_texture_anisotropy\" " + std::to_string(setting) +
+                         " is more than the display device offers, " + std::to_string(deviceLargest) + " is used");
+        setting = deviceLargest;
+    }
+    const int32_t anisotropy = setting;
     for (uint32_t stage = 0; stage < stageMaxAnisotropy.size(); ++stage)
         SetMaxTextureAnisotropy(anisotropy, stage);
     // A mip-mapped stage's filter depends on both switches, and the cache

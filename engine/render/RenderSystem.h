@@ -56,11 +56,11 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    // Once per frame: keeps r_texture_anisotropy within the device's range and
-    // hands it to every stage. When it crosses 2 or r_use_mip_mapping
-    // changed, the filter of every mip-mapped stage is sent again, so that a
-    // setting changed while the program runs (a preset applied) filters as
-    // it does from the start.
+    // Once per frame: lowers r_texture_anisotropy to the device's largest
+    // (said when it does) and hands it to every stage. When it crosses 2 or
+    // r_use_mip_mapping changed, the filter of every mip-mapped stage is sent
+    // again, so that a setting changed while the program runs (a preset
+    // applied) filters as it does from the start.
     virtual void Refresh();
     virtual void BeginScene() {}
     virtual void EndScene() {}

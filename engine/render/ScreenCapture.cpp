@@ -41,9 +41,8 @@ bool ScreenCapture::TakeCommand(const std::string& name)
 
 void ScreenCapture::Update()
 {
-    int32_t& formatVariable = config->engineVariables.sc_take_screenshot_format;
-    if (formatVariable < 0)
-        formatVariable = 0;
+    // The configuration keeps the format to 0 or 1.
+    const int32_t formatVariable = config->engineVariables.sc_take_screenshot_format;
     // When several arrive in one frame the last sets the format; one picture is taken.
     if (TakeCommand("sc_take_screenshot")) {
         screenshotPending = true;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Config.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace Corvalid {
@@ -54,7 +56,14 @@ void GameVariables::Limit(VantorEngine::Config* config)
     config->SetRange("c_bat_speed", 0.0f, 1.0f);
     config->SetRange("ss_music_volume", 0.0f, 1.0f);
     config->SetRange("r_graphics_quality", 0.0f, 2.0f);
+    // Block models: 0 the low-polygon ones, 1 the high ones. Environment: 0
+    // the low data without plants, 1 and 2 (the high preset's) the high data
+    // with them.
+    config->SetRange("r_geometry_detail", 0.0f, 1.0f);
+    config->SetRange("r_environment_detail", 0.0f, 2.0f);
     config->SetRange("ss_aquarium_index", 0.0f, 4.0f);
+    // The count of aquarium loads with changing tanks, which only rises.
+    config->SetRange("i_aquarium_index", 0.0f, static_cast<float>(std::numeric_limits<int32_t>::max()));
     // A rule beyond the five would let no input end the screensaver: such a
     // value takes the default rule (Escape), not the nearer of the five.
     config->SetChoices("ss_exit_mode", 5);

@@ -142,11 +142,11 @@ TEST_F(ConfigTest, ValuesReadAsTextByType)
     EXPECT_EQ(config->GetValueString("v_contrast"), "1.000000");
     EXPECT_EQ(config->GetValueString("c_invert_mouse"), "1");
     EXPECT_EQ(config->GetValueString("s_stop_engine"), "1");
-    EXPECT_EQ(config->GetValueString("r_texture_anisotropy"), "-3");
+    EXPECT_EQ(config->GetValueString("r_texture_anisotropy"), "1"); // kept from 1 to 16
     EXPECT_EQ(config->GetValueString("v_mode"), "1024x768x32");
     EXPECT_EQ(config->GetValueString("exit"), "");
     EXPECT_EQ(config->GetValueString("nothing"), "");
-    EXPECT_EQ(config->GetInt("r_texture_anisotropy"), -3);
+    EXPECT_EQ(config->GetInt("r_texture_anisotropy"), 1);
     EXPECT_TRUE(config->GetBool("c_invert_mouse"));
     EXPECT_EQ(config->GetDefaultString("V_Fullscreen"), "1");
     EXPECT_EQ(config->GetDefaultString("nothing"), "");
@@ -725,6 +725,80 @@ TEST_F(ConfigTest, WordsInNumberSettingsAreSaidOnceAndWrittenBackAsTheValueUsed)
     EXPECT_EQ(temp.Read("user/Saltmere.ini"), saved);
 }
 
+// A line holding a control character (a zero byte in the name, in the value
+// or alone, an escape, a delete) is said once, by its line, and not read: the
+// name keeps the value of its other line, never a name cut at the zero byte
+// nor a value-less line. The save leaves it out, so the values read back as
+// the run used them, the next start says nothing and saves the same bytes.
+// Blanks are not control characters; bytes that are not UTF-8 are read as
+// they are: the line of a name not ours is kept byte for byte, a value of
+// ours that is no number is said and written back as the value used.
+TEST_F(ConfigTest, LinesWithControlBytesOrInvalidUtf8ReadBackAsTheRunUsedThem)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string line;
+        std::string said;     // the warning, empty when the line is read quietly
+        std::string speed;    // "c_bat_speed" in use
+        std::string mode;     // "v_mode" in use
+        std::string kept;     // bytes the saved file holds, when given
+    };
+    const std::string controlLine = "\" line 2 holds a control character (";
+    const Case cases[] = {
+        {"c_bat_speed\0 0.1"s, controlLine + "c_bat_speed\\x00 0.1)", "0.750000", "1024x768x32", "c_bat_speed 0.75"},
+        {"c_bat_speed 0.1\0"s, controlLine + "c_bat_speed 0.1\\x00)", "0.750000", "1024x768x32", "c_bat_speed 0.75"},
+        {"\0\0\0\0"s, controlLine + "\\x00\\x00\\x00\\x00)", "0.750000", "1024x768x32", ""},
+        {"v_mode 800x600x32\0"s, controlLine + "v_mode 800x600x32\\x00)", "0.750000", "1024x768x32", ""},
+        {"c_bat_speed\x01 0.1", controlLine + "c_bat_speed\\x01 0.1)", "0.750000", "1024x768x32", ""},
+        {"\x1b[1mc_bat_speed 0.1", controlLine + "\\x1B[1mc_bat_speed 0.1)", "0.750000", "1024x768x32", ""},
+        {"c_bat_speed\x7f 0.1", controlLine + "c_bat_speed\\x7F 0.1)", "0.750000", "1024x768x32", ""},
+        {"zz_other\0 1"s, controlLine + "zz_other\\x00 1)", "0.750000", "1024x768x32", ""},
+        // Blanks part the name from the value.
+        {"c_bat_speed\t0.5", "", "0.500000", "1024x768x32", "c_bat_speed\t0.5\r\n"},
+        // Not UTF-8: a name not ours is kept as it is, a value of ours is put right.
+        {"zz_other \xff\xfe\xc3", "", "0.750000", "1024x768x32", "zz_other \xff\xfe\xc3\r\n"},
+        {"\xc3\x28\xa0 1", "", "0.750000", "1024x768x32", "\xc3\x28\xa0 1\r\n"},
+        {"c_bat_speed 0.5\xff", "\"c_bat_speed\" 0.5\\xFF is not a plain number, 0.500000 is used", "0.500000",
+         "1024x768x32", "c_bat_speed 0.500000\r\n"},
+        {"v_mode 800x600x32\xc3",
+         "\"v_mode\" 800x600x32\\xC3 is not a video mode (width x height x depth), 1024x768x32 is used", "0.750000",
+         "1024x768x32", "v_mode 1024x768x32\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.line));
+        temp.Write("user/Saltmere.ini", "c_bat_speed 0.75\r\n" + c.line + "\r\nv_vsync 0\r\n");
+        std::string saved;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "first start" : "second start");
+            log.ClearFrameMessages();
+            auto config = MakeConfig();
+            config->Load();
+            float speed = 0.0f;
+            config->SetRange("c_bat_speed", 0.0f, 1.0f);
+            config->Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved, &speed);
+            EXPECT_EQ(config->GetValueString("c_bat_speed"), c.speed);
+            EXPECT_EQ(config->engineVariables.v_mode, c.mode);
+            EXPECT_FALSE(config->engineVariables.v_vsync);
+            if (run == 0 && !c.said.empty()) {
+                EXPECT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+                EXPECT_NE(LogText().find(c.said), std::string::npos) << LogText();
+            } else {
+                EXPECT_EQ(LogText(), "");
+            }
+            config->Save();
+            const std::string file = temp.Read("user/Saltmere.ini");
+            EXPECT_NE(file.find(c.kept), std::string::npos) << ::testing::PrintToString(file);
+            // No control byte but the line ends, and no line without a name.
+            EXPECT_EQ(file.find_first_of("\0\x01\x1b\x7f"s), std::string::npos) << ::testing::PrintToString(file);
+            EXPECT_EQ(("\n" + file).find("\n\r\n"), std::string::npos) << ::testing::PrintToString(file);
+            if (run == 1) {
+                EXPECT_EQ(file, saved) << "the second save wrote other bytes";
+            }
+            saved = file;
+        }
+    }
+}
+
 // A bad setting in the settings file, read before its owner registers the
 // variable: the owner gives the range first, as the game does, and the engine
 // gives its volume one; the setting is said in one line naming the value in
@@ -761,6 +835,19 @@ TEST_F(ConfigTest, ABadSettingIsSaidInOneLineNamingTheValueInUseWithinItsRange)
          "ss_exit_mode 2"},
         {"ss_exit_mode 4", "", "ss_exit_mode 4"},
         {"ss_exit_mode 0", "", "ss_exit_mode 0"},
+        // The engine's own: anisotropy from 1 to 16, a word as 0 within it;
+        // the picture format 0 (TGA) or 1 (JPEG), anything else the default.
+        {"r_texture_anisotropy 99", "\"r_texture_anisotropy\" 99 is out of range, 16 is used",
+         "r_texture_anisotropy 16"},
+        {"r_texture_anisotropy -7", "\"r_texture_anisotropy\" -7 is out of range, 1 is used", "r_texture_anisotropy 1"},
+        {"r_texture_anisotropy zz9", "\"r_texture_anisotropy\" zz9 is not a plain number, 1 is used",
+         "r_texture_anisotropy 1"},
+        {"r_texture_anisotropy 8", "", "r_texture_anisotropy 8"},
+        {"sc_take_screenshot_format 7", "\"sc_take_screenshot_format\" 7 is out of range, 0 is used",
+         "sc_take_screenshot_format 0"},
+        {"sc_take_screenshot_format -1", "\"sc_take_screenshot_format\" -1 is out of range, 0 is used",
+         "sc_take_screenshot_format 0"},
+        {"sc_take_screenshot_format 1", "", "sc_take_screenshot_format 1"},
         {"r_shadows 5abc", "\"r_shadows\" 5abc is not 0 or 1, 1 is used", "r_shadows 1"},
         {"r_shadows yes", "\"r_shadows\" yes is not 0 or 1, 0 is used", "r_shadows 0"},
         {"v_vsync nan", "\"v_vsync\" nan is not 0 or 1, 0 is used", "v_vsync 0"},

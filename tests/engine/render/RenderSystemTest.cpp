@@ -187,19 +187,39 @@ TEST_F(StateCache, NearlyEqualValuesAreNotSentAgain)
     EXPECT_EQ(1, system.calls["World"]);
 }
 
+// The setting, as the settings file or the console gives it, is kept from 1
+// to 16 by the configuration; a device that offers less lowers it to its own
+// largest (1 when it offers none), says so once, and that is the value saved.
 TEST_F(StateCache, RefreshKeepsTheAnisotropyWithinTheDevice)
 {
     struct Case {
-        int32_t variable, deviceMax, expected;
-    } cases[] = {{8, 0, 1}, {0, 4, 1}, {16, 4, 4}, {2, 4, 2}};
+        const char* setting;
+        int32_t deviceMax, expected;
+        const char* said; // by the render system, when it lowers the setting
+    } cases[] = {
+        {"8", 0, 1, "\"r_texture_anisotropy\" 8 is more than the display device offers, 1 is used"},
+        {"0", 4, 1, nullptr},
+        {"16", 4, 4, "\"r_texture_anisotropy\" 16 is more than the display device offers, 4 is used"},
+        {"99", 8, 8, "\"r_texture_anisotropy\" 16 is more than the display device offers, 8 is used"},
+        {"2", 4, 2, nullptr},
+        {"16", 16, 16, nullptr},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.variable << " on " << c.deviceMax);
-        config.engineVariables.r_texture_anisotropy = c.variable;
+        SCOPED_TRACE(testing::Message() << c.setting << " on " << c.deviceMax);
+        config.SetValue("r_texture_anisotropy", c.setting);
         system.maxAnisotropy = c.deviceMax;
-        system.Refresh();
+        log.ClearFrameMessages();
+        for (int frame = 0; frame < 2; ++frame)
+            system.Refresh();
         EXPECT_EQ(c.expected, config.engineVariables.r_texture_anisotropy);
         EXPECT_EQ(c.expected, system.stageMaxAnisotropy[0]);
         EXPECT_EQ(c.expected, system.stageMaxAnisotropy[1]);
+        const auto messages = log.FrameMessagesCopy();
+        ASSERT_EQ(messages.size(), c.said ? 1u : 0u);
+        if (c.said) {
+            EXPECT_NE(messages[0].text.find(std::string("Console variable ") + c.said), std::string::npos)
+                << messages[0].text;
+        }
     }
     const int sent = system.calls["Anisotropy"];
     system.Refresh();

@@ -140,31 +140,33 @@ TEST_F(ScreenCaptureTest, NumbersAreCountedInTheFolderTheyAreWrittenTo)
     EXPECT_EQ("ScreenCaptures\\picture001.jpg", capture->fileName);
 }
 
+// The format is set as the settings file or the console sets it: a value
+// other than 0 or 1 is said and takes the default, TGA, so every Print Screen
+// writes a picture.
 TEST_F(ScreenCaptureTest, TheFormatVariableChoosesTheWriter)
 {
     struct Case {
-        int32_t format;
+        const char* format;
         int32_t formatAfter;
-        const char* file; // nullptr: nothing is written
+        const char* file;
     } cases[] = {
-        {1, 1, "ScreenCaptures/picture000.jpg"},
-        {-3, 0, "ScreenCaptures/picture000.tga"},
-        {2, 2, nullptr},
+        {"1", 1, "ScreenCaptures/picture000.jpg"},
+        {"-3", 0, "ScreenCaptures/picture000.tga"},
+        {"2", 0, "ScreenCaptures/picture001.tga"},
+        {"7", 0, "ScreenCaptures/picture002.tga"},
     };
     Show(0xFF000000, 0xFFFFFFFF);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        config.engineVariables.sc_take_screenshot_format = c.format;
+        config.ExecuteLine(std::string("sc_take_screenshot_format ") + c.format);
         // As typed on the console.
         config.ExecuteLine("sc_take_screenshot");
         capture->Update();
         EXPECT_EQ(c.formatAfter, config.engineVariables.sc_take_screenshot_format);
-        if (c.file) {
-            EXPECT_TRUE(Exists(c.file));
-        }
+        EXPECT_TRUE(Exists(c.file));
     }
-    ASSERT_EQ(1u, Errors().size());
-    EXPECT_EQ("Error: Unknown \"ScreenCaptures/picture000.\" image file type!", Errors()[0]);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_TRUE(Logged("Console variable \"sc_take_screenshot_format\" 2 is out of range, 0 is used"));
 }
 
 // A picture that cannot be written is said with the system's reason: here a

@@ -222,8 +222,8 @@ TEST_F(GameTest, WithoutTheFocusAFrameStillRefreshesTheDeviceAndRunsQueuedSounds
     const FocusHold focus(game, false);
     ASSERT_FALSE(game.engine->window->HasFocus());
 
-    // The device refresh keeps the anisotropy within what the device offers.
-    game.engine->config->engineVariables.r_texture_anisotropy = 0;
+    // The device refresh lowers the anisotropy to what the device offers.
+    game.engine->config->engineVariables.r_texture_anisotropy = 99;
     VantorEngine::Sound* sound = game.engine->soundManager->CreateSound("sounds\\missing.wav");
     game.engine->soundManager->QueuePlay(sound);
     // The frame drawn last reaches the window: nothing is drawn while the
@@ -233,7 +233,8 @@ TEST_F(GameTest, WithoutTheFocusAFrameStillRefreshesTheDeviceAndRunsQueuedSounds
     const uint64_t shown = device.ShownFrameCount();
     game.Frame();
     EXPECT_EQ(device.ShownFrameCount(), shown + 1);
-    EXPECT_EQ(game.engine->config->engineVariables.r_texture_anisotropy, 1);
+    EXPECT_EQ(game.engine->config->engineVariables.r_texture_anisotropy,
+              std::max(game.engine->renderSystem->maxAnisotropy, 1));
     EXPECT_EQ(sound->GetState(), VantorEngine::SoundState::Playing);
     game.engine->soundManager->DeleteSound(sound);
 }
