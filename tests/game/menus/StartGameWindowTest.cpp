@@ -514,6 +514,13 @@ TEST_F(StartGameWindowPointerTest, TheServersPointerDoubleClickingALevelNotSelec
         MenuFrame();
     ASSERT_TRUE(clicked->hotSpot->hovered) << "the pointer did not come onto the level";
 
+    // Each press and release as the window's frames read them.
+    std::vector<VantorEngine::KeyTransition> read;
+    update = [&] {
+        for (const VantorEngine::KeyTransition& change : engine->controls->KeyTransitions("MOUSE1"))
+            read.push_back(change);
+        window->Update();
+    };
     for (const bool down : {true, false, true, false})
         pointer.Press(1, down);
     // Until the level is selected, by the double click or by its button's
@@ -535,6 +542,13 @@ TEST_F(StartGameWindowPointerTest, TheServersPointerDoubleClickingALevelNotSelec
     EXPECT_TRUE(started);
     EXPECT_EQ(startedLevel, int32_t(clicked->index));
     EXPECT_EQ(Ann().selectedStage, 0);
+    // Timed by the X server's clock, when they happened.
+    ASSERT_EQ(read.size(), 4u);
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].down, i % 2 == 0) << i;
+        EXPECT_TRUE(read[i].timed) << i;
+        EXPECT_EQ(read[i].clock, platform::EventClock::Server) << i;
+    }
 }
 
 // The chosen level's thumbnail shows every block at least 3:1 (relative
