@@ -299,23 +299,31 @@ void GUIHelper::Update()
     doubleClicked = false;
     const float now = timeManager->defaultTimer->GetTime();
     // The button is read once a frame, and a frame may hold a whole click or
-    // the end of one and the start of the next: each press and release it
-    // held counts, in the order they came. A press read in this frame and no
-    // longer held was let go within it; one read while the button was
-    // already down came after a release.
-    const bool pressed = controls->WasKeyPressed("MOUSE1");
-    const bool held = controls->IsKeyHeld("MOUSE1");
-    if (mouseWasDown && (pressed || !held))
-        ReleaseTarget(now);
-    if (pressed) {
-        PressTarget(now);
-        if (!held)
-            ReleaseTarget(now);
+    // more, or the end of one and the start of the next: each press and
+    // release it held counts, in the order they came.
+    const std::vector<VantorEngine::KeyTransition> changes = controls->KeyTransitions("MOUSE1");
+    for (const VantorEngine::KeyTransition& change : changes) {
+        if (change.down)
+            PressTarget(change, now);
+        else
+            ReleaseTarget(change, now);
     }
+    const bool held = controls->IsKeyHeld("MOUSE1");
+    // A button no longer reported down without a release read (the input
+    // held back after a window closed on a key) counts as let go now.
+    if (changes.empty() && mouseWasDown && !held)
+        ReleaseTarget(VantorEngine::KeyTransition(), now);
     mouseWasDown = held;
 }
 
-void GUIHelper::PressTarget(float now)
+float GUIHelper::SinceFirstPress(const VantorEngine::KeyTransition& change, float now) const
+{
+    if (change.timed && firstPress.timed && change.clock == firstPress.clock)
+        return float(int32_t(change.timeMs - firstPress.timeMs)) / 1000.0f;
+    return now - firstClickTime;
+}
+
+void GUIHelper::PressTarget(const VantorEngine::KeyTransition& press, float now)
 {
     GUIWindow* target = TargetUnderPointer();
     if (!target) {
@@ -325,22 +333,23 @@ void GUIHelper::PressTarget(float now)
         releasePending = false;
         return;
     }
-    const bool second =
-        target == clickTarget && clickCount == 1 && firstClickTime >= 0.0f && now - firstClickTime < DoubleClickSeconds;
+    const bool second = target == clickTarget && clickCount == 1 && firstClickTime >= 0.0f &&
+                        SinceFirstPress(press, now) < DoubleClickSeconds;
     if (!second) {
         clickTarget = target;
         firstClickTime = now;
+        firstPress = press;
         clickCount = 0;
     }
     releasePending = true;
 }
 
-void GUIHelper::ReleaseTarget(float now)
+void GUIHelper::ReleaseTarget(const VantorEngine::KeyTransition& release, float now)
 {
     if (!releasePending)
         return;
     releasePending = false;
-    if (firstClickTime < 0.0f || now - firstClickTime >= DoubleClickSeconds)
+    if (firstClickTime < 0.0f || SinceFirstPress(release, now) >= DoubleClickSeconds)
         return;
     if (++clickCount < 2)
         return;

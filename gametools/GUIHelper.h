@@ -6,6 +6,7 @@
 // double clicks on a list of windows. The objects it makes belong to the GUI
 // manager, which destroys whatever is left when the engine shuts down.
 #include "engine/core/Color.h"
+#include "engine/core/KeyTransition.h"
 #include "engine/core/Vector2.h"
 
 #include <cstdint>
@@ -86,7 +87,9 @@ public:
     void DestroySlider(VantorEngine::GUISlider* slider);
 
     // Once per frame, before the windows' updates: double-click detection on
-    // doubleClickTargets, each press placed where the pointer is now.
+    // doubleClickTargets, from each press and release of the frame in the
+    // order they came, each timed by its event where the event carries a
+    // time, and placed where the pointer is now.
     void Update();
     // Removes the window's first occurrence; null or a window not listed is ignored.
     void RemoveDoubleClickTarget(VantorEngine::GUIWindow* window);
@@ -110,6 +113,8 @@ public:
     // came, the button as the last update left it, the clicks completed
     // (pressed and let go), and whether a press of it waits for its release.
     float firstClickTime = -1.0f;
+    // The first press's own time, when its event gave one (timed).
+    VantorEngine::KeyTransition firstPress;
     bool mouseWasDown = false;
     int32_t clickCount = 0;
     bool releasePending = false;
@@ -128,8 +133,12 @@ private:
     // The first target whose model is visible and which lies under the
     // pointer; null when none does.
     VantorEngine::GUIWindow* TargetUnderPointer();
-    void PressTarget(float now);
-    void ReleaseTarget(float now);
+    // Seconds from the first press to the change: by the events' own times
+    // when both carry one on the same clock, otherwise by the frames that
+    // read them.
+    float SinceFirstPress(const VantorEngine::KeyTransition& change, float now) const;
+    void PressTarget(const VantorEngine::KeyTransition& press, float now);
+    void ReleaseTarget(const VantorEngine::KeyTransition& release, float now);
     void ApplySoundVolume();
 };
 

@@ -98,6 +98,18 @@ bool Controls::IsKeyHeld(const std::string& name) const
     return Lookup(keysHeld, name);
 }
 
+std::vector<KeyTransition> Controls::KeyTransitions(const std::string& name) const
+{
+    std::vector<KeyTransition> found;
+    if (keysBlocked)
+        return found;
+    const std::string key = ToUpperCopy(name);
+    for (const KeyTransition& transition : keyTransitions)
+        if (transition.name == key)
+            found.push_back(transition);
+    return found;
+}
+
 bool Controls::IsAnyKeyDown() const
 {
     if (keysBlocked)
@@ -220,6 +232,7 @@ void Controls::EndFrame()
 {
     for (auto& entry : keysPressed)
         entry.second = false;
+    keyTransitions.clear();
     window->inputPending = false;
     window->frameInput.clear();
 }

@@ -7,6 +7,7 @@
 //
 // The device layer (Controls_DI7) reads the devices, sets the key states by
 // name and the mouse movement, and then runs this class's Update step.
+#include "engine/core/KeyTransition.h"
 #include "engine/core/Vector2.h"
 
 #include <map>
@@ -45,6 +46,9 @@ public:
     // Down when the devices were last read; unlike IsKeyDown, not for a key
     // pressed and let go again since the frame before.
     bool IsKeyHeld(const std::string& name) const;
+    // Every press and release of the key read in this frame, in the order
+    // they came: a frame may hold a whole click or more. None while keysBlocked.
+    std::vector<KeyTransition> KeyTransitions(const std::string& name) const;
     bool IsAnyKeyDown() const;
     bool IsAnyKeyPressed() const;
     // The system cursor in the engine window's client coordinates.
@@ -73,6 +77,8 @@ public:
     Vector2 cursorSensitivity{1.0f, 1.0f};
     std::map<std::string, bool> keysHeld;
     std::map<std::string, bool> keysPressed;
+    // The presses and releases of this frame, all keys, in order; EndFrame clears them.
+    std::vector<KeyTransition> keyTransitions;
     std::vector<std::string> mouseButtonNames;
     int wheel = 0;
     bool wheelSeen = false;

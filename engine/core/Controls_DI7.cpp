@@ -201,16 +201,30 @@ Controls_DI7::~Controls_DI7()
 
 void Controls_DI7::SetKeyState(const std::string& name, bool down)
 {
+    ChangeKey(name, down, KeyTransition());
+}
+
+void Controls_DI7::SetKeyState(const std::string& name, bool down, platform::EventClock clock, std::uint32_t timeMs)
+{
+    KeyTransition transition;
+    transition.timed = true;
+    transition.clock = clock;
+    transition.timeMs = timeMs;
+    ChangeKey(name, down, transition);
+}
+
+void Controls_DI7::ChangeKey(const std::string& name, bool down, const KeyTransition& transition)
+{
     auto held = keysHeld.find(name);
-    if (held == keysHeld.end())
+    // Down while held or up while up changes nothing.
+    if (held == keysHeld.end() || held->second == down)
         return;
-    if (down) {
-        if (!held->second)
-            keysPressed[name] = true;
-        held->second = true;
-    } else {
-        held->second = false;
-    }
+    if (down)
+        keysPressed[name] = true;
+    held->second = down;
+    keyTransitions.push_back(transition);
+    keyTransitions.back().name = name;
+    keyTransitions.back().down = down;
 }
 
 void Controls_DI7::Update()
@@ -241,7 +255,7 @@ void Controls_DI7::ReadKeyboard()
     for (const platform::KeyEvent& event : events) {
         auto name = keyNames.find(event.code);
         if (name != keyNames.end())
-            SetKeyState(name->second, event.down);
+            SetKeyState(name->second, event.down, platform::EventClock::Taken, event.timeMs);
     }
 }
 
@@ -285,7 +299,8 @@ void Controls_DI7::ReadMouse()
             break;
         case platform::MouseObject::Button:
             if (event.button >= 0 && event.button < 8)
-                SetKeyState(mouseButtonNames[static_cast<std::size_t>(event.button)], event.down);
+                SetKeyState(mouseButtonNames[static_cast<std::size_t>(event.button)], event.down, event.clock,
+                            event.timeMs);
             break;
         }
     }

@@ -5,6 +5,7 @@
 // movement and the wheel; then the base class's per-frame step.
 #include "engine/core/Controls.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,8 +26,11 @@ public:
     void Update() override;
     void EndFrame() override;
     // A key going down sets held and, when it was up, pressed; going up
-    // clears held only. Names outside the table are ignored.
+    // clears held only. Names outside the table are ignored. Each change is
+    // kept among the frame's key transitions, with the event's time when
+    // one is given.
     void SetKeyState(const std::string& name, bool down);
+    void SetKeyState(const std::string& name, bool down, platform::EventClock clock, std::uint32_t timeMs);
 
     std::unique_ptr<platform::KeyboardDevice> keyboard;
     std::unique_ptr<platform::MouseDevice> mouse;
@@ -41,6 +45,7 @@ private:
     void ReadKeyboardState();
     void ReadMouse();
     void ReadMouseState(bool withMovement);
+    void ChangeKey(const std::string& name, bool down, const KeyTransition& transition);
 };
 
 } // namespace VantorEngine

@@ -357,8 +357,15 @@ void GUIStartGameWindow::UpdateElements()
             continue;
         if (element->disabled && element->state != MapElementSelected)
             continue;
-        if (helper->doubleClicked && helper->clickTarget == element->hotSpot)
-            currentResult = ResultStart;
+        if (!helper->doubleClicked || helper->clickTarget != element->hotSpot)
+            continue;
+        // The level's button may report the click only in a later frame
+        // (a whole click or more read in one slow frame): the level
+        // double-clicked is chosen here, so that it is the one to start.
+        if (element->state != MapElementSelected)
+            Select(element->stage, element->index);
+        currentResult = ResultStart;
+        break;
     }
 }
 

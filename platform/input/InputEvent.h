@@ -1,6 +1,7 @@
 #pragma once
 // What the keyboard and mouse devices report. Buffered events carry a
-// sequence number shared by both devices, so their order can be told apart.
+// sequence number shared by both devices, so their order can be told apart,
+// and their time in milliseconds on the clock named by the event.
 #include <array>
 #include <cstdint>
 
@@ -20,6 +21,12 @@ struct KeyEvent {
     std::uint32_t sequence = 0;
 };
 
+// The clock of an event's time. Taken: when the program took the event from
+// the system's queue, which a slow frame delays. Server: when the window
+// system saw the button, on its own clock, whenever the program takes it.
+// Only times on one clock can be compared.
+enum class EventClock : std::uint8_t { Taken, Server };
+
 enum class MouseObject { AxisX, AxisY, Wheel, Button };
 
 struct MouseEvent {
@@ -28,6 +35,7 @@ struct MouseEvent {
     std::int32_t value = 0; // movement in device units; wheel in 120 units a notch
     bool down = false;      // for Button
     std::uint32_t timeMs = 0;
+    EventClock clock = EventClock::Taken;
     std::uint32_t sequence = 0;
 };
 

@@ -32,9 +32,10 @@ void SendKey(int code, bool down, std::uint32_t timeMs)
         device->Deliver(event);
 }
 
-void SendMouse(MouseEvent event, std::uint32_t timeMs)
+void SendMouse(MouseEvent event, std::uint32_t timeMs, EventClock clock = EventClock::Taken)
 {
     event.timeMs = timeMs;
+    event.clock = clock;
     event.sequence = ++sequence;
     for (MouseDevice* device : mice)
         device->Deliver(event);
@@ -139,7 +140,7 @@ void InputHub::OnMouseMotion(std::uint32_t window, int dx, int dy, std::uint32_t
     }
 }
 
-void InputHub::OnMouseButton(std::uint32_t window, int sdlButton, bool down, std::uint32_t timeMs)
+void InputHub::OnMouseButton(std::uint32_t window, int sdlButton, bool down, std::uint32_t timeMs, EventClock clock)
 {
     if (!focusedWindows.count(window))
         return;
@@ -152,7 +153,7 @@ void InputHub::OnMouseButton(std::uint32_t window, int sdlButton, bool down, std
     event.object = MouseObject::Button;
     event.button = button;
     event.down = down;
-    SendMouse(event, timeMs);
+    SendMouse(event, timeMs, clock);
 }
 
 void InputHub::OnMouseWheel(std::uint32_t window, std::int32_t units, std::uint32_t timeMs)

@@ -6,6 +6,7 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstring>
 
@@ -182,6 +183,29 @@ void TestSeam::InjectSdlMouseButton(const Window& window, int sdlButton, bool do
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     Push(event);
+}
+
+void TestSeam::InjectMouseButton(const Window& window, int deviceButton, bool down, std::uint32_t serverTimeMs)
+{
+    const int sdlButton = KeyCodes::SdlButton(deviceButton);
+    if (sdlButton == 0)
+        return;
+    // The X event first, as SDL hands it on before the event it makes of it.
+    SDL_SysWMmsg message;
+    SDL_VERSION(&message.version);
+    message.subsystem = SDL_SYSWM_X11;
+    std::memset(&message.msg.x11.event, 0, sizeof message.msg.x11.event);
+    XButtonEvent& xbutton = message.msg.x11.event.xbutton;
+    xbutton.type = down ? ButtonPress : ButtonRelease;
+    xbutton.window = static_cast<::Window>(window.NativeId());
+    xbutton.time = serverTimeMs;
+    xbutton.button = static_cast<unsigned int>(sdlButton <= 3 ? sdlButton : sdlButton + 4);
+    SDL_Event event{};
+    event.type = SDL_SYSWMEVENT;
+    event.syswm.timestamp = SDL_GetTicks();
+    event.syswm.msg = &message;
+    Push(event);
+    InjectSdlMouseButton(window, sdlButton, down);
 }
 
 void TestSeam::InjectWheel(const Window& window, float notches)

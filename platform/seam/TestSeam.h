@@ -5,6 +5,7 @@
 // given by device code and mouse buttons by device button number (see
 // KeyCodes.h); the platform's own tests, which check what the layer makes of
 // SDL's events, can also give them as SDL numbers them.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,10 @@ public:
     // A mouse button by device number (0 left, 1 right, 2 middle, 3 and up the
     // side buttons); a number of no button injects nothing.
     static void InjectMouseButton(const Window& window, int deviceButton, bool down);
+    // The same as the X server reports it, at the given time of the server's
+    // clock: the time the press or release happened, however late the
+    // program takes it.
+    static void InjectMouseButton(const Window& window, int deviceButton, bool down, std::uint32_t serverTimeMs);
     static void InjectSdlMouseButton(const Window& window, int sdlButton, bool down);
     static void InjectWheel(const Window& window, float notches);
     static void InjectWindowEvent(const Window& window, InjectedWindowEvent event);

@@ -8,6 +8,7 @@
 #include "platform/window/X11Connection.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cmath>
 #include <deque>
@@ -198,6 +199,50 @@ void TranslateMotion(const SDL_MouseMotionEvent& event)
     InputHub::OnMouseMotion(event.windowID, dx, dy, event.timestamp);
 }
 
+// SDL stamps an event when the program takes it from the system's queue,
+// which is a whole frame late when frames are slow; the X server stamps a
+// button press or release when it happens. The X event comes just before
+// the SDL event made from it: its time is kept for that one.
+struct ServerButtonTime {
+    bool valid = false;
+    int sdlButton = 0;
+    bool down = false;
+    std::uint32_t timeMs = 0;
+};
+ServerButtonTime serverButton;
+
+void NoteSystemEvent(const SDL_SysWMmsg* message)
+{
+    serverButton = ServerButtonTime();
+    if (!message || message->subsystem != SDL_SYSWM_X11)
+        return;
+    const XEvent& xevent = message->msg.x11.event;
+    if (xevent.type != ButtonPress && xevent.type != ButtonRelease)
+        return;
+    // X's buttons 4 to 7 are wheel steps; SDL numbers 1 to 3 as X does and
+    // 8 and up as its side buttons from 4.
+    const unsigned int button = xevent.xbutton.button;
+    if (button >= 4 && button <= 7)
+        return;
+    serverButton.valid = true;
+    serverButton.sdlButton = button <= 3 ? int(button) : int(button) - 4;
+    serverButton.down = xevent.type == ButtonPress;
+    serverButton.timeMs = static_cast<std::uint32_t>(xevent.xbutton.time);
+}
+
+void TranslateButton(const SDL_MouseButtonEvent& event)
+{
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    const ServerButtonTime server = serverButton;
+    serverButton = ServerButtonTime();
+    if (down)
+        TakeFocusForPress(event.windowID);
+    if (server.valid && server.sdlButton == event.button && server.down == down)
+        InputHub::OnMouseButton(event.windowID, event.button, down, server.timeMs, EventClock::Server);
+    else
+        InputHub::OnMouseButton(event.windowID, event.button, down, event.timestamp);
+}
+
 void Translate(const SDL_Event& event)
 {
     switch (event.type) {
@@ -218,12 +263,12 @@ void Translate(const SDL_Event& event)
         if (event.motion.which != SDL_TOUCH_MOUSEID)
             TranslateMotion(event.motion);
         break;
+    case SDL_SYSWMEVENT:
+        NoteSystemEvent(event.syswm.msg);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (event.type == SDL_MOUSEBUTTONDOWN)
-            TakeFocusForPress(event.button.windowID);
-        InputHub::OnMouseButton(event.button.windowID, event.button.button, event.type == SDL_MOUSEBUTTONDOWN,
-                                event.button.timestamp);
+        TranslateButton(event.button);
         break;
     case SDL_MOUSEWHEEL: {
         float notches = event.wheel.preciseY;

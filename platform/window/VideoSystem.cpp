@@ -52,6 +52,9 @@ bool VideoSystem::Acquire()
     }
     if (!started)
         return false;
+    // The window system's own events come along with SDL's, so that a mouse
+    // button keeps the time the X server gave it (MessagePump).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     X11Connection::Open();
     mainThread = std::this_thread::get_id();
     users = 1;

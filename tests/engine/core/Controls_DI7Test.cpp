@@ -209,6 +209,60 @@ TEST_F(ControlsTest, MouseButtonsHaveTheirNames)
     EndFrame();
 }
 
+// Two whole clicks and a key between two frames: the frame keeps each press
+// and release in order, the button's with the time the X server gave it,
+// the key's with the time it was taken from the queue. The next frame
+// starts without them, and a block hides them.
+TEST_F(ControlsTest, EveryPressAndReleaseOfAFrameIsKeptInOrderWithItsTime)
+{
+    const uint32_t server[] = {70000, 70090, 70150, 70240};
+    for (int i = 0; i < 4; ++i) {
+        TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, i % 2 == 0, server[i]);
+        if (i == 1)
+            Key(DeviceKey::A, true);
+    }
+    Frame();
+    const std::vector<KeyTransition> clicks = controls->KeyTransitions("mouse1");
+    ASSERT_EQ(clicks.size(), 4u);
+    for (size_t i = 0; i < clicks.size(); ++i) {
+        EXPECT_EQ(clicks[i].name, "MOUSE1");
+        EXPECT_EQ(clicks[i].down, i % 2 == 0) << i;
+        EXPECT_TRUE(clicks[i].timed) << i;
+        EXPECT_EQ(clicks[i].clock, platform::EventClock::Server) << i;
+        EXPECT_EQ(clicks[i].timeMs, server[i]) << i;
+    }
+    const std::vector<KeyTransition> keys = controls->KeyTransitions("A");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_TRUE(keys[0].down);
+    EXPECT_TRUE(keys[0].timed);
+    EXPECT_EQ(keys[0].clock, platform::EventClock::Taken);
+    // The frame's key presses as before: the button went down, is not held.
+    EXPECT_TRUE(controls->WasKeyPressed("MOUSE1"));
+    EXPECT_FALSE(controls->IsKeyHeld("MOUSE1"));
+    EndFrame();
+
+    Key(DeviceKey::A, false);
+    Frame();
+    EXPECT_TRUE(controls->KeyTransitions("MOUSE1").empty());
+    ASSERT_EQ(controls->KeyTransitions("A").size(), 1u);
+    EXPECT_FALSE(controls->KeyTransitions("A")[0].down);
+    EndFrame();
+
+    // A button read from the state (immediate mode) changes untimed.
+    controls->mouseBuffered = false;
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true, 80000);
+    Frame();
+    ASSERT_EQ(controls->KeyTransitions("MOUSE1").size(), 1u);
+    EXPECT_FALSE(controls->KeyTransitions("MOUSE1")[0].timed);
+    controls->keysBlocked = true;
+    EXPECT_TRUE(controls->KeyTransitions("MOUSE1").empty());
+    controls->keysBlocked = false;
+    EndFrame();
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false, 80100);
+    Frame();
+    EndFrame();
+}
+
 TEST_F(ControlsTest, KeyReleaseBlockLastsUntilNothingIsHeldAndNoKeyArrives)
 {
     Key(DeviceKey::Escape, true);

@@ -13,8 +13,12 @@
 #include "game/session/LevelManager.h"
 #include "game/session/Profile.h"
 #include "game/widgets/GUIMenuText.h"
+#include "platform/seam/ServerPointer.h"
+#include "platform/seam/TestSeam.h"
+#include "platform/window/Window.h"
 #include "tests/game/menus/MenuWindowFixture.h"
 #include "tests/support/Contrast.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/PngPicture.h"
 #include "tools/contentkit/dataset/LevelMapData.h"
 #include "tools/contentkit/dataset/LevelsData.h"
@@ -23,6 +27,7 @@
 #include "tools/contentkit/writers/MapFileWriter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -406,6 +411,144 @@ TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsI
     MenuFrame();
     EXPECT_EQ(window->reportedResult, GUIStartGameWindow::ResultStart);
     SaveScreen("start_game_loading");
+}
+
+// Double clicks on the map where frames come slowly: each frame reads the
+// presses and releases that came since the last one, each with the time the
+// X server gave it, while the default timer stands at the frame's time. The
+// level double-clicked is the selected one when the start is reported, also
+// where its button reports the click only in a later frame; every press and
+// release of a frame counts; the double-click time is measured between the
+// events, not between the frames that read them.
+TEST_F(StartGameWindowPointerTest, ADoubleClickStartsTheLevelClickedWhateverTheFramesAndTheirPace)
+{
+    // The button's presses (D) and releases (U) read by one frame, at the
+    // milliseconds the server gave them, and the frame's time in seconds.
+    struct Frame {
+        float time;
+        const char* buttons;
+        std::vector<uint32_t> ms;
+    };
+    struct Case {
+        const char* name;
+        size_t element; // the level clicked: 0 is the selected one, 2 another reached level
+        std::vector<Frame> frames;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"the level clicked is the selected one", 0, {{0.0f, "DU", {0, 5}}, {0.1f, "DU", {150, 155}}}, true},
+        {"the level clicked is not the selected one", 2, {{0.0f, "DU", {0, 5}}, {0.1f, "DU", {150, 155}}}, true},
+        {"both clicks in one frame", 2, {{0.2f, "DUDU", {0, 5, 150, 155}}}, true},
+        {"press, release, press in one frame", 2, {{0.2f, "DUD", {0, 5, 150}}, {0.3f, "U", {155}}}, true},
+        {"clicks 0.59 s apart read in late frames", 2, {{0.3f, "DU", {0, 5}}, {1.2f, "DU", {590, 595}}}, true},
+        {"clicks 0.61 s apart read in late frames", 2, {{0.4f, "DU", {0, 5}}, {0.5f, "DU", {610, 615}}}, false},
+    };
+    auto& timer = *engine->timeManager->defaultTimer;
+    uint32_t serverBase = 1000000;
+    float timeBase = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowMapAtTheFirstLevel();
+        GUIMapElement* clicked = window->elements[c.element];
+        ASSERT_TRUE(clicked->IsShown());
+        ASSERT_EQ(clicked->state == Corvalid::MapElementSelected, c.element == 0) << Map();
+        // Each case well clear of the one before, on both clocks.
+        serverBase += 100000;
+        timeBase += 100.0f;
+        const VantorEngine::Vector2 at = clicked->hotSpot->GetAbsolutePosition() + clicked->hotSpot->size * 0.5f;
+        PointAt(at.x, at.y);
+        timer.Reset(timeBase - 0.1f);
+        timer.Pause(true);
+        MenuFrame();
+        bool started = false;
+        const auto startSeen = [&] {
+            if (started || window->currentResult != GUIStartGameWindow::ResultStart)
+                return;
+            started = true;
+            // When the start is reported, the level double-clicked is the chosen one.
+            EXPECT_EQ(Ann().selectedStage, int32_t(clicked->stage));
+            EXPECT_EQ(Ann().selectedLevel, int32_t(clicked->index));
+            EXPECT_EQ(clicked->state, Corvalid::MapElementSelected);
+        };
+        for (const Frame& frame : c.frames) {
+            for (size_t i = 0; frame.buttons[i]; ++i)
+                platform::TestSeam::InjectMouseButton(*engine->window->handle, GUITest::leftButton,
+                                                      frame.buttons[i] == 'D', serverBase + frame.ms[i]);
+            timer.Reset(timeBase + frame.time);
+            timer.Pause(true);
+            MenuFrame();
+            startSeen();
+        }
+        for (int i = 0; i < 3; ++i) {
+            timer.Reset(timeBase + 2.0f + 0.1f * float(i));
+            timer.Pause(true);
+            MenuFrame();
+            startSeen();
+        }
+        EXPECT_EQ(started, c.starts);
+    }
+}
+
+// The X server's own pointer double-clicks a reached level that is not the
+// selected one, both clicks given at once as a quick hand or a pointer tool
+// gives them: one frame, or two, read them all. That level is selected when
+// the start is reported.
+TEST_F(StartGameWindowPointerTest, TheServersPointerDoubleClickingALevelNotSelectedStartsThatLevel)
+{
+    platform::ServerPointer pointer;
+    ASSERT_TRUE(pointer.Available()) << "no X server with the test extension";
+    ShowMapAtTheFirstLevel();
+    GUIMapElement* clicked = window->elements[2];
+    ASSERT_TRUE(clicked->IsShown());
+    ASSERT_NE(clicked->state, Corvalid::MapElementSelected);
+    // Shown on the test's own X server, where the pointer's buttons reach it.
+    platform::Window& handle = *engine->window->handle;
+    handle.Show();
+    platform::TestSeam::HoldFocus(handle, true);
+    const VantorEngine::Vector2 at = clicked->hotSpot->GetAbsolutePosition() + clicked->hotSpot->size * 0.5f;
+    int x = int(at.x), y = 599 - int(at.y);
+    handle.ClientToScreen(x, y);
+    pointer.MoveTo(x, y);
+    TestSupport::Deadline deadline(std::chrono::seconds(60));
+    while (!clicked->hotSpot->hovered && !deadline.Passed())
+        MenuFrame();
+    ASSERT_TRUE(clicked->hotSpot->hovered) << "the pointer did not come onto the level";
+
+    // Each press and release as the window's frames read them.
+    std::vector<VantorEngine::KeyTransition> read;
+    update = [&] {
+        for (const VantorEngine::KeyTransition& change : engine->controls->KeyTransitions("MOUSE1"))
+            read.push_back(change);
+        window->Update();
+    };
+    for (const bool down : {true, false, true, false})
+        pointer.Press(1, down);
+    // Until the level is selected, by the double click or by its button's
+    // click, and a few frames more.
+    bool started = false;
+    int32_t startedLevel = -1;
+    int after = 0;
+    while (after < 5 && !deadline.Passed()) {
+        MenuFrame();
+        if (!started && window->currentResult == GUIStartGameWindow::ResultStart) {
+            started = true;
+            startedLevel = Ann().selectedLevel;
+        }
+        if (clicked->state == Corvalid::MapElementSelected)
+            ++after;
+    }
+    platform::TestSeam::ReleaseFocus(handle);
+    handle.Hide();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(startedLevel, int32_t(clicked->index));
+    EXPECT_EQ(Ann().selectedStage, 0);
+    // Timed by the X server's clock, when they happened.
+    ASSERT_EQ(read.size(), 4u);
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].down, i % 2 == 0) << i;
+        EXPECT_TRUE(read[i].timed) << i;
+        EXPECT_EQ(read[i].clock, platform::EventClock::Server) << i;
+    }
 }
 
 // The chosen level's thumbnail shows every block at least 3:1 (relative

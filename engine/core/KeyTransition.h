@@ -1,0 +1,21 @@
+#pragma once
+// One change of a key or mouse button that a frame read: going down or up,
+// and when it happened where the device's event said so.
+#include "platform/input/InputEvent.h"
+
+#include <cstdint>
+#include <string>
+
+namespace VantorEngine {
+
+struct KeyTransition {
+    std::string name;
+    bool down = false;
+    // The event's time in milliseconds on its clock; not timed when the
+    // change was read from the device's state instead of its events.
+    bool timed = false;
+    platform::EventClock clock = platform::EventClock::Taken;
+    std::uint32_t timeMs = 0;
+};
+
+} // namespace VantorEngine
