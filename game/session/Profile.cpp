@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
-#include "game/session/LevelManager.h"
+#include "game/session/HeldProgress.h"
 #include "game/session/ProfileValueMend.h"
 #include "game/session/SharedUserFile.h"
 #include "game/session/UserDataLock.h"
@@ -59,27 +59,6 @@ LevelResult MakeResult(int32_t stage, int32_t level, float time, const uint32_t 
     result.time = time;
     std::copy(std::begin(counters), std::end(counters), std::begin(result.counters));
     return result;
-}
-
-// Brings a level-map position inside the lists: the stage first, then the
-// level within it. The finish after the last stage, (stage count, 0), is where
-// a completed game stands and stays. True, with a warning, when it moved.
-bool ClampPosition(const LevelManager& levels, int32_t& stage, int32_t& level, VantorEngine::Log* log,
-                   const std::string& what)
-{
-    const int32_t stageCount = levels.GetStageCount();
-    if (levels.HasLevel(stage, level) || (stageCount > 0 && stage == stageCount && level == 0))
-        return false;
-    const int32_t newStage = stageCount == 0 ? 0 : std::clamp(stage, 0, stageCount - 1);
-    const int32_t levelCount = stageCount == 0 ? 0 : levels.GetLevelCount(newStage);
-    const int32_t newLevel = levelCount == 0 ? 0 : std::clamp(level, 0, levelCount - 1);
-    const bool moved = newStage != stage || newLevel != level;
-    if (moved)
-        log->Warning(what + " " + ProfileValueMend::LevelName(stage, level) + " is not installed, " +
-                     ProfileValueMend::LevelName(newStage, newLevel) + " is used");
-    stage = newStage;
-    level = newLevel;
-    return moved;
 }
 
 // True the first time in the run that a save finds the file unreadable:
@@ -266,6 +245,9 @@ bool Profile::Save()
             log->SaveError(host, saveError);
         return false;
     }
+    // Positions fitted to this run's installation are written as the file
+    // held them, unless the run played further; the run goes on with its own.
+    const HeldProgress::Positions played = heldProgress.Store(*this);
     MergeWithFile();
     const auto writeBody = [this](FileBinary& file) {
         file.WriteWString(name);
@@ -292,9 +274,13 @@ bool Profile::Save()
         file.Write(showTips);
         file.Write(shownTips);
     };
-    if (!SharedUserFile::Write(log, fileManager, GetFilePath(""), Magic, Version, writeBody, "profile", saveError))
+    const bool written =
+        SharedUserFile::Write(log, fileManager, GetFilePath(""), Magic, Version, writeBody, "profile", saveError);
+    if (written)
+        lastStored = CaptureFields();
+    heldProgress.Resume(*this, played);
+    if (!written)
         return false;
-    lastStored = CaptureFields();
     valuesPutRight = false;
     return true;
 }
@@ -523,16 +509,7 @@ uint32_t Profile::GetStageCounter1(int32_t stage) const
 
 bool Profile::FitToLevels(const LevelManager& levels)
 {
-    const std::string what = "Profile \"" + fileName + "\": the ";
-    bool changed = ClampPosition(levels, reachedStage, reachedLevel, log, what + "reached level");
-    changed = ClampPosition(levels, selectedStage, selectedLevel, log, what + "selected level") || changed;
-    if (hasSavedGame != 0 && !levels.HasLevel(savedStage, savedLevel)) {
-        log->Warning(what + "saved game's level " + ProfileValueMend::LevelName(savedStage, savedLevel) +
-                     " is not installed, saved game dropped");
-        hasSavedGame = 0;
-        changed = true;
-    }
-    return changed;
+    return heldProgress.Fit(*this, levels, log, fileName);
 }
 
 } // namespace Corvalid

@@ -17,6 +17,7 @@
 // field both changed the last save wins, except progress, which never goes
 // backwards: the furthest reached position, the best results, the game's
 // completion, the tips shown and the play time of both.
+#include "game/session/HeldProgress.h"
 #include "game/session/LevelResult.h"
 #include "game/session/ProfileFields.h"
 
@@ -76,10 +77,12 @@ public:
     uint32_t GetStageCounter0(int32_t stage) const;
     uint32_t GetStageCounter1(int32_t stage) const;
 
-    // Keeps the level-map positions within the installed level lists: the
-    // reached and selected levels are clamped (the finish of a completed game,
-    // one stage past the last at level 0, is kept), a saved game of a level that
-    // no longer exists is dropped. True when anything changed.
+    // Keeps the level-map positions within the installed level lists for
+    // this run: the reached and selected levels are clamped (the finish of a
+    // completed game, one stage past the last at level 0, is kept), a saved
+    // game of a level that is not installed is dropped. Saves write what the
+    // file held for a position the installation lacks, unless the run played
+    // further (HeldProgress). True when anything changed.
     bool FitToLevels(const LevelManager& levels);
 
     // The profiles folder joined with the name (this profile's own when empty).
@@ -130,6 +133,8 @@ private:
     std::optional<ProfileFields> lastStored;
     // Whether what loading puts right is logged.
     bool logMends = true;
+    // The positions fitted to the installed levels and what the file held.
+    HeldProgress heldProgress;
 
     std::string MakeFileName() const;
     void Load();

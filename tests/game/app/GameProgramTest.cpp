@@ -13,6 +13,7 @@
 #include "platform/window/MessageBox.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/InstalledGame.h"
+#include "tests/support/LinkedInstallation.h"
 #include "tests/support/ProcessStat.h"
 #include "tests/support/ProgramHome.h"
 #include "tests/support/ProgramLogs.h"
@@ -74,25 +75,6 @@ TEST(GameProgramTest, AFatalErrorAtTheStartIsShownInABoxAndEndsWithOne)
     EXPECT_NE(temp.Read("data/Brindlecraft/Saltmere/Saltmere.html").find("PROGRAM ABORTING"), std::string::npos);
 
     platform::MessageBox::SetSink(nullptr);
-}
-
-// An installation of the built data set, linked file by file, that the
-// user's registry in home names, with a settings file for a window: the home
-// of a test that damages one file of the installation. False when the data
-// could not be linked.
-bool LinkInstallation(const TestSupport::TempFolder& home, const std::string& dataSet)
-{
-    const std::string install = home.File("install");
-    std::filesystem::create_directories(install);
-    for (const char* data : {"data", "Data"}) {
-        if (std::filesystem::exists(dataSet + "/" + data) &&
-            std::system(("cp -rs '" + dataSet + "/" + data + "' '" + install + "/'").c_str()) != 0)
-            return false;
-    }
-    home.Write("config/saltmere/registry.txt",
-               "V\tSOFTWARE\\" + std::string(GameTools::MakerName) + "\\Saltmere\tInstallPath\tS\t" + install + "\n");
-    home.Write("data/" + std::string(GameTools::MakerName) + "/Saltmere/Saltmere.ini", "v_fullscreen 0\r\n");
-    return true;
 }
 
 } // namespace
@@ -190,7 +172,7 @@ TEST(GameProgram, EndedBeforeItFailsAtItsStartShowsNoBoxAndEndsWithOne)
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
     const std::string dataSet = std::filesystem::canonical(platform::ProgramFolder() + "/../dist").string();
     TestSupport::TempFolder home;
-    ASSERT_TRUE(LinkInstallation(home, dataSet));
+    ASSERT_TRUE(TestSupport::LinkInstallation(home, dataSet));
     const std::string stages = home.File("install/data/levels/stages.ini");
     ASSERT_TRUE(std::filesystem::remove(stages));
     const std::string folder = "data/" + std::string(GameTools::MakerName) + "/Saltmere";
@@ -283,7 +265,7 @@ TEST(GameProgram, EnglishTextsThatCannotBeReadAreNamedInTheFatalError)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestSupport::TempFolder home;
-        ASSERT_TRUE(LinkInstallation(home, dataSet));
+        ASSERT_TRUE(TestSupport::LinkInstallation(home, dataSet));
         const std::string texts = home.File("install/data/texts_en.ini");
         ASSERT_TRUE(std::filesystem::remove(texts));
         home.Write("install/data/texts_en.ini", c.contents);

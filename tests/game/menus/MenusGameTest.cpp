@@ -32,6 +32,8 @@
 #include "tests/support/InstalledGame.h"
 #include "tests/support/PngPicture.h"
 #include "tests/support/TempFolder.h"
+#include "tools/contentkit/writers/ProfileListWriter.h"
+#include "tools/contentkit/writers/ProfileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace MenusTest {
@@ -300,6 +304,73 @@ TEST_F(MenusGamePointerTest, TheOptionsWindowChangesTheVideoModeThroughTheNotice
     EXPECT_FALSE(options->root->IsShown());
     EXPECT_TRUE(game.mainMenu->mainMenuWindow->root->IsShown());
     Save("after_options_video_mode");
+    game.engine->RequestExit();
+}
+
+
+// A run whose installation lacks stage3's level list (stages 4 to 9 left
+// out) plays the profile that reached 5.2 from 2.2. The options' Done saves
+// the profile: the file keeps 5.2, the saved game there and the results,
+// and with the list back the next start stands at 5.2.
+TEST_F(MenusGamePointerTest, TheOptionsSavedInARunWithStagesMissingKeepTheProgressTheFileHeld)
+{
+    const std::string users = "data/Brindlecraft/Saltmere/usersdata/";
+    temp.Write("data/Brindlecraft/Saltmere/Saltmere.ini", "v_fullscreen 0\r\nr_graphics_auto_detected 1\r\n");
+    ContentKit::ProfileRecord record;
+    record.name = u"Mia";
+    record.exitMode = 2;
+    record.reachedStage = record.selectedStage = record.savedStage = 5;
+    record.reachedLevel = record.selectedLevel = record.savedLevel = 2;
+    record.hasSavedGame = true;
+    record.savedLives = 3;
+    record.savedScore = 4200;
+    record.bestResults = {{5, 1, 41.0f, {4, 4, 20, 20, 1, 1}}};
+    temp.Write(users + "profiles/mia_1234567890.prf", ContentKit::WriteProfile(record));
+    ContentKit::ProfileListRecord list;
+    list.activeName = u"Mia";
+    temp.Write(users + "profiles.pmf", ContentKit::WriteProfileList(list));
+    const std::string stageList = "install/data/levels/stage3/levels.ini";
+    const std::string stageListBytes = temp.Read(stageList);
+    ASSERT_TRUE(std::filesystem::remove(temp.File(stageList)));
+    using Position = std::pair<int32_t, int32_t>;
+    const auto saved = [](const Profile& p) {
+        return std::make_tuple(int(p.hasSavedGame), p.savedStage, p.savedLevel, p.savedLives, p.savedScore);
+    };
+    {
+        TestSupport::FastClock clock;
+        Game game(GameModeGame);
+        Focus(game);
+        ASSERT_TRUE(FramesUntil(game, 3000, [&] { return game.firstScreen == nullptr; }));
+        Profile* profile = game.profileManager->activeProfile;
+        ASSERT_NE(profile, nullptr);
+        EXPECT_EQ(Position(profile->reachedStage, profile->reachedLevel), Position(2, 2));
+        GUIMainMenuWindow* menu = game.mainMenu->mainMenuWindow;
+        ASSERT_TRUE(FramesUntil(game, 100, [&] { return menu->control->done; }));
+        ClickAt(game, menu->optionsButton);
+        GUIOptionsWindow* options = game.mainMenu->optionsWindow;
+        ASSERT_TRUE(FramesUntil(game, 100, [&] { return options->root->IsShown() && options->control->done; }));
+        ClickAt(game, options->doneButton);
+        EXPECT_FALSE(options->root->IsShown());
+        const Profile stored(game.engine->log, game.engine->fileManager, profile->fileName, profile->UserDataFolder);
+        EXPECT_EQ(Position(stored.reachedStage, stored.reachedLevel), Position(5, 2));
+        EXPECT_EQ(Position(stored.selectedStage, stored.selectedLevel), Position(5, 2));
+        EXPECT_EQ(saved(stored), std::make_tuple(1, 5, 2, 3, 4200));
+        ASSERT_EQ(stored.bestResults.size(), 1u);
+        EXPECT_EQ(stored.bestResults[0].stage, 5);
+        EXPECT_EQ(Position(profile->reachedStage, profile->reachedLevel), Position(2, 2)) << "the run plays on";
+        game.engine->RequestExit();
+    }
+
+    temp.Write(stageList, stageListBytes);
+    TestSupport::FastClock clock;
+    Game game(GameModeGame);
+    Focus(game);
+    ASSERT_TRUE(FramesUntil(game, 3000, [&] { return game.firstScreen == nullptr; }));
+    const Profile* profile = game.profileManager->activeProfile;
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(Position(profile->reachedStage, profile->reachedLevel), Position(5, 2));
+    EXPECT_EQ(Position(profile->selectedStage, profile->selectedLevel), Position(5, 2));
+    EXPECT_EQ(saved(*profile), std::make_tuple(1, 5, 2, 3, 4200));
     game.engine->RequestExit();
 }
 
