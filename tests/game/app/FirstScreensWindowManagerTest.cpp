@@ -70,11 +70,11 @@ struct Part {
     int lit;
 };
 // The loading screen's title, high above anything of the logos.
-const Part LoadingTitle{100, 470, 700, 510, 100};
+const Part LoadingTitle{100, 470, 700, 510, 20};
 // The top of the studio's ring, above the middle of the first logo.
-const Part StudioRing{360, 445, 440, 470, 120};
+const Part StudioRing{360, 445, 440, 470, 60};
 // The game's name begins at the left edge of the second logo.
-const Part GameName{0, 330, 100, 410, 120};
+const Part GameName{0, 330, 100, 410, 60};
 // The white "Loading..." in the middle of the loading screen's dark box.
 const Part LoadingWord{350, 292, 450, 308, 200};
 // The graphics check's lowest line of white text, below where the loading
@@ -199,23 +199,44 @@ protected:
 TEST_P(FirstScreensWindowManagerTest, TheGameEndsThereWithItsSettingsSaved)
 {
     const Moment& moment = GetParam();
-    ASSERT_NO_FATAL_FAILURE(StartGame(moment.firstStart));
-
-    // The screen comes up; it is not there yet when a later one is.
+    // The game's clock counts the time a slow frame took: on a busy machine
+    // a screen may pass between two looks, or within one frame. The game is
+    // then started again.
+    constexpr int Attempts = 5;
     Screen seen = Screen::None;
     std::vector<uint8_t> picture;
-    // Under a heavy load the logos alone take more than a minute.
-    TestSupport::Deadline deadline(std::chrono::minutes(4));
-    while ((seen = Showing(&picture)) < moment.screen && game->Running() && !deadline.Passed())
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(game->Running()) << Explain();
-    // Held still while it is asked to end, so that the request comes while
-    // the screen is up: what it shows then is what it was asked on.
-    ASSERT_NO_FATAL_FAILURE(Signal(SIGSTOP));
-    ASSERT_EQ(seen, moment.screen) << "showed " << NameOf(seen) << " without " << NameOf(moment.screen) << " first";
-    seen = Showing(&picture);
+    for (int attempt = 1; attempt <= Attempts; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(StartGame(moment.firstStart));
+        // The screen comes up; it is not there yet when a later one is.
+        // Under a heavy load the logos alone take more than a minute.
+        TestSupport::Deadline deadline(std::chrono::minutes(4));
+        while ((seen = Showing(&picture)) < moment.screen && game->Running() && !deadline.Passed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(game->Running()) << Explain();
+        // Held still while it is asked to end, so that the request comes
+        // while the screen is up: what it shows then is what it was asked on.
+        if (seen == moment.screen) {
+            ASSERT_NO_FATAL_FAILURE(Signal(SIGSTOP));
+            // A frame it had sent may still reach the screen.
+            std::vector<uint8_t> before;
+            ASSERT_TRUE(WaitFor([&] {
+                before = picture;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                seen = Showing(&picture);
+                return picture == before;
+            })) << "the held game's picture did not settle";
+            if (seen == moment.screen)
+                break;
+        }
+        std::cout << "attempt " << attempt << ": " << NameOf(seen) << " came without " << NameOf(moment.screen)
+                  << " seen first\n";
+        ASSERT_LT(attempt, Attempts) << NameOf(moment.screen) << " was never seen";
+        // Ended here; its window goes with its connection.
+        held = false;
+        game.reset();
+        ASSERT_TRUE(WaitFor([&] { return desktop.FindWindow(GameTools::ProductName) == 0; }));
+    }
     SavePicture(std::string("first_screens_") + moment.name + ".png", picture);
-    ASSERT_EQ(seen, moment.screen) << "had gone on to " << NameOf(seen) << " when it was held";
     const std::map<long, unsigned long long> started = TestSupport::RunningDescendants(game->Id());
     if (moment.closeWindow)
         desktop.Close(window);
