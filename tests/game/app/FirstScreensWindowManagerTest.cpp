@@ -2,10 +2,10 @@
 // does: the real game runs windowed on an X server of the test's own with
 // openbox managing its window; once a screen is up (read from the window's
 // pixels) the game is held still, asked to end (SIGTERM, or its window asked
-// to close as the window manager's close button does) and let go. It ends with 0 and its settings
-// saved, without showing any screen that comes after the one it was asked on:
-// the logos, the loading screen and the graphics check each give way to the
-// end at once.
+// to close as the window manager's close button does) and let go. It ends
+// with 0 and its settings saved, without showing any screen that comes after
+// the one it was asked on: the logos, the loading screen and the graphics
+// check each give way to the end at once. How long the end took is printed.
 #include "gametools/RegistryAccess.h"
 #include "tests/support/PngPicture.h"
 #include "tests/support/ProcessStat.h"
@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -37,12 +36,12 @@ constexpr int WindowHeight = 600;
 
 // The first screens in the order they come.
 enum class Screen {
-    None,         // black, or nothing of ours yet
-    StudioLogo,   // the first logo
-    GameLogo,     // the second logo
-    Loading,      // the loading screen fading in
-    LoadingText,  // the loading screen with its text, while the game loads
-    Check,        // the graphics check's notice over the loading screen
+    None,        // black, or nothing of ours yet
+    StudioLogo,  // the first logo
+    GameLogo,    // the second logo
+    Loading,     // the loading screen fading in
+    LoadingText, // the loading screen with its text, while the game loads
+    Check,       // the graphics check's notice over the loading screen
 };
 
 const char* NameOf(Screen screen)
@@ -122,7 +121,7 @@ protected:
             Signal(SIGCONT);
     }
 
-    // The game windowed, from its start; true once its window is there.
+    // Starts the game windowed and waits for its window.
     void StartGame(bool firstStart)
     {
         temp.Write(UserFile("Saltmere.ini"), std::string("v_fullscreen 0\r\nv_mode 800x600x32\r\n") +
@@ -159,7 +158,8 @@ protected:
                     if (x < 0 || y < 0 || x >= width || y >= height)
                         continue;
                     for (int c = 0; c < 3; ++c)
-                        brightest = std::max<int>(brightest, rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)]);
+                        brightest =
+                            std::max<int>(brightest, rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)]);
                 }
             return brightest > part.lit;
         };
