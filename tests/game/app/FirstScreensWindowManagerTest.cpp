@@ -70,6 +70,8 @@ struct Part {
 };
 // The loading screen's title, high above anything of the logos.
 const Part LoadingTitle{100, 470, 700, 510, 20};
+// How bright the title is once the loading screen has faded in (about 250).
+constexpr int LoadingTitleFull = 200;
 // The top of the studio's ring, above the middle of the first logo.
 const Part StudioRing{360, 445, 440, 470, 60};
 // The game's name begins at the left edge of the second logo.
@@ -151,7 +153,7 @@ protected:
         if (desktop.FindWindow(GameTools::ProductName) != window ||
             !desktop.ScreenOrigin(window, leftAfter, topAfter) || leftAfter != left || topAfter != top)
             return Screen::None;
-        const auto lit = [&](const Part& part) {
+        const auto brightness = [&](const Part& part) {
             int brightest = 0;
             for (int y = top + WindowHeight - part.top; y < top + WindowHeight - part.bottom; ++y)
                 for (int x = left + part.left; x < left + part.right; ++x) {
@@ -161,8 +163,10 @@ protected:
                         brightest =
                             std::max<int>(brightest, rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)]);
                 }
-            return brightest > part.lit;
+            return brightest;
         };
+        const auto lit = [&](const Part& part) { return brightness(part) > part.lit; };
+        titleBrightness = brightness(LoadingTitle);
         if (picture)
             *picture = rgb;
         pictureWidth = width;
@@ -193,6 +197,8 @@ protected:
     std::string program;
     platform::NativeWindowId window = 0;
     int pictureWidth = 0, pictureHeight = 0;
+    // The loading screen's title, in the picture Showing read last.
+    int titleBrightness = 0;
     bool held = false;
 };
 
@@ -215,7 +221,10 @@ TEST_P(FirstScreensWindowManagerTest, TheGameEndsThereWithItsSettingsSaved)
         ASSERT_TRUE(game->Running()) << Explain();
         // Held still while it is asked to end, so that the request comes
         // while the screen is up: what it shows then is what it was asked on.
-        if (seen == moment.screen) {
+        // The frame it was drawing then still comes: the loading screen is
+        // caught while it fades in, frames before its text.
+        const bool fadingIn = moment.screen != Screen::Loading || titleBrightness < LoadingTitleFull;
+        if (seen == moment.screen && fadingIn) {
             ASSERT_NO_FATAL_FAILURE(Signal(SIGSTOP));
             // A frame it had sent may still reach the screen.
             std::vector<uint8_t> before;
@@ -228,8 +237,7 @@ TEST_P(FirstScreensWindowManagerTest, TheGameEndsThereWithItsSettingsSaved)
             if (seen == moment.screen)
                 break;
         }
-        std::cout << "attempt " << attempt << ": " << NameOf(seen) << " came without " << NameOf(moment.screen)
-                  << " seen first\n";
+        std::cout << "attempt " << attempt << ": missed " << NameOf(moment.screen) << ", saw " << NameOf(seen) << "\n";
         ASSERT_LT(attempt, Attempts) << NameOf(moment.screen) << " was never seen";
         // Ended here; its window goes with its connection.
         held = false;
