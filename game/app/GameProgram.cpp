@@ -28,7 +28,7 @@ int GameProgram::Run()
 bool GameProgram::Start()
 {
     // The request to end (SIGTERM) is recorded here from the start and read
-    // between frames. The window system's library then leaves the signal
+    // by the logos' and the loading screen's own frames, then between frames. The window system's library then leaves the signal
     // alone (it takes it only where nothing else has), so that no request is
     // turned into a window message that nobody reads once the game has failed.
     // Installing also sets descriptors aside: a game that fails for lack of

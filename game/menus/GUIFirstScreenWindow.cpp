@@ -16,6 +16,7 @@
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
+#include "platform/signal/TerminationSignal.h"
 #include "platform/window/MessagePump.h"
 
 #include <algorithm>
@@ -79,10 +80,16 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
     VantorEngine::Timer* timer = timeManager->CreateTimer(false, 0.0f);
     timer->Reset(0.0f);
     bool finished = false;
+    bool ending = false;
     while (!finished) {
         platform::Message message;
         while (platform::MessagePump::Peek(message))
             platform::MessagePump::Dispatch(message);
+        // Asked to end (its window closed, or SIGTERM): the rest of the
+        // sequence is not shown, the frame drawn last stays.
+        ending = EndRequested();
+        if (ending)
+            break;
         engine->window->Update();
         controls->Update();
         const float t = timer->GetTime();
@@ -112,11 +119,17 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
         engine->Update();
     }
     // The opaque loading screen stands a little longer.
-    while (timer->GetTime() < LoadingStand)
+    while (!ending && timer->GetTime() < LoadingStand) {
         RunFrame(true);
+        ending = EndRequested();
+    }
     timeManager->DeleteTimer(timer);
     for (GUIWindow* logo : sequence)
         helper->DestroyWindow(logo);
+    // The program ends before a frame of its own: no loading text is drawn,
+    // and the graphics check waits for the next start.
+    if (ending)
+        return;
 
     // This frame stays on screen while the loader runs: the main thread only
     // presents it again.
@@ -149,6 +162,14 @@ void GUIFirstScreenWindow::RunFrame(bool dispatchMessages)
     engine->window->Update();
     controls->Update();
     engine->Update();
+}
+
+bool GUIFirstScreenWindow::EndRequested()
+{
+    // A request to end (SIGTERM) ends the program as closing its window does.
+    if (platform::TerminationSignal::Received())
+        engine->RequestExit();
+    return engine->IsExitRequested();
 }
 
 void GUIFirstScreenWindow::DrawLoadingText()

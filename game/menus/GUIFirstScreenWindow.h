@@ -7,7 +7,9 @@
 // screensaver's run shows the loading screen only.
 //
 // The constructor runs the whole logo sequence with frames of its own, before
-// any worker thread starts.
+// any worker thread starts. A request to end (the window closed, or SIGTERM)
+// cuts it short: the constructor returns at once, with the frame drawn last
+// still on screen, no graphics check and done still false.
 #include <string>
 
 namespace VantorEngine {
@@ -88,6 +90,9 @@ public:
 private:
     // One frame of the constructor's own loop.
     void RunFrame(bool dispatchMessages);
+    // The program has been asked to end: its window closed, or SIGTERM
+    // (which asks the engine to exit here, as the frames do).
+    bool EndRequested();
     void DrawLoadingText();
     void FinishDetection();
 };

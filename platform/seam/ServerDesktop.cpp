@@ -139,6 +139,21 @@ void ServerDesktop::Activate(NativeWindowId id)
     });
 }
 
+void ServerDesktop::Close(NativeWindowId id)
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection || id == 0)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    Succeeds(connection, [&] { return XSendEvent(connection, id, False, NoEventMask, &event) != 0; });
+}
+
 void ServerDesktop::Focus(NativeWindowId id)
 {
     Display* connection = static_cast<Display*>(display);

@@ -30,6 +30,11 @@ public:
     // Asks the window manager to bring the window back and give it the
     // focus, as a click on its entry in a task bar does.
     void Activate(NativeWindowId id);
+    // Asks the window to close, as a window manager does when its close
+    // button is clicked (the close request of the window-manager conventions).
+    // The request is with the X server, queued for the window's program, when
+    // this returns.
+    void Close(NativeWindowId id);
     // Gives the window the keyboard focus, as a window manager does.
     void Focus(NativeWindowId id);
     NativeWindowId FocusWindow() const;

@@ -1,0 +1,292 @@
+// The game asked to end while its first screens run, as a user or a session
+// does: the real game runs windowed on an X server of the test's own with
+// openbox managing its window; once a screen is up (read from the window's
+// pixels) the game is held still, asked to end (SIGTERM, or its window asked
+// to close as the window manager's close button does) and let go. It ends
+// with 0 and its settings saved, without showing any screen that comes after
+// the one it was asked on: the logos, the loading screen and the graphics
+// check each give way to the end at once. How long the end took is printed.
+#include "gametools/RegistryAccess.h"
+#include "tests/support/PngPicture.h"
+#include "tests/support/ProcessStat.h"
+#include "tests/support/WindowManagerFixture.h"
+
+#include "platform/folders/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+
+namespace {
+
+// The window's client area, which the 800 x 600 interface fills.
+constexpr int WindowWidth = 800;
+constexpr int WindowHeight = 600;
+
+// The first screens in the order they come.
+enum class Screen {
+    None,        // black, or nothing of ours yet
+    StudioLogo,  // the first logo
+    GameLogo,    // the second logo
+    Loading,     // the loading screen fading in
+    LoadingText, // the loading screen with its text, while the game loads
+    Check,       // the graphics check's notice over the loading screen
+};
+
+const char* NameOf(Screen screen)
+{
+    switch (screen) {
+    case Screen::StudioLogo:
+        return "the first logo";
+    case Screen::GameLogo:
+        return "the second logo";
+    case Screen::Loading:
+        return "the loading screen";
+    case Screen::LoadingText:
+        return "the loading screen's text";
+    case Screen::Check:
+        return "the graphics check";
+    default:
+        return "nothing";
+    }
+}
+
+// A part of the interface (units from its bottom-left corner, y up) and how
+// bright its brightest colour channel must be for the part to count as lit.
+struct Part {
+    int left, bottom, right, top;
+    int lit;
+};
+// The loading screen's title, high above anything of the logos.
+const Part LoadingTitle{100, 470, 700, 510, 20};
+// How bright the title is once the loading screen has faded in (about 250).
+constexpr int LoadingTitleFull = 200;
+// The top of the studio's ring, above the middle of the first logo.
+const Part StudioRing{360, 445, 440, 470, 60};
+// The game's name begins at the left edge of the second logo.
+const Part GameName{0, 330, 100, 410, 60};
+// The white "Loading..." in the middle of the loading screen's dark box.
+const Part LoadingWord{350, 292, 450, 308, 200};
+// The graphics check's lowest line of white text, below where the loading
+// text stands.
+const Part CheckLine{250, 249, 550, 260, 200};
+
+struct Moment {
+    const char* name;
+    // The screen that is up when the game is asked to end.
+    Screen screen;
+    // Asked by closing its window rather than by SIGTERM.
+    bool closeWindow;
+    // The game's first start on this machine: the graphics check runs.
+    bool firstStart;
+};
+
+const Moment Moments[] = {
+    {"SigtermDuringTheFirstLogo", Screen::StudioLogo, false, false},
+    {"SigtermDuringTheSecondLogo", Screen::GameLogo, false, false},
+    {"SigtermDuringTheLoadingScreen", Screen::Loading, false, false},
+    {"SigtermDuringTheGraphicsCheck", Screen::Check, false, true},
+    {"WindowClosedDuringTheFirstLogo", Screen::StudioLogo, true, false},
+    {"WindowClosedDuringTheSecondLogo", Screen::GameLogo, true, false},
+};
+
+void PrintTo(const Moment& moment, std::ostream* out)
+{
+    *out << moment.name;
+}
+
+class FirstScreensWindowManagerTest : public TestSupport::WindowManagerFixture,
+                                      public ::testing::WithParamInterface<Moment> {
+protected:
+    void SetUp() override
+    {
+        program = platform::ProgramFolder() + "/../dist/saltmere";
+        ASSERT_TRUE(std::filesystem::exists(program)) << program;
+        ASSERT_NO_FATAL_FAILURE(WindowManagerFixture::SetUp());
+        outputs.push_back("game.txt");
+    }
+
+    void TearDown() override
+    {
+        if (held && game)
+            Signal(SIGCONT);
+    }
+
+    // Starts the game windowed and waits for its window.
+    void StartGame(bool firstStart)
+    {
+        temp.Write(UserFile("Saltmere.ini"), std::string("v_fullscreen 0\r\nv_mode 800x600x32\r\n") +
+                                                 "r_graphics_auto_detected " + (firstStart ? "0" : "1") + "\r\n");
+        game = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{}, temp.File("game.txt"));
+        ASSERT_TRUE(WaitFor([&] {
+            window = desktop.FindWindow(GameTools::ProductName);
+            return window != 0 || !game->Running();
+        }));
+        ASSERT_NE(window, 0u) << Explain();
+    }
+
+    // What the window shows; None once the window is gone.
+    Screen Showing(std::vector<uint8_t>* picture = nullptr)
+    {
+        // The window manager may still be placing the window.
+        int left = 0, top = 0;
+        if (!desktop.ScreenOrigin(window, left, top))
+            return Screen::None;
+        std::vector<uint8_t> rgb;
+        int width = 0, height = 0;
+        if (!platform::ScreenImage::Read(rgb, width, height))
+            return Screen::None;
+        // Read while the window was there, where it was: it cannot come back
+        // once gone.
+        int leftAfter = 0, topAfter = 0;
+        if (desktop.FindWindow(GameTools::ProductName) != window ||
+            !desktop.ScreenOrigin(window, leftAfter, topAfter) || leftAfter != left || topAfter != top)
+            return Screen::None;
+        const auto brightness = [&](const Part& part) {
+            int brightest = 0;
+            for (int y = top + WindowHeight - part.top; y < top + WindowHeight - part.bottom; ++y)
+                for (int x = left + part.left; x < left + part.right; ++x) {
+                    if (x < 0 || y < 0 || x >= width || y >= height)
+                        continue;
+                    for (int c = 0; c < 3; ++c)
+                        brightest =
+                            std::max<int>(brightest, rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)]);
+                }
+            return brightest;
+        };
+        const auto lit = [&](const Part& part) { return brightness(part) > part.lit; };
+        titleBrightness = brightness(LoadingTitle);
+        if (picture)
+            *picture = rgb;
+        pictureWidth = width;
+        pictureHeight = height;
+        if (lit(LoadingTitle)) {
+            if (lit(CheckLine))
+                return Screen::Check;
+            return lit(LoadingWord) ? Screen::LoadingText : Screen::Loading;
+        }
+        if (lit(GameName))
+            return Screen::GameLogo;
+        return lit(StudioRing) ? Screen::StudioLogo : Screen::None;
+    }
+
+    void Signal(int signal)
+    {
+        ASSERT_EQ(kill(game->Id(), signal), 0);
+        held = signal == SIGSTOP;
+    }
+
+    void SavePicture(const std::string& name, const std::vector<uint8_t>& rgb) const
+    {
+        if (!rgb.empty())
+            TestSupport::SaveScreenPng(platform::ProgramFolder() + "/" + name, rgb, pictureWidth, pictureHeight);
+    }
+
+    std::unique_ptr<platform::ChildProgram> game;
+    std::string program;
+    platform::NativeWindowId window = 0;
+    int pictureWidth = 0, pictureHeight = 0;
+    // The loading screen's title, in the picture Showing read last.
+    int titleBrightness = 0;
+    bool held = false;
+};
+
+TEST_P(FirstScreensWindowManagerTest, TheGameEndsThereWithItsSettingsSaved)
+{
+    const Moment& moment = GetParam();
+    // The game's clock counts the time a slow frame took: on a busy machine
+    // a screen may pass between two looks, or within one frame. The game is
+    // then started again.
+    constexpr int Attempts = 5;
+    Screen seen = Screen::None;
+    std::vector<uint8_t> picture;
+    for (int attempt = 1; attempt <= Attempts; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(StartGame(moment.firstStart));
+        // The screen comes up; it is not there yet when a later one is.
+        // Under a heavy load the logos alone take more than a minute.
+        TestSupport::Deadline deadline(std::chrono::minutes(4));
+        while ((seen = Showing(&picture)) < moment.screen && game->Running() && !deadline.Passed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(game->Running()) << Explain();
+        // Held still while it is asked to end, so that the request comes
+        // while the screen is up: what it shows then is what it was asked on.
+        // The frame it was drawing then still comes: the loading screen is
+        // caught while it fades in, frames before its text.
+        const bool fadingIn = moment.screen != Screen::Loading || titleBrightness < LoadingTitleFull;
+        if (seen == moment.screen && fadingIn) {
+            ASSERT_NO_FATAL_FAILURE(Signal(SIGSTOP));
+            // A frame it had sent may still reach the screen.
+            std::vector<uint8_t> before;
+            ASSERT_TRUE(WaitFor([&] {
+                before = picture;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                seen = Showing(&picture);
+                return picture == before;
+            })) << "the held game's picture did not settle";
+            if (seen == moment.screen)
+                break;
+        }
+        std::cout << "attempt " << attempt << ": missed " << NameOf(moment.screen) << ", saw " << NameOf(seen) << "\n";
+        ASSERT_LT(attempt, Attempts) << NameOf(moment.screen) << " was never seen";
+        // Ended here; its window goes with its connection.
+        held = false;
+        game.reset();
+        ASSERT_TRUE(WaitFor([&] { return desktop.FindWindow(GameTools::ProductName) == 0; }));
+    }
+    SavePicture(std::string("first_screens_") + moment.name + ".png", picture);
+    const std::map<long, unsigned long long> started = TestSupport::RunningDescendants(game->Id());
+    if (moment.closeWindow)
+        desktop.Close(window);
+    else
+        game->Terminate();
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(Signal(SIGCONT));
+
+    // Every screen it shows until it has ended.
+    Screen latest = seen;
+    bool ended = false;
+    int status = -2;
+    ASSERT_TRUE(WaitFor([&] {
+        ended = game->WaitForEnd(0, status);
+        if (!ended) {
+            const Screen now = Showing(&picture);
+            if (now > latest) {
+                latest = now;
+                SavePicture(std::string("first_screens_") + moment.name + "_after.png", picture);
+            }
+        }
+        return ended;
+    })) << "still running after the request to end";
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    std::cout << moment.name << ": ended " << took.count() << " ms after the request\n";
+
+    EXPECT_EQ(status, 0) << Explain();
+    EXPECT_EQ(latest, seen) << "showed " << NameOf(latest) << " after it was asked to end during " << NameOf(seen);
+    const std::vector<long> remaining = TestSupport::StillRunning(started);
+    EXPECT_TRUE(remaining.empty()) << remaining.size() << " process(es) of the game left";
+    // Saved in full, as at any end: the values it read and all the others.
+    const std::string settings = temp.Read(UserFile("Saltmere.ini"));
+    EXPECT_NE(settings.find("v_fullscreen 0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("g_music_volume"), std::string::npos) << settings;
+    // A check cut short has chosen nothing: the next start makes it again.
+    EXPECT_NE(settings.find(std::string("r_graphics_auto_detected ") + (moment.firstStart ? "0" : "1")),
+              std::string::npos)
+        << settings;
+    EXPECT_EQ(temp.Read(UserFile("Saltmere.html")).find("PROGRAM ABORTING"), std::string::npos) << Explain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, FirstScreensWindowManagerTest, ::testing::ValuesIn(Moments),
+                         [](const ::testing::TestParamInfo<Moment>& param) { return std::string(param.param.name); });
+
+} // namespace
