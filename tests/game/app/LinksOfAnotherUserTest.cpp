@@ -17,14 +17,9 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t Nobody = 65534;
 
 // How often the text occurs in the whole.
 size_t Count(const std::string& whole, const std::string& text)
@@ -54,7 +49,7 @@ struct Planted {
 
 TEST(LinksOfAnotherUser, ARunAsRootOverAUsersFolderLeavesRootsFilesAndTheLinksAlone)
 {
-    if (geteuid() != 0)
+    if (std::system("test \"$(id -u)\" = 0") != 0)
         GTEST_SKIP() << "only a run as root meets another user's links; the tests run as root here and in CI";
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
     ASSERT_TRUE(fs::exists(program)) << program;
@@ -81,11 +76,9 @@ TEST(LinksOfAnotherUser, ARunAsRootOverAUsersFolderLeavesRootsFilesAndTheLinksAl
         fs::create_directories(fs::path(temp.File(p.file)).parent_path());
         fs::create_symlink(temp.File(p.rootsFile), temp.File(p.file));
     }
-    ASSERT_EQ(chmod(temp.File("secret").c_str(), 0700), 0);
-    // The user's folder, the links included, is the user's.
-    ASSERT_EQ(chown(home.c_str(), Nobody, Nobody), 0);
-    for (const auto& entry : fs::recursive_directory_iterator(home))
-        ASSERT_EQ(lchown(entry.path().c_str(), Nobody, Nobody), 0) << entry.path();
+    fs::permissions(temp.File("secret"), fs::perms::owner_all);
+    // The user's folder, the links included, is the user's ("nobody").
+    ASSERT_EQ(std::system(("chown -R -h 65534:65534 '" + home + "'").c_str()), 0);
 
     // Root starts the game in the user's folder, and ends it once the log
     // has said every link it did not follow.
@@ -115,9 +108,7 @@ TEST(LinksOfAnotherUser, ARunAsRootOverAUsersFolderLeavesRootsFilesAndTheLinksAl
         const std::string link = temp.File(p.file);
         ASSERT_TRUE(fs::is_symlink(fs::symlink_status(link)));
         EXPECT_EQ(fs::read_symlink(link).string(), temp.File(p.rootsFile));
-        struct stat status;
-        ASSERT_EQ(lstat(link.c_str(), &status), 0);
-        EXPECT_EQ(status.st_uid, Nobody);
+        EXPECT_EQ(std::system(("test \"$(stat -c %u '" + link + "')\" = 65534").c_str()), 0);
         EXPECT_FALSE(fs::exists(fs::symlink_status(link + ".new")));
     }
 
