@@ -9,6 +9,7 @@
 #include "engine/core/StringUtils.h"
 #include "gametools/CheckedFile.h"
 #include "platform/folders/Folders.h"
+#include "platform/folders/ForeignLink.h"
 #include "platform/folders/HostPath.h"
 
 #include <cstring>
@@ -123,6 +124,14 @@ bool SharedUserFile::KeepAside(VantorEngine::Log* log, VantorEngine::FileManager
 {
     namespace fs = std::filesystem;
     const std::string host = HostPath(*fileManager, path);
+    // A link another user owns is not followed: neither it nor what it
+    // leads to is moved, and nothing is written in their place.
+    const std::string foreign = platform::ForeignLinkReason(host);
+    if (!foreign.empty()) {
+        log->SaveError(host,
+                       what + " \"" + host + "\" is not read (" + foreign + "); it is left as it is and " + unsaved);
+        return false;
+    }
     // A link stays: the file it leads to is what was not read, and the fresh
     // file is written through the link. A link that leads to no file (a
     // folder, a device, a ring) is moved aside itself: what it leads to may

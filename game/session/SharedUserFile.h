@@ -55,7 +55,8 @@ public:
     // False, with an error line, when it could not be moved: the caller must
     // then leave the file alone. A file that could not be opened is said once
     // on standard error as well, with the system's reason and the name it is
-    // kept under, since nothing in it is damaged.
+    // kept under, since nothing in it is damaged. A path through a link
+    // another user owns is never moved: that is said, and false returned.
     static bool KeepAside(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
                           const Problem& problem, const std::string& what, const std::string& fresh,
                           const std::string& unsaved);

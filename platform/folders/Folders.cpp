@@ -1,5 +1,7 @@
 #include "platform/folders/Folders.h"
 
+#include "platform/folders/ForeignLink.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -152,7 +154,10 @@ std::FILE* OpenFileToRead(const std::string& hostPath, std::string& reason)
     const auto missingOr = [](int code) {
         return code == ENOENT || code == ENOTDIR ? std::string() : std::string(std::strerror(code));
     };
-    reason.clear();
+    // A link another user owns is not followed, wherever it stands.
+    reason = ForeignLinkReason(hostPath);
+    if (!reason.empty())
+        return nullptr;
     // A look first: what is no file is never opened (opening another's pipe
     // would wake its writer).
     struct stat status;

@@ -24,8 +24,9 @@ bool DeleteFolder(const std::string& hostPath);
 // Why the file at the path (links followed) cannot be read as a regular file:
 // empty when it can, or when nothing is there; "a folder stands in its place"
 // for a folder; "it is not a file" for a device, a pipe or a socket, which is
-// never opened (a pipe would block the reader); otherwise the system's reason
-// ("Permission denied").
+// never opened (a pipe would block the reader); the reason ForeignLinkReason
+// gives for a path through a link another user owns, which is not followed;
+// otherwise the system's reason ("Permission denied").
 std::string UnreadableReason(const std::string& hostPath);
 // Opens the regular file at the path (links followed) for reading, and only
 // such a file: what UnreadableReason tells is checked on the descriptor the

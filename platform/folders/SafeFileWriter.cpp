@@ -1,5 +1,7 @@
 #include "platform/folders/SafeFileWriter.h"
 
+#include "platform/folders/ForeignLink.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +132,13 @@ bool SafeFileWriter::Begin()
     Abandon();
     error.clear();
     committed = false;
+    // A link another user owns is not followed: neither what it leads to nor
+    // anything beside it is touched, and the link stays.
+    const std::string foreign = ForeignLinkReason(target);
+    if (!foreign.empty()) {
+        error = "\"" + target + "\" is not written: " + foreign;
+        return false;
+    }
     // A link stays a link: the file it leads to is the one replaced.
     bool dangling = false;
     int linkCode = 0;
@@ -281,6 +290,12 @@ Removal SafeFileWriter::RemoveLeftover(const std::string& targetHostPath, std::s
     std::string end = targetHostPath;
     bool dangling = false;
     int code = 0;
+    reason.clear();
+    // Beside a file that a link another user owns leads to, nothing was
+    // left by a save: Begin makes nothing there.
+    leftoverPath = targetHostPath + ".new";
+    if (!ForeignLink(targetHostPath).empty())
+        return Removal::Nothing;
     if (!FollowLinks(targetHostPath, end, dangling, code))
         end = targetHostPath;
     leftoverPath = end + ".new";

@@ -14,7 +14,9 @@
 // link that leads nowhere gets its file where it points when that folder is
 // there; otherwise Begin fails and the link is left as it is. The replaced
 // file's mode is kept, and its owner and group where the process may set
-// them; a new file gets the default mode.
+// them; a new file gets the default mode. A link another user owns (on the
+// way to the target or in its chain) is never followed: Begin fails, and
+// the link and what it leads to are left as they are.
 //
 // The file beside is made afresh by Begin: whatever stands at its name (a
 // file of any owner, a link, a pipe) is removed first, never written through,
@@ -78,6 +80,7 @@ public:
     // Removes what a save cut short (a crash, a kill) left beside the target,
     // where Begin would make the file: Removed, Nothing, Folder (left as it
     // is) or Failed with the system's reason. leftoverPath gets the name.
+    // Through a link another user owns nothing is looked at: Nothing.
     static Removal RemoveLeftover(const std::string& targetHostPath, std::string& leftoverPath, std::string& reason);
 
 private:
