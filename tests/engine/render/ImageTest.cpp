@@ -279,11 +279,13 @@ TEST_F(ImageTest, CorruptJpegIsAFailedLoadNotTheEndOfTheProcess)
 // the load fails with the decoder's word for it.
 TEST_F(ImageTest, AJpegCutShortIsAFailedLoadWithTheDecodersReason)
 {
-    const std::string good = ContentKit::WriteJpeg(ContentKit::Checkerboard(64, 64, 3, 8, {}, {255, 0, 0, 255}));
+    const std::string good = ContentKit::WriteJpeg(ContentKit::Checkerboard(256, 256, 3, 8, {}, {255, 0, 0, 255}));
     for (const size_t tenths : {4, 5}) {
         SCOPED_TRACE(tenths);
+        const size_t cut = good.size() * tenths / 10;
+        ASSERT_GT(cut, good.find("\xFF\xDA")) << "the cut lies in the picture's data, past its headers";
         log.ClearFrameMessages();
-        Install("cut.jpg", good.substr(0, good.size() * tenths / 10));
+        Install("cut.jpg", good.substr(0, cut));
         Image image;
         EXPECT_FALSE(Load(image, "cut.jpg"));
         EXPECT_TRUE(image.empty);

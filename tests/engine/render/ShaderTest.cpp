@@ -196,8 +196,10 @@ TEST_F(ShaderTest, SpriteSheetShowsOneCellAtATime)
 TEST_F(ShaderTest, MissingOrCorruptPictureDrawsTheSharedCheckerboard)
 {
     Install("data\\textures\\broken.tga", "not a picture");
-    const std::string whole = ContentKit::WriteJpeg(Quadrants(64, red, green, blue, white), 95);
-    Install("data\\textures\\cut.jpg", whole.substr(0, whole.size() * 2 / 5));
+    const std::string whole = ContentKit::WriteJpeg(Quadrants(256, red, green, blue, white), 95);
+    const size_t cut = whole.size() * 2 / 5;
+    ASSERT_GT(cut, whole.find("\xFF\xDA")) << "the cut lies in the picture's data, past its headers";
+    Install("data\\textures\\cut.jpg", whole.substr(0, cut));
     const struct {
         const char* name;
         const char* said;
@@ -211,8 +213,8 @@ TEST_F(ShaderTest, MissingOrCorruptPictureDrawsTheSharedCheckerboard)
         SCOPED_TRACE(name);
         log.ClearFrameMessages();
         const uint32_t first = textures->Load(name, "", 0);
-        ASSERT_EQ(1u, Errors().size());
-        EXPECT_TRUE(Logged(c.said)) << Errors()[0];
+        EXPECT_EQ(1u, Errors().size());
+        EXPECT_TRUE(Logged(c.said));
         const uint32_t second = textures->Load(name, "", 0);
         EXPECT_EQ(first, second) << "shared under the requested key";
         EXPECT_EQ(1u, Errors().size()) << "the second request reads nothing";
