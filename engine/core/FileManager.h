@@ -31,8 +31,8 @@ public:
     FileManager& operator=(const FileManager&) = delete;
 
     // A new file the caller deletes. Writing creates the folders on the way
-    // (CreateFoldersFor) and truncates; reading prefers the loose file, then the packs. Throws
-    // FileError when the file cannot be opened.
+    // (CreateFoldersFor) and truncates; reading prefers the loose file, then
+    // the packs. Throws FileError when the file cannot be opened.
     FileBinary* OpenBinary(const std::string& path, bool write, bool forceMemory);
     FileTextual* OpenTextual(const std::string& path, bool write);
     bool Exists(const std::string& path) const;
