@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileError.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
@@ -115,7 +116,7 @@ FileBinary* FileManager::OpenBinary(const std::string& path, bool write, bool fo
 {
     const std::string full = FullPath(path);
     if (write) {
-        CreateDirectories(full);
+        CreateFoldersFor(full);
         return new FileBinary(nullptr, log, memoryManager, full, true, false, false, 0);
     }
 
@@ -220,6 +221,23 @@ void CreateDirectories(const std::string& path)
     for (size_t at = full.find('\\'); at != std::string::npos; at = full.find('\\', at + 1)) {
         if (at > 0)
             platform::CreateFolder(platform::ToHostPath(full.substr(0, at)));
+    }
+}
+
+void CreateFoldersFor(const std::string& path)
+{
+    const std::string full = MakeAbsolutePath(path);
+    for (size_t at = full.find('\\'); at != std::string::npos; at = full.find('\\', at + 1)) {
+        if (at == 0)
+            continue;
+        const std::string host = platform::ToHostPath(full.substr(0, at));
+        std::string reason;
+        if (platform::CreateFolder(host, reason))
+            continue;
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(host, error)))
+            return;
+        throw FileError("Failed to create \"" + platform::ToShownPath(full.substr(0, at)) + "\" folder", reason);
     }
 }
 

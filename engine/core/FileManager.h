@@ -31,8 +31,8 @@ public:
     FileManager& operator=(const FileManager&) = delete;
 
     // A new file the caller deletes. Writing creates the folders on the way
-    // and truncates; reading prefers the loose file, then the packs. Throws
-    // FileError when the file cannot be opened.
+    // (CreateFoldersFor) and truncates; reading prefers the loose file, then
+    // the packs. Throws FileError when the file cannot be opened.
     FileBinary* OpenBinary(const std::string& path, bool write, bool forceMemory);
     FileTextual* OpenTextual(const std::string& path, bool write);
     bool Exists(const std::string& path) const;
@@ -69,6 +69,12 @@ bool FileExists(const std::string& path);
 // Creates the folder named by the text before each backslash, from the left;
 // the text after the last backslash is a file name. Failures are ignored.
 void CreateDirectories(const std::string& path);
+// Makes the folders a file at the path is written into, as CreateDirectories
+// does. A folder that cannot be made, with nothing standing in its place,
+// throws FileError "Failed to create "FOLDER" folder" with the system's
+// reason: opening the file below it would only fail as missing, which hides
+// why. (What stands in a folder's place is said by the opening itself.)
+void CreateFoldersFor(const std::string& path);
 // Deletes a folder with everything in it; failures are ignored.
 void DeleteFolder(const std::string& path);
 // Appends folder\name for every file of the folder matching the mask ('*' and

@@ -368,19 +368,25 @@ bool Image::ReadJpeg(FileBinary& file, Log* newLog, MemoryManager* newMemoryMana
 
 bool Image::SaveJpeg(FileManager* fileManager, const std::string& name)
 {
+    // Named by its full path, as the TGA writer's file names it.
+    const std::string path = fileManager->FullPath(name);
+    const std::string failed = "Failed to save \"" + platform::ToShownPath(path) + "\"";
     std::vector<uint8_t> bytes;
     std::string message;
     if (!JpegCodec::Write(*this, bytes, message)) {
-        log->Error("Failed to save \"" + platform::ToShownPath(name) + "\"" +
-                   (message.empty() ? "" : " (" + message + ")"));
+        log->Error(failed + (message.empty() ? "" : " (" + message + ")"));
         return false;
     }
-    const std::string path = fileManager->FullPath(name);
-    CreateDirectories(path);
+    try {
+        CreateFoldersFor(path);
+    } catch (const FileError& error) {
+        log->Error(error.Explained());
+        return false;
+    }
     std::FILE* file = std::fopen(platform::ToHostPath(path).c_str(), "wb");
     if (!file) {
         const int openError = errno;
-        log->Error("Failed to save \"" + platform::ToShownPath(name) + "\": " + std::strerror(openError));
+        log->Error(failed + ": " + std::strerror(openError));
         return false;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -389,7 +395,7 @@ bool Image::SaveJpeg(FileManager* fileManager, const std::string& name)
     const int error = written ? errno : writeError;
     if (written && closed)
         return true;
-    log->Error("Failed to save \"" + platform::ToShownPath(name) + "\": " + std::strerror(error));
+    log->Error(failed + ": " + std::strerror(error));
     return false;
 }
 

@@ -71,8 +71,9 @@ public:
     // Reads "tga" or "jpg" (by the extension, any case). False, with the
     // reason logged, when the file is missing, damaged or of another type.
     bool Load(FileManager* fileManager, Log* log, MemoryManager* memoryManager, const std::string& name);
-    // Writes "tga" or "jpg" (the extension in lower case). False, with the
-    // reason logged, when the file cannot be written.
+    // Writes "tga" or "jpg" (the extension in lower case), making the folders
+    // on the way. False, with the file's full path and the reason logged
+    // (the folder's, when one cannot be made), when it cannot be written.
     bool Save(FileManager* fileManager, const std::string& name);
 
     // The readers behind Load, over a file already open (the fuzz targets

@@ -1,5 +1,7 @@
 #include "engine/render/JpegErrorManager.h"
 
+#include <jerror.h>
+
 namespace VantorEngine {
 
 namespace {
@@ -13,6 +15,16 @@ void ExitToCaller(j_common_ptr info)
 
 void IgnoreOutput(j_common_ptr) {}
 
+// A file cut short is damage, not a warning: the decoder would fill the rest
+// of the picture with grey and call it whole.
+void EmitMessage(j_common_ptr info, int level)
+{
+    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        ExitToCaller(info);
+    errors->standardEmit(info, level);
+}
+
 } // namespace
 
 jpeg_error_mgr* JpegErrorManager::Install()
@@ -20,6 +32,8 @@ jpeg_error_mgr* JpegErrorManager::Install()
     jpeg_std_error(&manager);
     manager.error_exit = ExitToCaller;
     manager.output_message = IgnoreOutput;
+    standardEmit = manager.emit_message;
+    manager.emit_message = EmitMessage;
     message[0] = '\0';
     return &manager;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // libjpeg's own error handling ends the process on a damaged file. This
 // manager keeps the library's message and jumps back to the decoding or
-// encoding routine instead, which then reports a failed load or save.
+// encoding routine instead, which then reports a failed load or save. The
+// premature end of a file, only a warning to the library, is handled the
+// same way.
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -14,9 +16,12 @@ struct JpegErrorManager {
     // no object with a destructor alive across libjpeg calls.
     std::jmp_buf returnPoint;
     char message[JMSG_LENGTH_MAX];
+    // The library's own handling of messages, which counts the warnings.
+    void (*standardEmit)(j_common_ptr info, int level) = nullptr;
 
-    // Fills the standard manager, replaces its exit and its output (warnings
-    // about damaged data are not printed) and returns it for the codec record.
+    // Fills the standard manager, replaces its exit and its output (other
+    // warnings about damaged data are not printed) and returns it for the
+    // codec record.
     jpeg_error_mgr* Install();
 };
 

@@ -14,8 +14,9 @@ public:
 
     // Gives the decompressor a source over the file. The record and its
     // buffer come from libjpeg's permanent pool and go with the decompressor.
-    // Past the end of the file the source supplies an end-of-image marker, so
-    // a truncated picture ends early instead of failing.
+    // Past the end of the file the source warns of the premature end, which
+    // the engine's error manager makes a failure, and supplies an
+    // end-of-image marker.
     static void Attach(j_decompress_ptr info, FileBinary* file);
 
 private:

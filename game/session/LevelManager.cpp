@@ -93,7 +93,13 @@ LevelManager::LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fi
             log->Error("The stage list \"" + shown + "\" lists no stages: there is no level to play");
         countPlace = Place(*file, shown);
     } catch (const VantorEngine::FileError& error) {
-        log->Fatal(error.message);
+        // A missing list is said by the opening itself; one that is there
+        // but cannot be read is said with the reason, as the texts are.
+        if (!fileManager->Exists(StageListFile))
+            log->Fatal(error.message);
+        log->Error(error.message);
+        log->Fatal("Failed to read the stage list: \"" + ShownPath(StageListFile) + "\" " +
+                   ListProblem(StageListFile, error));
     }
     stages.resize(static_cast<size_t>(stageCount));
     stageReferenceTimes.resize(static_cast<size_t>(stageCount));

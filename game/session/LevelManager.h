@@ -27,13 +27,14 @@ namespace Corvalid {
 
 class LevelManager {
 public:
-    // Reads every list. A stage list that cannot be read, or a negative stage
-    // or level count, ends the program through the log's fatal error naming
-    // the file and line. An empty stage list, a word that is not the number
-    // it should be and a list that ends early are said with the file and
-    // line: a level cut short is left out with every level after it. A stage
-    // whose level list is missing or cannot be read is said with the stage
-    // list's line and left out with every stage after it.
+    // Reads every list. A stage list that cannot be read (with the reason
+    // when it is there), or a negative stage or level count, ends the program
+    // through the log's fatal error naming the file and line. An empty stage
+    // list, a word that is not the number it should be and a list that ends
+    // early are said with the file and line: a level cut short is left out
+    // with every level after it. A stage whose level list is missing or
+    // cannot be read is said with the stage list's line and left out with
+    // every stage after it.
     LevelManager(VantorEngine::Log* log, VantorEngine::FileManager* fileManager);
     virtual ~LevelManager();
     LevelManager(const LevelManager&) = delete;

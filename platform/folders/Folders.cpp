@@ -105,11 +105,24 @@ std::string UserConfigFolder()
 
 bool CreateFolder(const std::string& hostPath)
 {
-    if (hostPath.empty())
+    std::string reason;
+    return CreateFolder(hostPath, reason);
+}
+
+bool CreateFolder(const std::string& hostPath, std::string& reason)
+{
+    reason.clear();
+    if (hostPath.empty()) {
+        reason = "the path is empty";
         return false;
+    }
     std::error_code error;
     fs::create_directories(hostPath, error);
-    return fs::is_directory(hostPath, error);
+    std::error_code kindError;
+    if (fs::is_directory(hostPath, kindError))
+        return true;
+    reason = error ? error.message() : kindError ? kindError.message() : "it is not a folder";
+    return false;
 }
 
 bool DeleteFolder(const std::string& hostPath)

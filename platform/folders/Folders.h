@@ -18,6 +18,8 @@ std::string UserConfigFolder();
 
 // Creates a folder with every missing folder above it; true when it exists afterwards.
 bool CreateFolder(const std::string& hostPath);
+// The same, with the system's reason ("Permission denied") when it fails.
+bool CreateFolder(const std::string& hostPath, std::string& reason);
 // Deletes a folder with everything in it; true when it is gone afterwards.
 bool DeleteFolder(const std::string& hostPath);
 

@@ -275,14 +275,23 @@ TEST_F(ImageTest, CorruptJpegIsAFailedLoadNotTheEndOfTheProcess)
     }
 }
 
-TEST_F(ImageTest, TruncatedJpegEndsEarlyWithAWholeImage)
+// A JPEG cut short is damaged, not a picture whose missing part is grey:
+// the load fails with the decoder's word for it.
+TEST_F(ImageTest, AJpegCutShortIsAFailedLoadWithTheDecodersReason)
 {
-    const std::string good = ContentKit::WriteJpeg(ContentKit::Checkerboard(64, 64, 3, 8, {}, {255, 0, 0, 255}));
-    Install("cut.jpg", good.substr(0, good.size() / 2));
-    Image image;
-    ASSERT_TRUE(Load(image, "cut.jpg"));
-    EXPECT_EQ(64u, image.width);
-    EXPECT_EQ(64u, image.height);
+    const std::string good = ContentKit::WriteJpeg(ContentKit::Checkerboard(256, 256, 3, 8, {}, {255, 0, 0, 255}));
+    for (const size_t tenths : {4, 5}) {
+        SCOPED_TRACE(tenths);
+        const size_t cut = good.size() * tenths / 10;
+        ASSERT_GT(cut, good.find("\xFF\xDA")) << "the cut lies in the picture's data, past its headers";
+        log.ClearFrameMessages();
+        Install("cut.jpg", good.substr(0, cut));
+        Image image;
+        EXPECT_FALSE(Load(image, "cut.jpg"));
+        EXPECT_TRUE(image.empty);
+        ASSERT_EQ(1u, Errors().size());
+        EXPECT_TRUE(Logged("Error: Incorrect \"cut.jpg\" file format (Premature end of JPEG file)!")) << Errors()[0];
+    }
 }
 
 TEST_F(ImageTest, JpegThatCannotBeCreatedFailsAndIsLoggedWithTheReason)
@@ -291,7 +300,7 @@ TEST_F(ImageTest, JpegThatCannotBeCreatedFailsAndIsLoggedWithTheReason)
     Image image;
     image.CreateDefault(&log, &memory);
     EXPECT_FALSE(image.Save(&files, "blocked\\shot.jpg"));
-    EXPECT_TRUE(Logged("Error: Failed to save \"blocked/shot.jpg\": Not a directory!"));
+    EXPECT_TRUE(Logged("Error: Failed to save \"" + temp.Path() + "/install/blocked/shot.jpg\": Not a directory!"));
     // And the next save still works: nothing was left half made.
     EXPECT_TRUE(image.Save(&files, "shot.jpg"));
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
 #include "engine/render/Image.h"
+#include "platform/folders/Folders.h"
 #include "tests/platform/graphics/GraphicsTestDevice.h"
 #include "tests/support/AviReadBack.h"
 #include "tests/support/ScopedSeam.h"
@@ -12,12 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The installation folder a capture run by another test writes into.
+const char* const InstallVariable = "SCREEN_CAPTURE_INSTALL";
 
 using GraphicsTest::Rgb;
 using VantorEngine::Image;
@@ -169,9 +175,9 @@ TEST_F(ScreenCaptureTest, TheFormatVariableChoosesTheWriter)
     EXPECT_TRUE(Logged("Console variable \"sc_take_screenshot_format\" 2 is out of range, 0 is used"));
 }
 
-// A picture that cannot be written is said with the system's reason: here a
-// file stands where the captures folder should be, which no user, root
-// included, may write below.
+// A picture that cannot be written is said with the system's reason, and
+// both writers name it by its full path: here a file stands where the
+// captures folder should be, which no user, root included, may write below.
 TEST_F(ScreenCaptureTest, APictureThatCannotBeWrittenIsSaidWithTheReason)
 {
     temp.Write("ScreenCaptures", "a file in the folder's place");
@@ -182,7 +188,8 @@ TEST_F(ScreenCaptureTest, APictureThatCannotBeWrittenIsSaidWithTheReason)
     const Case cases[] = {
         {"sc_take_screenshot_tga",
          "Error: Failed to open \"" + Base("ScreenCaptures/picture000.tga") + "\" file: Not a directory!"},
-        {"sc_take_screenshot_jpg", "Error: Failed to save \"ScreenCaptures/picture000.jpg\": Not a directory!"},
+        {"sc_take_screenshot_jpg",
+         "Error: Failed to save \"" + Base("ScreenCaptures/picture000.jpg") + "\": Not a directory!"},
     };
     Show(0xFF000000, 0xFFFFFFFF);
     for (const Case& c : cases) {
@@ -195,6 +202,56 @@ TEST_F(ScreenCaptureTest, APictureThatCannotBeWrittenIsSaidWithTheReason)
         EXPECT_EQ(c.said, errors[0]);
     }
     EXPECT_EQ("a file in the folder's place", temp.Read("ScreenCaptures"));
+}
+
+// The installation folder an ordinary user may not write in, without its
+// captures folder: the folder cannot be made, and that is what both writers
+// say, with the folder and the system's reason (the picture's own opening
+// would only find its folder missing). The capture runs as the test program
+// started again, under the unprivileged account "nobody" when the test runs
+// as root, who may write anywhere; it leaves what it said beside the folder.
+TEST_F(ScreenCaptureTest, AnInstallationFolderThatCannotBeWrittenInIsSaidWithTheFolderAndTheReason)
+{
+    TestSupport::TempFolder home;
+    const std::string install = home.File("install");
+    std::filesystem::create_directories(install);
+    // Anyone may look in, nobody may write (root aside).
+    std::filesystem::permissions(install, static_cast<std::filesystem::perms>(0555));
+    const std::string command = std::string(InstallVariable) + "='" + install +
+                                "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged' '" + home.Path() + "' '" +
+                                platform::ProgramPath() +
+                                "' --gtest_also_run_disabled_tests "
+                                "--gtest_filter=ScreenCaptureTest.DISABLED_IntoTheInstallationOfTheEnvironment >'" +
+                                home.File("run.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::filesystem::permissions(install, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    ASSERT_EQ(0, status) << home.Read("run.txt");
+
+    const std::string said = "Error: Failed to create \"" + install + "/ScreenCaptures\" folder: Permission denied!";
+    EXPECT_EQ("sc_take_screenshot_tga\t" + said + "\nsc_take_screenshot_jpg\t" + said + "\n", home.Read("said.txt"))
+        << home.Read("run.txt");
+    EXPECT_FALSE(std::filesystem::exists(install + "/ScreenCaptures"));
+}
+
+// The capture of the test above, as the user it runs as: a screenshot in
+// either format into the installation folder its environment names, and the
+// errors of each into "said.txt" beside that folder.
+TEST_F(ScreenCaptureTest, DISABLED_IntoTheInstallationOfTheEnvironment)
+{
+    const char* install = std::getenv(InstallVariable);
+    ASSERT_NE(nullptr, install) << "run by the test above only";
+    VantorEngine::FileManager installFiles{&log, &memory, install, ""};
+    VantorEngine::ScreenCapture there(&log, &memory, &installFiles, &config, nullptr, &device);
+    Show(0xFF000000, 0xFFFFFFFF);
+    std::string said;
+    for (const char* command : {"sc_take_screenshot_tga", "sc_take_screenshot_jpg"}) {
+        log.ClearFrameMessages();
+        Issue(command);
+        there.Update();
+        for (const std::string& error : Errors())
+            said += std::string(command) + "\t" + error + "\n";
+    }
+    std::ofstream(std::string(install) + "/../said.txt") << said;
 }
 
 TEST_F(ScreenCaptureTest, MovieHoldsOneFramePerUpdateWhileRecording)

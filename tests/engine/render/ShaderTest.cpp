@@ -4,6 +4,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/PngPicture.h"
 #include "tools/contentkit/pictures/Checkerboard.h"
 #include "tools/contentkit/pictures/Gradient.h"
 #include "tools/contentkit/writers/JpegWriter.h"
@@ -189,15 +190,31 @@ TEST_F(ShaderTest, SpriteSheetShowsOneCellAtATime)
     EXPECT_TRUE(Near(blueRgb, At(0.9f, 0.5f)));
 }
 
+// A missing picture, a damaged one and one cut short (a JPEG at 40 % of its
+// bytes, which the decoder would otherwise finish in grey) are each said
+// once, with the reason for the cut one, and drawn as the checkerboard.
 TEST_F(ShaderTest, MissingOrCorruptPictureDrawsTheSharedCheckerboard)
 {
     Install("data\\textures\\broken.tga", "not a picture");
-    for (const char* name : {"missing.tga", "broken.tga"}) {
+    const std::string whole = ContentKit::WriteJpeg(Quadrants(256, red, green, blue, white), 95);
+    const size_t cut = whole.size() * 2 / 5;
+    ASSERT_GT(cut, whole.find("\xFF\xDA")) << "the cut lies in the picture's data, past its headers";
+    Install("data\\textures\\cut.jpg", whole.substr(0, cut));
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {
+        {"missing.tga", "missing.tga"},
+        {"broken.tga", "broken.tga"},
+        {"cut.jpg", "cut.jpg\" file format (Premature end of JPEG file)"},
+    };
+    for (const auto& c : cases) {
+        const char* name = c.name;
         SCOPED_TRACE(name);
         log.ClearFrameMessages();
         const uint32_t first = textures->Load(name, "", 0);
-        ASSERT_EQ(1u, Errors().size());
-        EXPECT_TRUE(Logged(name));
+        EXPECT_EQ(1u, Errors().size());
+        EXPECT_TRUE(Logged(c.said));
         const uint32_t second = textures->Load(name, "", 0);
         EXPECT_EQ(first, second) << "shared under the requested key";
         EXPECT_EQ(1u, Errors().size()) << "the second request reads nothing";
@@ -209,6 +226,7 @@ TEST_F(ShaderTest, MissingOrCorruptPictureDrawsTheSharedCheckerboard)
         EXPECT_TRUE(Near(blackRgb, At(3.0f / 16, 1.0f / 16)));
         EXPECT_TRUE(Near(yellowRgb, At(3.0f / 16, 3.0f / 16)));
         EXPECT_TRUE(Near(blackRgb, At(1.0f / 16, 15.0f / 16)));
+        TestSupport::SavePng(std::string("shader_checkerboard_for_") + name + ".png", frame, frameWidth, frameHeight);
     }
 }
 

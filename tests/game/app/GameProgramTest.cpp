@@ -77,6 +77,31 @@ TEST(GameProgramTest, AFatalErrorAtTheStartIsShownInABoxAndEndsWithOne)
     platform::MessageBox::SetSink(nullptr);
 }
 
+// Runs the game of a home made by LinkInstallation as an ordinary user, as
+// "nobody" when the test runs as root (root may read every file), with its
+// standard error stream in home's "stderr.txt". Once the log tells of the
+// failure and the box's helper is there, the game is asked to end, as the box
+// would keep it waiting. False when it was still running two minutes after;
+// else status is its exit status.
+bool RunUnprivilegedUntilItFails(const TestSupport::TempFolder& home, const std::string& program, int& status)
+{
+    const std::string log = "data/" + std::string(GameTools::MakerName) + "/Saltmere/Saltmere.html";
+    // The launcher hands its process over to the game.
+    platform::ChildProgram game("/bin/sh",
+                                {"-c", "exec \"$0\" \"$1\" \"$2\" 2>\"$3\"",
+                                 SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged", home.Path(), program,
+                                 home.File("stderr.txt")},
+                                home.File("stdout.txt"));
+    if (game.Id() <= 0)
+        return false;
+    const auto failed = [&] { return home.Read(log).find("PROGRAM ABORTING") != std::string::npos; };
+    TestSupport::Deadline deadline(std::chrono::minutes(2));
+    while ((TestSupport::RunningDescendants(game.Id()).empty() || !failed()) && game.Running() && !deadline.Passed())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    game.Terminate();
+    return game.WaitForEnd(120000, status);
+}
+
 } // namespace
 
 // An installation whose data folder is gone: the game fails at start-up and
@@ -271,29 +296,12 @@ TEST(GameProgram, EnglishTextsThatCannotBeReadAreNamedInTheFatalError)
         home.Write("install/data/texts_en.ini", c.contents);
         std::filesystem::permissions(texts, c.mode);
 
-        // The launcher hands its process over to the game. Once the log tells
-        // of the failure and the box's helper is there, the game is asked to
-        // end, as the box would keep it waiting.
-        platform::ChildProgram game("/bin/sh",
-                                    {"-c", "exec \"$0\" \"$1\" \"$2\" 2>\"$3\"",
-                                     SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged", home.Path(), program,
-                                     home.File("stderr.txt")},
-                                    home.File("stdout.txt"));
-        ASSERT_GT(game.Id(), 0);
+        int status = -2;
+        ASSERT_TRUE(RunUnprivilegedUntilItFails(home, program, status)) << "still running two minutes after the signal";
+        std::filesystem::permissions(texts, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
         const auto explain = [&] {
             return TestSupport::ProgramLogs::Explain(home.File(folder), {home.File("stderr.txt")});
         };
-        const auto failed = [&] {
-            return home.Read(folder + "/Saltmere.html").find("PROGRAM ABORTING") != std::string::npos;
-        };
-        TestSupport::Deadline deadline(std::chrono::minutes(2));
-        while ((TestSupport::RunningDescendants(game.Id()).empty() || !failed()) && game.Running() &&
-               !deadline.Passed())
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        game.Terminate();
-        int status = -2;
-        ASSERT_TRUE(game.WaitForEnd(120000, status)) << "still running two minutes after the signal";
-        std::filesystem::permissions(texts, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
         EXPECT_EQ(status, 1) << explain();
         const std::string line = "Fatal Error: Failed to read game texts: \"" + texts + "\" " + c.said + "\n";
         const std::string said = home.Read("stderr.txt");
@@ -303,5 +311,56 @@ TEST(GameProgram, EnglishTextsThatCannotBeReadAreNamedInTheFatalError)
                       .find("PROGRAM ABORTING: Failed to read game texts: \"" + texts + "\" " + c.said),
                   std::string::npos)
             << explain();
+    }
+}
+
+// A stage list that is there but cannot be read, a file no one may read or a
+// folder in its place, leaves the game no level: its fatal error names the
+// file and why, on the standard error stream as in its log, after the
+// opening's own error.
+TEST(GameProgram, AStageListThatCannotBeReadIsNamedWithTheReasonInTheFatalError)
+{
+    struct Case {
+        const char* what;
+        bool folder;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"unreadable", false, "cannot be read (Permission denied)"},
+        {"a folder", true, "cannot be read (a folder stands in its place)"},
+    };
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    const std::string dataSet = std::filesystem::canonical(platform::ProgramFolder() + "/../dist").string();
+    const std::string folder = "data/" + std::string(GameTools::MakerName) + "/Saltmere";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder home;
+        ASSERT_TRUE(TestSupport::LinkInstallation(home, dataSet));
+        const std::string stages = home.File("install/data/levels/stages.ini");
+        ASSERT_TRUE(std::filesystem::remove(stages));
+        if (c.folder) {
+            std::filesystem::create_directories(stages);
+        } else {
+            home.Write("install/data/levels/stages.ini", "1\r\n");
+            std::filesystem::permissions(stages, std::filesystem::perms::none);
+        }
+
+        int status = -2;
+        ASSERT_TRUE(RunUnprivilegedUntilItFails(home, program, status)) << "still running two minutes after the signal";
+        const auto explain = [&] {
+            return TestSupport::ProgramLogs::Explain(home.File(folder), {home.File("stderr.txt")});
+        };
+        EXPECT_EQ(status, 1) << explain();
+        const std::string fatal = "Failed to read the stage list: \"" + stages + "\" " + c.said;
+        const std::string said = home.Read("stderr.txt");
+        const std::string line = "Fatal Error: " + fatal + "\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said << explain();
+        EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+        const std::string log = home.Read(folder + "/Saltmere.html");
+        const size_t opened = log.find("Failed to open \"" + stages + "\" file");
+        EXPECT_NE(opened, std::string::npos) << explain();
+        EXPECT_LT(opened, log.find("PROGRAM ABORTING: " + fatal)) << explain();
+        EXPECT_NE(log.find("PROGRAM ABORTING: " + fatal), std::string::npos) << explain();
     }
 }

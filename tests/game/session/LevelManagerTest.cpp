@@ -118,6 +118,24 @@ TEST_F(LevelManagerTest, UnreadableListsAndNegativeCountsAreFatalDataErrors)
     }
 }
 
+// A stage list that is there but cannot be read ends the program with the
+// file and the reason, after the opening's own error: here a folder stands
+// in its place (a file no one may read, which root reads all the same, is
+// played by the real game as an ordinary user).
+TEST_F(LevelManagerTest, AStageListThatCannotBeReadIsFatalWithTheReason)
+{
+    const std::string stages = install.File("data/levels/stages.ini");
+    std::filesystem::create_directories(stages);
+    try {
+        LevelManager levels(&log, &files);
+        ADD_FAILURE() << "no fatal error";
+    } catch (const VantorEngine::FatalError& error) {
+        EXPECT_EQ("Failed to read the stage list: \"" + stages + "\" cannot be read (a folder stands in its place)",
+                  error.message);
+    }
+    EXPECT_TRUE(Logged(VantorEngine::LogMessageType::Error, "Failed to open \"" + stages + "\" file"));
+}
+
 // An empty or damaged list is said with the file, as it lies on disk, and
 // the line; the game keeps only what it could read whole, so no level is
 // offered that would fail when played.
