@@ -335,7 +335,7 @@ TEST_F(ProfileTest, ANameTooLongForTheFileBesideIsSaidAsSuch)
             EXPECT_FALSE(saved);
             const std::string reason = "the name of \"" + file + "\" is too long for the file beside it, \"" + file +
                                        ".new\", where the new file is made";
-            EXPECT_NE(profile->saveError.find(reason), std::string::npos) << profile->saveError;
+            EXPECT_TRUE(Logged(LogMessageType::Error, reason));
             EXPECT_NE(said.find(reason), std::string::npos) << said;
             EXPECT_EQ(said.find("stands where"), std::string::npos) << said;
             EXPECT_EQ(ReadBytes(file), bytes);
