@@ -168,7 +168,7 @@ TEST(UserDataLockInTheGame, TheRequestToEndEndsTheWaitForALockTheUsersOtherProgr
                                     "\" is changed without its lock (the program is asked to end)";
         EXPECT_EQ(log.find(without) != std::string::npos, held) << Explain(home);
         std::printf("%s: the game ended %s ms after the request to end\n", held ? "lock held" : "lock free",
-                    home.Read("ended.txt").c_str());
+                    std::to_string(std::atol(home.Read("ended.txt").c_str())).c_str());
     }
 }
 
