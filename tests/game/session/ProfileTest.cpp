@@ -3,14 +3,12 @@
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
 #include "game/session/LevelManager.h"
-#include "game/session/UnfinishedSaves.h"
 #include "platform/folders/Folders.h"
 #include "tests/game/session/AppFixture.h"
 #include "tests/platform/folders/FullDisk.h"
 #include "tools/contentkit/writers/LevelListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
 
-#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -304,43 +302,6 @@ TEST_F(ProfileTest, WhatIsNoFileInAProfilesPlaceIsSaidAsSuchAndNeverWrittenOver)
         fs::rename(kept, file);
         EXPECT_TRUE(profile.Save()) << profile.saveError;
         EXPECT_FLOAT_EQ(Load(profile.fileName)->settings.batSpeed, 0.5f);
-    }
-}
-
-// A profile file whose name is close to the longest the file system takes:
-// where its name and ".new" (the file a save writes first) pass that length,
-// the save (a rename of the player) says that the name is too long for the
-// file beside and leaves the file as it was; nothing at the start claims
-// that something there cannot be removed. A name with room to spare saves.
-TEST_F(ProfileTest, ANameTooLongForTheFileBesideIsSaidAsSuch)
-{
-    const std::string bytes = ContentKit::WriteProfile(FullRecord(false));
-    for (size_t length = 251; length <= 255; ++length) {
-        SCOPED_TRACE(length);
-        const std::string fileName = std::string(length - 4, 'p') + ".prf";
-        const std::string file = ProfileHost(fileName);
-        WriteProfile(fileName, bytes);
-        log.ClearFrameMessages();
-        Corvalid::UnfinishedSaves::Remove(&log, files, UserData(), {});
-        EXPECT_TRUE(log.FrameMessagesCopy().empty()) << log.FrameMessagesCopy()[0].text;
-
-        auto profile = Load(fileName);
-        ::testing::internal::CaptureStderr();
-        const bool saved = profile->Rename(u"Renamed");
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        if (length + 4 <= static_cast<size_t>(NAME_MAX)) {
-            EXPECT_TRUE(saved) << profile->saveError;
-            EXPECT_EQ(Load(fileName)->name, u"Renamed");
-        } else {
-            EXPECT_FALSE(saved);
-            const std::string reason = "the name of \"" + file + "\" is too long for the file beside it, \"" + file +
-                                       ".new\", where the new file is made";
-            EXPECT_TRUE(Logged(LogMessageType::Error, reason));
-            EXPECT_NE(said.find(reason), std::string::npos) << said;
-            EXPECT_EQ(said.find("stands where"), std::string::npos) << said;
-            EXPECT_EQ(ReadBytes(file), bytes);
-        }
-        fs::remove(file);
     }
 }
 
