@@ -5,8 +5,11 @@
 #include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace VantorEngine {
 
@@ -118,26 +121,47 @@ void Log::Create()
 {
     // The new log starts beside the old one and takes its place only once
     // its banner is on the disk: on a full disk the last run's log stays as
-    // it was instead of being emptied. A log that cannot be created is no
-    // error: messages are then only recorded.
+    // it was instead of being emptied. A log that cannot be created stops
+    // nothing: messages are then only recorded. Where its folder is there,
+    // standard error says why, since what only the log would tell is lost
+    // and the file there is an older run's.
     const std::string host = platform::ToHostPath(path);
     // Made afresh: whatever stands at the name (a link, a pipe, another's
     // file) is removed, never written through.
     const std::string fresh = host + ".new";
     std::string reason;
     file = platform::CreateFreshStream(fresh, reason);
-    if (!file)
+    if (!file) {
+        SayNotKept("\"" + fresh + "\", where the new log is begun, cannot be made (" + reason + ")");
         return;
+    }
     WriteHtml("<HTML><HEAD><TITLE>" + ToHtml(name) + " Log</TITLE></HEAD>");
     WriteHtml("<BODY bgcolor=\"" + ColourCode(Black) + "\"><FONT color=\"" + ColourCode(White) + "\">");
     WriteColoured(ColourCode(White), ToHtml("======== "));
     WriteColoured(ColourCode(Green), ToHtml(name + " Log: " + Now()));
     WriteColoured(ColourCode(White), ToHtml(" ========\n\n"));
     if (std::ferror(file) || std::fflush(file) != 0 || std::rename(fresh.c_str(), host.c_str()) != 0) {
+        const int code = errno;
         std::fclose(file);
         file = nullptr;
         std::remove(fresh.c_str());
+        SayNotKept("\"" + fresh + "\", where the new log is begun, cannot be written or put in place (" +
+                   std::string(code != 0 ? std::strerror(code) : "it cannot be written") + ")");
     }
+}
+
+void Log::SayNotKept(const std::string& why) const
+{
+    const std::string host = platform::ToHostPath(path);
+    std::error_code code;
+    if (!std::filesystem::is_directory(std::filesystem::path(host).parent_path(), code))
+        return;
+    const bool older = std::filesystem::exists(std::filesystem::symlink_status(host, code));
+    std::string line = name + ": No log is kept in this run: " + why;
+    if (older)
+        line += "; \"" + host + "\" is an older run's log";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 void Log::SaveError(const std::string& failedFile, const std::string& text)

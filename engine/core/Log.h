@@ -55,6 +55,9 @@ public:
 
 private:
     void Create();
+    // Says on standard error that this run keeps no log, and why, unless the
+    // log's folder is missing (no log is wanted there).
+    void SayNotKept(const std::string& why) const;
     void OpenForAppending();
     void CloseIfReopened();
     void WriteHtml(const std::string& text);

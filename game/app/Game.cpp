@@ -175,8 +175,8 @@ Game::Game(GameMode gameMode, platform::NativeWindowId parentWindow) : gameMode(
                                 {engine->fileManager->HostPath(engine->config->iniPath), registryFiles[1]});
         // The game and the screensaver write the settings file under the lock
         // they share for the profiles.
-        engine->config->saveLock = [folder = userDataFolder] {
-            return std::shared_ptr<void>(std::make_shared<UserDataLock>(folder));
+        engine->config->saveLock = [log = engine->log, folder = userDataFolder] {
+            return std::shared_ptr<void>(std::make_shared<UserDataLock>(log, folder));
         };
         GameVariables::Limit(engine->config);
         variables.Register(engine->config);

@@ -231,7 +231,7 @@ void GUIScreensaverOptionsWindow::Apply()
     };
     setSaverFields(profile->settings);
     // Under the lock both programs take, on the file as it is now.
-    UserDataLock lock(profile->UserDataFolder);
+    UserDataLock lock(profile->log, profile->UserDataFolder);
     // A file that cannot be read is left to the save below, which keeps it
     // as it is and says why.
     if (SharedUserFile::NotReadableReason(*profile->fileManager, profile->GetFilePath("")).empty()) {

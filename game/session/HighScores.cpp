@@ -43,7 +43,7 @@ HighScores::HighScores(const std::string& userDataFolder, VantorEngine::Log* log
                        VantorEngine::FileManager* fileManager)
     : log(log), fileManager(fileManager), UserDataFolder(userDataFolder)
 {
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     StoredTable stored;
     SharedUserFile::Problem problem;
     switch (ReadFile(stored, problem)) {
@@ -85,7 +85,7 @@ void HighScores::AddRecord(const std::u16string& name, uint32_t score, uint32_t 
 
 const HighScoreEntry* HighScores::AddEntry(uint32_t score, const std::u16string& name)
 {
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     // Another running game may have added scores since we read the file.
     if (!fileBlocked) {
         StoredTable stored;
@@ -223,7 +223,7 @@ bool HighScores::WriteFile()
 
 bool HighScores::Save()
 {
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     return WriteFile();
 }
 

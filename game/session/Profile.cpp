@@ -80,7 +80,7 @@ Profile::Profile(VantorEngine::Log* log, VantorEngine::FileManager* fileManager,
     this->name = TrimName(name);
     // Choosing the name and writing the file under the lock keeps another
     // program from taking the same name in between.
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     fileName = MakeFileName();
     Save();
 }
@@ -233,7 +233,7 @@ void Profile::CheckLoadedValues()
 
 bool Profile::Save()
 {
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     // A file that is there but cannot be read now may hold what another
     // program wrote: it is left as it is, and said once a run; later saves
     // try again.
@@ -408,7 +408,7 @@ bool Profile::DeleteFile()
         log->Error("Refused to delete profile file \"" + fileName + "\"");
         return false;
     }
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     const std::string path = GetFilePath("");
     const fs::path host = platform::ToHostPath(VantorEngine::MakeAbsolutePath(fileManager->FullPath(path)));
     std::error_code error;

@@ -48,7 +48,7 @@ ProfileManager::ProfileManager(const std::string& userDataFolder, VantorEngine::
     : log(log), fileManager(fileManager), config(config), volumes(volumes), levels(levels),
       UserDataFolder(userDataFolder)
 {
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     LoadProfiles();
     SortProfiles();
 
@@ -263,7 +263,7 @@ bool ProfileManager::WriteListFile()
 
 bool ProfileManager::Save()
 {
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     if (!RefreshFromDisk()) {
         saveError =
             "The unreadable profile list \"" + SharedUserFile::HostPath(*fileManager, ListFilePath()) + "\" is kept";
@@ -274,7 +274,7 @@ bool ProfileManager::Save()
 
 void ProfileManager::SavePutRightProfiles()
 {
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     for (const auto& profile : profiles) {
         if (profile->valuesPutRight && fileManager->Exists(profile->GetFilePath("")))
             profile->Save();
@@ -315,7 +315,7 @@ Profile* ProfileManager::SelectOrCreate(const std::u16string& name)
 {
     if (Profile* existing = FindByName(name))
         return existing;
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     auto profile = std::make_unique<Profile>(log, fileManager, name, UserDataFolder);
     ProfileSettings& settings = profile->settings;
     settings.fullscreen = config->GetBool("v_fullscreen") ? 1 : 0;
@@ -345,7 +345,7 @@ bool ProfileManager::Delete(Profile* profile)
 {
     if (!profile || !FindByFile(profile->fileName))
         return false;
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     if (!profile->DeleteFile())
         return false;
     const bool wasActive = profile == activeProfile;
@@ -366,7 +366,7 @@ void ProfileManager::Rename(const std::u16string& newName, Profile* profile)
 {
     if (!profile || FindByName(newName))
         return;
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     profile->Rename(newName);
     SortProfiles();
     Save();
@@ -395,7 +395,7 @@ bool ProfileManager::RecordLevelTime(int32_t stage, int32_t level, float time, c
     // A level that ended at once sets no record nobody could beat.
     if (!LevelResult::IsUsableTime(time))
         return false;
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     RefreshFromDisk();
     BestLevelTime* record = FindLevelTime(stage, level);
     if (!record) {
@@ -415,7 +415,7 @@ bool ProfileManager::RecordStageTime(int32_t stage, float time, const std::u16st
     // A level that ended at once sets no record nobody could beat.
     if (!LevelResult::IsUsableTime(time))
         return false;
-    UserDataLock lock(UserDataFolder);
+    UserDataLock lock(log, UserDataFolder);
     RefreshFromDisk();
     BestStageTime* record = FindStageTime(stage);
     if (!record) {

@@ -25,7 +25,7 @@ void UnfinishedSaves::Remove(VantorEngine::Log* log, const VantorEngine::FileMan
                              const std::string& userDataFolder, const std::vector<std::string>& otherHostPaths)
 {
     // Under the lock the other program holds while it saves these files.
-    UserDataLock lock(userDataFolder);
+    UserDataLock lock(log, userDataFolder);
     for (const std::string& path : otherHostPaths)
         RemoveBeside(log, path);
     const std::string users = UserDataLock::UsersDataFolder(userDataFolder);

@@ -1,9 +1,11 @@
 #include "game/session/UserDataLock.h"
 
 #include "engine/core/FileManager.h"
+#include "engine/core/Log.h"
 #include "platform/folders/FolderLock.h"
 #include "platform/folders/Folders.h"
 #include "platform/folders/HostPath.h"
+#include "platform/signal/TerminationSignal.h"
 
 #include <memory>
 #include <mutex>
@@ -28,13 +30,19 @@ std::string UserDataLock::UsersDataFolder(const std::string& userDataFolder)
     return userDataFolder + "\\usersdata";
 }
 
-UserDataLock::UserDataLock(const std::string& userDataFolder)
+UserDataLock::UserDataLock(VantorEngine::Log* log, const std::string& userDataFolder)
 {
     HolderMutex().lock();
     if (depth++ == 0) {
         const std::string host = platform::ToHostPath(VantorEngine::MakeAbsolutePath(UsersDataFolder(userDataFolder)));
-        platform::CreateFolder(host);
-        held = std::make_unique<platform::FolderLock>(host);
+        // Without the folder nothing is saved there, and each save says so.
+        if (platform::CreatePrivateFolder(host)) {
+            // The request to end (SIGTERM) ends the wait: the program then
+            // saves what it saves at its end and ends.
+            held = std::make_unique<platform::FolderLock>(host, LongestWait, platform::TerminationSignal::Received);
+            if (!held->Held() && log)
+                log->Warning("The user data in \"" + host + "\" is changed without its lock (" + held->Reason() + ")");
+        }
     }
 }
 

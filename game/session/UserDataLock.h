@@ -4,14 +4,30 @@
 // around a read-modify-write of them. Taking it again on the same thread while
 // it is held only counts up, so a save inside a locked update does not wait on
 // itself.
+//
+// The wait is bounded: a holder that keeps the lock for longer than any save
+// takes (a program of the user's that hangs), or the program's request to
+// end, lets the change go on without the lock, said in the log. A save is
+// never half written either way; without the lock it may only miss what the
+// other program changed at the same moment, where refusing it would lose the
+// player's own change for certain.
+#include <chrono>
 #include <string>
+
+namespace VantorEngine {
+class Log;
+}
 
 namespace Corvalid {
 
 class UserDataLock {
 public:
-    // Creates the folder when it is missing, then waits for the lock.
-    explicit UserDataLock(const std::string& userDataFolder);
+    // The longest wait for the lock.
+    static constexpr std::chrono::milliseconds LongestWait{10000};
+
+    // Creates the folder when it is missing (for the user alone), then waits
+    // for the lock. The log, when given, hears of a change made without it.
+    UserDataLock(VantorEngine::Log* log, const std::string& userDataFolder);
     ~UserDataLock();
     UserDataLock(const UserDataLock&) = delete;
     UserDataLock& operator=(const UserDataLock&) = delete;

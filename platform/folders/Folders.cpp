@@ -125,6 +125,32 @@ bool CreateFolder(const std::string& hostPath, std::string& reason)
     return false;
 }
 
+bool CreatePrivateFolder(const std::string& hostPath, std::string* reason)
+{
+    if (hostPath.empty()) {
+        if (reason)
+            *reason = "no folder";
+        return false;
+    }
+    // Folder by folder from the top: only those missing are made, each for
+    // the user alone, as the user's data folders are meant to be.
+    int code = 0;
+    for (size_t at = hostPath.find('/', 1);; at = hostPath.find('/', at + 1)) {
+        const std::string folder = hostPath.substr(0, at);
+        if (mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+            code = errno;
+        if (at == std::string::npos)
+            break;
+    }
+    struct stat status;
+    const bool there = stat(hostPath.c_str(), &status) == 0;
+    if (there && S_ISDIR(status.st_mode))
+        return true;
+    if (reason)
+        *reason = there ? std::string("it is not a folder") : std::strerror(code != 0 ? code : errno);
+    return false;
+}
+
 bool DeleteFolder(const std::string& hostPath)
 {
     if (hostPath.empty())

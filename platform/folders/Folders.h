@@ -20,6 +20,10 @@ std::string UserConfigFolder();
 bool CreateFolder(const std::string& hostPath);
 // The same, with the system's reason ("Permission denied") when it fails.
 bool CreateFolder(const std::string& hostPath, std::string& reason);
+// The same for the user's own data: each folder it makes may be entered by
+// the user alone (mode 700), while folders that exist keep their mode. False,
+// with the system's reason when reason is given, when it is not there after.
+bool CreatePrivateFolder(const std::string& hostPath, std::string* reason = nullptr);
 // Deletes a folder with everything in it; true when it is gone afterwards.
 bool DeleteFolder(const std::string& hostPath);
 

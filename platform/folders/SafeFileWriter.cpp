@@ -3,6 +3,7 @@
 #include "platform/folders/ForeignLink.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +34,16 @@ std::string FolderOf(const std::string& path)
 {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
+}
+
+// Whether the last name of the path is longer than its folder's file system
+// takes (the file beside a target whose own name is near that length).
+bool NameTooLong(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const long longest = pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
+    return static_cast<long>(name.size()) > (longest > 0 ? longest : NAME_MAX);
 }
 
 // As many links in a row as the system itself follows.
@@ -152,7 +163,6 @@ bool SafeFileWriter::Begin()
         return false;
     }
     const std::string folder = FolderOf(destination);
-    std::error_code code;
     // A link that leads nowhere is written where it points only when that
     // folder is there: the link may be meant for a disk not mounted now.
     if (dangling && !std::filesystem::is_directory(folder)) {
@@ -160,17 +170,19 @@ bool SafeFileWriter::Begin()
             "\"" + target + "\" is a link to \"" + destination + "\", whose folder \"" + folder + "\" does not exist";
         return false;
     }
-    std::filesystem::create_directories(folder, code);
-    if (!std::filesystem::is_directory(folder)) {
-        error = "cannot create the folder \"" + folder + "\"";
-        if (code)
-            error += ": " + code.message();
+    std::string reason;
+    if (!CreatePrivateFolder(folder, &reason)) {
+        error = "cannot create the folder \"" + folder + "\": " + reason;
+        return false;
+    }
+    if (NameTooLong(temporary)) {
+        error = "the name of \"" + destination + "\" is too long for the file beside it, \"" + temporary +
+                "\", where the new file is made";
         return false;
     }
     // Whatever stands beside goes first: a link would lead the bytes
     // elsewhere, another's file would be read by its owner, a pipe would
     // block the writer. A folder may hold someone's files and is left.
-    std::string reason;
     switch (RemoveNonFolder(temporary, reason)) {
     case Removal::Folder:
         error = "a folder stands at \"" + temporary + "\", where the new file is made: it is left as it is";
@@ -299,30 +311,26 @@ Removal SafeFileWriter::RemoveLeftover(const std::string& targetHostPath, std::s
     if (!FollowLinks(targetHostPath, end, dangling, code))
         end = targetHostPath;
     leftoverPath = end + ".new";
+    reason.clear();
+    // No file can stand at a name the file system does not take.
+    if (NameTooLong(leftoverPath))
+        return Removal::Nothing;
     return RemoveNonFolder(leftoverPath, reason);
 }
 
 bool SafeFileWriter::PrepareFolder(const std::string& folderHostPath, std::string* reason)
 {
     std::string why;
-    std::error_code code;
-    if (folderHostPath.empty()) {
-        why = "no folder";
-    } else {
-        std::filesystem::create_directories(folderHostPath, code);
-        if (!std::filesystem::is_directory(folderHostPath)) {
-            why = code ? code.message() : std::string("it cannot be created");
+    if (CreatePrivateFolder(folderHostPath, &why)) {
+        // The one sure test of the permissions, the file system and the
+        // disk: make a file there and remove it again.
+        std::string probe = folderHostPath + "/.write-check-XXXXXX";
+        const int descriptor = mkstemp(probe.data());
+        if (descriptor < 0) {
+            why = std::strerror(errno);
         } else {
-            // The one sure test of the permissions, the file system and the
-            // disk: make a file there and remove it again.
-            std::string probe = folderHostPath + "/.write-check-XXXXXX";
-            const int descriptor = mkstemp(probe.data());
-            if (descriptor < 0) {
-                why = std::strerror(errno);
-            } else {
-                close(descriptor);
-                unlink(probe.c_str());
-            }
+            close(descriptor);
+            unlink(probe.c_str());
         }
     }
     if (reason)

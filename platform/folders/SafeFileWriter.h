@@ -21,9 +21,12 @@
 // The file beside is made afresh by Begin: whatever stands at its name (a
 // file of any owner, a link, a pipe) is removed first, never written through,
 // and a folder there makes Begin fail and is left. The file is then written,
-// synced, given its mode and renamed through the one descriptor Begin
-// created, never opened again by name. Writers hand their bytes to Write or
-// to Stream(), never to a stream of their own. Paths are host paths.
+// synced and given its mode through the one descriptor Begin created; it is
+// renamed by its name once a look at that name shows it still is the file
+// Begin created. A target whose name leaves no room for the ".new" within
+// the file system's longest name cannot be saved, and Begin says so.
+// Writers hand their bytes to Write or to Stream(), never to a stream of
+// their own. Paths are host paths.
 #include "platform/folders/Folders.h"
 
 #include <cstddef>
@@ -43,7 +46,8 @@ public:
     // Checks that the target may be replaced, creates its folder and makes
     // the file beside it afresh. False, with the reason in Error(), when the
     // target may not be written, the folder cannot be made, or what stands
-    // beside cannot be removed (a folder, or no permission).
+    // beside cannot be removed (a folder, or no permission), or the name is
+    // too long for the file beside.
     bool Begin();
     // Appends bytes to the file beside the target (Begin runs first when it
     // has not).
@@ -79,8 +83,9 @@ public:
     static bool IsWriteProtected(const std::string& hostPath);
     // Removes what a save cut short (a crash, a kill) left beside the target,
     // where Begin would make the file: Removed, Nothing, Folder (left as it
-    // is) or Failed with the system's reason. leftoverPath gets the name.
-    // Through a link another user owns nothing is looked at: Nothing.
+    // is) or Failed with the system's reason; Nothing where the name is too
+    // long for any file to stand there, and through a link another user owns,
+    // where nothing is looked at. leftoverPath gets the name.
     static Removal RemoveLeftover(const std::string& targetHostPath, std::string& leftoverPath, std::string& reason);
 
 private:

@@ -148,6 +148,33 @@ TEST_F(LogTest, ALinkWhereTheNewLogIsMadeIsNeverWrittenThrough)
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.File("game.html.new"))));
 }
 
+// A folder where the new log is begun leaves this run without a log: that is
+// said once on standard error, naming what stands there and why, and that
+// the file at the log's name is an older run's. Both are left as they are.
+TEST_F(LogTest, AFolderWhereTheNewLogIsBegunIsSaidOnStandardError)
+{
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "with an older log" : "without one");
+        TestSupport::TempFolder folder;
+        if (older)
+            folder.Write("game.html", "the last run's log");
+        folder.Write("game.html.new/inside", "kept");
+        ::testing::internal::CaptureStderr();
+        {
+            Log log(folder.Path(), "game", "Saltmere", true, false);
+            log.Message("this run");
+            EXPECT_EQ(log.file, nullptr);
+            EXPECT_EQ(log.FrameMessagesCopy().size(), 1u);
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string why = "Saltmere: No log is kept in this run: \"" + folder.File("game.html.new") +
+                                "\", where the new log is begun, cannot be made (a folder stands in its place)";
+        EXPECT_EQ(said, why + (older ? "; \"" + folder.File("game.html") + "\" is an older run's log" : "") + "\n");
+        EXPECT_EQ(folder.Read("game.html"), older ? "the last run's log" : "");
+        EXPECT_EQ(folder.Read("game.html.new/inside"), "kept");
+    }
+}
+
 TEST_F(LogTest, TheFileLiesInTheProgramFolderOrBelowIt)
 {
     temp.Write("Logs/keep", "");
@@ -165,10 +192,12 @@ TEST_F(LogTest, TheFileLiesInTheProgramFolderOrBelowIt)
 
 TEST_F(LogTest, AMissingFolderIsNoErrorAndMessagesAreStillRecorded)
 {
+    ::testing::internal::CaptureStderr();
     Log log(temp.File("missing"), "game", "Saltmere", true, false);
     log.Message("kept in memory");
     EXPECT_EQ(log.file, nullptr);
     EXPECT_EQ(log.FrameMessagesCopy().size(), 1u);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(LogTest, ClosingAfterEachWriteKeepsTheFileCompleteOnDisk)

@@ -1,7 +1,10 @@
 #include "game/session/UnfinishedSaves.h"
 
+#include "game/session/Profile.h"
+
 #include "tests/game/session/AppFixture.h"
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,6 +80,46 @@ TEST_F(UnfinishedSavesTest, WhatSavesCutShortLeftBesideEveryUserFileIsRemovedAtS
     fs::remove_all(UsersDataHost("highscores.hsf.new"));
     UnfinishedSaves::Remove(&log, files, UserData(), {settings, registry});
     EXPECT_TRUE(log.FrameMessagesCopy().empty());
+}
+
+// A profile file whose name is close to the longest the file system takes:
+// where its name and ".new" (the file a save writes first) pass that length,
+// nothing at the start claims that something there cannot be removed, and
+// the save (a rename of the player) says that the name is too long for the
+// file beside and leaves the file as it was. A name with room to spare saves.
+TEST_F(UnfinishedSavesTest, AProfileNameTooLongForTheFileBesideIsSaidAsSuch)
+{
+    for (size_t length = 251; length <= 255; ++length) {
+        SCOPED_TRACE(length);
+        const std::string fileName = std::string(length - 4, 'p') + ".prf";
+        const std::string file = ProfileHost(fileName);
+        {
+            Corvalid::Profile made(&log, &files, u"Ann", UserData());
+            fs::rename(ProfileHost(made.fileName), file);
+        }
+        const std::string bytes = ReadBytes(file);
+        log.ClearFrameMessages();
+        UnfinishedSaves::Remove(&log, files, UserData(), {});
+        EXPECT_TRUE(log.FrameMessagesCopy().empty()) << log.FrameMessagesCopy()[0].text;
+
+        Corvalid::Profile profile(&log, &files, fileName, UserData());
+        ::testing::internal::CaptureStderr();
+        const bool saved = profile.Rename(u"Renamed");
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (length + 4 <= static_cast<size_t>(NAME_MAX)) {
+            EXPECT_TRUE(saved) << profile.saveError;
+            EXPECT_EQ(Corvalid::Profile(&log, &files, fileName, UserData()).name, u"Renamed");
+        } else {
+            EXPECT_FALSE(saved);
+            const std::string reason = "the name of \"" + file + "\" is too long for the file beside it, \"" + file +
+                                       ".new\", where the new file is made";
+            EXPECT_TRUE(Logged(LogMessageType::Error, reason));
+            EXPECT_NE(said.find(reason), std::string::npos) << said;
+            EXPECT_EQ(said.find("stands where"), std::string::npos) << said;
+            EXPECT_EQ(ReadBytes(file), bytes);
+        }
+        fs::remove(file);
+    }
 }
 
 } // namespace

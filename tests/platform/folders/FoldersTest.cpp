@@ -94,6 +94,38 @@ TEST(Folders, CreateFolderFailsWhereAFileStands)
     EXPECT_FALSE(platform::CreateFolder(temp.File("file/below")));
 }
 
+// The user's data folders: those made are the user's alone, whatever the
+// umask lets through; a folder that is there keeps its mode.
+TEST(Folders, CreatePrivateFolderMakesFoldersForTheUserAloneAndLeavesTheModeOfThoseThere)
+{
+    TestSupport::TempFolder temp;
+    const mode_t umaskBefore = umask(022);
+    fs::create_directories(temp.File("there"));
+    fs::permissions(temp.File("there"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+    const auto modeThere = fs::status(temp.File("there")).permissions();
+    std::string reason = "stale";
+    EXPECT_TRUE(platform::CreatePrivateFolder(temp.File("there/a/b/c"), &reason));
+    EXPECT_TRUE(platform::CreatePrivateFolder(temp.File("there/a/b/c"))); // already there
+    umask(umaskBefore);
+    EXPECT_EQ(fs::status(temp.File("there")).permissions(), modeThere);
+    for (const char* made : {"there/a", "there/a/b", "there/a/b/c"})
+        EXPECT_EQ(fs::status(temp.File(made)).permissions(), fs::perms::owner_all) << made;
+}
+
+TEST(Folders, CreatePrivateFolderFailsWhereAFileStandsAndSaysWhy)
+{
+    TestSupport::TempFolder temp;
+    temp.Write("file", "x");
+    std::string reason;
+    EXPECT_FALSE(platform::CreatePrivateFolder(temp.File("file"), &reason));
+    EXPECT_EQ(reason, "it is not a folder");
+    EXPECT_FALSE(platform::CreatePrivateFolder(temp.File("file/below"), &reason));
+    EXPECT_EQ(reason, "Not a directory");
+    EXPECT_FALSE(platform::CreatePrivateFolder("", &reason));
+    EXPECT_EQ(reason, "no folder");
+}
+
 // The reason the check gives, asked by an unprivileged process ("nobody")
 // when this one may read anything: root opens a file of mode 000 all the same.
 std::string UnreadableReasonAsNobody(const std::string& path)
