@@ -765,7 +765,7 @@ TEST(GameProgram, ADamagedInstallationIsSaidInTheLogWithTheFileAndWhatIsUsed)
          "\"@/data/levels/stages.ini\", line 1: the stage count is 99, but \"@/data/levels/stage9/levels.ini\" is "
          "missing: stages 10 to 99 are left out"},
         {"a NUL byte in a setting", nullptr, "", std::string("c_bat_speed 5\0abc\r\n", 19),
-         "Console variable \"c_bat_speed\" 5\\0abc"},
+         "line 2 holds a control character (c_bat_speed 5\\x00abc): it is not read and is left out of the file"},
     };
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
