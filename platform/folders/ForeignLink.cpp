@@ -1,5 +1,7 @@
 #include "platform/folders/ForeignLink.h"
 
+#include "platform/folders/HostPath.h"
+
 #include <deque>
 
 #include <pwd.h>
@@ -13,20 +15,11 @@ namespace {
 // As many links in a row as the system itself follows.
 constexpr int MostLinks = 40;
 
-// The names of a path between its slashes, in order.
+// The names of a path between its slashes, in order, to be taken from the front.
 std::deque<std::string> Components(const std::string& path)
 {
-    std::deque<std::string> names;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start)
-            names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
+    const std::vector<std::string> names = PathNames(path);
+    return std::deque<std::string>(names.begin(), names.end());
 }
 
 bool ReadLinkText(const std::string& link, const struct stat& status, std::string& text)

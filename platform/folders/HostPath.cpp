@@ -59,6 +59,21 @@ bool IsAbsolutePath(const std::string& enginePath)
     return enginePath.size() >= 2 && enginePath[1] == ':';
 }
 
+std::vector<std::string> PathNames(const std::string& hostPath)
+{
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= hostPath.size()) {
+        size_t end = hostPath.find('/', start);
+        if (end == std::string::npos)
+            end = hostPath.size();
+        if (end > start)
+            names.push_back(hostPath.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
 std::string ToHostPath(const std::string& enginePath)
 {
     std::string path = enginePath;
@@ -66,16 +81,7 @@ std::string ToHostPath(const std::string& enginePath)
         if (c == '\\')
             c = '/';
 
-    std::vector<std::string> components;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start)
-            components.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> components = PathNames(path);
 
     std::string result = (!path.empty() && path[0] == '/') ? "/" : "";
     bool lookingUp = true;

@@ -2,8 +2,13 @@
 // Engine paths are narrow strings with backslashes, written for a file system
 // that ignores case. These functions turn them into paths the host can open.
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// The names of a host path between its slashes, in order; empty names (from
+// doubled or trailing slashes) are left out.
+std::vector<std::string> PathNames(const std::string& hostPath);
 
 // True when the path starts with a slash or a backslash, or has a drive
 // letter's ':' as its second character.
