@@ -62,25 +62,25 @@ const char* NameOf(Screen screen)
     }
 }
 
-// A part of the interface (units from its bottom-left corner, y up) and how
-// bright its brightest colour channel must be for the part to count as lit.
-struct Part {
+// An area of the interface (units from its bottom-left corner, y up) and how
+// bright its brightest colour channel must be for the area to count as lit.
+struct ScreenArea {
     int left, bottom, right, top;
     int lit;
 };
 // The loading screen's title, high above anything of the logos.
-const Part LoadingTitle{100, 470, 700, 510, 20};
+const ScreenArea LoadingTitle{100, 470, 700, 510, 20};
 // How bright the title is once the loading screen has faded in (about 250).
 constexpr int LoadingTitleFull = 200;
 // The top of the studio's ring, above the middle of the first logo.
-const Part StudioRing{360, 445, 440, 470, 60};
+const ScreenArea StudioRing{360, 445, 440, 470, 60};
 // The game's name begins at the left edge of the second logo.
-const Part GameName{0, 330, 100, 410, 60};
+const ScreenArea GameName{0, 330, 100, 410, 60};
 // The white "Loading..." in the middle of the loading screen's dark box.
-const Part LoadingWord{350, 292, 450, 308, 200};
+const ScreenArea LoadingWord{350, 292, 450, 308, 200};
 // The graphics check's lowest line of white text, below where the loading
 // text stands.
-const Part CheckLine{250, 249, 550, 260, 200};
+const ScreenArea CheckLine{250, 249, 550, 260, 200};
 
 struct Moment {
     const char* name;
@@ -153,10 +153,10 @@ protected:
         if (desktop.FindWindow(GameTools::ProductName) != window ||
             !desktop.ScreenOrigin(window, leftAfter, topAfter) || leftAfter != left || topAfter != top)
             return Screen::None;
-        const auto brightness = [&](const Part& part) {
+        const auto brightness = [&](const ScreenArea& area) {
             int brightest = 0;
-            for (int y = top + WindowHeight - part.top; y < top + WindowHeight - part.bottom; ++y)
-                for (int x = left + part.left; x < left + part.right; ++x) {
+            for (int y = top + WindowHeight - area.top; y < top + WindowHeight - area.bottom; ++y)
+                for (int x = left + area.left; x < left + area.right; ++x) {
                     if (x < 0 || y < 0 || x >= width || y >= height)
                         continue;
                     for (int c = 0; c < 3; ++c)
@@ -165,7 +165,7 @@ protected:
                 }
             return brightest;
         };
-        const auto lit = [&](const Part& part) { return brightness(part) > part.lit; };
+        const auto lit = [&](const ScreenArea& area) { return brightness(area) > area.lit; };
         titleBrightness = brightness(LoadingTitle);
         if (picture)
             *picture = rgb;
