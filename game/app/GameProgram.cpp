@@ -28,9 +28,10 @@ int GameProgram::Run()
 bool GameProgram::Start()
 {
     // The request to end (SIGTERM) is recorded here from the start and read
-    // by the logos' and the loading screen's own frames, then between frames. The window system's library then leaves the signal
-    // alone (it takes it only where nothing else has), so that no request is
-    // turned into a window message that nobody reads once the game has failed.
+    // by the logos' and the loading screen's own frames, then between
+    // frames. The window system's library then leaves the signal alone (it
+    // takes it only where nothing else has), so that no request is turned
+    // into a window message that nobody reads once the game has failed.
     // Installing also sets descriptors aside: a game that fails for lack of
     // them still ends its box's helper when it is asked to end.
     platform::TerminationSignal::Install();

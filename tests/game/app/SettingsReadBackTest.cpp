@@ -42,13 +42,16 @@ TEST(GameProgram, ItsSettingsFileReadsBackAsTheRunUsedItAndTheSecondStartSaysNot
     // The home, the program and the runner are $1 to $3. The game is asked
     // to close once its log shows the level lists read, which follows the
     // reading of its settings.
-    home.Write("run.sh", "H=$1\n"
-                         "L=\"$H/" + log + "\"\n"
-                         "rm -f \"$L\"\n"
-                         "\"$3\" \"$H\" \"$2\" >\"$H/output.txt\" 2>&1 & p=$!\n"
-                         "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 1200 ]; do sleep 0.05; "
-                         "i=$((i+1)); done\n"
-                         "kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
+    home.Write("run.sh",
+               "H=$1\n"
+               "L=\"$H/" +
+                   log +
+                   "\"\n"
+                   "rm -f \"$L\"\n"
+                   "\"$3\" \"$H\" \"$2\" >\"$H/output.txt\" 2>&1 & p=$!\n"
+                   "i=0; while ! grep -q 'Level Manager' \"$L\" 2>/dev/null && [ $i -lt 1200 ]; do sleep 0.05; "
+                   "i=$((i+1)); done\n"
+                   "kill -TERM $p; wait $p; echo $? > \"$H/rc.txt\"\n");
     const std::string run = "sh '" + home.File("run.sh") + "' '" + home.Path() + "' '" + program +
                             "' '" SALTMERE_TEST_SUPPORT_FOLDER "/run-unprivileged'";
     const auto explain = [&] {
@@ -59,22 +62,22 @@ TEST(GameProgram, ItsSettingsFileReadsBackAsTheRunUsedItAndTheSecondStartSaysNot
     EXPECT_EQ(home.Read("rc.txt"), "0\n") << explain();
     const std::string firstLog = home.Read(log);
     ASSERT_NE(firstLog.find("Level Manager: Found"), std::string::npos) << explain();
-    for (const char* said : {"line 5 holds a control character (c_bat_speed\\x00 0.1)",
-                             "line 6 holds a control character (\\x00\\x00\\x00\\x00)",
-                             "line 7 holds a control character (r_fish 0\\x1B)",
-                             "Console variable \"r_texture_anisotropy\" 99 is out of range, 16 is used",
-                             "Console variable \"sc_take_screenshot_format\" 7 is out of range, 0 is used",
-                             "Console variable \"r_environment_detail\" -7 is out of range, 0 is used",
-                             "Console variable \"r_geometry_detail\" 5 is out of range, 1 is used",
-                             "Console variable \"i_aquarium_index\" -3 is out of range, 0 is used"})
+    for (const char* said :
+         {"line 5 holds a control character (c_bat_speed\\x00 0.1)",
+          "line 6 holds a control character (\\x00\\x00\\x00\\x00)", "line 7 holds a control character (r_fish 0\\x1B)",
+          "Console variable \"r_texture_anisotropy\" 99 is out of range, 16 is used",
+          "Console variable \"sc_take_screenshot_format\" 7 is out of range, 0 is used",
+          "Console variable \"r_environment_detail\" -7 is out of range, 0 is used",
+          "Console variable \"r_geometry_detail\" 5 is out of range, 1 is used",
+          "Console variable \"i_aquarium_index\" -3 is out of range, 0 is used"})
         EXPECT_EQ(Count(firstLog, said), 1u) << said;
     EXPECT_EQ(Count(firstLog, "holds a control character"), 3u);
     EXPECT_EQ(Count(firstLog, "Console variable"), 5u);
     const std::string saved = home.Read(settings);
-    for (const std::string& line : {"c_bat_speed 0.75\r\n"s, "r_fish 1\r\n"s, "zz_other \xff\xfe 1\r\n"s,
-                                   "r_texture_anisotropy 16\r\n"s, "sc_take_screenshot_format 0\r\n"s,
-                                   "r_environment_detail 0\r\n"s, "r_geometry_detail 1\r\n"s,
-                                   "i_aquarium_index 0\r\n"s})
+    for (const std::string& line :
+         {"c_bat_speed 0.75\r\n"s, "r_fish 1\r\n"s, "zz_other \xff\xfe 1\r\n"s, "r_texture_anisotropy 16\r\n"s,
+          "sc_take_screenshot_format 0\r\n"s, "r_environment_detail 0\r\n"s, "r_geometry_detail 1\r\n"s,
+          "i_aquarium_index 0\r\n"s})
         EXPECT_EQ(Count(saved, line), 1u) << ::testing::PrintToString(line) << " in\n" << saved;
     EXPECT_EQ(saved.find_first_of("\0\x1b"s), std::string::npos) << ::testing::PrintToString(saved);
     EXPECT_EQ(("\n" + saved).find("\n\r\n"), std::string::npos) << ::testing::PrintToString(saved);

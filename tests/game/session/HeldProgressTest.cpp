@@ -40,7 +40,8 @@ protected:
         WriteInstalled("data/levels/stages.ini", ContentKit::WriteStageCount(9));
         for (int32_t i = 0; i < 9; ++i) {
             const std::string list = "data/levels/stage" + std::to_string(i) + "/levels.ini";
-            stage.levels.assign(i == 1 ? stageOneLevels : 3, ContentKit::LevelListLevel{"", "p.ptf", "l.lgt", 0, 0, 60.0f});
+            stage.levels.assign(i == 1 ? stageOneLevels : 3,
+                                ContentKit::LevelListLevel{"", "p.ptf", "l.lgt", 0, 0, 60.0f});
             if (i == missingStage)
                 fs::remove(install.File(list));
             else
@@ -242,8 +243,12 @@ TEST_F(HeldProgressTest, PositionsNoInstallationCanHaveArePutRightForGood)
     };
     const Case cases[] = {
         {"negative", {-1, 2}, {0, -4}, {-2, 0}, {0, 2}, {0, 0}},
-        {"beyond the largest lists", {LevelManager::MostCount + 1, 0}, {0, LevelManager::MostCount}, {0, 5000},
-         {2, 0}, {0, 2}},
+        {"beyond the largest lists",
+         {LevelManager::MostCount + 1, 0},
+         {0, LevelManager::MostCount},
+         {0, 5000},
+         {2, 0},
+         {0, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
