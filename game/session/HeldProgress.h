@@ -43,11 +43,11 @@ public:
         SavedGame savedGame;
     };
 
-    // Fits the fields' positions into the installed lists, each one moved said
-    // in the log; the finish of a completed game, one
-    // stage past the last at level 0, stays. What the fields held is kept for
-    // each position the installation lacks, replacing what an earlier fitting
-    // kept. True when anything changed.
+    // Fits the fields' positions into the installed lists, each one moved
+    // said in the log; the finish of a completed game, one stage past the
+    // last at level 0, stays. What the fields held is kept for each position
+    // the installation lacks, replacing what an earlier fitting kept. True
+    // when anything changed.
     bool Fit(ProfileFields& fields, const LevelManager& levels, VantorEngine::Log* log, const std::string& fileName);
 
     // Puts what a save writes into the fields and returns what the run played.
