@@ -121,22 +121,32 @@ bool ServerDesktop::ScreenOrigin(NativeWindowId id, int& x, int& y) const
     });
 }
 
+namespace {
+
+// A window-manager message about the window: the protocol's type, its first
+// value and the time, sent to where the listener waits for it.
+void SendClientMessage(Display* connection, Window window, const char* type, long first, Window to, long mask)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(connection, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = CurrentTime;
+    Succeeds(connection, [&] { return XSendEvent(connection, to, False, mask, &event) != 0; });
+}
+
+} // namespace
+
 void ServerDesktop::Activate(NativeWindowId id)
 {
     Display* connection = static_cast<Display*>(display);
     if (!connection || id == 0)
         return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = id;
-    event.xclient.message_type = XInternAtom(connection, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2; // on the user's behalf, from a task bar
-    event.xclient.data.l[1] = CurrentTime;
-    Succeeds(connection, [&] {
-        return XSendEvent(connection, DefaultRootWindow(connection), False,
-                          SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
-    });
+    // 2: on the user's behalf, from a task bar.
+    SendClientMessage(connection, id, "_NET_ACTIVE_WINDOW", 2, DefaultRootWindow(connection),
+                      SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
 void ServerDesktop::Close(NativeWindowId id)
@@ -144,14 +154,8 @@ void ServerDesktop::Close(NativeWindowId id)
     Display* connection = static_cast<Display*>(display);
     if (!connection || id == 0)
         return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = id;
-    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    Succeeds(connection, [&] { return XSendEvent(connection, id, False, NoEventMask, &event) != 0; });
+    SendClientMessage(connection, id, "WM_PROTOCOLS",
+                      static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False)), id, NoEventMask);
 }
 
 void ServerDesktop::Focus(NativeWindowId id)
