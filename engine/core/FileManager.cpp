@@ -89,6 +89,11 @@ FileManager::FileManager(Log* log, MemoryManager* memoryManager, const std::stri
     log->Message("Initialization of File Manager...");
     if (this->baseFolder.empty())
         this->baseFolder = GetExecutableDirectory();
+    // The installation's data may be linked in from elsewhere by whoever
+    // installed it: those links are followed for anyone who runs the
+    // program, while the user's own files are read through no link of
+    // another user.
+    platform::FollowLinksBelow(platform::ToHostPath(MakeAbsolutePath(this->baseFolder)));
     const std::string folder = packFolder.empty() ? this->baseFolder : this->baseFolder + "\\" + packFolder;
 
     // Mounted in sorted name order, so which pack wins a name held twice does

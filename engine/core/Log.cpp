@@ -3,6 +3,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/StringUtils.h"
 #include "platform/folders/Folders.h"
+#include "platform/folders/ForeignLink.h"
 #include "platform/folders/HostPath.h"
 
 #include <cerrno>
@@ -129,6 +130,20 @@ void Log::Create()
     // Made afresh: whatever stands at the name (a link, a pipe, another's
     // file) is removed, never written through.
     const std::string fresh = host + ".new";
+    // Where another user's link leads (in place of the log's folder, say)
+    // nothing is removed, made or appended to: the run keeps no log at all.
+    const std::string foreign = platform::ForeignLinkReason(fresh);
+    if (!foreign.empty()) {
+        enabled = false;
+        const std::string line =
+            name + ": No log is kept in this run: \"" + fresh + "\", where the new log is begun, is not made (" +
+            foreign + ")";
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        return;
+    }
+    // Made in another user's folder (a run as root over the user's), the
+    // log is that user's, as the platform gives it.
     std::string reason;
     file = platform::CreateFreshStream(fresh, reason);
     if (!file) {

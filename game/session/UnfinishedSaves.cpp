@@ -5,6 +5,7 @@
 #include "engine/core/StringUtils.h"
 #include "game/session/SharedUserFile.h"
 #include "game/session/UserDataLock.h"
+#include "platform/folders/Folders.h"
 #include "platform/folders/SafeFileWriter.h"
 
 #include <algorithm>
@@ -59,9 +60,19 @@ void UnfinishedSaves::RemoveBeside(VantorEngine::Log* log, const std::string& ta
     case platform::Removal::Removed:
         log->Message("The unfinished save \"" + leftover + "\" is removed");
         break;
-    case platform::Removal::Failed:
-        log->Warning("The unfinished save \"" + leftover + "\" could not be removed (" + reason + ")");
+    case platform::Removal::Failed: {
+        // A folder only another user may enter (one a run as root made)
+        // cannot even be looked into: whether anything stands there is not
+        // known, and the folder's owner is the cause.
+        const std::string others =
+            platform::AnotherUsersFolderReason(std::filesystem::path(leftover).parent_path().string());
+        if (!others.empty())
+            log->Warning("What a cut-short save may have left beside \"" + targetHostPath +
+                         "\" cannot be looked for: its folder " + others);
+        else
+            log->Warning("The unfinished save \"" + leftover + "\" could not be removed (" + reason + ")");
         break;
+    }
     case platform::Removal::Folder:
         log->Warning("A folder stands at \"" + leftover + "\", where \"" + targetHostPath +
                      "\" is saved before it takes its place: it is left as it is, and that file is not saved "

@@ -22,6 +22,9 @@ std::recursive_mutex& HolderMutex()
 }
 int depth = 0;
 std::unique_ptr<platform::FolderLock> held;
+// Set once a wait has run out: the holder keeps the lock for longer than any
+// save takes, and the rest of the run does not wait for it again.
+bool waitRanOut = false;
 
 } // namespace
 
@@ -39,11 +42,27 @@ UserDataLock::UserDataLock(VantorEngine::Log* log, const std::string& userDataFo
         if (platform::CreatePrivateFolder(host)) {
             // The request to end (SIGTERM) ends the wait: the program then
             // saves what it saves at its end and ends.
-            held = std::make_unique<platform::FolderLock>(host, LongestWait, platform::TerminationSignal::Received);
-            if (!held->Held() && log)
+            const bool waited = !waitRanOut;
+            held = std::make_unique<platform::FolderLock>(host, waited ? LongestWait : std::chrono::milliseconds(0),
+                                                          platform::TerminationSignal::Received);
+            if (log && !held->Replaced().empty())
+                log->Warning(held->Replaced());
+            if (held->WaitRanOut() && waited) {
+                waitRanOut = true;
+                if (log)
+                    log->Warning("The user data in \"" + host + "\" is changed without its lock (" + held->Reason() +
+                                 "); the rest of this run does not wait for it");
+            } else if (!held->Held() && !held->WaitRanOut() && log) {
                 log->Warning("The user data in \"" + host + "\" is changed without its lock (" + held->Reason() + ")");
+            }
         }
     }
+}
+
+void UserDataLock::WaitAgain()
+{
+    std::lock_guard<std::recursive_mutex> lock(HolderMutex());
+    waitRanOut = false;
 }
 
 UserDataLock::~UserDataLock()

@@ -10,7 +10,10 @@
 // end, lets the change go on without the lock, said in the log. A save is
 // never half written either way; without the lock it may only miss what the
 // other program changed at the same moment, where refusing it would lose the
-// player's own change for certain.
+// player's own change for certain. Once a wait has run out, the rest of the
+// run takes the lock only where it is free at once, and says nothing more of
+// it: a holder that kept it that long keeps it, and every change would wait
+// in vain.
 #include <chrono>
 #include <string>
 
@@ -31,6 +34,10 @@ public:
     ~UserDataLock();
     UserDataLock(const UserDataLock&) = delete;
     UserDataLock& operator=(const UserDataLock&) = delete;
+
+    // The next take waits in full again, as at the start of a run (for tests
+    // that play several runs in one process).
+    static void WaitAgain();
 
     // "usersdata" below the user-data folder, as the engine writes paths.
     static std::string UsersDataFolder(const std::string& userDataFolder);

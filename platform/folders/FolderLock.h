@@ -8,7 +8,14 @@
 // the user's alone: it is made with mode 600, never opened through a link,
 // and refused when it is not a regular file of the running user. No other
 // user can open it, so no other user can hold the lock and keep the user's
-// programs waiting.
+// programs waiting. In the user's own folder, another user's lock file (one
+// a run as root left) is removed and made anew. Run by root in another
+// user's folder, the lock file is that user's, so that root's run and the
+// user's programs share it; nothing is made or locked through a link
+// another user owns.
+//
+// The wait runs on the platform's clock (platform/time), which a test may
+// move itself.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -33,6 +40,11 @@ public:
     bool Held() const { return descriptor >= 0; }
     // Why the lock is not held; empty while it is.
     const std::string& Reason() const { return reason; }
+    // True when the lock was not held because the wait reached its bound.
+    bool WaitRanOut() const { return waitRanOut; }
+    // What was done to another user's lock file on the way, for the log;
+    // empty when nothing was.
+    const std::string& Replaced() const { return replaced; }
 
     // Takes the lock only when no other holder has it; Held() tells.
     static FolderLock TryLock(const std::string& folderHostPath);
@@ -40,6 +52,8 @@ public:
 private:
     int descriptor = -1;
     std::string reason;
+    std::string replaced;
+    bool waitRanOut = false;
 };
 
 } // namespace platform

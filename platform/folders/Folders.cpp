@@ -1,12 +1,15 @@
 #include "platform/folders/Folders.h"
 
 #include "platform/folders/ForeignLink.h"
+#include "platform/folders/HostPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -24,6 +27,8 @@ std::mutex overrideMutex;
 std::string programFolderOverride;
 std::string commonAppDataOverride;
 std::string userConfigOverride;
+// The installation's folders, below which every link is followed.
+std::vector<std::vector<std::string>> installationFolders;
 
 std::string ReadOverride(const std::string& value)
 {
@@ -58,6 +63,51 @@ std::string XdgFolder(const char* variable, const char* fallbackBelowHome)
     if (value && value[0] == '/')
         return value;
     return HomeFolder() + "/" + fallbackBelowHome;
+}
+
+// The owner and group of a folder of another user's, in which the running
+// program may make files for that user (it is root); false otherwise.
+bool AnotherUsersFolder(const std::string& folderHostPath, uid_t& owner, gid_t& group)
+{
+    if (geteuid() != 0)
+        return false;
+    struct stat status;
+    if (stat(folderHostPath.empty() ? "." : folderHostPath.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid == geteuid())
+        return false;
+    owner = status.st_uid;
+    group = status.st_gid;
+    return true;
+}
+
+std::string FolderOfPath(const std::string& hostPath)
+{
+    const size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+}
+
+bool Below(const std::vector<std::string>& folder, const std::vector<std::string>& names)
+{
+    return !folder.empty() && folder.size() < names.size() && std::equal(folder.begin(), folder.end(), names.begin());
+}
+
+// Whether the path lies below one of the installation's folders, and not
+// below the user's data or configuration folder, which always hold the
+// user's files (whatever folder a registry names as the installation).
+bool BelowInstallation(const std::string& hostPath)
+{
+    const std::vector<std::string> names = PathNames(hostPath);
+    if (hostPath.empty() || hostPath[0] != '/')
+        return false;
+    bool below = false;
+    {
+        std::lock_guard<std::mutex> lock(overrideMutex);
+        for (const std::vector<std::string>& folder : installationFolders)
+            below = below || Below(folder, names);
+    }
+    return below && !Below(PathNames(CommonAppDataFolder()), names) && !Below(PathNames(UserConfigFolder()), names);
 }
 
 std::string WithoutTrailingSeparator(std::string path)
@@ -132,13 +182,28 @@ bool CreatePrivateFolder(const std::string& hostPath, std::string* reason)
             *reason = "no folder";
         return false;
     }
+    // Nothing is made where another user's link leads.
+    const std::string foreign = ForeignLinkReason(hostPath);
+    if (!foreign.empty()) {
+        if (reason)
+            *reason = foreign;
+        return false;
+    }
     // Folder by folder from the top: only those missing are made, each for
-    // the user alone, as the user's data folders are meant to be.
+    // the user alone, as the user's data folders are meant to be, and each
+    // for the owner of the folder it is made in.
     int code = 0;
     for (size_t at = hostPath.find('/', 1);; at = hostPath.find('/', at + 1)) {
         const std::string folder = hostPath.substr(0, at);
-        if (mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+        if (mkdir(folder.c_str(), S_IRWXU) == 0) {
+            const int made = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (made >= 0) {
+                GiveToFolderOwner(made, FolderOfPath(folder));
+                close(made);
+            }
+        } else if (errno != EEXIST) {
             code = errno;
+        }
         if (at == std::string::npos)
             break;
     }
@@ -149,6 +214,42 @@ bool CreatePrivateFolder(const std::string& hostPath, std::string* reason)
     if (reason)
         *reason = there ? std::string("it is not a folder") : std::strerror(code != 0 ? code : errno);
     return false;
+}
+
+bool GiveToFolderOwner(int descriptor, const std::string& folderHostPath)
+{
+    uid_t owner = 0;
+    gid_t group = 0;
+    if (!AnotherUsersFolder(folderHostPath, owner, group))
+        return true;
+    struct stat made;
+    if (fstat(descriptor, &made) != 0)
+        return false;
+    // The owner first: a change of owner clears the set-id bits. Where the
+    // system refuses even root (a share that maps root to nobody), the made
+    // thing stays the program's, and still private.
+    if (fchown(descriptor, owner, group) != 0 && errno != EPERM)
+        return false;
+    return fchmod(descriptor, S_ISDIR(made.st_mode) ? S_IRWXU : S_IRUSR | S_IWUSR) == 0;
+}
+
+std::string AnotherUsersFolderReason(const std::string& folderHostPath)
+{
+    struct stat status;
+    if (stat(folderHostPath.c_str(), &status) != 0 || status.st_uid == geteuid() ||
+        access(folderHostPath.c_str(), W_OK | X_OK) == 0)
+        return std::string();
+    return "\"" + folderHostPath + "\" belongs to another user (" + UserName(status.st_uid) + ")";
+}
+
+void FollowLinksBelow(const std::string& folderHostPath)
+{
+    std::vector<std::string> names = PathNames(folderHostPath);
+    if (folderHostPath.empty() || folderHostPath[0] != '/' || names.empty())
+        return;
+    std::lock_guard<std::mutex> lock(overrideMutex);
+    if (std::find(installationFolders.begin(), installationFolders.end(), names) == installationFolders.end())
+        installationFolders.push_back(std::move(names));
 }
 
 bool DeleteFolder(const std::string& hostPath)
@@ -193,8 +294,9 @@ std::FILE* OpenFileToRead(const std::string& hostPath, std::string& reason)
     const auto missingOr = [](int code) {
         return code == ENOENT || code == ENOTDIR ? std::string() : std::string(std::strerror(code));
     };
-    // A link another user owns is not followed, wherever it stands.
-    reason = ForeignLinkReason(hostPath);
+    // A link another user owns is not followed on the way to the user's
+    // files; the installation's links are its installer's.
+    reason = BelowInstallation(hostPath) ? std::string() : ForeignLinkReason(hostPath);
     if (!reason.empty())
         return nullptr;
     // A look first: what is no file is never opened (opening another's pipe
@@ -268,8 +370,18 @@ int CreateFreshFile(const std::string& hostPath, bool ownerOnly, std::string& re
     // link, another's file) makes the open fail instead of being written.
     const int descriptor = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
                                 ownerOnly ? S_IRUSR | S_IWUSR : 0666);
-    if (descriptor < 0)
+    if (descriptor < 0) {
         reason = std::strerror(errno);
+        return -1;
+    }
+    // Made in another user's folder, it is that user's before anything is
+    // written to it.
+    if (!GiveToFolderOwner(descriptor, FolderOfPath(hostPath))) {
+        reason = "it cannot be given to the owner of its folder: " + std::string(std::strerror(errno));
+        close(descriptor);
+        unlink(hostPath.c_str());
+        return -1;
+    }
     return descriptor;
 }
 

@@ -37,7 +37,9 @@ bool ReadLinkText(const std::string& link, const struct stat& status, std::strin
     }
 }
 
-std::string OwnerName(uid_t owner)
+} // namespace
+
+std::string UserName(unsigned owner)
 {
     struct passwd entry;
     struct passwd* found = nullptr;
@@ -46,6 +48,8 @@ std::string OwnerName(uid_t owner)
         return found->pw_name;
     return "number " + std::to_string(owner);
 }
+
+namespace {
 
 // Walks the path name by name as the system does, following each link met,
 // and stops at the first link whose owner is neither the running user nor
@@ -116,7 +120,7 @@ std::string ForeignLinkReason(const std::string& hostPath)
     uid_t owner = 0;
     if (!FindForeignLink(hostPath, link, owner))
         return std::string();
-    const std::string owned = "a link owned by another user (" + OwnerName(owner) + "), which is not followed";
+    const std::string owned = "a link owned by another user (" + UserName(owner) + "), which is not followed";
     return link == hostPath ? "it is " + owned : "it leads through \"" + link + "\", " + owned;
 }
 

@@ -16,5 +16,8 @@ std::string ForeignLink(const std::string& hostPath);
 // Why the path is not followed, for messages ("it is a link owned by another
 // user (nobody), which is not followed"); empty when ForeignLink is.
 std::string ForeignLinkReason(const std::string& hostPath);
+// The name of the user with that number, for messages ("nobody"), else
+// "number 1234".
+std::string UserName(unsigned userNumber);
 
 } // namespace platform

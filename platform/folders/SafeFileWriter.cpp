@@ -90,7 +90,9 @@ bool FollowLinks(const std::string& path, std::string& end, bool& dangling, int&
 // Gives the new file at descriptor the owner, the group and the mode of the
 // file it replaces. The owner and group are kept only where the process may
 // set them; a mode that cannot be set fails the save, since the file could
-// otherwise be open to more people than before. False with errno set.
+// otherwise be open to more people than before. A file the running program
+// once left in another user's folder (root's, in the user's folder) goes to
+// the user the new file was given to. False with errno set.
 bool TakeOwnerAndMode(int descriptor, const struct stat& replaced)
 {
     struct stat own;
@@ -98,11 +100,12 @@ bool TakeOwnerAndMode(int descriptor, const struct stat& replaced)
         return false;
     if (!S_ISREG(own.st_mode))
         return true;
-    if (own.st_uid != replaced.st_uid && fchown(descriptor, replaced.st_uid, static_cast<gid_t>(-1)) != 0 &&
-        errno != EPERM)
+    const bool given = own.st_uid != geteuid() && replaced.st_uid == geteuid();
+    if (!given && own.st_uid != replaced.st_uid &&
+        fchown(descriptor, replaced.st_uid, static_cast<gid_t>(-1)) != 0 && errno != EPERM)
         return false;
-    if (own.st_gid != replaced.st_gid && fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid) != 0 &&
-        errno != EPERM)
+    if (!given && own.st_gid != replaced.st_gid &&
+        fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid) != 0 && errno != EPERM)
         return false;
     // After the owner: a change of owner clears the set-id bits.
     return fchmod(descriptor, replaced.st_mode & 07777) == 0;
@@ -173,6 +176,13 @@ bool SafeFileWriter::Begin()
     std::string reason;
     if (!CreatePrivateFolder(folder, &reason)) {
         error = "cannot create the folder \"" + folder + "\": " + reason;
+        return false;
+    }
+    // In a folder of another user only that user makes files: said as such,
+    // not as whatever the look at the file beside would meet.
+    const std::string othersFolder = AnotherUsersFolderReason(folder);
+    if (!othersFolder.empty()) {
+        error = "\"" + destination + "\" cannot be saved: its folder " + othersFolder;
         return false;
     }
     if (NameTooLong(temporary)) {

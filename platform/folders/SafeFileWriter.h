@@ -14,7 +14,11 @@
 // link that leads nowhere gets its file where it points when that folder is
 // there; otherwise Begin fails and the link is left as it is. The replaced
 // file's mode is kept, and its owner and group where the process may set
-// them; a new file gets the default mode. A link another user owns (on the
+// them; a new file gets the default mode. Run by root in another user's
+// folder, the new file is that user's from the start, mode 600 unless it
+// replaces a file of theirs (see GiveToFolderOwner), and a file of root's
+// there is replaced by one of that user's. A folder where only another user
+// may make files refuses the save with that said. A link another user owns (on the
 // way to the target or in its chain) is never followed: Begin fails, and
 // the link and what it leads to are left as they are.
 //

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +177,52 @@ TEST_F(LogTest, AFolderWhereTheNewLogIsBegunIsSaidOnStandardError)
         EXPECT_EQ(folder.Read("game.html"), older ? "the last run's log" : "");
         EXPECT_EQ(folder.Read("game.html.new/inside"), "kept");
     }
+}
+
+// Run as root over another user's folder: the log begun there is that
+// user's, mode 600, so that the user's own next run replaces it. Where that
+// user's link stands for the log's folder (into a folder only root may
+// write), nothing is removed, made or written there: the run keeps no log,
+// and standard error says why.
+TEST_F(LogTest, RootsLogInAnotherUsersFolderIsThatUsersAndNoLinkOfTheirsIsFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root works in another user's folder";
+    TestSupport::TempFolder folder;
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    folder.Write("home/game.html", "the user's last log");
+    ASSERT_EQ(std::system(("chown -R 65534:65534 '" + folder.File("home") + "'").c_str()), 0);
+    {
+        Log log(folder.File("home"), "game", "Saltmere", true, true);
+        log.Message("root's run");
+    }
+    struct stat status {};
+    ASSERT_EQ(lstat(folder.File("home/game.html").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_NE(folder.Read("home/game.html").find("root's run"), std::string::npos);
+
+    folder.Write("roots/game.html", "root's own");
+    folder.Write("roots/game.html.new", "root's leftover");
+    std::filesystem::create_symlink(folder.File("roots"), folder.File("home/linked"));
+    ASSERT_EQ(lchown(folder.File("home/linked").c_str(), 65534, 65534), 0);
+    ::testing::internal::CaptureStderr();
+    {
+        Log log(folder.File("home/linked"), "game", "Saltmere", true, true);
+        log.Message("root's run");
+        EXPECT_EQ(log.FrameMessagesCopy().size(), 1u);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Saltmere: No log is kept in this run: \"" + folder.File("home/linked/game.html.new") +
+                        "\", where the new log is begun, is not made (it leads through \"" +
+                        folder.File("home/linked") +
+                        "\", a link owned by another user (nobody), which is not followed)\n");
+    EXPECT_EQ(folder.Read("roots/game.html"), "root's own");
+    EXPECT_EQ(folder.Read("roots/game.html.new"), "root's leftover");
+    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(folder.File("roots")),
+                                                 std::filesystem::directory_iterator())
+                  .size(),
+              2u);
 }
 
 TEST_F(LogTest, TheFileLiesInTheProgramFolderOrBelowIt)

@@ -1,6 +1,7 @@
 #include "platform/folders/FolderLock.h"
 
 #include "platform/seam/ChildProgram.h"
+#include "platform/time/Time.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/TempFolder.h"
 
@@ -10,10 +11,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -174,8 +177,8 @@ TEST(FolderLock, TheLockFileIsARegularFileOfTheUsersAloneNeverALink)
         {"link to nothing", "ln -s target .lock", false, "it is a symbolic link"},
         {"folder", "mkdir .lock", false, "Is a directory"},
         {"pipe", "mkfifo .lock", false, "is not a file"},
-        {"another user's", "touch .lock && chmod 600 .lock && chown 65534:65534 .lock", false,
-         "belongs to another user"},
+        // In the user's own folder another user's lock file is made anew.
+        {"another user's", "touch .lock && chmod 600 .lock && chown 65534:65534 .lock", true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,6 +230,151 @@ TEST(FolderLock, AnotherUserCannotTakeTheLock)
     };
     EXPECT_EQ(asNobody(temp.Path()), 0) << "nobody may lock the folder itself";
     EXPECT_NE(asNobody(LockFile(temp)), 0) << "nobody took the lock file";
+}
+
+// The bound of a wait is kept on the program's clock: on the test's manual
+// clock, which only the wait's own sleeps move, a wait for a lock another
+// process keeps ends exactly at its bound, however busy the machine is.
+TEST(FolderLock, AWaitEndsExactlyAtItsBoundOnTheProgramsClock)
+{
+    TestSupport::TempFolder temp;
+    {
+        platform::FolderLock made(temp.Path(), NoWait);
+        ASSERT_TRUE(made.Held()) << made.Reason();
+    }
+    OtherProcessHolding other(temp, LockFile(temp));
+    ASSERT_TRUE(other.Holding(temp));
+    platform::SetManualClock(true);
+    for (const long long bound : {0LL, 10LL, 2500LL, 10000LL}) {
+        const uint32_t before = platform::TickCount();
+        platform::FolderLock lock(temp.Path(), milliseconds(bound));
+        EXPECT_FALSE(lock.Held());
+        EXPECT_TRUE(lock.WaitRanOut());
+        EXPECT_EQ(lock.Reason(), "another program has held it for " + std::to_string(bound) + " ms");
+        EXPECT_EQ(platform::TickCount() - before, static_cast<uint32_t>(bound));
+    }
+    platform::SetManualClock(false);
+}
+
+// Runs the check as the unprivileged account "nobody" in a child process;
+// its exit status (0 when every step held, else the step that did not).
+int AsNobody(const std::function<int()>& check)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return 101;
+    return WEXITSTATUS(status);
+}
+
+uid_t OwnerOf(const std::string& path)
+{
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 ? status.st_uid : static_cast<uid_t>(-1);
+}
+
+// A lock file of another user's in the user's own folder (left by a run as
+// root, or made by another account where anyone may make files) is one the
+// user's programs cannot take: it is made anew, as the owner of a folder
+// may, and that is said. Needs root, to be the user "nobody" and the others.
+TEST(FolderLock, AnotherUsersLockFileInTheUsersOwnFolderIsMadeAnew)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the user and to give files away";
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t lockOwner;
+        mode_t lockMode;
+    };
+    const Case cases[] = {
+        {"root's, left by a run as root", 0700, 0, 0600},
+        {"root's, open to all", 0700, 0, 0644},
+        {"another account's, in a folder anyone may write", 01777, 2, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder temp;
+        ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
+        const std::string folder = temp.File("usersdata");
+        fs::create_directories(folder);
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        const std::string lock = folder + "/" + platform::FolderLock::LockFileName;
+        ASSERT_EQ(std::system(("touch '" + lock + "'").c_str()), 0);
+        ASSERT_EQ(chown(lock.c_str(), c.lockOwner, c.lockOwner), 0);
+        ASSERT_EQ(chmod(lock.c_str(), c.lockMode), 0);
+        const int step = AsNobody([&] {
+            platform::FolderLock taken(folder, NoWait);
+            if (!taken.Held())
+                return 1;
+            if (taken.Replaced().find("belonged to another user (") == std::string::npos)
+                return 2;
+            struct stat status {};
+            if (lstat(lock.c_str(), &status) != 0 || status.st_uid != 65534 || (status.st_mode & 07777) != 0600)
+                return 3;
+            platform::FolderLock again(folder, NoWait);
+            return again.Held() || !again.Replaced().empty() ? 4 : 0;
+        });
+        EXPECT_EQ(step, 0) << "1: not held, 2: not said, 3: not the user's own, 4: taken twice or made anew again";
+        EXPECT_EQ(OwnerOf(lock), 65534u);
+    }
+}
+
+// Root working in another user's folder (a root shell that kept the user's
+// HOME) makes the lock file that user's, mode 600, and takes it: the user's
+// programs then take the same file. A lock file root left there earlier is
+// given to the user too, so that the user's programs do not make it anew
+// while root's run holds it. A link of the user's in place of the folder leads
+// nowhere: no lock file is made where it points.
+TEST(FolderLock, RootInAnotherUsersFolderTakesTheUsersOwnLockFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    for (const bool leftByRoot : {false, true}) {
+        SCOPED_TRACE(leftByRoot ? "root's lock file there" : "no lock file there");
+        TestSupport::TempFolder temp;
+        ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
+        const std::string folder = temp.File("usersdata");
+        fs::create_directories(folder);
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+        const std::string lock = folder + "/" + platform::FolderLock::LockFileName;
+        if (leftByRoot) {
+            ASSERT_EQ(std::system(("touch '" + lock + "' && chmod 644 '" + lock + "'").c_str()), 0);
+        }
+        {
+            platform::FolderLock taken(folder, NoWait);
+            ASSERT_TRUE(taken.Held()) << taken.Reason();
+            EXPECT_TRUE(taken.Replaced().empty()) << taken.Replaced();
+            struct stat status {};
+            ASSERT_EQ(lstat(lock.c_str(), &status), 0);
+            EXPECT_EQ(status.st_uid, 65534u);
+            EXPECT_EQ(status.st_mode & 07777, 0600u);
+            EXPECT_EQ(AsNobody([&] { return platform::FolderLock::TryLock(folder).Held() ? 1 : 0; }), 0)
+                << "the user took the lock root holds";
+        }
+        EXPECT_EQ(AsNobody([&] { return platform::FolderLock::TryLock(folder).Held() ? 0 : 1; }), 0)
+            << "the user could not take the lock after root";
+    }
+
+    TestSupport::TempFolder temp;
+    ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
+    fs::create_directories(temp.File("roots"));
+    fs::create_directories(temp.File("home"));
+    fs::create_symlink(temp.File("roots"), temp.File("home/usersdata"));
+    ASSERT_EQ(lchown(temp.File("home/usersdata").c_str(), 65534, 65534), 0);
+    platform::FolderLock refused(temp.File("home/usersdata"), NoWait);
+    EXPECT_FALSE(refused.Held());
+    EXPECT_NE(refused.Reason().find("a link owned by another user (nobody), which is not followed"),
+              std::string::npos)
+        << refused.Reason();
+    EXPECT_TRUE(fs::is_empty(temp.File("roots")));
 }
 
 } // namespace

@@ -115,6 +115,22 @@ TEST(ForeignLink, ALinkAnotherUserOwnsIsNeitherReadNorWrittenThroughAndStaysWith
          "home/profiles.pmf",
          "home/profiles.pmf",
          {"home/profiles.pmf", "home/rooted"}},
+        {"the user's own link with an absolute text, on to another user's link",
+         [](const TestSupport::TempFolder& t) {
+             PlantLink(t.File("other/list.pmf"), t.File("home/profiles.pmf"), 0);
+             PlantLink("secret", t.File("other"), Nobody);
+         },
+         "home/profiles.pmf",
+         "other",
+         {"home/profiles.pmf", "other"}},
+        {"the user's own link whose text climbs with '..', on to another user's link",
+         [](const TestSupport::TempFolder& t) {
+             PlantLink("../home/../other/table.hsf", t.File("home/highscores.hsf"), 0);
+             PlantLink("secret", t.File("other"), Nobody);
+         },
+         "home/highscores.hsf",
+         "other",
+         {"home/highscores.hsf", "other"}},
         {"another user's link in a folder's place",
          [](const TestSupport::TempFolder& t) { PlantLink("../secret", t.File("home/usersdata"), Nobody); },
          "home/usersdata/file",
@@ -245,4 +261,35 @@ TEST(ForeignLink, LinksOfTheRunningUserAndOfRootAreFollowed)
         EXPECT_EQ(temp.Read("home/synced/settings.ini"), "by root");
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(temp.File("home/rooted.ini"))));
     }
+}
+
+// The installation's data may be linked in by whoever installed it (a user
+// other than the one who runs it): below a folder named as the
+// installation's, every link is followed; the user's own files are not,
+// even where the installation's folder holds the user's data folder.
+TEST(ForeignLink, TheInstallationsLinksAreFollowedWhoeverOwnsThem)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user (lchown) needs root";
+    TestSupport::TempFolder temp;
+    temp.Write("installer/data/fonts.ini", "fonts");
+    temp.Write("installer/user/Saltmere.ini", "settings");
+    fs::create_directories(temp.File("install"));
+    PlantLink(temp.File("installer/data"), temp.File("install/data"), Nobody);
+    PlantLink(temp.File("installer/user"), temp.File("install/user"), Nobody);
+    const std::string installed = temp.File("install/data/fonts.ini");
+    const std::string settings = temp.File("install/user/Saltmere.ini");
+    std::string reason;
+    EXPECT_EQ(ReadThrough(installed, reason), "(not opened)");
+
+    platform::FollowLinksBelow(temp.File("install"));
+    platform::OverrideCommonAppDataFolder(temp.File("install/user"));
+    EXPECT_EQ(ReadThrough(installed, reason), "fonts") << reason;
+    EXPECT_EQ(platform::UnreadableReason(installed), "");
+    EXPECT_EQ(ReadThrough(settings, reason), "(not opened)");
+    EXPECT_NE(reason.find("which is not followed"), std::string::npos) << reason;
+    platform::OverrideCommonAppDataFolder("");
+    // Saving never goes through another user's link, the installation's neither.
+    EXPECT_FALSE(SafeFileWriter::Save(installed, "written"));
+    EXPECT_EQ(temp.Read("installer/data/fonts.ini"), "fonts");
 }

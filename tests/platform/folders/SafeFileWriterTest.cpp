@@ -464,3 +464,119 @@ TEST(SafeFileWriterTest, WhatStandsBesideTheSavedFileIsRemovedNeverWrittenThroug
 }
 
 } // namespace
+
+namespace {
+
+struct Owned {
+    uid_t owner;
+    mode_t mode;
+};
+
+Owned OwnedAs(const std::string& path)
+{
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0)
+        return {static_cast<uid_t>(-1), 0};
+    return {status.st_uid, status.st_mode & 07777};
+}
+
+} // namespace
+
+// Root working over another user's folder (a root shell that kept the
+// user's HOME): every folder and file it makes there is that user's, from
+// the step that makes it, mode 700 and 600, so that the user's own programs
+// go on using them. A file root once left there is replaced by the user's,
+// and a file of the user's keeps its mode. In root's own folders nothing
+// changes hands.
+TEST(SafeFileWriterTest, WhatRootMakesInAnotherUsersFolderIsThatUsers)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root works in another user's folder";
+    TestSupport::TempFolder temp;
+    ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
+    const std::string home = temp.File("home");
+    fs::create_directories(home);
+    ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(home.c_str(), 0755), 0);
+
+    ASSERT_TRUE(SafeFileWriter::Save(home + "/data/Maker/Product/usersdata/highscores.hsf", "made"));
+    for (const char* made : {"data", "data/Maker", "data/Maker/Product", "data/Maker/Product/usersdata"}) {
+        SCOPED_TRACE(made);
+        EXPECT_EQ(OwnedAs(home + "/" + made).owner, 65534u);
+        EXPECT_EQ(OwnedAs(home + "/" + made).mode, 0700u);
+    }
+    const std::string users = home + "/data/Maker/Product/usersdata/";
+    EXPECT_EQ(OwnedAs(users + "highscores.hsf").owner, 65534u);
+    EXPECT_EQ(OwnedAs(users + "highscores.hsf").mode, 0600u);
+
+    // Root's file from an older run, and the user's own of mode 640.
+    ASSERT_EQ(std::system(("echo old > '" + users + "profiles.pmf' && chmod 644 '" + users + "profiles.pmf'").c_str()),
+              0);
+    ASSERT_EQ(std::system(("echo old > '" + users + "own.prf' && chmod 640 '" + users + "own.prf' && chown 65534 '" +
+                           users + "own.prf'")
+                              .c_str()),
+              0);
+    ASSERT_TRUE(SafeFileWriter::Save(users + "profiles.pmf", "replaced"));
+    ASSERT_TRUE(SafeFileWriter::Save(users + "own.prf", "replaced"));
+    EXPECT_EQ(OwnedAs(users + "profiles.pmf").owner, 65534u);
+    EXPECT_EQ(OwnedAs(users + "own.prf").owner, 65534u);
+    EXPECT_EQ(OwnedAs(users + "own.prf").mode, 0640u);
+
+    // A fresh file made there the same way (the log is begun so).
+    std::string reason;
+    std::FILE* log = platform::CreateFreshStream(home + "/data/Maker/Product/Product.html.new", reason);
+    ASSERT_NE(log, nullptr) << reason;
+    std::fclose(log);
+    EXPECT_EQ(OwnedAs(home + "/data/Maker/Product/Product.html.new").owner, 65534u);
+    EXPECT_EQ(OwnedAs(home + "/data/Maker/Product/Product.html.new").mode, 0600u);
+
+    // Root's own folder stays root's, its new file of the default mode.
+    ASSERT_TRUE(SafeFileWriter::Save(temp.File("roots/file"), "root's"));
+    EXPECT_EQ(OwnedAs(temp.File("roots")).owner, 0u);
+    EXPECT_EQ(OwnedAs(temp.File("roots/file")).owner, 0u);
+}
+
+// After a run as root made the user's folder root's (0700), the user's save
+// there says the real cause: the folder belongs to another user, not that
+// something beside the file cannot be removed. Nothing is made.
+TEST(SafeFileWriterTest, AFolderOfAnotherUserIsSaidAsTheCause)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the user and to own the folder";
+    TestSupport::TempFolder temp;
+    ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
+    temp.Write("home/usersdata/profiles.pmf", "root's run");
+    ASSERT_EQ(chown(temp.File("home").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(temp.File("home/usersdata").c_str(), 0700), 0);
+    const std::string target = temp.File("home/usersdata/profiles.pmf");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(100);
+        std::string error;
+        const bool saved = SafeFileWriter::Save(target, "the user's", &error);
+        std::string leftover, reason;
+        SafeFileWriter::RemoveLeftover(target, leftover, reason);
+        error += "|" + platform::AnotherUsersFolderReason(temp.File("home/usersdata"));
+        const ssize_t written = write(pipeEnds[1], error.data(), error.size());
+        _exit(saved || written < 0 ? 1 : 0);
+    }
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    const std::string folder = "\"" + temp.File("home/usersdata") + "\" belongs to another user (root)";
+    EXPECT_EQ(said, "\"" + target + "\" cannot be saved: its folder " + folder + "|" + folder);
+    EXPECT_EQ(temp.Read("home/usersdata/profiles.pmf"), "root's run");
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(temp.File("home/usersdata")), fs::directory_iterator()).size(),
+              1u);
+}
