@@ -42,9 +42,12 @@ UserDataLock::UserDataLock(VantorEngine::Log* log, const std::string& userDataFo
         if (platform::CreatePrivateFolder(host)) {
             // The request to end (SIGTERM) ends the wait: the program then
             // saves what it saves at its end and ends.
+            // After a wait that ran out, the lock is only tried: there is no
+            // wait for the request to end to cut short either.
             const bool waited = !waitRanOut;
-            held = std::make_unique<platform::FolderLock>(host, waited ? LongestWait : std::chrono::milliseconds(0),
-                                                          platform::TerminationSignal::Received);
+            held = waited ? std::make_unique<platform::FolderLock>(host, LongestWait,
+                                                                   platform::TerminationSignal::Received)
+                          : std::make_unique<platform::FolderLock>(host, std::chrono::milliseconds(0));
             if (log && !held->Replaced().empty())
                 log->Warning(held->Replaced());
             if (held->WaitRanOut() && waited) {

@@ -4,13 +4,11 @@
 #include "platform/folders/Folders.h"
 #include "tests/support/TempFolder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -186,26 +184,27 @@ TEST_F(LogTest, AFolderWhereTheNewLogIsBegunIsSaidOnStandardError)
 // and standard error says why.
 TEST_F(LogTest, RootsLogInAnotherUsersFolderIsThatUsersAndNoLinkOfTheirsIsFollowed)
 {
-    if (geteuid() != 0)
+    if (std::system("test \"$(id -u)\" = 0") != 0)
         GTEST_SKIP() << "only root works in another user's folder";
     TestSupport::TempFolder folder;
-    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
     folder.Write("home/game.html", "the user's last log");
     ASSERT_EQ(std::system(("chown -R 65534:65534 '" + folder.File("home") + "'").c_str()), 0);
     {
         Log log(folder.File("home"), "game", "Saltmere", true, true);
         log.Message("root's run");
     }
-    struct stat status {};
-    ASSERT_EQ(lstat(folder.File("home/game.html").c_str(), &status), 0);
-    EXPECT_EQ(status.st_uid, 65534u);
-    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(std::system(("test \"$(stat -c %u:%a '" + folder.File("home/game.html") + "')\" = 65534:600").c_str()),
+              0);
     EXPECT_NE(folder.Read("home/game.html").find("root's run"), std::string::npos);
 
     folder.Write("roots/game.html", "root's own");
     folder.Write("roots/game.html.new", "root's leftover");
     std::filesystem::create_symlink(folder.File("roots"), folder.File("home/linked"));
-    ASSERT_EQ(lchown(folder.File("home/linked").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(std::system(("chown -h 65534:65534 '" + folder.File("home/linked") + "'").c_str()), 0);
     ::testing::internal::CaptureStderr();
     {
         Log log(folder.File("home/linked"), "game", "Saltmere", true, true);

@@ -37,7 +37,9 @@ bool RunningAsRoot()
 // once it holds them, $h is its id. `wait_up` waits
 // until the program is up: the log names $W, or for the game ($W empty) its
 // loader has built the menus (the high-score table is written and the loader
-// thread gone). `end_program` asks the program to end and waits for it;
+// thread gone). `wait_loaded` waits until the game's loader has been seen
+// at work and has ended (for a run over files that are all there already).
+// `end_program` asks the program to end and waits for it;
 // rc.txt gets its exit status, "hung" when it did not end within three
 // minutes, and ended.txt the milliseconds from the request to its end.
 const char* const Common =
@@ -64,6 +66,14 @@ const char* const Common =
     "  while [ $i -lt 4800 ] && kill -0 $p 2>/dev/null; do\n"
     "    if [ -n \"$W\" ]; then grep -qF \"$W\" \"$D\"/*.html 2>/dev/null && return 0\n"
     "    elif [ -e \"$U/highscores.hsf\" ] && ! grep -qs LoadGameObjects /proc/$p/task/*/comm; then return 0; fi\n"
+    "    sleep 0.05; i=$((i+1))\n"
+    "  done\n"
+    "  return 1\n"
+    "}\n"
+    "wait_loaded() {\n"
+    "  i=0; seen=''\n"
+    "  while [ $i -lt 4800 ] && kill -0 $p 2>/dev/null; do\n"
+    "    if grep -qs LoadGameObjects /proc/$p/task/*/comm; then seen=1; elif [ -n \"$seen\" ]; then return 0; fi\n"
     "    sleep 0.05; i=$((i+1))\n"
     "  done\n"
     "  return 1\n"
@@ -227,6 +237,131 @@ TEST(UserDataLockInTheGame, AFolderWhereTheLogIsBegunIsSaidOnStandardError)
     EXPECT_EQ(said.find(line), said.rfind(line)) << said;
     EXPECT_EQ(home.Read(Folder + "/Saltmere.html"), "the last run's log");
     EXPECT_EQ(home.Read(Folder + "/Saltmere.html.new/inside"), "kept");
+}
+
+// A program of the user's own keeps the lock (stopped, say) the whole time:
+// the game's start waits for it once, its ten seconds, says so once, and
+// makes the changes after it without waiting again, to its end. The time to
+// the menus is printed.
+TEST(UserDataLockInTheGame, ALockTheUsersOtherProgramKeepsCostsTheStartOneWait)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(fs::exists(program)) << program;
+    TestSupport::TempFolder home;
+    home.Write(Folder + "/Saltmere.ini", "v_fullscreen 0\r\n");
+    home.Write(UsersData + "/.lock", "");
+    fs::permissions(home.File(UsersData + "/.lock"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_NO_FATAL_FAILURE(RunScript(home, program, "", "",
+                                      "holder \"$U/.lock\"\n"
+                                      "t0=$(date +%s%N)\n"
+                                      "start_program\n"
+                                      "if wait_up; then echo $(( ($(date +%s%N) - t0) / 1000000 )) > \"$H/up.txt\"; fi\n"
+                                      "end_program\n"
+                                      "kill $h\n"));
+    ASSERT_FALSE(home.Read("up.txt").empty()) << Explain(home);
+    EXPECT_EQ(home.Read("rc.txt"), "0\n") << Explain(home);
+    const std::string log = home.Read(Folder + "/Saltmere.html");
+    const std::string without = "is changed without its lock";
+    ASSERT_NE(log.find(without), std::string::npos) << Explain(home);
+    EXPECT_EQ(log.find(without), log.rfind(without)) << Explain(home);
+    EXPECT_NE(log.find("(another program has held it for 10"), std::string::npos) << Explain(home);
+    EXPECT_NE(log.find(" ms); the rest of this run does not wait for it"), std::string::npos)
+        << Explain(home);
+    std::printf("the lock kept by the user's other program: the menus came %ld ms after the start\n",
+                std::atol(home.Read("up.txt").c_str()));
+}
+
+// A run as root over the user's folder (sudo that kept the user's HOME), on
+// a folder the user had used, with the lists and the lock missing: all the
+// run makes there is the user's (files 600, folders 700), and the user's
+// next run takes the lock, saves its settings, and may write the lists.
+TEST(UserDataLockInTheGame, WhatARunAsRootMakesInTheUsersFolderIsTheUsers)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "needs root to run over another user's folder";
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    ASSERT_TRUE(fs::exists(program)) << program;
+    TestSupport::TempFolder home;
+    home.Write(Folder + "/Saltmere.ini", "v_fullscreen 0\r\n");
+    // Runs a program in the home with its HOME and XDG folders as they are,
+    // as root ("as-root") or as the user ("as-user", nobody): nothing is
+    // given to the user first.
+    const std::string env = "H=$1; shift; cd \"$H\" || exit 125\n"
+                            "exec env HOME=\"$H\" XDG_DATA_HOME=\"$H/data\" XDG_CONFIG_HOME=\"$H/config\" "
+                            "SDL_AUDIODRIVER=dummy ";
+    home.Write("as-root", "#!/bin/sh\n" + env + "\"$@\"\n");
+    home.Write("as-user", "#!/bin/sh\n" + env +
+                              "XAUTHORITY=\"$H/.Xauthority\" setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"\n");
+    ASSERT_EQ(std::system(("chmod 755 '" + home.File("as-root") + "' '" + home.File("as-user") + "'").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(RunScript(
+        home, program, "", "",
+        "start_program\n"
+        "wait_up && echo up >> \"$H/up.txt\"\n"
+        "end_program; mv \"$H/rc.txt\" \"$H/rc-user-first.txt\"\n"
+        "rm -f \"$U/highscores.hsf\" \"$U/profiles.pmf\" \"$U/.lock\"\n"
+        "R=\"$H/as-root\"; start_program\n"
+        "wait_up && echo up >> \"$H/up.txt\"\n"
+        "end_program; mv \"$H/rc.txt\" \"$H/rc-root.txt\"; cp \"$H/stderr.txt\" \"$H/stderr-root.txt\"\n"
+        "cp \"$D/Saltmere.html\" \"$H/log-root.html\"\n"
+        "find \"$H/data\" \"$H/config\" -printf '%u %m %p\\n' > \"$H/owners.txt\"\n"
+        "printf 'r_particles\\r\\n' >> \"$D/Saltmere.ini\"\n"
+        "R=\"$H/as-user\"; start_program\n"
+        "wait_loaded && echo up >> \"$H/up.txt\"\n"
+        "end_program; mv \"$H/rc.txt\" \"$H/rc-user.txt\"\n"
+        "for f in \"$U/highscores.hsf\" \"$U/profiles.pmf\" \"$D/Saltmere.ini\" \"$D/Saltmere.html\"; do\n"
+        "  $S test -w \"$f\" || echo \"$f\" >> \"$H/not-writable.txt\"\n"
+        "done\n"
+        "cp \"$D/Saltmere.html\" \"$H/log-user.html\"; cp \"$H/stderr.txt\" \"$H/stderr-user.txt\"\n"
+        // What an older run as root left: "usersdata" root's, for root alone.
+        "chown 0:0 \"$U\"; chmod 700 \"$U\"\n"
+        "start_program\n"
+        "i=0; while [ $i -lt 2400 ] && ! grep -qs 'cannot be looked for' \"$D/Saltmere.html\"; do sleep 0.05; i=$((i+1)); "
+        "done\n"
+        "end_program\n"));
+    const std::string explain = Explain(home) + "\nroot's run's standard error:\n" + home.Read("stderr-root.txt") +
+                                "\nroot's run's log:\n" + home.Read("log-root.html");
+    EXPECT_EQ(home.Read("up.txt"), "up\nup\nup\n") << explain;
+    EXPECT_EQ(home.Read("rc-user-first.txt") + home.Read("rc-root.txt") + home.Read("rc-user.txt"), "0\n0\n0\n")
+        << explain;
+
+    // Everything in the user's folders is the user's; what root's run made
+    // is private to the user.
+    const std::string owners = home.Read("owners.txt");
+    ASSERT_FALSE(owners.empty());
+    size_t lines = 0;
+    for (size_t at = 0, end; at < owners.size(); at = end + 1) {
+        end = owners.find('\n', at);
+        const std::string line = owners.substr(at, end - at);
+        ++lines;
+        EXPECT_EQ(line.rfind("nobody ", 0), 0u) << line;
+    }
+    EXPECT_GE(lines, 8u) << owners;
+    for (const std::string& made : {UsersData + "/.lock", UsersData + "/highscores.hsf", UsersData + "/profiles.pmf",
+                                    Folder + "/Saltmere.html"}) {
+        EXPECT_NE(owners.find("nobody 600 " + home.File(made) + "\n"), std::string::npos) << made << "\n" << owners;
+    }
+
+    // The user's run after it.
+    const std::string log = home.Read("log-user.html");
+    for (const char* unsaid : {"without its lock", "Failed to save", "Permission denied", "read-only",
+                               "belongs to another user", "could not be removed"}) {
+        EXPECT_EQ(log.find(unsaid), std::string::npos) << unsaid << "\n" << explain;
+        EXPECT_EQ(home.Read("stderr-user.txt").find(unsaid), std::string::npos) << unsaid << "\n" << explain;
+    }
+    EXPECT_NE(home.Read(Folder + "/Saltmere.ini").find("\r\nr_particles 1\r\n"), std::string::npos)
+        << home.Read(Folder + "/Saltmere.ini");
+    EXPECT_EQ(home.Read("not-writable.txt"), "");
+
+    // After an older run as root left "usersdata" root's alone, the user's
+    // start says that the folder belongs to another user, and claims no
+    // unfinished save that it could not remove.
+    const std::string older = home.Read(Folder + "/Saltmere.html");
+    const std::string cause = "cannot be looked for: its folder \"" + home.File(UsersData) +
+                              "\" belongs to another user (root)";
+    EXPECT_NE(older.find("beside \"" + home.File(UsersData + "/profiles.pmf") + "\" " + cause), std::string::npos)
+        << older;
+    EXPECT_EQ(older.find("could not be removed"), std::string::npos) << older;
+    EXPECT_EQ(older.find("stands where the new file is made"), std::string::npos) << older;
 }
 
 } // namespace

@@ -5,14 +5,9 @@
 #include "tests/game/session/AppFixture.h"
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -125,40 +120,6 @@ TEST_F(UnfinishedSavesTest, AProfileNameTooLongForTheFileBesideIsSaidAsSuch)
         }
         fs::remove(file);
     }
-}
-
-// A run as root left the user's "usersdata" root's (mode 700): the user's
-// next start cannot look into it, and says that its folder belongs to
-// another user, instead of calling something there an unfinished save that
-// could not be removed.
-TEST_F(UnfinishedSavesTest, AFolderOfAnotherUserIsSaidAsSuchNotAsAnUnfinishedSave)
-{
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to act as the user and to own the folder";
-    WriteBytes(ListHost(), "root's list");
-    ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
-    ASSERT_EQ(std::system(("chown -R 65534:65534 '" + temp.File("user") + "' && chown 0:0 '" + UsersDataHost() +
-                           "' && chmod 700 '" + UsersDataHost() + "'")
-                              .c_str()),
-              0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(100);
-        log.ClearFrameMessages();
-        UnfinishedSaves::Remove(&log, files, UserData(), {});
-        const std::string cause = "cannot be looked for: its folder \"" + UsersDataHost() +
-                                  "\" belongs to another user (root)";
-        if (!Logged(LogMessageType::Warning, "beside \"" + ListHost() + "\" " + cause) ||
-            !Logged(LogMessageType::Warning, "beside \"" + UsersDataHost("highscores.hsf") + "\" " + cause))
-            _exit(1);
-        _exit(Logged(LogMessageType::Warning, "could not be removed") ? 2 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the folder's owner not said, 2: an unfinished save claimed";
 }
 
 } // namespace
