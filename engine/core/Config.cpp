@@ -7,6 +7,7 @@
 #include "engine/core/FileTextual.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtils.h"
+#include "engine/core/TextEncoding.h"
 #include "engine/core/ValueCheck.h"
 #include "platform/folders/Folders.h"
 #include "platform/folders/SafeFileWriter.h"
@@ -27,9 +28,12 @@ namespace VantorEngine {
 
 namespace {
 
+// The blanks of a line are a space and a tab. Any other byte below 32 (a
+// vertical tab, a form feed) is a control character: a settings line holding
+// one is not read at all.
 bool IsBlank(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return c == ' ' || c == '\t';
 }
 
 // Every run of spaces loses pairs of spaces until at most one is left: an even
@@ -120,6 +124,13 @@ bool IsPlainNumber(const std::string& text, ConfigVariableType type)
     return result.ec != std::errc::invalid_argument && result.ptr == text.data() + end;
 }
 
+// A float text that names a number (it holds a digit, which "inf" and "nan"
+// do not) but was read as infinite: beyond the float range.
+bool IsOverflow(const std::string& text, float value)
+{
+    return std::isinf(value) && std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A float text that names a number other than 0 (a digit other than 0 before
 // its exponent) but was read as 0: too small for a float.
 bool IsUnderflow(const std::string& text, float value)
@@ -183,6 +194,18 @@ int32_t DefaultInt(const ConfigVariable& variable)
     if (variable.limited)
         ValueCheck::Int(value, LowestInt(variable), HighestInt(variable), nullptr, std::string());
     return value;
+}
+
+// The settings file opened for reading. UTF-8 after a byte-order mark is
+// read byte for byte, as a file without the mark is: the program's text is
+// UTF-8 already, and bytes that are not UTF-8 (in the line of a name the
+// program does not know) are kept as they are rather than replaced.
+FileTextual* OpenSettingsFile(FileManager* fileManager, const std::string& path)
+{
+    FileTextual* file = fileManager->OpenTextual(path, false);
+    if (file->encoding == TextEncoding::Utf8)
+        file->encoding = TextEncoding::Ansi;
+    return file;
 }
 
 // A bool is written "1" or "0", and only those are read without a word.
@@ -370,6 +393,7 @@ void Config::Store(const std::string& name, ConfigVariable& variable, const std:
     bool unusable = number && !IsPlainNumber(text, variable.type);
     const char* why = " is not a plain number, ";
     Log* report = unusable ? nullptr : log;
+    bool beyond = false;
     switch (variable.type) {
     case ConfigVariableType::Int: {
         // A number beyond 32 bits is said as it was written, not as the
@@ -386,7 +410,13 @@ void Config::Store(const std::string& name, ConfigVariable& variable, const std:
     case ConfigVariableType::Float: {
         float& value = *static_cast<float*>(variable.storage);
         value = StringToFloat(text);
-        if (!unusable && IsUnderflow(text, value)) {
+        if (IsOverflow(text, value)) {
+            // A number too large for a float is out of range, as any other
+            // beyond the variable's range: it takes the nearer end, said as
+            // written (or, after a word, with the word).
+            beyond = ValueCheck::Beyond(value, LowestValue(variable), HighestValue(variable), report,
+                                        "Console variable \"" + name + "\"", ControlCharacters::Shown(text, 32));
+        } else if (!unusable && IsUnderflow(text, value)) {
             unusable = true;
             why = " is too small to tell from 0, ";
             report = nullptr;
@@ -416,33 +446,43 @@ void Config::Store(const std::string& name, ConfigVariable& variable, const std:
     case ConfigVariableType::Command:
         break;
     }
-    CheckStoredNumber(name, variable, report);
-    if (unusable) {
-        if (log)
-            log->Warning("Console variable \"" + name + "\" " + ControlCharacters::Shown(text, 32) + why +
-                         GetValueString(name) + " is used");
-        correctedValues.insert(name);
-    }
+    const bool limited = CheckStoredNumber(name, variable, report);
+    if (unusable && log)
+        log->Warning("Console variable \"" + name + "\" " + ControlCharacters::Shown(text, 32) + why +
+                     GetValueString(name) + " is used");
+    if (unusable || limited || beyond)
+        NoteCorrection(name, variable);
 }
 
-void Config::CheckStoredNumber(const std::string& name, ConfigVariable& variable, Log* report)
+void Config::NoteCorrection(const std::string& name, const ConfigVariable& variable)
+{
+    correctedValues.insert(name);
+    // A variable the file does not keep still has its line there put right,
+    // with the value used when the line was read, so that the next start
+    // reads it without a word.
+    if (readingFile && !IsSavedVariable(variable))
+        correctedLines[name] = GetValueString(name);
+}
+
+bool Config::CheckStoredNumber(const std::string& name, ConfigVariable& variable, Log* report)
 {
     if (!variable.storage)
-        return;
+        return false;
     const std::string what = "Console variable \"" + name + "\"";
+    bool changed = false;
     if (variable.type == ConfigVariableType::Float) {
-        if (ValueCheck::Float(*static_cast<float*>(variable.storage), LowestValue(variable), HighestValue(variable),
-                              DefaultFloat(variable), report, what))
-            correctedValues.insert(name);
+        changed = ValueCheck::Float(*static_cast<float*>(variable.storage), LowestValue(variable),
+                                    HighestValue(variable), DefaultFloat(variable), report, what);
     } else if (variable.type == ConfigVariableType::Int && variable.limited) {
         int32_t& value = *static_cast<int32_t*>(variable.storage);
-        const bool changed = variable.outsideTakesDefault
-                                 ? ValueCheck::Choice(value, LowestInt(variable), HighestInt(variable),
-                                                      DefaultInt(variable), report, what)
-                                 : ValueCheck::Int(value, LowestInt(variable), HighestInt(variable), report, what);
-        if (changed)
-            correctedValues.insert(name);
+        changed = variable.outsideTakesDefault
+                      ? ValueCheck::Choice(value, LowestInt(variable), HighestInt(variable), DefaultInt(variable),
+                                           report, what)
+                      : ValueCheck::Int(value, LowestInt(variable), HighestInt(variable), report, what);
     }
+    if (changed)
+        NoteCorrection(name, variable);
+    return changed;
 }
 
 void Config::SetRange(const std::string& name, float minimum, float maximum)
@@ -525,6 +565,7 @@ void Config::Load()
 {
     ResetAll();
     pendingLines.clear();
+    correctedLines.clear();
     fileUnreadable = false;
 
     // No settings file yet: every variable keeps its default. One that is
@@ -533,7 +574,7 @@ void Config::Load()
     std::string unreadable = UnreadableReason();
     if (unreadable.empty()) {
         try {
-            file.reset(fileManager->OpenTextual(iniPath, false));
+            file.reset(OpenSettingsFile(fileManager, iniPath));
         } catch (const FileError& error) {
             if (FileExists(fileManager->FullPath(iniPath)))
                 unreadable = error.message;
@@ -620,7 +661,6 @@ ExecuteResult Config::ApplyFileLine(const std::string& line)
 {
     readingFile = true;
     const ExecuteResult result = ExecuteLine(line);
-    readingFile = false;
     // A name with nothing after it keeps the value it has (its default), and
     // is said and written back as an unusable value is. A read-only variable
     // that is not saved takes nothing from the file anyway.
@@ -630,9 +670,10 @@ ExecuteResult Config::ApplyFileLine(const std::string& line)
             if (log)
                 log->Warning("Console variable \"" + result.name + "\" has no value, " + GetValueString(result.name) +
                              " is used");
-            correctedValues.insert(result.name);
+            NoteCorrection(result.name, *variable);
         }
     }
+    readingFile = false;
     return result;
 }
 
@@ -658,7 +699,7 @@ std::map<std::string, std::string> Config::ReadFileLines(std::string& unreadable
         return lines;
     std::unique_ptr<FileTextual> file;
     try {
-        file.reset(fileManager->OpenTextual(iniPath, false));
+        file.reset(OpenSettingsFile(fileManager, iniPath));
     } catch (const FileError& error) {
         if (FileExists(fileManager->FullPath(iniPath)))
             unreadable = error.message;
@@ -703,6 +744,11 @@ std::map<std::string, std::string> Config::MergedLines(std::map<std::string, std
             known == knownValues.end() || known->second != value || correctedValues.count(name) > 0;
         if (changedHere || lines.find(name) == lines.end())
             lines[name] = name + " " + value;
+    }
+    for (const auto& [name, value] : correctedLines) {
+        const auto line = lines.find(name);
+        if (line != lines.end())
+            line->second = name + " " + value;
     }
     return lines;
 }
@@ -751,6 +797,7 @@ void Config::Save()
     for (const auto& [name, variable] : variables)
         RememberValue(name);
     correctedValues.clear();
+    correctedLines.clear();
 }
 
 std::string Config::GetValueString(const std::string& name) const

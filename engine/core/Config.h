@@ -141,6 +141,10 @@ public:
     // Saved variables whose value read from the file was unusable and put
     // right: the next Save writes them even though this program set nothing.
     std::set<std::string> correctedValues;
+    // Variables the settings file does not keep, whose line there was
+    // unusable: the value used when it was read, which the next Save writes
+    // in that line's place.
+    std::map<std::string, std::string> correctedLines;
     // Set by Load when the settings file exists but could not be read: every
     // Save of the run leaves it as it is, since writing it would lose all the
     // user's lines.
@@ -160,8 +164,10 @@ private:
     // default and one outside the variable's range is clamped, with a warning.
     void Store(const std::string& name, ConfigVariable& variable, const std::string& text);
     // Keeps a stored number finite and within range; a change is logged to
-    // report when given and marked to be written back.
-    void CheckStoredNumber(const std::string& name, ConfigVariable& variable, Log* report);
+    // report when given and marked to be written back. True when it changed.
+    bool CheckStoredNumber(const std::string& name, ConfigVariable& variable, Log* report);
+    // Marks a value put right to be written back at the next Save.
+    void NoteCorrection(const std::string& name, const ConfigVariable& variable);
     // Limits a variable (or the one registered later under the name).
     void Limit(const std::string& name, const PendingRange& range);
     // Why the settings file that stands at iniPath cannot be read; empty when

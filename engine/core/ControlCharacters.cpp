@@ -1,16 +1,18 @@
 #include "engine/core/ControlCharacters.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace VantorEngine {
 
 namespace {
 
+// A tab is a blank, as a space is; every other byte below 32 is not (a
+// vertical tab or a form feed included, which a settings line could not hold
+// as its user meant it either).
 bool IsControl(unsigned char c)
 {
-    return (c < 0x20 && std::isspace(c) == 0) || c == 0x7F;
+    return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
 } // namespace

@@ -45,6 +45,15 @@ bool ValueCheck::Float(float& value, float minimum, float maximum, float fallbac
     return true;
 }
 
+bool ValueCheck::Beyond(float& value, float minimum, float maximum, Log* log, const std::string& what,
+                        const std::string& written)
+{
+    const float limited = std::signbit(value) ? minimum : maximum;
+    Report(log, what, written, FloatText(limited), true);
+    value = limited;
+    return true;
+}
+
 bool ValueCheck::Int(int32_t& value, int32_t minimum, int32_t maximum, Log* log, const std::string& what)
 {
     if (value >= minimum && value <= maximum)

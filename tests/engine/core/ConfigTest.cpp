@@ -3,6 +3,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryManager.h"
+#include "engine/core/StringUtils.h"
 #include "platform/folders/Folders.h"
 #include "tests/platform/folders/FullDisk.h"
 #include "tests/support/TempFolder.h"
@@ -625,8 +626,12 @@ TEST_F(ConfigTest, NumbersThatMeanNothingTakeTheirDefaultOrAreClamped)
         {"c_bat_speed 0.75", 0.75f, 2, 7, false},
         {"c_bat_speed nan", 0.4f, 2, 7, true},
         {"c_bat_speed -nan", 0.4f, 2, 7, true},
-        {"c_bat_speed inf", 0.4f, 2, 7, true},
-        {"c_bat_speed 1e39", 0.4f, 2, 7, true},
+        {"c_bat_speed inf", 0.4f, 2, 7, true, "inf is not a number, 0.4 is used"},
+        // A number beyond the float range is out of range, said as written.
+        {"c_bat_speed 1e39", 1.0f, 2, 7, true, "1e39 is out of range, 1 is used"},
+        {"c_bat_speed 1e400", 1.0f, 2, 7, true, "1e400 is out of range, 1 is used"},
+        {"c_bat_speed -1e39", 0.0f, 2, 7, true, "-1e39 is out of range, 0 is used"},
+        {"c_bat_speed 1e39abc", 1.0f, 2, 7, true, "1e39abc is not a plain number, 1.000000 is used"},
         {"c_bat_speed 5", 1.0f, 2, 7, true},
         {"c_bat_speed -0.5", 0.0f, 2, 7, true},
         {"r_graphics_quality 1", 0.4f, 1, 7, false},
@@ -730,18 +735,22 @@ TEST_F(ConfigTest, WordsInNumberSettingsAreSaidOnceAndWrittenBackAsTheValueUsed)
 // name keeps the value of its other line, never a name cut at the zero byte
 // nor a value-less line. The save leaves it out, so the values read back as
 // the run used them, the next start says nothing and saves the same bytes.
-// Blanks are not control characters; bytes that are not UTF-8 are read as
-// they are: the line of a name not ours is kept byte for byte, a value of
-// ours that is no number is said and written back as the value used.
+// The blanks are a space and a tab: a vertical tab or a form feed is a
+// control character like the others. Bytes that are not UTF-8 are read as
+// they are, after a UTF-8 byte-order mark as without one: the line of a name
+// not ours is kept byte for byte, a value of ours that is no number is said
+// and written back as the value used.
 TEST_F(ConfigTest, LinesWithControlBytesOrInvalidUtf8ReadBackAsTheRunUsedThem)
 {
     using namespace std::string_literals;
+    const std::string utf8Mark = "\xEF\xBB\xBF";
     struct Case {
         std::string line;
-        std::string said;     // the warning, empty when the line is read quietly
-        std::string speed;    // "c_bat_speed" in use
-        std::string mode;     // "v_mode" in use
-        std::string kept;     // bytes the saved file holds, when given
+        std::string said;      // the warning, empty when the line is read quietly
+        std::string speed;     // "c_bat_speed" in use
+        std::string mode;      // "v_mode" in use
+        std::string kept;      // bytes the saved file holds, when given
+        std::string mark = {}; // what the file starts with
     };
     const std::string controlLine = "\" line 2 holds a control character (";
     const Case cases[] = {
@@ -753,6 +762,11 @@ TEST_F(ConfigTest, LinesWithControlBytesOrInvalidUtf8ReadBackAsTheRunUsedThem)
         {"\x1b[1mc_bat_speed 0.1", controlLine + "\\x1B[1mc_bat_speed 0.1)", "0.750000", "1024x768x32", ""},
         {"c_bat_speed\x7f 0.1", controlLine + "c_bat_speed\\x7F 0.1)", "0.750000", "1024x768x32", ""},
         {"zz_other\0 1"s, controlLine + "zz_other\\x00 1)", "0.750000", "1024x768x32", ""},
+        {"c_bat_speed\v 0.1", controlLine + "c_bat_speed\\x0B 0.1)", "0.750000", "1024x768x32", "c_bat_speed 0.75"},
+        {"c_bat_speed 0.\v5", controlLine + "c_bat_speed 0.\\x0B5)", "0.750000", "1024x768x32", "c_bat_speed 0.75"},
+        {"\fc_bat_speed 0.1", controlLine + "\\x0Cc_bat_speed 0.1)", "0.750000", "1024x768x32", "c_bat_speed 0.75"},
+        {"c_bat_speed 0.1\f", controlLine + "c_bat_speed 0.1\\x0C)", "0.750000", "1024x768x32", "c_bat_speed 0.75"},
+        {"zz_other\v1", controlLine + "zz_other\\x0B1)", "0.750000", "1024x768x32", ""},
         // Blanks part the name from the value.
         {"c_bat_speed\t0.5", "", "0.500000", "1024x768x32", "c_bat_speed\t0.5\r\n"},
         // Not UTF-8: a name not ours is kept as it is, a value of ours is put right.
@@ -763,10 +777,19 @@ TEST_F(ConfigTest, LinesWithControlBytesOrInvalidUtf8ReadBackAsTheRunUsedThem)
         {"v_mode 800x600x32\xc3",
          "\"v_mode\" 800x600x32\\xC3 is not a video mode (width x height x depth), 1024x768x32 is used", "0.750000",
          "1024x768x32", "v_mode 1024x768x32\r\n"},
+        // After a UTF-8 mark the same, and UTF-8 of four bytes is kept too.
+        {"zz_other \xff\xfe\xc3", "", "0.750000", "1024x768x32", "zz_other \xff\xfe\xc3\r\n", utf8Mark},
+        {"\xc3\x28\xa0 1", "", "0.750000", "1024x768x32", "\xc3\x28\xa0 1\r\n", utf8Mark},
+        {"zz_fish caf\xc3\xa9 \xf0\x9f\x90\x9f", "", "0.750000", "1024x768x32",
+         "zz_fish caf\xc3\xa9 \xf0\x9f\x90\x9f\r\n", utf8Mark},
+        {"c_bat_speed 0.5\xff", "\"c_bat_speed\" 0.5\\xFF is not a plain number, 0.500000 is used", "0.500000",
+         "1024x768x32", "c_bat_speed 0.500000\r\n", utf8Mark},
+        {"c_bat_speed\v 0.1", controlLine + "c_bat_speed\\x0B 0.1)", "0.750000", "1024x768x32", "c_bat_speed 0.75",
+         utf8Mark},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.line));
-        temp.Write("user/Saltmere.ini", "c_bat_speed 0.75\r\n" + c.line + "\r\nv_vsync 0\r\n");
+        temp.Write("user/Saltmere.ini", c.mark + "c_bat_speed 0.75\r\n" + c.line + "\r\nv_vsync 0\r\n");
         std::string saved;
         for (int run = 0; run < 2; ++run) {
             SCOPED_TRACE(run == 0 ? "first start" : "second start");
@@ -789,7 +812,8 @@ TEST_F(ConfigTest, LinesWithControlBytesOrInvalidUtf8ReadBackAsTheRunUsedThem)
             const std::string file = temp.Read("user/Saltmere.ini");
             EXPECT_NE(file.find(c.kept), std::string::npos) << ::testing::PrintToString(file);
             // No control byte but the line ends, and no line without a name.
-            EXPECT_EQ(file.find_first_of("\0\x01\x1b\x7f"s), std::string::npos) << ::testing::PrintToString(file);
+            EXPECT_EQ(file.find_first_of("\0\x01\x0b\x0c\x1b\x7f"s), std::string::npos)
+                << ::testing::PrintToString(file);
             EXPECT_EQ(("\n" + file).find("\n\r\n"), std::string::npos) << ::testing::PrintToString(file);
             if (run == 1) {
                 EXPECT_EQ(file, saved) << "the second save wrote other bytes";
@@ -920,6 +944,100 @@ TEST_F(ConfigTest, ABadSettingIsSaidInOneLineNamingTheValueInUseWithinItsRange)
                 EXPECT_EQ(file, saved) << "the second start changed nothing";
             }
             saved = file;
+        }
+    }
+}
+
+// Every float setting, the engine's and those its owners register (with the
+// range they give, before or after the file is read), at a number beyond the
+// float range, infinity, no number, a comma for the point and no value: said
+// once with the text as written and the value in use, which the save writes
+// back, also for the engine speed, which saves are otherwise not to keep; the
+// next start says nothing and saves the same bytes. Beyond the float range is
+// out of range: a ranged setting takes the nearer end, an unranged one the
+// largest float of its sign.
+TEST_F(ConfigTest, EveryFloatSettingBeyondTheFloatRangeOrNoNumberIsSaidOnceAndSavedAsUsed)
+{
+    struct Setting {
+        const char* name;
+        const char* defaultText;
+        bool ranged; // within [0, 1]
+        const char* shortDefault;
+    };
+    const Setting settings[] = {
+        {"v_brightness", "1.0", false, "1"},
+        {"v_contrast", "1.0", false, "1"},
+        {"v_gamma", "1.0", false, "1"},
+        {"t_engine_speed", "1.0", false, "1"},
+        {"s_volume", "1.0", true, "1"},
+        {"c_bat_speed", "0.4", true, "0.4"},
+        {"ss_music_volume", "0.225", true, "0.225"},
+        {"g_music_volume", "0.750000", true, "0.75"},
+    };
+    const std::string largest = "340282346638528859811704183484516925440.000000";
+    // "@" stands for the default as said, "#" for it as written back.
+    struct Text {
+        std::string text;
+        std::string said, saved; // ranged
+        std::string unrangedSaid, unrangedSaved;
+    };
+    const Text texts[] = {
+        {"1e39", "1e39 is out of range, 1 is used", "1.000000", "1e39 is out of range, 3.40282e+38 is used", largest},
+        {"1e400", "1e400 is out of range, 1 is used", "1.000000", "1e400 is out of range, 3.40282e+38 is used",
+         largest},
+        {"-1e39", "-1e39 is out of range, 0 is used", "0.000000", "-1e39 is out of range, -3.40282e+38 is used",
+         "-" + largest},
+        {"nan", "nan is not a number, @ is used", "#", "nan is not a number, @ is used", "#"},
+        {"inf", "inf is not a number, @ is used", "#", "inf is not a number, @ is used", "#"},
+        {"1,5", "1,5 is not a plain number, 1.000000 is used", "1.000000",
+         "1,5 is not a plain number, 1.000000 is used", "1.000000"},
+        {"", "has no value, # is used", "#", "has no value, # is used", "#"},
+    };
+    const auto fill = [](std::string text, const Setting& setting, const std::string& written) {
+        for (size_t at = text.find_first_of("@#"); at != std::string::npos; at = text.find_first_of("@#", at))
+            text.replace(at, 1, text[at] == '@' ? std::string(setting.shortDefault) : written);
+        return text;
+    };
+    for (const Setting& setting : settings) {
+        for (const Text& t : texts) {
+            const std::string line = std::string(setting.name) + " " + t.text;
+            SCOPED_TRACE(line);
+            const std::string written = VantorEngine::FloatToString(std::stof(setting.defaultText), 6);
+            const std::string said = "Console variable \"" + std::string(setting.name) + "\" " +
+                                     fill(setting.ranged ? t.said : t.unrangedSaid, setting, written) + "!";
+            const std::string saved =
+                std::string(setting.name) + " " + fill(setting.ranged ? t.saved : t.unrangedSaved, setting, written);
+            temp.Write("user/Saltmere.ini", line + "\r\nv_vsync 0\r\n");
+            std::string before;
+            for (int run = 0; run < 2; ++run) {
+                SCOPED_TRACE(run == 0 ? "first start" : "second start");
+                log.ClearFrameMessages();
+                auto config = MakeConfig();
+                config->Load();
+                float speed = 0.0f, saverMusic = 0.0f, music = 0.0f;
+                config->SetRange("c_bat_speed", 0.0f, 1.0f);
+                config->SetRange("ss_music_volume", 0.0f, 1.0f);
+                config->Register("c_bat_speed", "0.4", ConfigVariableType::Float, ConfigVariableFlags::Saved, &speed);
+                config->Register("ss_music_volume", "0.225", ConfigVariableType::Float, ConfigVariableFlags::Saved,
+                                 &saverMusic);
+                config->SetRange("g_music_volume", 0.0f, 1.0f);
+                config->Register("g_music_volume", "0.750000", ConfigVariableType::Float, ConfigVariableFlags::Saved,
+                                 &music);
+                if (run == 0) {
+                    EXPECT_EQ(log.FrameMessagesCopy().size(), 1u) << LogText();
+                    EXPECT_NE(LogText().find(said), std::string::npos) << said << " in " << LogText();
+                } else {
+                    EXPECT_EQ(LogText(), "");
+                }
+                EXPECT_EQ(std::string(setting.name) + " " + config->GetValueString(setting.name), saved);
+                config->Save();
+                const std::string file = temp.Read("user/Saltmere.ini");
+                EXPECT_NE(("\n" + file).find("\n" + saved + "\r\n"), std::string::npos) << file;
+                if (run == 1) {
+                    EXPECT_EQ(file, before) << "the second start changed nothing";
+                }
+                before = file;
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
-// The game's integer settings as the settings file gives them: each keeps to
-// the values that mean something, a value outside is said once with the value
-// in use, which the save writes back, so the next start says nothing.
+// The game's number settings as the settings file gives them: each keeps to
+// the values that mean something, a value outside (or no number) is said once
+// with the value in use, which the save writes back, so the next start says
+// nothing.
 #include "game/app/GameVariables.h"
 
 #include "engine/core/Config.h"
@@ -38,7 +39,7 @@ protected:
     VantorEngine::FileManager files{&log, &memory, temp.Path(), ""};
 };
 
-TEST_F(GameVariablesTest, IntegerSettingsOutsideTheirMeaningAreSaidOnceAndSavedAsUsed)
+TEST_F(GameVariablesTest, NumberSettingsOutsideTheirMeaningAreSaidOnceAndSavedAsUsed)
 {
     struct Case {
         std::string line;
@@ -64,6 +65,23 @@ TEST_F(GameVariablesTest, IntegerSettingsOutsideTheirMeaningAreSaidOnceAndSavedA
         {"i_aquarium_index 99999999999", "\"i_aquarium_index\" 99999999999 is out of range, 2147483647 is used",
          "i_aquarium_index 2147483647"},
         {"i_aquarium_index 5", "", "i_aquarium_index 5"},
+        // The mouse speed and the screensaver's music volume, from 0 to 1: a
+        // number beyond the float range is out of range as well.
+        {"c_bat_speed 1e39", "\"c_bat_speed\" 1e39 is out of range, 1 is used", "c_bat_speed 1.000000"},
+        {"c_bat_speed 1e400", "\"c_bat_speed\" 1e400 is out of range, 1 is used", "c_bat_speed 1.000000"},
+        {"c_bat_speed -1e39", "\"c_bat_speed\" -1e39 is out of range, 0 is used", "c_bat_speed 0.000000"},
+        {"c_bat_speed nan", "\"c_bat_speed\" nan is not a number, 0.4 is used", "c_bat_speed 0.400000"},
+        {"c_bat_speed inf", "\"c_bat_speed\" inf is not a number, 0.4 is used", "c_bat_speed 0.400000"},
+        {"c_bat_speed 0,5", "\"c_bat_speed\" 0,5 is not a plain number, 0.000000 is used", "c_bat_speed 0.000000"},
+        {"c_bat_speed", "\"c_bat_speed\" has no value, 0.400000 is used", "c_bat_speed 0.400000"},
+        {"c_bat_speed 0.600000", "", "c_bat_speed 0.600000"},
+        {"ss_music_volume 1e39", "\"ss_music_volume\" 1e39 is out of range, 1 is used", "ss_music_volume 1.000000"},
+        {"ss_music_volume -1e400", "\"ss_music_volume\" -1e400 is out of range, 0 is used", "ss_music_volume 0.000000"},
+        {"ss_music_volume nan", "\"ss_music_volume\" nan is not a number, 0.225 is used", "ss_music_volume 0.225000"},
+        {"ss_music_volume -inf", "\"ss_music_volume\" -inf is not a number, 0.225 is used", "ss_music_volume 0.225000"},
+        {"ss_music_volume 1,5", "\"ss_music_volume\" 1,5 is not a plain number, 1.000000 is used",
+         "ss_music_volume 1.000000"},
+        {"ss_music_volume \\\\ none", "\"ss_music_volume\" has no value, 0.225000 is used", "ss_music_volume 0.225000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
