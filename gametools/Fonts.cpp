@@ -27,9 +27,6 @@ Fonts::Fonts(VantorEngine::Engine* engine, GUIHelper* factory, const std::string
 void Fonts::ReadTable(VantorEngine::Log* log, VantorEngine::FileManager* fileManager, const std::string& path,
                       int32_t& defaultFont, std::vector<FontDescription>& descriptions)
 {
-    // Missing only when no language is installed: named where it belongs.
-    if (!fileManager->Exists(path))
-        log->Fatal("Failed to open \"" + fileManager->MissingShownPath(path) + "\" file");
     try {
         std::unique_ptr<VantorEngine::FileTextual> file(fileManager->OpenTextual(path, false));
         const int32_t count = file->ReadInt();
@@ -53,7 +50,12 @@ void Fonts::ReadTable(VantorEngine::Log* log, VantorEngine::FileManager* fileMan
             description.lowerCaseAliases = file->ReadInt() != 0;
         }
     } catch (const VantorEngine::FileError& error) {
-        log->Fatal(error.message);
+        // Missing only when no language is installed: named where it
+        // belongs. Either way the system's reason, when it gave one, is kept.
+        if (!fileManager->Exists(path))
+            log->Fatal("Failed to open \"" + fileManager->MissingShownPath(path) + "\" file" +
+                       (error.reason.empty() ? "" : ": " + error.reason));
+        log->Fatal(error.Explained());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/VertexBuffer.h"
 #include "platform/folders/HostPath.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cwctype>
@@ -110,7 +111,10 @@ void GUIFont::Load(const std::string& fileName, const ShaderDescriptor& descript
     try {
         ReadFile(fileName);
     } catch (const FileError& error) {
-        log->Error(error.message);
+        // The system says nothing of a file that is not there: that it is
+        // missing is the reason.
+        const bool missing = error.reason.empty() && !fileManager->Exists(fileName);
+        log->Error(missing ? error.message + ": " + std::strerror(ENOENT) : error.Explained());
     }
 }
 

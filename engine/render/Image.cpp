@@ -308,7 +308,10 @@ bool Image::Load(FileManager* fileManager, Log* newLog, MemoryManager* newMemory
         try {
             file.reset(fileManager->OpenBinary(name, false, extension == "jpg"));
         } catch (const FileError& error) {
-            newLog->Error(error.message);
+            // The system says nothing of a file that is not there: that it is
+            // missing is the reason.
+            const bool missing = error.reason.empty() && !fileManager->Exists(name);
+            newLog->Error(missing ? error.message + ": " + std::strerror(ENOENT) : error.Explained());
             return false;
         }
         return extension == "tga" ? ReadTga(*file, newLog, newMemoryManager, name)
@@ -337,7 +340,7 @@ bool Image::ReadTga(FileBinary& file, Log* newLog, MemoryManager* newMemoryManag
         TgaCodec::Read(file, *this, name);
         return true;
     } catch (const FileError& error) {
-        newLog->Error(error.message);
+        newLog->Error(error.Explained());
         return false;
     }
 }
@@ -362,7 +365,7 @@ bool Image::ReadJpeg(FileBinary& file, Log* newLog, MemoryManager* newMemoryMana
     if (JpegCodec::Read(file, *this, message))
         return true;
     Free();
-    newLog->Error(message.empty() ? FormatError(name) : FormatError(name) + " (" + message + ")");
+    newLog->Error(FormatError(name, message));
     return false;
 }
 
@@ -399,9 +402,9 @@ bool Image::SaveJpeg(FileManager* fileManager, const std::string& name)
     return false;
 }
 
-std::string Image::FormatError(const std::string& name)
+std::string Image::FormatError(const std::string& name, const std::string& what)
 {
-    return "Incorrect \"" + platform::ToShownPath(name) + "\" file format";
+    return "Incorrect \"" + platform::ToShownPath(name) + "\" file format" + (what.empty() ? "" : " (" + what + ")");
 }
 
 } // namespace VantorEngine

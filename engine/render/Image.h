@@ -83,8 +83,9 @@ public:
     bool ReadTga(FileBinary& file, Log* log, MemoryManager* memoryManager, const std::string& name);
     bool ReadJpeg(FileBinary& file, Log* log, MemoryManager* memoryManager, const std::string& name);
 
-    // The logged text of a damaged or foreign picture file.
-    static std::string FormatError(const std::string& name);
+    // The logged text of a damaged or foreign picture file, with what is
+    // wrong with it in brackets when given.
+    static std::string FormatError(const std::string& name, const std::string& what = std::string());
 
     uint32_t BytesPerPixel() const { return bitsPerPixel / 8; }
     uint32_t RowSize() const { return width * BytesPerPixel(); }

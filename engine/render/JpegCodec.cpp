@@ -8,6 +8,22 @@
 
 namespace VantorEngine {
 
+namespace {
+
+// Whether every coefficient of every component of a progressive file has
+// had its last bit: a file cut between two of its scans ends without the
+// decoder missing anything in a scan, and would be drawn blurred.
+bool AllScansRead(const jpeg_decompress_struct& info)
+{
+    for (int component = 0; component < info.num_components; ++component)
+        for (int coefficient = 0; coefficient < DCTSIZE2; ++coefficient)
+            if (info.coef_bits[component][coefficient] != 0)
+                return false;
+    return true;
+}
+
+} // namespace
+
 // libjpeg reports a damaged file by a jump back to the setjmp below: nothing
 // with a destructor lives in this frame across the libjpeg calls.
 bool JpegCodec::Read(FileBinary& file, Image& image, std::string& message)
@@ -38,6 +54,12 @@ bool JpegCodec::Read(FileBinary& file, Image& image, std::string& message)
     info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&info);
     if (info.output_components != 1 && info.output_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // A progressive file is read whole by now.
+    if (errors.endReached && info.progressive_mode && !AllScansRead(info)) {
+        message = errors.message;
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -6,22 +6,33 @@ namespace VantorEngine {
 
 namespace {
 
+// Once the file has ended, whatever goes wrong next comes of the missing
+// data: the premature end is the reason given.
 void ExitToCaller(j_common_ptr info)
 {
     auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    info->err->format_message(info, errors->message);
+    if (!errors->endReached)
+        info->err->format_message(info, errors->message);
     std::longjmp(errors->returnPoint, 1);
 }
 
 void IgnoreOutput(j_common_ptr) {}
 
-// A file cut short is damage, not a warning: the decoder would fill the rest
-// of the picture with grey and call it whole.
+// The end of the file is no damage by itself: a file may lack only its
+// closing marker, and the end-of-image marker the source supplies then
+// closes it. It is damage when the decoder needed more after it: any
+// warning that follows (data missing from a line, a second read past the
+// end) means the decoder would fill the rest of the picture with grey and
+// call it whole.
 void EmitMessage(j_common_ptr info, int level)
 {
     auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && errors->endReached)
         ExitToCaller(info);
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+        info->err->format_message(info, errors->message);
+        errors->endReached = true;
+    }
     errors->standardEmit(info, level);
 }
 
@@ -35,6 +46,7 @@ jpeg_error_mgr* JpegErrorManager::Install()
     standardEmit = manager.emit_message;
     manager.emit_message = EmitMessage;
     message[0] = '\0';
+    endReached = false;
     return &manager;
 }
 

@@ -37,8 +37,8 @@ boolean JpegFileSource::FillInputBuffer(j_decompress_ptr info)
     int32_t got = 0;
     source->file->Read(static_cast<int32_t>(BufferSize), source->buffer, &got);
     if (got <= 0) {
-        // The error manager takes the warning as damage; were it to go on,
-        // the marker ends the picture.
+        // The marker ends the picture; the error manager takes the end as
+        // damage once the decoder needs more than the file held.
         WARNMS(info, JWRN_JPEG_EOF);
         source->buffer[0] = 0xFF;
         source->buffer[1] = JPEG_EOI;

@@ -14,9 +14,9 @@ public:
 
     // Gives the decompressor a source over the file. The record and its
     // buffer come from libjpeg's permanent pool and go with the decompressor.
-    // Past the end of the file the source warns of the premature end, which
-    // the engine's error manager makes a failure, and supplies an
-    // end-of-image marker.
+    // Past the end of the file the source warns of the premature end and
+    // supplies an end-of-image marker; the engine's error manager makes the
+    // end a failure when the decoder needs data past it.
     static void Attach(j_decompress_ptr info, FileBinary* file);
 
 private:

@@ -48,8 +48,17 @@ uint16_t Little16(const uint8_t* bytes)
 // bytes that are there before any pixel is produced.
 void TgaCodec::Read(FileBinary& file, Image& image, const std::string& name)
 {
+    // What is wrong follows the format error, as the decoder's word follows
+    // that of a JPEG file.
+    const auto damaged = [&name](const std::string& what) { return FileError(Image::FormatError(name, what)); };
+    const auto bytes = [](uint64_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); };
+
     uint8_t header[TgaHeaderSize];
-    file.Read(TgaHeaderSize, header);
+    int32_t got = 0;
+    file.Read(TgaHeaderSize, header, &got);
+    if (got < static_cast<int32_t>(TgaHeaderSize))
+        throw damaged("the header ends after " + bytes(static_cast<uint32_t>(std::max(got, 0))) + " of " +
+                      std::to_string(TgaHeaderSize));
     const uint32_t idLength = header[0];
     const bool runLength = (header[2] & 8) != 0;
     const uint32_t mapLength = Little16(header + 5);
@@ -59,21 +68,29 @@ void TgaCodec::Read(FileBinary& file, Image& image, const std::string& name)
     const uint32_t depth = header[16];
     const bool topFirst = (header[17] & 32) != 0;
 
-    if (newWidth < 1 || newHeight < 1 || newWidth > Image::MaxSide || newHeight > Image::MaxSide ||
-        (depth != 8 && depth != 16 && depth != 24 && depth != 32))
-        throw FileError(Image::FormatError(name));
+    const std::string size = std::to_string(newWidth) + " x " + std::to_string(newHeight);
+    if (newWidth < 1 || newHeight < 1)
+        throw damaged("a picture of " + size + " pixels");
+    if (newWidth > Image::MaxSide || newHeight > Image::MaxSide)
+        throw damaged("a picture of " + size + " pixels, more than " + std::to_string(Image::MaxSide) + " on a side");
+    if (depth != 8 && depth != 16 && depth != 24 && depth != 32)
+        throw damaged("pixels of " + std::to_string(depth) + " bits; 8, 16, 24 or 32 are read");
 
     const uint32_t skipped = idLength + mapLength * mapEntryBits / 8;
     const uint32_t remaining = static_cast<uint32_t>(file.size) - std::min<uint32_t>(file.size, file.position);
     if (skipped > remaining)
-        throw FileError(Image::FormatError(name));
+        throw damaged("the image ID and colour map take " + bytes(skipped) + ", the file holds " +
+                      std::to_string(remaining) + " after the header");
     const uint32_t dataSize = remaining - skipped;
     const uint32_t pixelBytes = depth / 8;
     const uint32_t pixelCount = newWidth * newHeight;
     const uint32_t imageBytes = pixelCount * pixelBytes;
+    const std::string ofPixels = " of the " + size + " pixels";
+    if (!runLength && dataSize < imageBytes)
+        throw damaged("the pixels end after " + bytes(dataSize) + " of " + std::to_string(imageBytes));
     // A run-length packet of one byte and one pixel gives at most 128 pixels.
-    if (runLength ? uint64_t(dataSize) * 128 < uint64_t(pixelCount) * (pixelBytes + 1) : dataSize < imageBytes)
-        throw FileError(Image::FormatError(name));
+    if (runLength && uint64_t(dataSize) * 128 < uint64_t(pixelCount) * (pixelBytes + 1))
+        throw damaged(bytes(dataSize) + " of run-length packets cannot hold the " + size + " pixels");
 
     file.Seek(static_cast<int32_t>(skipped), 2);
     TemporaryBlock data(image.memoryManager, std::max<uint32_t>(dataSize, 1));
@@ -89,13 +106,14 @@ void TgaCodec::Read(FileBinary& file, Image& image, const std::string& name)
         uint32_t produced = 0;
         while (produced < pixelCount) {
             if (in >= inEnd)
-                throw FileError(Image::FormatError(name));
+                throw damaged("the run-length packets end after " + std::to_string(produced) + ofPixels);
             const uint8_t packet = *in++;
             // A last packet that runs past the picture is cut at its end.
             const uint32_t count = std::min<uint32_t>((packet & 127u) + 1, pixelCount - produced);
             const uint32_t needed = (packet & 128u) ? pixelBytes : count * pixelBytes;
             if (static_cast<uint32_t>(inEnd - in) < needed)
-                throw FileError(Image::FormatError(name));
+                throw damaged("the run-length packets end inside the packet after " + std::to_string(produced) +
+                              ofPixels);
             if (packet & 128u) {
                 for (uint32_t i = 0; i < count; ++i, out += pixelBytes)
                     std::memcpy(out, in, pixelBytes);

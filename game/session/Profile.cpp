@@ -111,6 +111,13 @@ std::u16string Profile::TrimName(const std::u16string& name)
     return name.substr(first, last - first);
 }
 
+std::optional<std::u16string> Profile::StoredName() const
+{
+    if (!lastStored)
+        return std::nullopt;
+    return lastStored->name;
+}
+
 std::string Profile::GetFilePath(const std::string& otherName) const
 {
     return UserDataLock::UsersDataFolder(UserDataFolder) + "\\profiles\\" + (otherName.empty() ? fileName : otherName);
@@ -150,7 +157,8 @@ void Profile::ReadResults(FileBinary& file, std::vector<LevelResult>& results)
     file.Read(count);
     // The count is checked against what the file still holds before it sizes anything.
     if (count < 0 || count > (file.size - file.position) / ResultRecordSize)
-        throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " level results");
+        throw FileError("Damaged \"" + platform::ToShownPath(file.path) + "\" file: " + std::to_string(count) +
+                        " level results");
     results.resize(static_cast<size_t>(count));
     for (LevelResult& result : results) {
         file.Read(result.stage);

@@ -85,6 +85,10 @@ public:
     // further (HeldProgress). True when anything changed.
     bool FitToLevels(const LevelManager& levels);
 
+    // The name as this profile's file holds it since this object read or
+    // wrote it; none when it never did (every save of a new profile failed).
+    std::optional<std::u16string> StoredName() const;
+
     // The profiles folder joined with the name (this profile's own when empty).
     std::string GetFilePath(const std::string& name) const;
     static std::u16string TrimName(const std::u16string& name);

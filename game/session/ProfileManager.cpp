@@ -36,7 +36,8 @@ int32_t ReadCount(FileBinary& file, int32_t smallestRecord, const char* what)
     int32_t count = 0;
     file.Read(count);
     if (count < 0 || count > (file.size - file.position) / smallestRecord)
-        throw FileError("Damaged \"" + file.path + "\" file: " + std::to_string(count) + " " + what);
+        throw FileError("Damaged \"" + platform::ToShownPath(file.path) + "\" file: " + std::to_string(count) + " " +
+                        what);
     return count;
 }
 
@@ -59,14 +60,16 @@ ProfileManager::ProfileManager(const std::string& userDataFolder, VantorEngine::
     case ReadResult::Read:
         levelTimes = std::move(stored.levelTimes);
         stageTimes = std::move(stored.stageTimes);
+        listedActiveName = stored.activeName;
         if (!stored.activeName.empty())
             activeProfile = FindActive(stored.activeName);
         // A name that is no profile's (a damaged list) gives way to the
         // first profile below, and the list is written with it.
         if (!activeProfile && !profiles.empty())
-            log->Warning("Profile list \"" + ListFilePath() + "\": the active profile \"" +
-                         VantorEngine::WideToMultiByte(stored.activeName) + "\" is not among the profiles; \"" +
-                         VantorEngine::WideToMultiByte(profiles.front()->name) + "\" is made active");
+            log->Warning("Profile list \"" + SharedUserFile::HostPath(*fileManager, ListFilePath()) +
+                         "\": the active profile \"" + VantorEngine::WideToMultiByte(stored.activeName) +
+                         "\" is not among the profiles; \"" + VantorEngine::WideToMultiByte(profiles.front()->name) +
+                         "\" is made active");
         break;
     case ReadResult::Missing:
         writeAnew = true;
@@ -205,6 +208,7 @@ bool ProfileManager::RefreshFromDisk()
     switch (ReadListFile(stored, problem)) {
     case ReadResult::Read:
         MergeTimes(stored);
+        listedActiveName = stored.activeName;
         return true;
     case ReadResult::Missing:
         return true;
@@ -240,10 +244,16 @@ bool ProfileManager::WriteListFile()
         log->Error(saveError);
         return false;
     }
-    return SharedUserFile::Write(
+    // The list names a profile only as its file holds it: one whose file was
+    // never written (every save of it refused) leaves the list's name as it
+    // was, and so does a new name its file could not take.
+    const std::optional<std::u16string> saved =
+        activeProfile ? activeProfile->StoredName() : std::optional<std::u16string>(std::u16string());
+    const std::u16string activeName = saved ? *saved : listedActiveName;
+    const bool written = SharedUserFile::Write(
         log, fileManager, path, Magic, Version,
         [&](FileBinary& file) {
-            file.WriteWString(activeProfile ? activeProfile->name : std::u16string());
+            file.WriteWString(activeName);
             file.Write(static_cast<int32_t>(levelTimes.size()));
             for (const BestLevelTime& record : levelTimes) {
                 file.Write(record.stage);
@@ -259,6 +269,9 @@ bool ProfileManager::WriteListFile()
             }
         },
         "profile list", saveError);
+    if (written)
+        listedActiveName = activeName;
+    return written;
 }
 
 bool ProfileManager::Save()

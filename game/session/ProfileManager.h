@@ -13,7 +13,8 @@
 // all; a list kept as a link keeps the link, and the file it leads to is
 // moved aside), and when even that fails the list is not written at all.
 // Saves that fail are logged and reported by their result and by saveError;
-// the program goes on.
+// the program goes on. The list names as active only a profile whose file
+// was written, by the name that file holds.
 #include "game/session/BestLevelTime.h"
 #include "game/session/BestStageTime.h"
 #include "game/session/Profile.h"
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,9 @@ public:
     // Set when an unreadable list file could not be moved aside: it is then
     // left alone and the list is kept in memory only.
     bool listFileBlocked = false;
+    // The active profile's name as the list file held it when last read or
+    // written; written again while the active profile has no saved file.
+    std::u16string listedActiveName;
 
 private:
     struct StoredList {

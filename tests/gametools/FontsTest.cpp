@@ -131,6 +131,15 @@ TEST_F(FontsTest, ACountOrATableThatTheGameCannotUseEndsTheProgramNamingTheFile)
     }
     temp.Write("data/fonts_it.ini", "");
     EXPECT_THROW(Fonts(engine.get(), helper.get(), "it", true), VantorEngine::FatalError);
+    // One the system refuses to read: the fatal error keeps the reason.
+    temp.Write("data/fonts_yy.ini/inside", "");
+    try {
+        Fonts refused(engine.get(), helper.get(), "yy", true);
+        ADD_FAILURE() << "a folder in the file's place: no fatal error";
+    } catch (const VantorEngine::FatalError& error) {
+        EXPECT_EQ(error.message, "Failed to open \"" + engine->fileManager->baseFolder +
+                                     "/data/fonts_yy.ini\" file: a folder stands in its place");
+    }
 
     // A number past the table is refused, not read past the list.
     WriteFontsFile("it", "13", 13);

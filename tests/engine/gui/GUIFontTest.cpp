@@ -10,6 +10,7 @@
 #include "engine/render/VertexBuffer.h"
 #include "tests/engine/gui/GUIFontFixture.h"
 
+#include <cerrno>
 #include <cstring>
 
 using namespace VantorEngine;
@@ -72,15 +73,19 @@ TEST_F(GUIFontTest, DamagedFilesAreLoggedAndLeaveAUsableFont)
     struct Case {
         const char* name;
         std::string bytes;
-        const char* message;
+        std::string message;
         size_t glyphs;
     };
+    // A file that cannot be opened is said with the system's reason.
+    const std::string opening = "Failed to open \"" + temp.Path() + "/data/fonts/";
+    temp.Write("data/fonts/folder.fnt/inside", "");
     const Case cases[] = {
         {"magic.fnt", wrongMagic, "Incorrect \"data/fonts/magic.fnt\" file format", 0},
         {"size.fnt", wrongSize, "Incorrect \"data/fonts/size.fnt\" file format", 0},
         {"version.fnt", wrongVersion, "Incorrect \"data/fonts/version.fnt\" format version, current is 201", 0},
         {"cut.fnt", cut, "", 1},
-        {"missing.fnt", "", "", 0},
+        {"missing.fnt", "", opening + "missing.fnt\" file: " + std::strerror(ENOENT), 0},
+        {"folder.fnt", "", opening + "folder.fnt\" file: a folder stands in its place", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,8 +96,8 @@ TEST_F(GUIFontTest, DamagedFilesAreLoggedAndLeaveAUsableFont)
         EXPECT_EQ(font->glyphs.size(), c.glyphs);
         const auto errors = Errors();
         ASSERT_EQ(errors.size(), 1u);
-        if (*c.message) {
-            EXPECT_NE(errors[0].find(std::string("Error: ") + c.message + "!"), std::string::npos) << errors[0];
+        if (!c.message.empty()) {
+            EXPECT_NE(errors[0].find("Error: " + c.message + "!"), std::string::npos) << errors[0];
         }
         // It still draws what it has, and nothing for what it lacks.
         font->height = 10.0f;

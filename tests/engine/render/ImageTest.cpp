@@ -8,7 +8,11 @@
 #include "tools/contentkit/writers/TgaWriter.h"
 
 #include "tests/support/TempFolder.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <jpeglib.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,37 @@ std::string TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t dep
     h[15] = static_cast<char>(height >> 8);
     h[16] = static_cast<char>(depth);
     return h;
+}
+
+// A progressive JPEG of the picture (bottom row first), written by libjpeg
+// with its standard progression: the engine writes none, but a file made
+// elsewhere may be one.
+std::string ProgressiveJpeg(const Picture& picture)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = picture.width;
+    info.image_height = picture.height;
+    info.input_components = static_cast<int>(picture.channels);
+    info.in_color_space = picture.channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto* row = const_cast<JSAMPROW>(picture.At(0, picture.height - 1 - info.next_scanline));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
 }
 
 class ImageTest : public RenderTestSupport::ImageFixture {
@@ -186,9 +221,16 @@ TEST_F(ImageTest, MissingFileIsLoggedAndFails)
 {
     Image image;
     EXPECT_FALSE(Load(image, "nowhere.tga"));
-    EXPECT_FALSE(Load(image, "nowhere.jpg"));
+    EXPECT_FALSE(Load(image, "data\\nowhere.jpg"));
     EXPECT_EQ(2u, Errors().size());
-    EXPECT_TRUE(Logged("nowhere.tga"));
+    // Said with the reason, as a file the system refuses is.
+    const std::string missing = std::strerror(ENOENT);
+    EXPECT_TRUE(Logged("Failed to open \"" + temp.Path() + "/install/nowhere.tga\" file: " + missing + "!"));
+    EXPECT_TRUE(Logged("Failed to open \"" + temp.Path() + "/install/data/nowhere.jpg\" file: " + missing + "!"));
+    temp.Write("install/folder.tga/x", "");
+    EXPECT_FALSE(Load(image, "folder.tga"));
+    EXPECT_TRUE(
+        Logged("Failed to open \"" + temp.Path() + "/install/folder.tga\" file: a folder stands in its place!"));
 }
 
 // Damaged TGA files: each must fail as a format error without reading or
@@ -196,6 +238,8 @@ TEST_F(ImageTest, MissingFileIsLoggedAndFails)
 struct DamagedTga {
     const char* what;
     std::string bytes;
+    // What is wrong, said after the format error.
+    std::string said;
 };
 
 TEST_F(ImageTest, DamagedTgaFilesFailAsFormatErrors)
@@ -207,18 +251,27 @@ TEST_F(ImageTest, DamagedTgaFilesFailAsFormatErrors)
     std::string longId = TgaHeader(2, 1, 1, 24) + "abc";
     longId[0] = 100;
     const std::vector<DamagedTga> cases = {
-        {"zero width", TgaHeader(2, 0, 4, 24) + std::string(48, 'x')},
-        {"zero height", TgaHeader(2, 4, 0, 24) + std::string(48, 'x')},
-        {"wider than the limit", TgaHeader(2, 9000, 1, 8) + std::string(9000, 'x')},
-        {"depth 15", TgaHeader(2, 2, 2, 15) + std::string(16, 'x')},
-        {"depth 0", TgaHeader(2, 2, 2, 0) + std::string(16, 'x')},
-        {"raw pixels missing", TgaHeader(2, 64, 64, 32) + std::string(100, 'x')},
-        {"image ID past the end", longId},
-        {"colour map past the end", hugeMap},
-        {"run-length data ends early", TgaHeader(10, 4, 4, 24) + std::string("\x83\x01\x02\x03", 4)},
-        {"repeat packet without its pixel", TgaHeader(10, 4, 1, 32) + std::string("\x83\x01\x02", 3)},
-        {"raw packet longer than the data", TgaHeader(10, 4, 1, 24) + std::string("\x03\x01\x02\x03", 4)},
-        {"run-length size beyond any packet", TgaHeader(10, 8000, 8000, 24) + std::string(8, '\xFF')},
+        {"zero width", TgaHeader(2, 0, 4, 24) + std::string(48, 'x'), "a picture of 0 x 4 pixels"},
+        {"zero height", TgaHeader(2, 4, 0, 24) + std::string(48, 'x'), "a picture of 4 x 0 pixels"},
+        {"wider than the limit", TgaHeader(2, 9000, 1, 8) + std::string(9000, 'x'),
+         "a picture of 9000 x 1 pixels, more than 8192 on a side"},
+        {"depth 15", TgaHeader(2, 2, 2, 15) + std::string(16, 'x'), "pixels of 15 bits; 8, 16, 24 or 32 are read"},
+        {"depth 0", TgaHeader(2, 2, 2, 0) + std::string(16, 'x'), "pixels of 0 bits; 8, 16, 24 or 32 are read"},
+        {"raw pixels missing", TgaHeader(2, 64, 64, 32) + std::string(100, 'x'),
+         "the pixels end after 100 bytes of 16384"},
+        {"image ID past the end", longId,
+         "the image ID and colour map take 100 bytes, the file holds 3 after the header"},
+        {"colour map past the end", hugeMap,
+         "the image ID and colour map take 262140 bytes, the file holds 1 after the header"},
+        {"run-length data ends early", TgaHeader(10, 4, 4, 24) + std::string("\x83\x01\x02\x03", 4),
+         "the run-length packets end after 4 of the 4 x 4 pixels"},
+        {"repeat packet without its pixel", TgaHeader(10, 4, 1, 32) + std::string("\x83\x01\x02", 3),
+         "the run-length packets end inside the packet after 0 of the 4 x 1 pixels"},
+        {"raw packet longer than the data", TgaHeader(10, 4, 1, 24) + std::string("\x03\x01\x02\x03", 4),
+         "the run-length packets end inside the packet after 0 of the 4 x 1 pixels"},
+        {"run-length size beyond any packet", TgaHeader(10, 8000, 8000, 24) + std::string(8, '\xFF'),
+         "8 bytes of run-length packets cannot hold the 8000 x 8000 pixels"},
+        {"header cut short", std::string(10, '\0'), "the header ends after 10 bytes of 18"},
     };
     for (const DamagedTga& damaged : cases) {
         SCOPED_TRACE(damaged.what);
@@ -227,11 +280,8 @@ TEST_F(ImageTest, DamagedTgaFilesFailAsFormatErrors)
         Image image;
         EXPECT_FALSE(Load(image, "bad.tga"));
         ASSERT_EQ(1u, Errors().size());
-        EXPECT_TRUE(Logged("Incorrect \"bad.tga\" file format"));
+        EXPECT_TRUE(Logged("Error: Incorrect \"bad.tga\" file format (" + damaged.said + ")!")) << Errors()[0];
     }
-    Install("short.tga", std::string(10, '\0'));
-    Image image;
-    EXPECT_FALSE(Load(image, "short.tga")) << "a header cut short";
 }
 
 TEST_F(ImageTest, RunLengthPacketRunningPastThePictureIsCut)
@@ -280,12 +330,65 @@ TEST_F(ImageTest, CorruptJpegIsAFailedLoadNotTheEndOfTheProcess)
 TEST_F(ImageTest, AJpegCutShortIsAFailedLoadWithTheDecodersReason)
 {
     const std::string good = ContentKit::WriteJpeg(ContentKit::Checkerboard(256, 256, 3, 8, {}, {255, 0, 0, 255}));
-    for (const size_t tenths : {4, 5}) {
-        SCOPED_TRACE(tenths);
-        const size_t cut = good.size() * tenths / 10;
-        ASSERT_GT(cut, good.find("\xFF\xDA")) << "the cut lies in the picture's data, past its headers";
+    const size_t data = good.find("\xFF\xDA");
+    // In the picture's data; right after its scan header; inside a table of
+    // the headers; and 40 bytes short of the end, in its last rows.
+    for (const size_t cut : {good.size() * 4 / 10, good.size() / 2, data + 14, data - 20, good.size() - 40}) {
+        SCOPED_TRACE(cut);
         log.ClearFrameMessages();
         Install("cut.jpg", good.substr(0, cut));
+        Image image;
+        EXPECT_FALSE(Load(image, "cut.jpg"));
+        EXPECT_TRUE(image.empty);
+        ASSERT_EQ(1u, Errors().size());
+        EXPECT_TRUE(Logged("Error: Incorrect \"cut.jpg\" file format (Premature end of JPEG file)!")) << Errors()[0];
+    }
+}
+
+// A JPEG whose every line is there loads, also when the file ends without
+// its closing marker (or a progressive one after its last scan): the same
+// picture as the whole file.
+TEST_F(ImageTest, AJpegWithoutItsEndMarkerLoadsWhole)
+{
+    const std::string colour = ContentKit::WriteJpeg(ContentKit::Checkerboard(256, 256, 3, 8, {}, {255, 0, 0, 255}));
+    // A height that is no multiple of the blocks: the last row of blocks is
+    // partly outside the picture.
+    const std::string grey =
+        ContentKit::WriteJpeg(ContentKit::VerticalGradient(40, 37, 1, {0, 0, 0, 255}, {255, 255, 255, 255}));
+    const std::string progressive =
+        ProgressiveJpeg(ContentKit::Checkerboard(96, 64, 3, 8, {0, 0, 255, 255}, {255, 255, 0, 255}));
+    for (const auto& [what, whole] :
+         {std::pair<const char*, std::string>{"colour", colour}, {"grey", grey}, {"progressive", progressive}}) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(whole.substr(whole.size() - 2), "\xFF\xD9");
+        log.ClearFrameMessages();
+        Install("whole.jpg", whole);
+        Install("open.jpg", whole.substr(0, whole.size() - 2));
+        Image wholeImage, openImage;
+        ASSERT_TRUE(Load(wholeImage, "whole.jpg"));
+        ASSERT_TRUE(Load(openImage, "open.jpg")) << (Errors().empty() ? "" : Errors()[0]);
+        EXPECT_TRUE(Errors().empty());
+        ASSERT_EQ(wholeImage.DataSize(), openImage.DataSize());
+        EXPECT_EQ(0, std::memcmp(wholeImage.pixels, openImage.pixels, wholeImage.DataSize()));
+    }
+}
+
+// A progressive file cut between two of its scans: the decoder misses
+// nothing inside a scan and would draw the picture blurred. It is refused
+// as any file cut short.
+TEST_F(ImageTest, AProgressiveJpegCutBetweenItsScansIsRefused)
+{
+    const std::string whole =
+        ProgressiveJpeg(ContentKit::Checkerboard(96, 64, 3, 8, {0, 0, 255, 255}, {255, 255, 0, 255}));
+    std::vector<size_t> scans;
+    for (size_t at = whole.find("\xFF\xDA"); at != std::string::npos; at = whole.find("\xFF\xDA", at + 2))
+        scans.push_back(at);
+    ASSERT_GT(scans.size(), 3u);
+    // Before the second scan, and before the last.
+    for (const size_t cut : {scans[1], scans.back()}) {
+        SCOPED_TRACE(cut);
+        log.ClearFrameMessages();
+        Install("cut.jpg", whole.substr(0, cut));
         Image image;
         EXPECT_FALSE(Load(image, "cut.jpg"));
         EXPECT_TRUE(image.empty);

@@ -9,6 +9,7 @@
 #include "game/session/Profile.h"
 #include "game/session/ProfileManager.h"
 #include "tests/game/session/AppFixture.h"
+#include "tests/platform/folders/FullDisk.h"
 #include "tools/contentkit/writers/LevelListWriter.h"
 #include "tools/contentkit/writers/ProfileListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
@@ -230,6 +231,53 @@ TEST_F(HeldProgressTest, PlayingFurtherThanTheFileHeldIsWrittenAndNothingLessEve
     EXPECT_EQ(Reached(*stored), Position(2, 0));
     EXPECT_EQ(Selected(*stored), Position(0, 1));
     EXPECT_EQ(stored->hasSavedGame, 0);
+}
+
+// Saves that fail in a run with stages missing (the disk full): the run
+// keeps playing the fitted positions, its own saved game among them, and
+// the first save that goes through still writes what the file held.
+TEST_F(HeldProgressTest, ASaveThatFailsLeavesTheRunOnItsFittedPositionsAndTheHeldOnesToBeWritten)
+{
+    WriteFar();
+    InstallLevels(3);
+    const LevelManager levels(&log, &files);
+    ProfileManager manager(UserData(), &log, &files, &config, nullptr, &levels);
+    Profile& profile = *manager.profiles.front();
+    ASSERT_EQ(Reached(profile), Position(2, 2));
+    const std::string before = ReadBytes(ProfileHost("mia.prf"));
+    // More than the room left: 36 bytes a result.
+    for (int32_t level = 0; level < 200; ++level)
+        profile.lastResults.push_back(Corvalid::LevelResult{0, level, 60.0f, {}});
+
+    const std::function<bool()> saves[] = {
+        [&] {
+            profile.settings.batSpeed = 0.5f;
+            return profile.Save();
+        },
+        [&] { return profile.SetSavedGame(1, 1, 2, 300, 100.0f); },
+    };
+    for (const auto& save : saves) {
+        {
+            TestSupport::FullDisk full(4096);
+            ASSERT_TRUE(full.set);
+            EXPECT_FALSE(save());
+        }
+        EXPECT_FALSE(profile.saveError.empty());
+        EXPECT_EQ(ReadBytes(ProfileHost("mia.prf")), before);
+        EXPECT_EQ(Reached(profile), Position(2, 2));
+        EXPECT_EQ(Selected(profile), Position(2, 2));
+    }
+    EXPECT_EQ(SavedGame(profile), std::make_tuple(1, 1, 1, 2, 300));
+
+    // The disk has room again.
+    ASSERT_TRUE(profile.Save());
+    const auto stored = Stored();
+    EXPECT_EQ(Reached(*stored), Position(5, 2));
+    EXPECT_EQ(Selected(*stored), Position(5, 2));
+    EXPECT_EQ(SavedGame(*stored), std::make_tuple(1, 5, 2, 3, 4200));
+    EXPECT_EQ(stored->settings.batSpeed, 0.5f);
+    EXPECT_EQ(Reached(profile), Position(2, 2));
+    EXPECT_EQ(SavedGame(profile), std::make_tuple(1, 1, 1, 2, 300));
 }
 
 // Positions no installation can have are damage, not levels missing: they

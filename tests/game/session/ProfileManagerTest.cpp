@@ -8,6 +8,8 @@
 #include "tools/contentkit/writers/ProfileListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
 
+#include <cstdlib>
+#include <functional>
 #include <limits>
 
 using Corvalid::Profile;
@@ -45,6 +47,20 @@ protected:
         for (const auto& profile : manager.profiles)
             names.push_back(profile->name);
         return names;
+    }
+    // The active name the list file holds, read from its bytes: after the
+    // 13-byte header, a count of units (its closing zero included) and the
+    // units, low byte first.
+    std::u16string ListedActiveName() const
+    {
+        const std::string bytes = ReadBytes(ListHost());
+        if (bytes.size() < 14)
+            return u"(no list)";
+        std::u16string name;
+        for (size_t i = 0; i + 1 < static_cast<uint8_t>(bytes[13]); ++i)
+            name += static_cast<char16_t>(static_cast<uint8_t>(bytes[14 + 2 * i]) |
+                                          static_cast<uint8_t>(bytes[15 + 2 * i]) << 8);
+        return name;
     }
     // The active name as the list file on disk holds it, read back through a fresh manager.
     std::u16string StoredActiveName()
@@ -107,6 +123,8 @@ TEST_F(ProfileManagerTest, WithoutAListFileOrItsActiveProfileTheFirstProfileBeco
     for (const VantorEngine::LogMessage& message : log.FrameMessagesCopy())
         said += message.text.find("\"Gone\" is not among the profiles; \"Al\" is made active") != std::string::npos;
     EXPECT_EQ(said, 1u);
+    // The list is named with the system's separators, as the user finds it.
+    EXPECT_TRUE(Logged(LogMessageType::Warning, "Profile list \"" + ListHost() + "\": the active profile \"Gone\""));
     log.ClearFrameMessages();
     EXPECT_EQ(Open()->activeProfile->name, u"Al");
     EXPECT_FALSE(Logged(LogMessageType::Warning, "not among the profiles"));
@@ -140,6 +158,8 @@ TEST_F(ProfileManagerTest, AnUnreadableListIsKeptAsideUnderANameThatSaysWhy)
         EXPECT_EQ(ReadBytes(UsersDataHost(c.asideName)), c.bytes);
         // Named as the user finds it on disk.
         EXPECT_TRUE(Logged(LogMessageType::Warning, UsersDataHost(c.asideName)));
+        if (std::string(c.what) == "count beyond the bytes left")
+            EXPECT_TRUE(Logged(LogMessageType::Error, "Damaged \"" + ListHost() + "\" file")) << c.what;
         // A fresh list is written in its place.
         EXPECT_NE(ReadBytes(ListHost()), c.bytes);
         EXPECT_EQ(StoredActiveName(), u"Al");
@@ -361,6 +381,103 @@ TEST_F(ProfileManagerTest, ANewProfileTakesTheCurrentSettingsAndApplyingPutsThem
     config.SetCommandIdle("g_update_video_mode", true);
     manager->ApplySettings();
     EXPECT_TRUE(config.IsCommandIdle("g_update_video_mode"));
+}
+
+// A profile whose file cannot be written lives in this run only: the list
+// never names it as active, and keeps the name of the profile it named
+// before; a new name that the profile's file could not take is not listed
+// either. The list itself, with its best times, is written as always. Once
+// the files can be written, the list follows again.
+TEST_F(ProfileManagerTest, TheListNamesAsActiveOnlyAProfileAsItsFileWasWritten)
+{
+    const std::string profiles = UsersDataHost("profiles");
+    const std::string elsewhere = temp.File("elsewhere");
+    const bool root = std::system("test \"$(id -u)\" = 0") == 0;
+    const struct {
+        const char* what;
+        bool asRoot;
+        std::function<void()> refuse;
+    } cases[] = {
+        {"a file where the profiles folder belongs", false,
+         [&] {
+             fs::rename(profiles, elsewhere);
+             WriteBytes(profiles, "in the way");
+         }},
+        // A run as root over a user's folder, whose profiles folder is the
+        // user's link: it is not followed, and no profile is saved there.
+        {"the profiles folder a link another user owns", true,
+         [&] {
+             fs::rename(profiles, elsewhere);
+             fs::create_symlink(elsewhere, profiles);
+             ASSERT_EQ(std::system(("chown -h 65534:65534 '" + profiles + "'").c_str()), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asRoot && !root) {
+            ADD_FAILURE() << "only a run as root meets another user's link; the tests run as root";
+            continue;
+        }
+        fs::remove_all(UsersDataHost());
+        fs::remove_all(elsewhere);
+        WriteProfile("ann.prf", u"Ann");
+        ContentKit::ProfileListRecord list;
+        list.activeName = u"Ann";
+        WriteBytes(ListHost(), ContentKit::WriteProfileList(list));
+        auto manager = Open();
+        Profile* ann = manager->FindByName(u"Ann");
+        ASSERT_NE(ann, nullptr);
+        c.refuse();
+
+        // As the welcome and the new-profile windows make a profile.
+        Profile* bo = manager->SelectOrCreate(u"Bo");
+        manager->activeProfile = manager->FindByName(u"Bo");
+        ASSERT_EQ(manager->activeProfile, bo);
+        EXPECT_FALSE(bo->saveError.empty());
+        EXPECT_TRUE(manager->Save()) << manager->saveError;
+        EXPECT_EQ(ListedActiveName(), u"Ann");
+        EXPECT_TRUE(manager->RecordLevelTime(0, 0, 30.0f, u"Bo"));
+        EXPECT_EQ(ListedActiveName(), u"Ann");
+        EXPECT_EQ(manager->activeProfile, bo) << "the run goes on with the profile it made";
+
+        // A renaming the file could not take.
+        manager->activeProfile = ann;
+        manager->Rename(u"Anna", ann);
+        EXPECT_EQ(ann->name, u"Anna");
+        EXPECT_TRUE(manager->Save());
+        EXPECT_EQ(ListedActiveName(), u"Ann");
+
+        // The place can be written again: each profile saved is listed by
+        // the name its file took.
+        fs::remove(profiles);
+        fs::rename(elsewhere, profiles);
+        ASSERT_TRUE(ann->Save());
+        EXPECT_TRUE(manager->Save());
+        EXPECT_EQ(ListedActiveName(), u"Anna");
+        ASSERT_TRUE(bo->Save());
+        manager->activeProfile = bo;
+        EXPECT_TRUE(manager->Save());
+        EXPECT_EQ(ListedActiveName(), u"Bo");
+        log.ClearFrameMessages();
+        auto reader = Open();
+        EXPECT_EQ(reader->activeProfile->name, u"Bo");
+        float time = 0;
+        std::u16string holder;
+        EXPECT_TRUE(reader->GetLevelTime(0, 0, time, holder));
+        EXPECT_FALSE(Logged(LogMessageType::Warning, "not among the profiles"));
+    }
+}
+
+// A new profile whose file cannot be written, made when the list has no
+// name yet, leaves the list without one.
+TEST_F(ProfileManagerTest, AListWithoutAnActiveProfileStaysSoWhileTheOnlyProfileIsUnsaved)
+{
+    WriteBytes(UsersDataHost("profiles"), "in the way");
+    auto manager = Open();
+    EXPECT_EQ(manager->activeProfile, nullptr);
+    manager->activeProfile = manager->SelectOrCreate(u"Cy");
+    EXPECT_TRUE(manager->Save());
+    EXPECT_EQ(ListedActiveName(), u"");
 }
 
 TEST_F(ProfileManagerTest, AFailedListSaveIsReportedAndLeavesThePreviousList)

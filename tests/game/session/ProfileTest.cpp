@@ -198,15 +198,18 @@ TEST_F(ProfileTest, UnreadableFilesAreRefusedLoggedAndLeftOnDisk)
     const Case cases[] = {
         {"newer version", ContentKit::WriteProfile(newer), "format version, current is 118"},
         {"another magic", otherMagic, "file format"},
-        {"count beyond the bytes left", hugeBytes, "Damaged"},
-        {"negative count", negativeBytes, "Damaged"},
+        {"count beyond the bytes left", hugeBytes, "Damaged \""},
+        {"negative count", negativeBytes, "Damaged \""},
         {"cut short", truncated, "Failed to read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteProfile("broken.prf", c.bytes);
+        log.ClearFrameMessages();
         EXPECT_THROW(Load("broken.prf"), VantorEngine::Error);
         EXPECT_TRUE(Logged(LogMessageType::Error, c.message));
+        // The file is named with the system's separators.
+        EXPECT_TRUE(Logged(LogMessageType::Error, "\"" + ProfileHost("broken.prf") + "\""));
         EXPECT_EQ(ReadBytes(ProfileHost("broken.prf")), c.bytes);
     }
 }
