@@ -75,17 +75,41 @@ ScreensaverGame::ScreensaverGame(GameMode gameMode, platform::NativeWindowId par
 
 ScreensaverGame::~ScreensaverGame()
 {
-    // The settings file keeps the game's volumes, not the screensaver's.
-    if (gameSounds) {
-        gameSounds->SetMusicVolume(savedMusicVolume);
-        gameSounds->SetSoundVolume(savedSoundVolume);
-    }
+    GiveTheGamesVolumesBack();
     delete optionsWindow;
     optionsWindow = nullptr;
     if (fishManager)
         fishManager->Activate(false, nullptr);
     delete screensaverWindow;
     screensaverWindow = nullptr;
+}
+
+void ScreensaverGame::GiveTheGamesVolumesBack()
+{
+    // The settings file keeps the game's volumes, not the screensaver's.
+    if (gameSounds) {
+        gameSounds->SetMusicVolume(savedMusicVolume);
+        gameSounds->SetSoundVolume(savedSoundVolume);
+    }
+}
+
+void ScreensaverGame::SaveAtEnd()
+{
+    platform::TerminationSignal::SaveBegins();
+    try {
+        GiveTheGamesVolumesBack();
+        ShutDown();
+        // Written here rather than when the engine is taken apart, which may
+        // take longer than a host gives the program.
+        if (engine->params.saveConfigOnExit) {
+            engine->params.saveConfigOnExit = false;
+            engine->config->Save();
+        }
+    } catch (...) {
+        platform::TerminationSignal::SaveEnds();
+        throw;
+    }
+    platform::TerminationSignal::SaveEnds();
 }
 
 void ScreensaverGame::Frame()
@@ -121,7 +145,15 @@ void ScreensaverGame::Frame()
         screensaverWindow->Render();
     }
     if (optionsWindow) {
-        optionsWindow->Update();
+        // Done saves the profile here.
+        platform::TerminationSignal::SaveBegins();
+        try {
+            optionsWindow->Update();
+        } catch (...) {
+            platform::TerminationSignal::SaveEnds();
+            throw;
+        }
+        platform::TerminationSignal::SaveEnds();
         optionsWindow->Render();
         if (optionsWindow->result == GUIScreensaverOptionsWindow::ResultClosed)
             engine->RequestExit();

@@ -25,6 +25,11 @@ public:
 
     // One frame on the main thread.
     void Frame();
+    // The end's saving, done before the program takes itself apart: the
+    // game's volumes given back, the profiles with values put right and, in
+    // the modes that save it, the settings file written. A watcher that
+    // cuts a slow end short lets this finish first.
+    void SaveAtEnd();
 
     using ScreensaverHostWindowOwner::configWindow;
     GUIScreensaverWindow* screensaverWindow = nullptr;
@@ -39,6 +44,7 @@ public:
 private:
     // The run mode's cursor and exit rules.
     void ApplyRunRules();
+    void GiveTheGamesVolumesBack();
 };
 
 } // namespace Corvalid

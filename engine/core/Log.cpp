@@ -92,6 +92,19 @@ std::string Now()
     return date;
 }
 
+// The logs that exist, for CloseEveryLog.
+std::mutex& LogsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<Log*>& Logs()
+{
+    static std::set<Log*> logs;
+    return logs;
+}
+
 std::string LogFolder(const std::string& folder)
 {
     if (folder.empty())
@@ -116,6 +129,8 @@ Log::Log(const std::string& folder, const std::string& baseName, const std::stri
         std::fclose(file);
         file = nullptr;
     }
+    std::lock_guard<std::mutex> lock(LogsMutex());
+    Logs().insert(this);
 }
 
 void Log::Create()
@@ -198,9 +213,19 @@ void Log::SaveError(const std::string& failedFile, const std::string& text)
 
 Log::~Log()
 {
+    // Closed before it leaves the set: CloseEveryLog, running meanwhile on
+    // another thread, then finds it closed or waits for its closing line.
+    Close();
+    std::lock_guard<std::mutex> lock(LogsMutex());
+    Logs().erase(this);
+}
+
+void Log::Close()
+{
     std::lock_guard<std::mutex> lock(mutex);
-    if (!enabled)
+    if (!enabled || closed)
         return;
+    closed = true;
     OpenForAppending();
     if (!file)
         return;
@@ -210,6 +235,13 @@ Log::~Log()
     WriteHtml("</FONT></BODY></HTML>");
     std::fclose(file);
     file = nullptr;
+}
+
+void Log::CloseEveryLog()
+{
+    std::lock_guard<std::mutex> lock(LogsMutex());
+    for (Log* log : Logs())
+        log->Close();
 }
 
 void Log::Message(const std::string& text)
@@ -236,7 +268,7 @@ void Log::Fatal(const std::string& text)
 void Log::Write(LogMessageType type, const std::string& text)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (enabled) {
+    if (enabled && !closed) {
         OpenForAppending();
         if (file) {
             const Colour colour = ColourOf(type);

@@ -39,6 +39,14 @@ public:
     // Writes one entry and records it in frameMessages.
     void Write(LogMessageType type, const std::string& text);
 
+    // Writes the end banner and closes the file, once: later messages are
+    // only recorded. The destructor closes a log still open.
+    void Close();
+    // Closes every log still open, from any thread: for a program that ends
+    // without taking itself apart. A log being destroyed meanwhile is closed
+    // by its destructor first.
+    static void CloseEveryLog();
+
     // Empties the frame's messages under the lock (the engine's per-frame call).
     void ClearFrameMessages();
     // A copy of the frame's messages taken under the lock.
@@ -65,6 +73,8 @@ private:
 
     mutable std::mutex mutex;
     std::set<std::string> saveErrorsSaid;
+    // Set by Close: the end banner is written.
+    bool closed = false;
 };
 
 } // namespace VantorEngine

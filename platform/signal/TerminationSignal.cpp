@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <mutex>
 #include <signal.h>
 #include <thread>
 #include <unistd.h>
@@ -18,9 +19,48 @@ volatile std::sig_atomic_t endAtOnce = 0;
 volatile std::sig_atomic_t endStatus = 0;
 std::atomic<bool> ending{false};
 bool installed = false;
+// Set once a watcher runs: it then ends the process also for a signal that
+// comes while EndAtOnce is on.
+volatile std::sig_atomic_t watched = 0;
+std::atomic<void (*)()> closingBeforeEnd{nullptr};
+
+// Saves under way, and whether the watcher has begun to end the process.
+std::mutex& SaveMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+int savesUnderWay = 0;
+bool endingNow = false;
+
+// The watcher's end: it lets a save under way finish (bounded), keeps any
+// other from beginning, runs the closing and ends the process.
+[[noreturn]] void EndFromWatcher(int status)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(TerminationSignal::LongestSaveWaitMs);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(SaveMutex());
+            if (savesUnderWay == 0 || std::chrono::steady_clock::now() >= limit) {
+                endingNow = true;
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (void (*closing)() = closingBeforeEnd.load())
+        closing();
+    ChildProcesses::EndAll();
+    _exit(status);
+}
 
 extern "C" void RecordTermination(int)
 {
+    if (endAtOnce && watched) {
+        // The watcher ends it, with the closing the handler cannot run.
+        received = 1;
+        return;
+    }
     if (endAtOnce) {
         ChildProcesses::EndAll();
         _exit(endStatus);
@@ -69,14 +109,41 @@ bool TerminationSignal::Received()
 
 void TerminationSignal::EndWithin(int milliseconds)
 {
+    watched = 1;
     std::thread([milliseconds] {
-        constexpr int PollMs = 10;
         while (!received && !ending)
             std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+        if (received && endAtOnce)
+            EndFromWatcher(endStatus);
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds > PollMs ? milliseconds - PollMs : 0));
-        ChildProcesses::EndAll();
-        _exit(0);
+        EndFromWatcher(0);
     }).detach();
+}
+
+void TerminationSignal::SaveBegins()
+{
+    {
+        std::lock_guard<std::mutex> lock(SaveMutex());
+        if (!endingNow) {
+            ++savesUnderWay;
+            return;
+        }
+    }
+    // The process is being ended: this save must not begin.
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void TerminationSignal::SaveEnds()
+{
+    std::lock_guard<std::mutex> lock(SaveMutex());
+    if (savesUnderWay > 0)
+        --savesUnderWay;
+}
+
+void TerminationSignal::BeforeEnding(void (*closing)())
+{
+    closingBeforeEnd = closing;
 }
 
 void TerminationSignal::EndingAsRequested()

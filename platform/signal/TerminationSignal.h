@@ -21,8 +21,24 @@ public:
     static void EndAtOnce(bool on, int status = 0);
     // A program that must end soon after the signal: once it has arrived, a
     // watcher ends the process with status 0, and every process it started,
-    // when the program has not ended by itself within the given time.
+    // when the program has not ended by itself within the given time. A save
+    // under way then is let finish first (for at most LongestSaveWaitMs), and
+    // the closing set by BeforeEnding runs just before the end. While the
+    // watcher runs, a signal that comes while EndAtOnce is on is ended by the
+    // watcher (within PollMs) rather than by the handler, so that the closing
+    // runs then too.
     static void EndWithin(int milliseconds);
+    // A save of the user's files begins and ends: the watcher set by
+    // EndWithin waits while one is under way. A save that would begin once
+    // the watcher is ending the process does not begin: SaveBegins then
+    // waits for the end, so a file is never cut off in the middle of its save.
+    static void SaveBegins();
+    static void SaveEnds();
+    // What the watcher runs just before it ends the process (the log's
+    // closing line); null for nothing.
+    static void BeforeEnding(void (*closing)());
+    static constexpr int LongestSaveWaitMs = 3000;
+    static constexpr int PollMs = 10;
     // The program has begun to end for a reason that, like the signal, comes
     // from its host (the host took its window away): the watcher set by
     // EndWithin cuts a slow end short the same way.

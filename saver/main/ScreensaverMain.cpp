@@ -8,6 +8,7 @@
 // (the box's helper) end with it.
 #include "engine/Engine.h"
 #include "engine/core/FatalError.h"
+#include "engine/core/Log.h"
 #include "saver/ScreensaverCommandLine.h"
 #include "saver/ScreensaverGame.h"
 
@@ -45,6 +46,8 @@ int Run(int argc, char** argv)
     // Afterwards it ends as after "exit", and a slow end is cut short: the
     // host may already be showing the desktop again.
     platform::TerminationSignal::EndWithin(250);
+    // A save under way is let finish first, and the log gets its closing line.
+    platform::TerminationSignal::BeforeEnding(VantorEngine::Log::CloseEveryLog);
     // A box may be covered by the host's window, or ended with the program
     // before anyone reads it: its text goes to the host's log first.
     platform::MessageBox::AlsoToStandardError(true);
@@ -75,7 +78,7 @@ int Run(int argc, char** argv)
         // host may start the next preview at once, so a slow end is cut short.
         if (commandLine.window != 0 && !platform::ForeignWindowProbe::Exists(commandLine.window))
             platform::TerminationSignal::EndingAsRequested();
-        game->ShutDown();
+        game->SaveAtEnd();
         Corvalid::ScreensaverGame* ending = game;
         // Deletion has begun: a failure from here on must not delete it again.
         game = nullptr;

@@ -180,12 +180,10 @@ TEST(ScreensaverProgram, RunsUnderAHostAndEndsOnItsTerminationSignal)
     const std::string explained = TestSupport::ProgramLogs::Explain(userData, {home.File("output.txt")});
     EXPECT_NE(text.find("The screensaver has started"), std::string::npos) << explained;
     EXPECT_EQ(home.Read("rc.txt"), "0\n0\n") << explained;
-    // It ended as after "exit". A slow end is cut short a quarter of a second
-    // after the signal, so on a busy machine (a frame longer than that) the log
-    // stops before its last lines; a log that reached its end says so.
-    if (text.find("Saltmere Log end") != std::string::npos) {
-        EXPECT_NE(text.find("Exiting"), std::string::npos) << text.substr(text.size() > 600 ? text.size() - 600 : 0);
-    }
+    // A slow end is cut short a quarter of a second after the signal, so on a
+    // busy machine (a frame longer than that) the log may stop before the
+    // end's own lines; it gets its closing line either way.
+    EXPECT_NE(text.find("Saltmere Log end"), std::string::npos) << text.substr(text.size() > 600 ? text.size() - 600 : 0);
     EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
     // Run mode saves no settings.
     EXPECT_FALSE(std::filesystem::exists(userData + "Saltmere.ini"));

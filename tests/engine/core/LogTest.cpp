@@ -284,3 +284,26 @@ TEST_F(LogTest, TwoThreadsWritingLoseNoEntry)
 }
 
 } // namespace
+
+// A program that ends without taking itself apart closes its logs from
+// another thread: each, in either writing mode, gets one closing line, after
+// which messages are only recorded, and its destructor adds no second one.
+TEST_F(LogTest, CloseEveryLogEndsEachPageOnceFromAnyThread)
+{
+    for (const bool closeAfterEachWrite : {false, true}) {
+        SCOPED_TRACE(closeAfterEachWrite ? "closed after each write" : "kept open");
+        {
+            Log log(temp.Path(), "game", "Saltmere", true, closeAfterEachWrite);
+            log.Message("Before the end");
+            std::thread([] { Log::CloseEveryLog(); }).join();
+            log.Message("After the end");
+            const std::string page = Page();
+            EXPECT_NE(page.find("Before the end"), std::string::npos);
+            EXPECT_EQ(page.find("After the end"), std::string::npos);
+            EXPECT_EQ(page.size() - page.rfind("</FONT></BODY></HTML>"), std::string("</FONT></BODY></HTML>").size());
+            EXPECT_EQ(log.FrameMessagesCopy().size(), 2u);
+        }
+        const std::string page = Page();
+        EXPECT_EQ(page.find("Saltmere Log end: "), page.rfind("Saltmere Log end: ")) << page;
+    }
+}
