@@ -233,7 +233,7 @@ bool Game::LoadingStep(const char* name)
         engine->log->Message(std::string("The loading stops before \"") + name + "\": the program is to end");
         return false;
     }
-    platform::StopPoint::Reach((std::string("loading-") + name).c_str());
+    platform::StopPoint::Reach(std::string("loading-") + name);
     return true;
 }
 

@@ -3,22 +3,28 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <signal.h>
 
 namespace platform {
 
 namespace {
 
+// Empty when the program stops nowhere.
+std::string wanted;
 // Reached once: a point in a loop holds the program the first time only.
 std::atomic<bool> stopped{false};
 
 } // namespace
 
-void StopPoint::Reach(const char* name)
+void StopPoint::ReadFrom(const char* variable)
 {
-    const char* wanted = std::getenv("SALTMERE_STOP_AT");
-    if (!wanted || std::strcmp(wanted, name) != 0 || stopped.exchange(true))
+    const char* value = std::getenv(variable);
+    wanted = value ? value : "";
+}
+
+void StopPoint::Reach(const std::string& name)
+{
+    if (wanted.empty() || name != wanted || stopped.exchange(true))
         return;
     // The whole process stops, every thread of it.
     raise(SIGSTOP);

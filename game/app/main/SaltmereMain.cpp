@@ -12,6 +12,7 @@
 #include "engine/core/StringUtils.h"
 #include "game/app/GameProgram.h"
 
+#include "platform/signal/StopPoint.h"
 #include "platform/signal/TerminationSignal.h"
 #include "platform/window/MessageBox.h"
 
@@ -33,6 +34,8 @@ int main()
     if (VantorEngine::ToLowerCopy(VantorEngine::GetExtension(VantorEngine::GetExecutableName())) == "scr")
         return 0;
     platform::MessageBox::AlsoToStandardError(true);
+    // Where a test holds the game, if it does.
+    platform::StopPoint::ReadFrom("SALTMERE_STOP_AT");
     Corvalid::GameProgram program;
     return program.Run();
 }

@@ -35,7 +35,6 @@
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
 #include <signal.h>
 
 namespace {
