@@ -51,6 +51,8 @@
 #include "platform/folders/HostPath.h"
 #include "platform/folders/SafeFileWriter.h"
 #include "platform/registry/Registry.h"
+#include "platform/signal/StopPoint.h"
+#include "platform/signal/TerminationSignal.h"
 #include "platform/time/Time.h"
 
 #include <algorithm>
@@ -190,7 +192,10 @@ Game::Game(GameMode gameMode, platform::NativeWindowId parentWindow) : gameMode(
         gameSounds = new GameTools::GameSounds(engine, 0.225f, 0.9f);
         languageManager = new GameTools::LanguageManager(engine->fileManager);
         guiHelper = new GameTools::GUIHelper(engine, gameSounds, "ogg");
-        if (gameMode != GameModeSaverPreview) {
+        // Asked to end while the engine started (SIGTERM): the game ends
+        // without its fonts, first screens and game objects, which take
+        // seconds to make on a busy machine.
+        if (gameMode != GameModeSaverPreview && !StartCutShort()) {
             const std::string& language = languageManager->chosen->code;
             // The game makes every font at start; the screensaver's modes only those they draw with.
             fonts = new GameTools::Fonts(engine, guiHelper, language, gameMode != GameModeGame);
@@ -200,7 +205,7 @@ Game::Game(GameMode gameMode, platform::NativeWindowId parentWindow) : gameMode(
         focus = new FocusAndPointer(engine, gameSounds, gameCursor);
         deviceReset = new DeviceReset(engine, gameSounds, &worker);
         // The logos and the loading screen run before the loader starts.
-        if (gameMode == GameModeGame || gameMode == GameModeSaverRun)
+        if ((gameMode == GameModeGame || gameMode == GameModeSaverRun) && !StartCutShort())
             firstScreen = new GUIFirstScreenWindow(gameTexts, engine, guiHelper, fonts, gameMode == GameModeGame);
 
         worker.Run(engine, "LoadGameObjects", [this] { LoadGameObjects(); });
@@ -208,25 +213,55 @@ Game::Game(GameMode gameMode, platform::NativeWindowId parentWindow) : gameMode(
         Release();
         throw;
     }
-    if (gameMode == GameModeGame)
+    // A loading cut short by a request to end has no music to play.
+    if (gameMode == GameModeGame && taskRunner)
         gameSounds->PlayMusic(0, 0, 1.0f);
+}
+
+bool Game::StartCutShort() const
+{
+    return gameMode == GameModeGame && platform::TerminationSignal::Received();
+}
+
+bool Game::LoadingStep(const char* name)
+{
+    // The game's loading stops between its steps once the program is to
+    // end: each step is whole or not begun, and the end saves what was read
+    // (the settings always; the profiles once their step is done). The
+    // screensaver's modes load in full (their host cuts a slow end short).
+    if (gameMode == GameModeGame && (worker.endAsked || platform::TerminationSignal::Received())) {
+        engine->log->Message(std::string("The loading stops before \"") + name + "\": the program is to end");
+        return false;
+    }
+    platform::StopPoint::Reach(std::string("loading-") + name);
+    return true;
 }
 
 void Game::LoadGameObjects()
 {
+    if (!LoadingStep("video-modes"))
+        return;
     if (fonts && gameTexts)
         changeVideoModeWindow = new GUIChangeVideoModeWindow(engine, guiHelper, fonts, gameTexts);
+    if (!LoadingStep("levels"))
+        return;
     if (gameMode == GameModeGame) {
         taskPlanner = new TaskPlanner;
         levelManager = new LevelManager(engine->log, engine->fileManager);
     }
+    if (!LoadingStep("profiles"))
+        return;
     profileVolumes = new GameSoundsVolume(gameSounds);
     profileManager = new ProfileManager(userDataFolder, engine->log, engine->fileManager, engine->config,
                                         profileVolumes, levelManager);
+    if (!LoadingStep("high-scores"))
+        return;
     if (gameMode == GameModeGame) {
         highScores = new HighScores(userDataFolder, engine->log, engine->fileManager);
         gameSession = new GameSession(4, 0, 0.0f);
     }
+    if (!LoadingStep("fish"))
+        return;
     if (gameMode != GameModeSaverSettings) {
         FishContext context;
         GameTools::GameSounds* sounds = gameSounds;
@@ -238,11 +273,17 @@ void Game::LoadGameObjects()
         fishManager = new FishManager(engine, context);
     }
     if (gameMode == GameModeGame) {
+        if (!LoadingStep("main-menu"))
+            return;
         mainMenu = new MainMenu(fonts, gameTexts, engine, guiHelper, taskPlanner, levelManager, profileManager,
                                 highScores, gameSounds, gameCursor, fishManager);
+        if (!LoadingStep("in-game-menu"))
+            return;
         if (fonts && gameTexts)
             inGameMenu = new InGameMenu(engine, guiHelper, fonts, gameTexts, taskPlanner, levelManager, profileManager,
                                         gameSession, gameSounds, gameCursor);
+        if (!LoadingStep("sounds"))
+            return;
         GameTools::GameSoundTable::AddAll(gameSounds);
         menuScreens = new MenuScreens(engine->log, mainMenu, inGameMenu);
         const auto buildLevel = [this](const LevelInfo& info) {

@@ -126,7 +126,14 @@ protected:
 
 private:
     // The workers' bodies: the game objects, and the level of levelToLoad.
+    // The game objects load in steps; a test may hold the program at the
+    // start of each (platform::StopPoint "loading-<step>").
     void LoadGameObjects();
+    // False once the game's loading is to stop before the step of the name.
+    bool LoadingStep(const char* name);
+    // The game has been asked to end (SIGTERM) before its fonts or its first
+    // screens are made: they are not.
+    bool StartCutShort() const;
     void LoadGameLogic();
     // Deletes everything that exists, in reverse order of creation.
     void Release();

@@ -18,6 +18,8 @@ void GameWorker::Run(VantorEngine::Engine* engine, const std::string& name, cons
 {
     done = false;
     failure = nullptr;
+    endAsked = false;
+    NoteEndAsked(engine);
     // The frame drawn last stays on screen while the worker runs (the main
     // thread shows it: the worker reaches no window).
     engine->renderSystem->ShowHeldFrame();
@@ -50,6 +52,7 @@ void GameWorker::Run(VantorEngine::Engine* engine, const std::string& name, cons
             engine->RequestExit();
             platform::TerminationSignal::EndingAsRequested();
         }
+        NoteEndAsked(engine);
         if (!window->fullscreen)
             engine->renderSystem->SwapBuffers();
         if (streamSound && engine->soundManager)
@@ -65,6 +68,14 @@ void GameWorker::Run(VantorEngine::Engine* engine, const std::string& name, cons
         failure = nullptr;
         std::rethrow_exception(ended);
     }
+}
+
+void GameWorker::NoteEndAsked(VantorEngine::Engine* engine)
+{
+    // The window closed, or SIGTERM (which the frames after the worker turn
+    // into the engine's exit).
+    if (platform::TerminationSignal::Received() || engine->IsExitRequested())
+        endAsked = true;
 }
 
 } // namespace Corvalid

@@ -7,6 +7,9 @@
 // loses it meanwhile asks the program to end, and a program that cuts a slow
 // end short (TerminationSignal::EndWithin) ends before the worker is done. An
 // exception that ended the worker is raised again on the main thread.
+// Meanwhile the main thread tells the worker that the program has been asked
+// to end (endAsked: its window closed, or SIGTERM), before the start and
+// then at once: a body made of steps stops between two of them.
 #include "platform/thread/Thread.h"
 
 #include <atomic>
@@ -27,8 +30,11 @@ public:
     platform::Thread thread;
     // Set by the worker as its last step and read by the main thread.
     std::atomic<bool> done{false};
+    // Set by the main thread once the program is to end; read by the worker.
+    std::atomic<bool> endAsked{false};
 
 private:
+    void NoteEndAsked(VantorEngine::Engine* engine);
     std::exception_ptr failure;
 };
 

@@ -16,6 +16,7 @@
 #include "gametools/Fonts.h"
 #include "gametools/GUIHelper.h"
 #include "gametools/GameTexts.h"
+#include "platform/signal/StopPoint.h"
 #include "platform/signal/TerminationSignal.h"
 #include "platform/window/MessagePump.h"
 
@@ -51,6 +52,10 @@ Color White(float alpha)
 {
     return Color(1.0f, 1.0f, 1.0f, alpha);
 }
+
+// Where a test may hold the program while a logo stands at full brightness,
+// in the order of the sequence.
+const char* const LogoStopPoints[] = {"portal-logo", "studio-logo", "game-logo"};
 
 } // namespace
 
@@ -93,6 +98,8 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
         engine->window->Update();
         controls->Update();
         const float t = timer->GetTime();
+        // The logo drawn at its full brightness in this frame, if any.
+        const char* fullLogo = nullptr;
         if (state < 3) {
             GUIWindow* logo = sequence[state];
             if (state > 0)
@@ -100,6 +107,8 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
             SetShown(logo, true);
             const float alpha = t < LogoStand ? std::min(t, LogoFadeIn) : std::max(LogoEnd - t, 0.0f);
             logo->SetColor(White(alpha));
+            if (alpha >= 1.0f)
+                fullLogo = LogoStopPoints[state];
             if (t > LogoStand && alpha < Invisible) {
                 ++state;
                 timer->Reset(0.0f);
@@ -117,12 +126,18 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
             loadingWindow->SetColor(White(alpha));
         }
         engine->Update();
+        if (fullLogo)
+            platform::StopPoint::Reach(fullLogo);
+        else if (finished)
+            platform::StopPoint::Reach("loading-screen");
     }
     // The opaque loading screen stands a little longer.
     while (!ending && timer->GetTime() < LoadingStand) {
         RunFrame(true);
         ending = EndRequested();
     }
+    // Also a request that came with the last frame: no text is drawn then.
+    ending = ending || EndRequested();
     timeManager->DeleteTimer(timer);
     for (GUIWindow* logo : sequence)
         helper->DestroyWindow(logo);
@@ -200,6 +215,10 @@ void GUIFirstScreenWindow::Update()
     if (detector) {
         // No key may act while the measurement runs.
         controls->keysBlocked = true;
+        // Its notice has been drawn by the two frames before: the first
+        // one's picture may still be on its way.
+        if (checkFramesShown >= 2)
+            platform::StopPoint::Reach("graphics-check");
         detector->Step();
         if (detector->done)
             FinishDetection();
@@ -227,6 +246,7 @@ void GUIFirstScreenWindow::Render()
         guiManager->DrawText(loadingWindow, font, Vector2((800.0f - font->GetTextWidth(text)) * 0.5f, heights[i]),
                              White(1.0f), text);
     }
+    ++checkFramesShown;
 }
 
 } // namespace Corvalid

@@ -10,6 +10,11 @@
 // any worker thread starts. A request to end (the window closed, or SIGTERM)
 // cuts it short: the constructor returns at once, with the frame drawn last
 // still on screen, no graphics check and done still false.
+//
+// A test may hold the program (platform::StopPoint) at the first frame that
+// shows a logo at its full brightness ("portal-logo", "studio-logo",
+// "game-logo"), the opaque loading screen ("loading-screen") and the
+// graphics check's notice ("graphics-check").
 #include <string>
 
 namespace VantorEngine {
@@ -95,6 +100,8 @@ private:
     bool EndRequested();
     void DrawLoadingText();
     void FinishDetection();
+    // The frames that have drawn the graphics check's notice.
+    int checkFramesShown = 0;
 };
 
 } // namespace Corvalid

@@ -54,6 +54,9 @@ bool endingNow = false;
     _exit(status);
 }
 
+// Set by InstallAtProcessStart: the first Install keeps what was recorded.
+bool installedAtStart = false;
+
 extern "C" void RecordTermination(int)
 {
     if (endAtOnce && watched) {
@@ -70,9 +73,29 @@ extern "C" void RecordTermination(int)
 
 } // namespace
 
+void TerminationSignal::InstallAtProcessStart()
+{
+    struct sigaction action {};
+    action.sa_handler = RecordTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (sigaction(SIGTERM, &action, nullptr) != 0)
+        return;
+    installed = true;
+    installedAtStart = true;
+    // A request that came before (while the signal was blocked by whatever
+    // started the program) is taken now.
+    sigset_t termination;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &termination, nullptr);
+}
+
 bool TerminationSignal::Install()
 {
-    received = 0;
+    if (!installedAtStart)
+        received = 0;
+    installedAtStart = false;
     // The processes it started end with the program also where it has used
     // up its descriptors.
     ChildProcesses::KeepDescriptorsInReserve();
@@ -100,6 +123,7 @@ void TerminationSignal::Uninstall()
     endStatus = 0;
     ending = false;
     installed = false;
+    installedAtStart = false;
 }
 
 bool TerminationSignal::Received()

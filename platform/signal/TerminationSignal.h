@@ -7,8 +7,15 @@ namespace platform {
 
 class TerminationSignal {
 public:
-    // Installs the recording handler and forgets a signal recorded before.
+    // Installs the recording handler and forgets a signal recorded before,
+    // except one recorded since InstallAtProcessStart.
     static bool Install();
+    // The recording handler from the process's first instant, before any
+    // other code of the program runs (nothing but the system's calls here):
+    // a signal from then on is recorded, also one that waited while it was
+    // blocked by whatever started the program (it is unblocked). The
+    // program's own Install later keeps what was recorded.
+    static void InstallAtProcessStart();
     // Gives the signal its default action back and forgets a recorded one.
     static void Uninstall();
     // True once the signal has arrived since Install.

@@ -1,14 +1,19 @@
 // The game asked to end while its first screens run, as a user or a session
 // does: the real game runs windowed on an X server of the test's own with
-// openbox managing its window; once a screen is up (read from the window's
-// pixels) the game is held still, asked to end (SIGTERM, or its window asked
-// to close as the window manager's close button does) and let go. It ends
-// with 0 and its settings saved, without showing any screen that comes after
-// the one it was asked on: the logos, the loading screen and the graphics
-// check each give way to the end at once. How long the end took is printed.
+// openbox managing its window. The game holds itself still at the moment the
+// test names (SALTMERE_STOP_AT: a logo at its full brightness, the opaque
+// loading screen, the graphics check's notice, a step of its loading), so
+// that no moment depends on how fast the machine draws; the test reads the
+// screen from the window's pixels, asks the game to end (SIGTERM, or its
+// window asked to close as the window manager's close button does) and lets
+// it go. It ends with 0 and its settings saved, without showing any screen
+// that comes after the one it was asked on: the logos, the loading screen,
+// the loading and the graphics check each give way to the end at once. How
+// long the end took is printed.
 #include "gametools/RegistryAccess.h"
 #include "tests/support/PngPicture.h"
 #include "tests/support/ProcessStat.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/WindowManagerFixture.h"
 
 #include "platform/folders/Folders.h"
@@ -70,8 +75,6 @@ struct ScreenArea {
 };
 // The loading screen's title, high above anything of the logos.
 const ScreenArea LoadingTitle{100, 470, 700, 510, 20};
-// How bright the title is once the loading screen has faded in (about 250).
-constexpr int LoadingTitleFull = 200;
 // The top of the studio's ring, above the middle of the first logo.
 const ScreenArea StudioRing{360, 445, 440, 470, 60};
 // The game's name begins at the left edge of the second logo.
@@ -84,6 +87,8 @@ const ScreenArea CheckLine{250, 249, 550, 260, 200};
 
 struct Moment {
     const char* name;
+    // Where the game holds itself.
+    const char* stopAt;
     // The screen that is up when the game is asked to end.
     Screen screen;
     // Asked by closing its window rather than by SIGTERM.
@@ -93,12 +98,14 @@ struct Moment {
 };
 
 const Moment Moments[] = {
-    {"SigtermDuringTheFirstLogo", Screen::StudioLogo, false, false},
-    {"SigtermDuringTheSecondLogo", Screen::GameLogo, false, false},
-    {"SigtermDuringTheLoadingScreen", Screen::Loading, false, false},
-    {"SigtermDuringTheGraphicsCheck", Screen::Check, false, true},
-    {"WindowClosedDuringTheFirstLogo", Screen::StudioLogo, true, false},
-    {"WindowClosedDuringTheSecondLogo", Screen::GameLogo, true, false},
+    {"SigtermDuringTheFirstLogo", "studio-logo", Screen::StudioLogo, false, false},
+    {"SigtermDuringTheSecondLogo", "game-logo", Screen::GameLogo, false, false},
+    {"SigtermDuringTheLoadingScreen", "loading-screen", Screen::Loading, false, false},
+    {"SigtermDuringTheLoading", "loading-main-menu", Screen::LoadingText, false, false},
+    {"SigtermDuringTheGraphicsCheck", "graphics-check", Screen::Check, false, true},
+    {"WindowClosedDuringTheFirstLogo", "studio-logo", Screen::StudioLogo, true, false},
+    {"WindowClosedDuringTheSecondLogo", "game-logo", Screen::GameLogo, true, false},
+    {"WindowClosedDuringTheLoading", "loading-profiles", Screen::LoadingText, true, false},
 };
 
 void PrintTo(const Moment& moment, std::ostream* out)
@@ -123,11 +130,13 @@ protected:
             Signal(SIGCONT);
     }
 
-    // Starts the game windowed and waits for its window.
-    void StartGame(bool firstStart)
+    // Starts the game windowed, to hold itself at the point, and waits for
+    // its window.
+    void StartGame(bool firstStart, const char* stopAt)
     {
         temp.Write(UserFile("Saltmere.ini"), std::string("v_fullscreen 0\r\nv_mode 800x600x32\r\n") +
                                                  "r_graphics_auto_detected " + (firstStart ? "0" : "1") + "\r\n");
+        TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", stopAt);
         game = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{}, temp.File("game.txt"));
         ASSERT_TRUE(WaitFor([&] {
             window = desktop.FindWindow(GameTools::ProductName);
@@ -166,7 +175,6 @@ protected:
             return brightest;
         };
         const auto lit = [&](const ScreenArea& area) { return brightness(area) > area.lit; };
-        titleBrightness = brightness(LoadingTitle);
         if (picture)
             *picture = rgb;
         pictureWidth = width;
@@ -197,53 +205,33 @@ protected:
     std::string program;
     platform::NativeWindowId window = 0;
     int pictureWidth = 0, pictureHeight = 0;
-    // The loading screen's title, in the picture Showing read last.
-    int titleBrightness = 0;
     bool held = false;
 };
 
 TEST_P(FirstScreensWindowManagerTest, TheGameEndsThereWithItsSettingsSaved)
 {
     const Moment& moment = GetParam();
-    // The game's clock counts the time a slow frame took: on a busy machine
-    // a screen may pass between two looks, or within one frame. The game is
-    // then started again.
-    constexpr int Attempts = 5;
+    ASSERT_NO_FATAL_FAILURE(StartGame(moment.firstStart, moment.stopAt));
+    // A logo is held at the first frame that shows it at full brightness:
+    // one frame of more than a second and a half (the logo's standing time)
+    // would pass it by, and the game would go on to the next screen.
     Screen seen = Screen::None;
-    std::vector<uint8_t> picture;
-    for (int attempt = 1; attempt <= Attempts; ++attempt) {
-        ASSERT_NO_FATAL_FAILURE(StartGame(moment.firstStart));
-        // The screen comes up; it is not there yet when a later one is.
-        // Under a heavy load the logos alone take more than a minute.
-        TestSupport::Deadline deadline(std::chrono::minutes(4));
-        while ((seen = Showing(&picture)) < moment.screen && game->Running() && !deadline.Passed())
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(game->Running()) << Explain();
-        // Held still while it is asked to end, so that the request comes
-        // while the screen is up: what it shows then is what it was asked on.
-        // The frame it was drawing then still comes: the loading screen is
-        // caught while it fades in, frames before its text.
-        const bool fadingIn = moment.screen != Screen::Loading || titleBrightness < LoadingTitleFull;
-        if (seen == moment.screen && fadingIn) {
-            ASSERT_NO_FATAL_FAILURE(Signal(SIGSTOP));
-            // A frame it had sent may still reach the screen.
-            std::vector<uint8_t> before;
-            ASSERT_TRUE(WaitFor([&] {
-                before = picture;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                seen = Showing(&picture);
-                return picture == before;
-            })) << "the held game's picture did not settle";
-            if (seen == moment.screen)
-                break;
-        }
-        std::cout << "attempt " << attempt << ": missed " << NameOf(moment.screen) << ", saw " << NameOf(seen) << "\n";
-        ASSERT_LT(attempt, Attempts) << NameOf(moment.screen) << " was never seen";
-        // Ended here; its window goes with its connection.
-        held = false;
-        game.reset();
-        ASSERT_TRUE(WaitFor([&] { return desktop.FindWindow(GameTools::ProductName) == 0; }));
-    }
+    TestSupport::Deadline deadline(std::chrono::minutes(4));
+    while (TestSupport::ReadProcessStat(game->Id()).state != 'T' && game->Running() && !deadline.Passed())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(game->Running()) << Explain();
+    ASSERT_EQ(TestSupport::ReadProcessStat(game->Id()).state, 'T') << "never held at " << moment.stopAt << "\n"
+                                                                    << Explain();
+    held = true;
+    // The frame it presented last may still be on its way to the screen.
+    std::vector<uint8_t> picture, before;
+    ASSERT_TRUE(WaitFor([&] {
+        before = picture;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        seen = Showing(&picture);
+        return picture == before;
+    })) << "the held game's picture did not settle";
+    ASSERT_EQ(seen, moment.screen) << "held at " << moment.stopAt << ", the game shows " << NameOf(seen);
     SavePicture(std::string("first_screens_") + moment.name + ".png", picture);
     const std::map<long, unsigned long long> started = TestSupport::RunningDescendants(game->Id());
     if (moment.closeWindow)

@@ -20,6 +20,8 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TickingClock.h"
+#include "tools/contentkit/writers/ProfileListWriter.h"
+#include "tools/contentkit/writers/ProfileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <signal.h>
 
 namespace {
 
@@ -100,6 +104,135 @@ bool RunUnprivilegedUntilItFails(const TestSupport::TempFolder& home, const std:
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     game.Terminate();
     return game.WaitForEnd(120000, status);
+}
+
+// Waits until the game has stopped itself where SALTMERE_STOP_AT told it
+// to; false when it ended or was not held within four minutes (the logos
+// alone take more than a minute on a very busy machine).
+bool WaitUntilHeld(platform::ChildProgram& game)
+{
+    TestSupport::Deadline deadline(std::chrono::minutes(4));
+    while (TestSupport::ReadProcessStat(game.Id()).state != 'T') {
+        if (!game.Running() || deadline.Passed())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The game over the installed data set, windowed, in a home of the test's
+// own with a profile (Ann) that holds a value the game puts right as it reads
+// it, and so writes back at its end.
+class RequestToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(std::filesystem::exists(program)) << program;
+        home.Write(Settings, "v_fullscreen 0\r\nr_graphics_auto_detected 1\r\n");
+        ContentKit::ProfileListRecord list;
+        list.activeName = u"Ann";
+        home.Write(Users + "profiles.pmf", ContentKit::WriteProfileList(list));
+        home.Write(Users + "profiles/ann_12345678.prf", ContentKit::WriteProfile(Ann(7)));
+    }
+
+    static ContentKit::ProfileRecord Ann(int32_t exitMode)
+    {
+        ContentKit::ProfileRecord ann;
+        ann.name = u"Ann";
+        ann.fullscreen = 0;
+        ann.exitMode = exitMode;
+        return ann;
+    }
+
+    std::string Explain() const
+    {
+        return TestSupport::ProgramLogs::Explain(home.File(Folder), {home.File("output.txt")});
+    }
+
+    // The settings are saved in full, as at any end: the values read and
+    // all the others.
+    void ExpectSettingsSaved() const
+    {
+        const std::string settings = home.Read(Settings);
+        EXPECT_NE(settings.find("v_fullscreen 0"), std::string::npos) << settings;
+        EXPECT_NE(settings.find("g_music_volume"), std::string::npos) << settings;
+    }
+
+    static inline const std::string Folder = "data/" + std::string(GameTools::MakerName) + "/Saltmere";
+    static inline const std::string Settings = Folder + "/Saltmere.ini";
+    static inline const std::string Users = Folder + "/usersdata/";
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
+    TestSupport::TempFolder home;
+    const TestSupport::ProgramHome folders{home.Path(), home.File("data"), home.File("config")};
+    TestSupport::ScopedEnvironment audio{"SDL_AUDIODRIVER", "dummy"};
+};
+
+// Asked to end (SIGTERM) while it loads, the game stops its loading before
+// the next step and ends with 0: held at the start of a step, asked, and let
+// go, it finishes that step and begins no other. What it saves at its end is
+// what it had read: the settings always; the profile, put right, only once
+// the profiles' step was done, and otherwise left as it was on disk. No step
+// after it ran: the high-score table, made by the step after the profiles',
+// is not there.
+TEST_F(RequestToEnd, DuringTheLoadingStopsItBetweenItsStepsAndSavesWhatWasRead)
+{
+    struct Case {
+        const char* heldAt;
+        const char* stopsBefore;
+        bool profilesRead;
+    };
+    const Case cases[] = {
+        {"loading-levels", "profiles", false},
+        {"loading-profiles", "high-scores", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heldAt);
+        std::filesystem::remove(home.File(Folder + "/Saltmere.html"));
+        int status = -2;
+        {
+            TestSupport::ScopedEnvironment held("SALTMERE_STOP_AT", c.heldAt);
+            platform::ChildProgram game(program, {}, home.File("output.txt"));
+            ASSERT_TRUE(WaitUntilHeld(game)) << "the game was never held at " << c.heldAt << "\n" << Explain();
+            game.Terminate();
+            ASSERT_EQ(kill(game.Id(), SIGCONT), 0);
+            ASSERT_TRUE(game.WaitForEnd(120000, status)) << "still running two minutes after the signal";
+        }
+        EXPECT_EQ(status, 0) << Explain();
+        ExpectSettingsSaved();
+        EXPECT_EQ(home.Read(Users + "profiles/ann_12345678.prf"), ContentKit::WriteProfile(Ann(c.profilesRead ? 2 : 7)));
+        EXPECT_FALSE(std::filesystem::exists(home.File(Users + "highscores.hsf")));
+        const std::string log = home.Read(Folder + "/Saltmere.html");
+        EXPECT_NE(log.find(std::string("The loading stops before \"") + c.stopsBefore + "\""), std::string::npos)
+            << Explain();
+        EXPECT_EQ(log.find("PROGRAM ABORTING"), std::string::npos) << Explain();
+        // The profile as the next case finds it.
+        home.Write(Users + "profiles/ann_12345678.prf", ContentKit::WriteProfile(Ann(7)));
+    }
+}
+
+// A request to end (SIGTERM) that comes before the game's first instruction
+// is taken at its first instant: the game is started with the signal blocked
+// and sent it at once (it waits, pending, while the process starts), so that
+// it is known to be there before any code of the program ran. The game ends
+// with 0 and its settings saved, before its loading has begun; the profiles,
+// never read, are left as they were.
+TEST_F(RequestToEnd, AtItsFirstInstantEndsItWithItsSettingsSaved)
+{
+    sigset_t termination, before;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &termination, &before), 0);
+    platform::ChildProgram game(program, {}, home.File("output.txt"));
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_GT(game.Id(), 0);
+    game.Terminate();
+    int status = -2;
+    ASSERT_TRUE(game.WaitForEnd(120000, status)) << "still running two minutes after the signal\n" << Explain();
+    EXPECT_EQ(status, 0) << "-1: ended by the signal itself\n" << Explain();
+    ExpectSettingsSaved();
+    EXPECT_EQ(home.Read(Users + "profiles/ann_12345678.prf"), ContentKit::WriteProfile(Ann(7)));
+    EXPECT_NE(home.Read(Folder + "/Saltmere.html").find("The loading stops before \"video-modes\""), std::string::npos)
+        << Explain();
 }
 
 } // namespace
@@ -184,13 +317,14 @@ TEST(GameProgram, EndedWhileItsFatalErrorIsShownLeavesNoProcessNorBoxBehind)
 }
 
 // An installation without its list of stages: the game opens its window, runs
-// its logos and then fails on the loader. Asked to end (SIGTERM) while its
-// window is up, before the failure, it still fails and takes itself apart,
-// then ends with the failure's exit code 1 without a box, and leaves no
-// process behind: were the request lost on the way, the game would wait on
-// its box for good. The game is held still while its log is read and the
-// signal sent, so the signal is known to come before the failure. The reason
-// is on the standard error stream all the same.
+// its logos and then fails on the loader. Asked to end (SIGTERM) before the
+// failure, once the loader's step that fails has begun, it still fails and
+// takes itself apart, then ends with the failure's exit code 1 without a box,
+// and leaves no process behind: were the request lost on the way, the game
+// would wait on its box for good. The game holds itself at the start of that
+// step while its log is read and the signal sent, so the signal is known to
+// come before the failure. The reason is on the standard error stream all the
+// same.
 TEST(GameProgram, EndedBeforeItFailsAtItsStartShowsNoBoxAndEndsWithOne)
 {
     const std::string program = platform::ProgramFolder() + "/../dist/saltmere";
@@ -207,6 +341,8 @@ TEST(GameProgram, EndedBeforeItFailsAtItsStartShowsNoBoxAndEndsWithOne)
     ASSERT_TRUE(desktop.Available()) << "no X server";
     ASSERT_EQ(desktop.FindWindow("Fatal Error"), 0u) << "a box of another program is open";
 
+    // Held where the step that fails, the level lists', begins.
+    TestSupport::ScopedEnvironment held("SALTMERE_STOP_AT", "loading-levels");
     platform::ChildProgram game("/bin/sh", {"-c", "exec \"$0\" 2>\"$1\"", program, home.File("stderr.txt")},
                                 home.File("stdout.txt"));
     ASSERT_GT(game.Id(), 0);
@@ -216,16 +352,11 @@ TEST(GameProgram, EndedBeforeItFailsAtItsStartShowsNoBoxAndEndsWithOne)
     const auto failed = [&] {
         return home.Read(folder + "/Saltmere.html").find("PROGRAM ABORTING") != std::string::npos;
     };
-    TestSupport::Deadline deadline(std::chrono::minutes(2));
-    while (!desktop.FindWindow("Saltmere") && game.Running() && !deadline.Passed())
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_NE(desktop.FindWindow("Saltmere"), 0u) << "the game's window never opened\n" << explain();
-    const std::string id = std::to_string(game.Id());
-    ASSERT_EQ(std::system(("kill -STOP " + id).c_str()), 0);
+    ASSERT_TRUE(WaitUntilHeld(game)) << "the game was never held where it reads the level lists\n" << explain();
     const bool failedBefore = failed();
     game.Terminate();
-    ASSERT_EQ(std::system(("kill -CONT " + id).c_str()), 0);
-    ASSERT_FALSE(failedBefore) << "the game failed before its window was seen\n" << explain();
+    ASSERT_EQ(kill(game.Id(), SIGCONT), 0);
+    ASSERT_FALSE(failedBefore) << "the game failed before it read the level lists\n" << explain();
 
     // Every process the game starts, and whether a box ever came up, until
     // the game ends. A sanitized build's runtime starts its symbolizer as the

@@ -1,0 +1,23 @@
+#pragma once
+// Named points of a program's run where a test that runs the program as a
+// process of its own may find it held: when the environment variable the
+// program names (ReadFrom) holds the name of a point, the process stops
+// itself there (SIGSTOP), the first time it reaches it, until it is continued
+// (SIGCONT). A test thus holds the program at a known step of its run,
+// whatever the machine's load, and acts on it there (asks it to end, reads
+// its screen). Without the variable, or at every other point, Reach does
+// nothing.
+#include <string>
+
+namespace platform {
+
+class StopPoint {
+public:
+    // Reads the point to stop at from the environment variable; at the
+    // program's start, before any other thread runs.
+    static void ReadFrom(const char* variable);
+    // The process stops here when it was asked to.
+    static void Reach(const std::string& name);
+};
+
+} // namespace platform
