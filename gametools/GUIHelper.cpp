@@ -280,12 +280,13 @@ void GUIHelper::DestroySlider(VantorEngine::GUISlider* slider)
         guiManager->DestroySlider(handle);
 }
 
-GUIWindow* GUIHelper::TargetUnderPointer()
+GUIWindow* GUIHelper::TargetUnderPointer(const VantorEngine::KeyTransition& press)
 {
-    // Where the pointer is now, not where the hover flags of the last update
-    // have it: a press that comes with the pointer's move onto a target (a
-    // quick hand, a slow frame) is on that target.
-    const VantorEngine::Vector2 pointer = guiManager->FollowMouse();
+    // Where the press was made, not where the hover flags of the last update
+    // have the pointer: a press that comes with the pointer's move onto a
+    // target (a quick hand, a slow frame) is on that target, and one whose
+    // pointer has left since is still on it.
+    const VantorEngine::Vector2 pointer = guiManager->PointerAt(press);
     for (GUIWindow* window : doubleClickTargets) {
         if (window && window->model && (window->model->flags & VantorEngine::ModelFlags::Visible) &&
             window->Contains(pointer))
@@ -306,13 +307,13 @@ void GUIHelper::Update()
         if (change.down)
             PressTarget(change, now);
         else
-            ReleaseTarget(change, now);
+            ReleaseTarget();
     }
     const bool held = controls->IsKeyHeld("MOUSE1");
     // A button no longer reported down without a release read (the input
     // held back after a window closed on a key) counts as let go now.
     if (changes.empty() && mouseWasDown && !held)
-        ReleaseTarget(VantorEngine::KeyTransition(), now);
+        ReleaseTarget();
     mouseWasDown = held;
 }
 
@@ -325,7 +326,7 @@ float GUIHelper::SinceFirstPress(const VantorEngine::KeyTransition& change, floa
 
 void GUIHelper::PressTarget(const VantorEngine::KeyTransition& press, float now)
 {
-    GUIWindow* target = TargetUnderPointer();
+    GUIWindow* target = TargetUnderPointer(press);
     if (!target) {
         clickTarget = nullptr;
         firstClickTime = -1.0f;
@@ -344,12 +345,14 @@ void GUIHelper::PressTarget(const VantorEngine::KeyTransition& press, float now)
     releasePending = true;
 }
 
-void GUIHelper::ReleaseTarget(const VantorEngine::KeyTransition& release, float now)
+void GUIHelper::ReleaseTarget()
 {
     if (!releasePending)
         return;
     releasePending = false;
-    if (firstClickTime < 0.0f || SinceFirstPress(release, now) >= DoubleClickSeconds)
+    // The time ran from press to press: however long the second press is
+    // held, its release completes the double click.
+    if (firstClickTime < 0.0f)
         return;
     if (++clickCount < 2)
         return;

@@ -37,8 +37,9 @@ class GameSounds;
 
 class GUIHelper {
 public:
-    // A press, release, press and release on one target within this many
-    // seconds of the first press is a double click.
+    // Two clicks (press and release) on one target whose presses come within
+    // this many seconds of each other are a double click; it completes with
+    // the second release.
     static constexpr float DoubleClickSeconds = 0.6f;
 
     GUIHelper(VantorEngine::Engine* engine, GameSounds* gameSounds, const std::string& soundExtension);
@@ -88,8 +89,9 @@ public:
 
     // Once per frame, before the windows' updates: double-click detection on
     // doubleClickTargets, from each press and release of the frame in the
-    // order they came, each timed by its event where the event carries a
-    // time, and placed where the pointer is now.
+    // order they came, each timed and placed by its event where the event
+    // carries a time and a place (otherwise by the frame and where the
+    // pointer is now).
     void Update();
     // Removes the window's first occurrence; null or a window not listed is ignored.
     void RemoveDoubleClickTarget(VantorEngine::GUIWindow* window);
@@ -131,14 +133,14 @@ public:
 
 private:
     // The first target whose model is visible and which lies under the
-    // pointer; null when none does.
-    VantorEngine::GUIWindow* TargetUnderPointer();
+    // pointer where the press was made; null when none does.
+    VantorEngine::GUIWindow* TargetUnderPointer(const VantorEngine::KeyTransition& press);
     // Seconds from the first press to the change: by the events' own times
     // when both carry one on the same clock, otherwise by the frames that
     // read them.
     float SinceFirstPress(const VantorEngine::KeyTransition& change, float now) const;
     void PressTarget(const VantorEngine::KeyTransition& press, float now);
-    void ReleaseTarget(const VantorEngine::KeyTransition& release, float now);
+    void ReleaseTarget();
     void ApplySoundVolume();
 };
 

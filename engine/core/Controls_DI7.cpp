@@ -1,10 +1,12 @@
 #include "engine/core/Controls_DI7.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Window.h"
 
 #include "platform/input/DeviceKey.h"
 #include "platform/input/KeyboardDevice.h"
 #include "platform/input/MouseDevice.h"
+#include "platform/window/Window.h"
 
 #include <array>
 #include <vector>
@@ -213,6 +215,19 @@ void Controls_DI7::SetKeyState(const std::string& name, bool down, platform::Eve
     ChangeKey(name, down, transition);
 }
 
+void Controls_DI7::SetKeyState(const std::string& name, bool down, platform::EventClock clock, std::uint32_t timeMs,
+                               int x, int y)
+{
+    KeyTransition transition;
+    transition.timed = true;
+    transition.clock = clock;
+    transition.timeMs = timeMs;
+    transition.placed = true;
+    transition.x = x;
+    transition.y = y;
+    ChangeKey(name, down, transition);
+}
+
 void Controls_DI7::ChangeKey(const std::string& name, bool down, const KeyTransition& transition)
 {
     auto held = keysHeld.find(name);
@@ -297,11 +312,19 @@ void Controls_DI7::ReadMouse()
         case platform::MouseObject::Wheel:
             wheel += event.value;
             break;
-        case platform::MouseObject::Button:
-            if (event.button >= 0 && event.button < 8)
-                SetKeyState(mouseButtonNames[static_cast<std::size_t>(event.button)], event.down, event.clock,
-                            event.timeMs);
+        case platform::MouseObject::Button: {
+            if (event.button < 0 || event.button >= 8)
+                break;
+            const std::string& name = mouseButtonNames[static_cast<std::size_t>(event.button)];
+            if (event.placed && window && window->handle) {
+                int x = event.screenX, y = event.screenY;
+                window->handle->ScreenToClient(x, y);
+                SetKeyState(name, event.down, event.clock, event.timeMs, x, y);
+            } else {
+                SetKeyState(name, event.down, event.clock, event.timeMs);
+            }
             break;
+        }
         }
     }
 }

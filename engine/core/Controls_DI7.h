@@ -31,6 +31,9 @@ public:
     // one is given.
     void SetKeyState(const std::string& name, bool down);
     void SetKeyState(const std::string& name, bool down, platform::EventClock clock, std::uint32_t timeMs);
+    // The same with where the pointer was, in client pixels.
+    void SetKeyState(const std::string& name, bool down, platform::EventClock clock, std::uint32_t timeMs, int x,
+                     int y);
 
     std::unique_ptr<platform::KeyboardDevice> keyboard;
     std::unique_ptr<platform::MouseDevice> mouse;

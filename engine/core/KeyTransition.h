@@ -1,6 +1,7 @@
 #pragma once
 // One change of a key or mouse button that a frame read: going down or up,
-// and when it happened where the device's event said so.
+// and, where the device's event said so, when it happened and (for a mouse
+// button) where the pointer was.
 #include "platform/input/InputEvent.h"
 
 #include <cstdint>
@@ -16,6 +17,11 @@ struct KeyTransition {
     bool timed = false;
     platform::EventClock clock = platform::EventClock::Taken;
     std::uint32_t timeMs = 0;
+    // For a mouse button: the pointer's position in the engine window's
+    // client pixels when it happened; not placed when that is not known.
+    bool placed = false;
+    int x = 0;
+    int y = 0;
 };
 
 } // namespace VantorEngine

@@ -60,24 +60,40 @@ void GUIButton::Update(const Vector2& cursor)
 {
     GUIWindow::Update(cursor);
     clicked = false;
+    clicks = 0;
     if (!IsShown() || !enabled)
         return;
-    const bool mouseDown = controls->IsKeyDown("MOUSE1");
+    // Every press and release the frame read, where each was made: a slow
+    // frame may hold whole clicks, and the pointer may have left since.
+    if (pointerChanges) {
+        for (const GUIPointerChange& change : *pointerChanges) {
+            if (change.down) {
+                pressed = Contains(change.at);
+            } else {
+                if (pressed && Contains(change.at))
+                    ++clicks;
+                pressed = false;
+            }
+        }
+    }
+    const bool mouseDown = controls->IsKeyHeld("MOUSE1");
     // A button held down elsewhere and dragged onto this one presses it too.
     if (hovered && mouseDown)
         pressed = true;
-    if (pressed) {
-        if (mouseDown) {
-            SetFrame(hovered ? FramePressed : FrameNormal);
-            armed = true;
-            return;
-        }
-        if (hovered) {
-            clicked = true;
-            if (pressSound)
-                soundManager->QueuePlay(pressSound);
-        }
+    // Let go without a release read (input held back after a window closed
+    // on a key): the pointer now tells whether it was over the button.
+    if (pressed && !mouseDown) {
+        if (hovered)
+            ++clicks;
         pressed = false;
+    }
+    clicked = clicks > 0;
+    if (clicked && pressSound)
+        soundManager->QueuePlay(pressSound);
+    if (pressed) {
+        SetFrame(hovered ? FramePressed : FrameNormal);
+        armed = true;
+        return;
     }
     if (hovered) {
         // The select sound marks the cursor's arrival: not on the first

@@ -1,8 +1,12 @@
 #pragma once
 // A push button: one quad whose sprite-sheet frame (texture stage 0 of its
 // descriptor) shows its state: 0 normal, 1 the cursor over it, 2 held down.
-// Owners read clicked, which is set for one update after a press and release
-// of the left mouse button over the button.
+// A click is a press of the left mouse button over the button and its
+// release over it, each tested where it was made, whatever the pointer did
+// afterwards; a button held down elsewhere and dragged onto this one
+// presses it too. Owners read clicked, set for the one update that read
+// the release, and clicks, the number of clicks that update completed (a
+// slow frame may read more than one).
 #include "engine/gui/GUIWindow.h"
 
 #include <string>
@@ -39,6 +43,7 @@ public:
     Sound* pressSound = nullptr;
     bool pressed = false;
     bool clicked = false;
+    int32_t clicks = 0;
     bool armed = false;
 };
 

@@ -9,7 +9,7 @@ void GUICheckBox::Update(const Vector2& cursor)
     GUIButton::Update(cursor);
     if (!IsShown() || !enabled)
         return;
-    if (clicked) {
+    for (int32_t i = 0; i < clicks; ++i) {
         if (!checked)
             checked = true;
         else if (!(flags & GUIWindowFlags::FlipU))

@@ -1,5 +1,5 @@
 #pragma once
-// A check box: a button whose click toggles checked. Frames: 0 unchecked,
+// A check box: a button each of whose clicks toggles checked. Frames: 0 unchecked,
 // 1 unchecked with the cursor over it, 2 checked, 3 checked with the cursor
 // over it. With FlipU a click checks the box but never unchecks it (one box
 // of a group must stay selected).

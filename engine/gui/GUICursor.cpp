@@ -67,14 +67,20 @@ void GUICursor::Init(float size, const ShaderDescriptor& descriptor)
     model->base = model->world;
 }
 
-void GUICursor::Update()
+Vector2 GUICursor::FromClient(const Vector2& pixel) const
 {
-    const Vector2 pixel = controls->GetCursorPosition();
     const float w = static_cast<float>(window->width);
     const float h = static_cast<float>(window->height);
     if (w <= 0.0f || h <= 0.0f)
+        return position;
+    return Vector2(pixel.x / w * camera->width, (h - pixel.y - 1.0f) / h * camera->height);
+}
+
+void GUICursor::Update()
+{
+    if (window->width <= 0 || window->height <= 0)
         return;
-    position = Vector2(pixel.x / w * camera->width, (h - pixel.y - 1.0f) / h * camera->height);
+    position = FromClient(controls->GetCursorPosition());
     if (!model)
         return;
     model->world = Matrix4::Translation(Vector3(position.x, position.y, 0.0f)) * model->base;

@@ -35,6 +35,9 @@ public:
     void Release();
     // Follows the mouse.
     void Update();
+    // A client pixel of the engine window in GUI space, as Update maps the
+    // cursor's; the cursor's own position while the window has no size.
+    Vector2 FromClient(const Vector2& pixel) const;
     Vector2 GetPosition() const { return position; }
 
     bool released = true;

@@ -1,5 +1,6 @@
 #include "engine/gui/GUIManager.h"
 
+#include "engine/core/Controls.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUICursor.h"
@@ -156,6 +157,7 @@ int32_t GUIManager::CreateButton(uint32_t flags, const Vector2& position, const 
     const int32_t handle = TakeHandle();
     auto* button = new GUIButton(modelManager, log, memoryManager, shaderManager, controls, camera, soundManager, flags,
                                  position, size, descriptor, parent, selectSoundName, pressSoundName);
+    button->pointerChanges = &pointerChanges;
     widgets[handle] = button;
     buttons[handle] = button;
     return handle;
@@ -179,6 +181,7 @@ int32_t GUIManager::CreateCheckBox(uint32_t flags, const Vector2& position, cons
     const int32_t handle = TakeHandle();
     auto* checkBox = new GUICheckBox(modelManager, log, memoryManager, shaderManager, controls, camera, soundManager,
                                      flags, position, size, descriptor, parent, selectSoundName, pressSoundName);
+    checkBox->pointerChanges = &pointerChanges;
     widgets[handle] = checkBox;
     buttons[handle] = checkBox;
     checkBoxes[handle] = checkBox;
@@ -230,6 +233,7 @@ int32_t GUIManager::CreateSlider(const Vector2& position, const Vector2& size, c
     auto* slider =
         new GUISlider(modelManager, log, memoryManager, shaderManager, controls, camera, soundManager, position, size,
                       trackDescriptor, trackStart, trackEnd, thumbSize, thumbDescriptor, parent, slideSoundName);
+    slider->pointerChanges = &pointerChanges;
     widgets[handle] = slider;
     sliders[handle] = slider;
     return handle;
@@ -260,6 +264,7 @@ void GUIManager::Update()
     }
     for (auto& [handle, cursor] : cursors)
         cursor->Update();
+    pointerChanges = PointerChanges();
     const Vector2 cursorPosition = GetCursorPosition();
     for (auto& [handle, widget] : widgets)
         widget->Update(cursorPosition);
@@ -326,6 +331,26 @@ Vector2 GUIManager::FollowMouse()
         return Vector2(0.0f, 0.0f);
     found->second->Update();
     return found->second->GetPosition();
+}
+
+Vector2 GUIManager::PointerAt(const KeyTransition& change)
+{
+    const auto found = cursors.find(defaultCursor);
+    if (!change.placed || found == cursors.end())
+        return FollowMouse();
+    return found->second->FromClient(Vector2(static_cast<float>(change.x), static_cast<float>(change.y)));
+}
+
+std::vector<GUIPointerChange> GUIManager::PointerChanges()
+{
+    std::vector<GUIPointerChange> changes;
+    for (const KeyTransition& transition : controls->KeyTransitions("MOUSE1")) {
+        GUIPointerChange change;
+        change.down = transition.down;
+        change.at = PointerAt(transition);
+        changes.push_back(change);
+    }
+    return changes;
 }
 
 } // namespace VantorEngine

@@ -3,19 +3,23 @@
 // font copies, windows and widgets) under integer handles, owns the
 // orthographic camera that defines GUI space, and runs the interface's part
 // of every frame: cursors follow the mouse, every widget is updated with the
-// default cursor's position, and every font closes its frame's text queue
-// before the scene is drawn.
+// default cursor's position (the controls also with the frame's presses and
+// releases of the left button, each where it was made), and every font
+// closes its frame's text queue before the scene is drawn.
 //
 // Handles are shared by all kinds: a new object takes the most recently
 // freed handle, otherwise the next number. The default cursor (handle 0) is
 // hidden; its position is the one the widgets see.
 #include "engine/core/Color.h"
+#include "engine/core/KeyTransition.h"
 #include "engine/core/Vector2.h"
+#include "engine/gui/GUIPointerChange.h"
 
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace VantorEngine {
 
@@ -89,6 +93,13 @@ public:
     // The default cursor taken to where the mouse is now, as the next update
     // takes it, and its position: for a press read before that update.
     Vector2 FollowMouse();
+    // Where the pointer was in GUI space when a mouse button changed: its
+    // event's place, or where the mouse is now (FollowMouse) for a change
+    // read without one.
+    Vector2 PointerAt(const KeyTransition& change);
+    // The left button's presses and releases of this frame, in the order they
+    // came, each placed by PointerAt.
+    std::vector<GUIPointerChange> PointerChanges();
 
     Log* log;
     MemoryManager* memoryManager;
@@ -112,6 +123,8 @@ public:
     std::map<int32_t, GUIEditBox*> editBoxes;
     std::map<int32_t, GUISlider*> sliders;
     int32_t defaultCursor = 0;
+    // This frame's PointerChanges, taken by Update for the controls.
+    std::vector<GUIPointerChange> pointerChanges;
 
 private:
     int32_t TakeHandle();

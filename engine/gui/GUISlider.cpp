@@ -72,6 +72,13 @@ void GUISlider::SetValue(float newValue)
     thumb.position = trackStart + (trackEnd - trackStart) * value;
 }
 
+float GUISlider::ValueAt(const Vector2& point) const
+{
+    const Vector2 absolute = GetAbsolutePosition();
+    return horizontal ? (point.x - thumbSize.x / 2.0f - absolute.x - trackStart.x) / (trackEnd.x - trackStart.x)
+                      : (point.y - thumbSize.y / 2.0f - absolute.y - trackStart.y) / (trackEnd.y - trackStart.y);
+}
+
 void GUISlider::Update(const Vector2& cursor)
 {
     GUIWindow::Update(cursor);
@@ -79,24 +86,32 @@ void GUISlider::Update(const Vector2& cursor)
     if (!IsShown() || !enabled)
         return;
     bool playSound = false;
-    // Only a press that begins on the track grabs it.
-    if (controls->WasKeyPressed("MOUSE1") && hovered)
-        grabbed = true;
-    const bool mouseDown = controls->IsKeyDown("MOUSE1");
-    if (mouseDown && grabbed) {
-        if (!dragging) {
-            dragging = true;
-            playSound = true;
+    // Only a press that begins on the track grabs it; the thumb goes where
+    // each press and release of the frame was made.
+    bool moved = false;
+    if (pointerChanges) {
+        for (const GUIPointerChange& change : *pointerChanges) {
+            if (change.down)
+                grabbed = Contains(change.at);
+            if (grabbed) {
+                SetValue(ValueAt(change.at));
+                moved = true;
+            }
+            if (!change.down)
+                grabbed = false;
         }
-        const Vector2 parentPosition = GetParentPosition();
-        const float t = horizontal ? (cursor.x - thumbSize.x / 2.0f - position.x - parentPosition.x - trackStart.x) /
-                                         (trackEnd.x - trackStart.x)
-                                   : (cursor.y - thumbSize.y / 2.0f - position.y - parentPosition.y - trackStart.y) /
-                                         (trackEnd.y - trackStart.y);
-        SetValue(t);
     }
+    const bool mouseDown = controls->IsKeyHeld("MOUSE1");
     if (!mouseDown)
         grabbed = false;
+    if (grabbed) {
+        SetValue(ValueAt(cursor));
+        moved = true;
+    }
+    if (moved && !dragging) {
+        dragging = true;
+        playSound = true;
+    }
     if (!grabbed && dragging) {
         dragging = false;
         playSound = true;

@@ -2,7 +2,9 @@
 // A slider: the window itself is the track, and a child window, the thumb,
 // moves between trackStart (value 0) and trackEnd (value 1). Pressing the
 // left mouse button on the track grabs it; while held, the thumb's centre
-// follows the cursor. The value is quantised to 999 steps.
+// follows the cursor, and it ends where the button was let go. Presses and
+// releases count where they were made, also when a slow frame reads them
+// after the pointer has moved on. The value is quantised to 999 steps.
 #include "engine/gui/GUIWindow.h"
 
 #include <string>
@@ -28,6 +30,8 @@ public:
     void Release();
     // Clamps to 0..1, quantises, and places the thumb.
     void SetValue(float newValue);
+    // The value that puts the thumb's centre at the point (GUI space), not clamped.
+    float ValueAt(const Vector2& point) const;
 
     SoundManager* soundManager = nullptr;
     bool enabled = true;

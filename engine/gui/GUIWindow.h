@@ -12,10 +12,12 @@
 // rotation) and read hovered.
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
+#include "engine/gui/GUIPointerChange.h"
 
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace VantorEngine {
 
@@ -104,6 +106,10 @@ public:
     bool hovered = false;
     bool focused = false;
     Model* model = nullptr;
+    // The frame's presses and releases of the left button, each where it
+    // was made: the GUI manager's, given to the controls it makes (buttons,
+    // check boxes, sliders); none for other windows.
+    const std::vector<GUIPointerChange>* pointerChanges = nullptr;
 
 private:
     void FlipTexture(uint32_t coordinate);

@@ -261,20 +261,19 @@ void GUIHelpWindow::Update()
                                      Matrix4::RotationZ(illustration->spins ? spinAngle : Pi) *
                                      illustration->model->base;
     }
-    if (nextButton->clicked) {
-        if (page < LastPage) {
-            previousPage = page;
-            ++page;
-        }
-        SetPage();
+    // Each click turns one page, also when a slow frame read several.
+    for (int32_t i = 0; i < nextButton->clicks && page < LastPage; ++i) {
+        previousPage = page;
+        ++page;
     }
-    if (previousButton->clicked) {
-        if (page > 0) {
-            previousPage = page;
-            --page;
-        }
+    if (nextButton->clicked)
         SetPage();
+    for (int32_t i = 0; i < previousButton->clicks && page > 0; ++i) {
+        previousPage = page;
+        --page;
     }
+    if (previousButton->clicked)
+        SetPage();
     if (backButton->clicked)
         result = ResultClosed;
 }

@@ -209,17 +209,18 @@ void GUIOptionsWindow::Update()
         return;
     result = 0;
 
-    if (resolutionLeft->clicked && resolutionIndex > 0)
+    // Each click of an arrow is one step, also when a slow frame read several.
+    for (int32_t i = 0; i < resolutionLeft->clicks && resolutionIndex > 0; ++i)
         --resolutionIndex;
-    if (resolutionRight->clicked && resolutionIndex + 1 < videoModes.size())
+    for (int32_t i = 0; i < resolutionRight->clicks && resolutionIndex + 1 < videoModes.size(); ++i)
         ++resolutionIndex;
     if (colourDepthLeft->clicked && colourDepth == 32)
         colourDepth = 16;
     if (colourDepthRight->clicked && colourDepth == 16)
         colourDepth = 32;
-    if (qualityLeft->clicked && graphicsQuality > 0)
+    for (int32_t i = 0; i < qualityLeft->clicks && graphicsQuality > 0; ++i)
         --graphicsQuality;
-    if (qualityRight->clicked && graphicsQuality < 2)
+    for (int32_t i = 0; i < qualityRight->clicks && graphicsQuality < 2; ++i)
         ++graphicsQuality;
 
     if (std::fabs(soundSlider->value - gameSounds->soundVolume) > 0.001f)

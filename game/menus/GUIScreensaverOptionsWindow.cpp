@@ -252,17 +252,16 @@ void GUIScreensaverOptionsWindow::Update()
     if (!root->IsShown())
         return;
     result = 0;
-    if (aquariumLeft->clicked) {
+    // Each click of an arrow is one step, also when a slow frame read several.
+    for (int32_t i = 0; i < aquariumLeft->clicks; ++i)
         aquariumIndex = aquariumIndex == 0 ? RandomAquarium : aquariumIndex - 1;
-        ShowThumbnail();
-    }
-    if (aquariumRight->clicked) {
+    for (int32_t i = 0; i < aquariumRight->clicks; ++i)
         aquariumIndex = aquariumIndex >= RandomAquarium ? 0 : aquariumIndex + 1;
+    if (aquariumLeft->clicked || aquariumRight->clicked)
         ShowThumbnail();
-    }
-    if (exitModeLeft->clicked && exitMode > 0)
+    for (int32_t i = 0; i < exitModeLeft->clicks && exitMode > 0; ++i)
         --exitMode;
-    if (exitModeRight->clicked && exitMode < ExitModeCount - 1)
+    for (int32_t i = 0; i < exitModeRight->clicks && exitMode < ExitModeCount - 1; ++i)
         ++exitMode;
     if (doneButton->clicked) {
         Apply();

@@ -37,6 +37,11 @@ struct MouseEvent {
     std::uint32_t timeMs = 0;
     EventClock clock = EventClock::Taken;
     std::uint32_t sequence = 0;
+    // For Button: where the pointer was on the screen when it happened; not
+    // placed when that is not known (a release made by losing the focus).
+    bool placed = false;
+    std::int32_t screenX = 0;
+    std::int32_t screenY = 0;
 };
 
 // Relative movement since the previous state read; buttons 0x80 when down.

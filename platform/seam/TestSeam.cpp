@@ -182,6 +182,12 @@ void TestSeam::InjectSdlMouseButton(const Window& window, int sdlButton, bool do
     event.button.button = static_cast<Uint8>(sdlButton);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
+    // Where the pointer is now, in the window's coordinates.
+    int x = 0, y = 0, originX = 0, originY = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    window.WindowToScreen(originX, originY);
+    event.button.x = x - originX;
+    event.button.y = y - originY;
     Push(event);
 }
 
@@ -199,6 +205,7 @@ void TestSeam::InjectMouseButton(const Window& window, int deviceButton, bool do
     xbutton.type = down ? ButtonPress : ButtonRelease;
     xbutton.window = static_cast<::Window>(window.NativeId());
     xbutton.time = serverTimeMs;
+    SDL_GetGlobalMouseState(&xbutton.x_root, &xbutton.y_root);
     xbutton.button = static_cast<unsigned int>(sdlButton <= 3 ? sdlButton : sdlButton + 4);
     SDL_Event event{};
     event.type = SDL_SYSWMEVENT;

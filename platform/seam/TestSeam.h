@@ -44,7 +44,8 @@ public:
     // motion ended to where the pointer is now. Nothing when it has not moved.
     static void ReportPointer(const Window& window);
     // A mouse button by device number (0 left, 1 right, 2 middle, 3 and up the
-    // side buttons); a number of no button injects nothing.
+    // side buttons), where the system pointer is now; a number of no button
+    // injects nothing.
     static void InjectMouseButton(const Window& window, int deviceButton, bool down);
     // The same as the X server reports it, at the given time of the server's
     // clock: the time the press or release happened, however late the

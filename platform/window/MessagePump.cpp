@@ -201,13 +201,16 @@ void TranslateMotion(const SDL_MouseMotionEvent& event)
 
 // SDL stamps an event when the program takes it from the system's queue,
 // which is a whole frame late when frames are slow; the X server stamps a
-// button press or release when it happens. The X event comes just before
-// the SDL event made from it: its time is kept for that one.
+// button press or release when it happens, and says where the pointer was.
+// The X event comes just before the SDL event made from it: its time and
+// place are kept for that one.
 struct ServerButtonTime {
     bool valid = false;
     int sdlButton = 0;
     bool down = false;
     std::uint32_t timeMs = 0;
+    int screenX = 0;
+    int screenY = 0;
 };
 ServerButtonTime serverButton;
 
@@ -228,6 +231,8 @@ void NoteSystemEvent(const SDL_SysWMmsg* message)
     serverButton.sdlButton = button <= 3 ? int(button) : int(button) - 4;
     serverButton.down = xevent.type == ButtonPress;
     serverButton.timeMs = static_cast<std::uint32_t>(xevent.xbutton.time);
+    serverButton.screenX = xevent.xbutton.x_root;
+    serverButton.screenY = xevent.xbutton.y_root;
 }
 
 void TranslateButton(const SDL_MouseButtonEvent& event)
@@ -237,10 +242,18 @@ void TranslateButton(const SDL_MouseButtonEvent& event)
     serverButton = ServerButtonTime();
     if (down)
         TakeFocusForPress(event.windowID);
+    // Where the pointer was when the button changed: as the X server says,
+    // or else at the event's place in the window.
+    int x = server.valid ? server.screenX : event.x;
+    int y = server.valid ? server.screenY : event.y;
+    if (!server.valid) {
+        if (Window* window = Window::FromId(event.windowID))
+            window->WindowToScreen(x, y);
+    }
     if (server.valid && server.sdlButton == event.button && server.down == down)
-        InputHub::OnMouseButton(event.windowID, event.button, down, server.timeMs, EventClock::Server);
+        InputHub::OnMouseButton(event.windowID, event.button, down, server.timeMs, EventClock::Server, x, y);
     else
-        InputHub::OnMouseButton(event.windowID, event.button, down, event.timestamp);
+        InputHub::OnMouseButton(event.windowID, event.button, down, event.timestamp, EventClock::Taken, x, y);
 }
 
 void Translate(const SDL_Event& event)

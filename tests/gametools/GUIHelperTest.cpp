@@ -234,6 +234,15 @@ TEST_F(GUIPointerTest, ADoubleClickIsTwoClicksOnOneTargetWithinTheTime)
         {"the last release just within 0.6 s of the first press",
          {{1.0f, "D", A, false}, {1.2f, "U", None, false}, {1.4f, "D", A, false}, {1.55f, "U", None, true}},
          a},
+        {"presses 0.59 s apart, each held 12 ms",
+         {{0.0f, "D", A, false}, {0.012f, "U", A, false}, {0.59f, "D", A, false}, {0.602f, "U", A, true}},
+         a},
+        {"presses 0.61 s apart, each held 12 ms",
+         {{0.0f, "D", A, false}, {0.012f, "U", A, false}, {0.61f, "D", A, false}, {0.622f, "U", A, false}},
+         a},
+        {"the second press held long after the time",
+         {{0.0f, "D", A, false}, {0.1f, "U", A, false}, {0.5f, "D", A, false}, {2.0f, "U", A, true}},
+         a},
         {"second press after 0.7 s starts a new attempt",
          {{0.0f, "D", A, false},
           {0.1f, "U", A, false},
@@ -366,29 +375,40 @@ TEST_F(GUIHelperTest, TheDataSetsWidgetPicturesDrawAsShadedUnderWaterWidgets)
     EXPECT_GT(pearl.r, 170) << pearl;
 }
 
-// Two clicks of the mouse on a target, the pointer resting there first, or
-// brought there with the first press, in the frame that reads it (a quick
-// hand, a slow frame): the hover flags still have it beside the target, the
-// press is on the target all the same.
+// Two clicks of the mouse on a target, the pointer resting there first,
+// brought there with the first press in the frame that reads it (a quick
+// hand, a slow frame: the hover flags still have it beside the target), or
+// gone from the target before a slow frame reads both clicks: the presses
+// are on the target all the same. The X server gives the clicks times within
+// the double-click time, however slowly the frames come.
 TEST_F(GUIPointerTest, TwoClicksOfTheMouseOnATargetAreADoubleClick)
 {
     GUIWindow* target = helper->CreateWindow(1, Vector2(300, 250), Vector2(200, 100), "", "", nullptr);
     helper->doubleClickTargets.push_back(target);
-    for (const bool resting : {true, false}) {
-        SCOPED_TRACE(resting ? "resting on the target" : "brought with the first press");
+    enum Way { Resting, Brought, Left };
+    for (const Way way : {Resting, Brought, Left}) {
+        SCOPED_TRACE(way == Resting ? "resting on the target"
+                     : way == Brought ? "brought with the first press"
+                                      : "gone before the frame");
         PointAt(100, 100);
         GameFrame();
         GameFrame();
         ASSERT_FALSE(target->hovered);
         PointAt(400, 300);
-        if (resting) {
+        if (way == Resting) {
             GameFrame();
             GameFrame();
             ASSERT_TRUE(target->hovered);
         }
         int doubleClicks = 0;
-        for (bool down : {true, false, true, false}) {
-            Button(down);
+        const uint32_t first = serverTime + 1000;
+        const uint32_t times[] = {first, first + 60, first + 300, first + 360};
+        for (int i = 0; i < 4; ++i) {
+            Button(i % 2 == 0, times[i]);
+            if (way == Left && i < 3)
+                continue;
+            if (way == Left)
+                PointAt(100, 100);
             GameFrame();
             doubleClicks += helper->doubleClicked ? 1 : 0;
         }

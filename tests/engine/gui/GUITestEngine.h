@@ -173,7 +173,17 @@ protected:
         engine->window->handle->ClientToScreen(sx, sy);
         platform::Cursor::SetScreenPosition(sx, sy);
     }
-    void Button(bool down) { platform::TestSeam::InjectMouseButton(*engine->window->handle, leftButton, down); }
+    // The left button goes down or up where the system pointer is, as the X
+    // server reports it, at a time of the server's clock: a second after the
+    // button's last change unless the test gives the time, so that clicks
+    // are never taken for a double click, whatever the pace of the frames,
+    // unless a test means them to be one.
+    void Button(bool down) { Button(down, serverTime + 1000); }
+    void Button(bool down, uint32_t serverMs)
+    {
+        serverTime = serverMs;
+        platform::TestSeam::InjectMouseButton(*engine->window->handle, leftButton, down, serverMs);
+    }
     void Key(int deviceCode)
     {
         platform::TestSeam::InjectKey(*engine->window->handle, deviceCode, true);
@@ -211,6 +221,8 @@ protected:
 
     // Set before SetUp runs: the engine starts full screen instead.
     bool fullScreen = false;
+    // The server's time of the button's last change.
+    uint32_t serverTime = 1000000;
     TestSupport::TempFolder temp;
     std::unique_ptr<VantorEngine::Engine> engine;
     VantorEngine::GUIManager* gui = nullptr;

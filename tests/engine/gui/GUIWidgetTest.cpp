@@ -272,4 +272,83 @@ TEST_F(GUIPointerTest, SliderFollowsADragThatBeganOnItsTrack)
     EXPECT_TRUE(Near(blue, At(330, 110)));
 }
 
+// Slow frames: one frame reads several presses and releases, each made
+// where the pointer was then, and the pointer may have left before the
+// frame. Every click counts where it was made: the press and the release
+// both on the control; a slider ends where it was let go.
+TEST_F(GUIPointerTest, EveryClickCountsWhereItWasMadeWhateverTheFrames)
+{
+    GUIButton* arrow = MakeButton(Visible, {100, 100});
+    auto* box = static_cast<GUICheckBox*>(MakeButton(Visible, {300, 100}, true));
+    auto track = Plain();
+    // Track 20..420 along x from x 100; thumb 20 wide: value (x - 110) / 400.
+    const int32_t handle =
+        gui->CreateSlider({100, 300}, {440, 20}, *track, {0, 0}, {400, 0}, {20, 20}, *track, nullptr, "slide.wav");
+    GUISlider* slider = gui->sliders.at(handle);
+    // Where the pointer goes: o off every control, a the arrow, b the box,
+    // h the slider's middle, q a quarter along it.
+    const auto place = [](char c) {
+        switch (c) {
+        case 'a':
+            return Vector2(150, 125);
+        case 'b':
+            return Vector2(350, 125);
+        case 'h':
+            return Vector2(310, 310);
+        case 'q':
+            return Vector2(210, 310);
+        default:
+            return Vector2(700, 500);
+        }
+    };
+    struct Case {
+        const char* name;
+        // Per frame, in order: a letter moves the pointer, D presses, U releases.
+        std::vector<std::string> frames;
+        int arrowClicks;
+        bool checked;
+        float value;
+    };
+    const Case cases[] = {
+        {"two clicks on the arrow in one frame, the pointer gone at once", {"aDUDUo"}, 2, false, 0.0001f},
+        {"two clicks on the arrow read by two frames", {"aDUD", "Uo"}, 2, false, 0.0001f},
+        {"a click held over frames", {"aD", "", "Uo"}, 1, false, 0.0001f},
+        {"pressed on the arrow, let go beside it", {"aDoU"}, 0, false, 0.0001f},
+        {"pressed beside the arrow, let go on it", {"oDaU"}, 0, false, 0.0001f},
+        {"three clicks on the box in one frame", {"bDUDUDUo"}, 0, true, 0.0001f},
+        {"two clicks on the box in one frame", {"bDUDUo"}, 0, false, 0.0001f},
+        {"the slider clicked at its middle, the pointer gone at once", {"hDUo"}, 0, false, 0.5f},
+        {"the slider pressed at its middle and let go a quarter along", {"hDqUo"}, 0, false, 0.25f},
+        {"a press beside the slider let go on it", {"oDhUo"}, 0, false, 0.0001f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->checked = false;
+        slider->SetValue(0.0f);
+        PointAt(700, 500);
+        Step();
+        Next();
+        int arrowClicks = 0;
+        for (size_t frame = 0; frame < c.frames.size() + 2; ++frame) {
+            const std::string events = frame < c.frames.size() ? c.frames[frame] : "";
+            for (char event : events) {
+                if (event == 'D' || event == 'U') {
+                    Button(event == 'D');
+                } else {
+                    const Vector2 at = place(event);
+                    PointAt(at.x, at.y);
+                }
+            }
+            Step();
+            arrowClicks += arrow->clicks;
+            EXPECT_EQ(arrow->clicked, arrow->clicks > 0);
+            Next();
+        }
+        EXPECT_EQ(arrowClicks, c.arrowClicks);
+        EXPECT_EQ(box->checked, c.checked);
+        EXPECT_NEAR(slider->value, c.value, 0.0012f);
+        EXPECT_FALSE(slider->dragging);
+    }
+}
+
 } // namespace

@@ -187,12 +187,22 @@ protected:
         Handle().ClientToScreen(sx, sy);
         platform::Cursor::SetScreenPosition(sx, sy);
     }
+    // The left button goes down or up, as the X server reports it, at a
+    // time of the server's clock: a second after its last change unless the
+    // test gives the time, so that clicks are never taken for a double click,
+    // whatever the pace of the frames, unless a test means them to be one.
+    void Button(bool down) { Button(down, serverTime + 1000); }
+    void Button(bool down, uint32_t serverMs)
+    {
+        serverTime = serverMs;
+        platform::TestSeam::InjectMouseButton(Handle(), 0, down, serverMs);
+    }
     // A press of the left button in one frame and its release in the next.
     void Click()
     {
-        platform::TestSeam::InjectMouseButton(Handle(), 0, true);
+        Button(true);
         ASSERT_TRUE(Step());
-        platform::TestSeam::InjectMouseButton(Handle(), 0, false);
+        Button(false);
         ASSERT_TRUE(Step());
     }
     void ClickOn(const VantorEngine::GUIWindow* widget)
@@ -301,6 +311,8 @@ protected:
     GameProgram program;
     Game* game = nullptr;
     uint64_t frameNanoseconds = 100000000ull;
+    // The server's time of the button's last change.
+    uint32_t serverTime = 1000000;
     std::vector<uint8_t> frame;
     uint32_t width = 0, height = 0;
 };
@@ -449,13 +461,16 @@ TEST_F(MenusPlayedPointerTest, ADoubleClickOnTheMapStartsTheFirstLevelWhichIsPla
     ASSERT_EQ(first->index, 0u);
     ASSERT_TRUE(first->IsShown());
 
-    // A double click on the first level: two clicks on its spot within the
-    // double-click time (frames of a tenth of a second on the clock).
+    // A double click on the first level: two clicks on its spot, their
+    // presses 0.3 s apart on the X server's clock, in frames of their own.
     const std::vector<uint8_t> mapPicture = frame;
     PointAt(first->hotSpot);
     Steps(2);
-    Click();
-    Click();
+    const uint32_t pressed = serverTime + 1000;
+    for (const uint32_t ms : {0u, 60u, 300u, 360u}) {
+        Button(ms % 300 == 0, pressed + ms);
+        ASSERT_TRUE(Step());
+    }
     EXPECT_EQ(map->currentResult, GUIStartGameWindow::ResultStart);
     Save("level_map_starting");
     // The menu leaves and the level is built by the loader.
@@ -587,9 +602,10 @@ TEST_F(MenusPlayedPointerTest, AfterSettingsLeftFullScreenAQuickDoubleClickStart
     ASSERT_EQ(first->index, 0u);
     ASSERT_FALSE(first->hotSpot->hovered);
     PointAt(first->hotSpot);
-    for (int click = 0; click < 2; ++click) {
-        platform::TestSeam::InjectMouseButton(Handle(), 0, true);
-        platform::TestSeam::InjectMouseButton(Handle(), 0, false);
+    const uint32_t pressed = serverTime + 1000;
+    for (const uint32_t ms : {0u, 150u}) {
+        Button(true, pressed + ms);
+        Button(false, pressed + ms + 20);
         ASSERT_TRUE(Step());
     }
     ASSERT_TRUE(StepsUntil(5, [&] { return game->gameLogic != nullptr; })) << "the level does not start";

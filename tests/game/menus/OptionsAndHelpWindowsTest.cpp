@@ -379,6 +379,48 @@ TEST_F(OptionsWindowPointerTest, HoldingTheSoundSliderPlaysTheTestSoundUntilRele
         << "stopped when released";
 }
 
+// Slow frames: one frame reads two clicks 100 ms apart, or a click whose
+// pointer has left the widget by then; each click counts where it was made.
+TEST_F(OptionsWindowPointerTest, EveryClickOnTheArrowsTheBoxAndTheSliderCountsWhereItWasMade)
+{
+    engine->config->SetValue("v_mode", "640x480x16");
+    engine->config->SetValue("v_fullscreen", "1");
+    engine->config->SetValue("r_graphics_quality", "0");
+    OpenOptions();
+    Settle(options->control.get());
+    const VantorEngine::Vector2 away(20, 580);
+    // Clicks at a point, each held 20 ms and 100 ms after the one before,
+    // read by one frame after the pointer was taken away.
+    const auto clicksAt = [&](VantorEngine::Vector2 at, int count) {
+        PointAt(at.x, at.y);
+        const uint32_t first = serverTime + 1000;
+        for (int i = 0; i < count; ++i) {
+            Button(true, first + 100 * uint32_t(i));
+            Button(false, first + 100 * uint32_t(i) + 20);
+        }
+        PointAt(away.x, away.y);
+        Frames(3);
+    };
+    const auto clicks = [&](const VantorEngine::GUIWindow* widget, int count) { clicksAt(Centre(widget), count); };
+    clicks(options->qualityRight, 2);
+    EXPECT_EQ(options->graphicsQuality, 2);
+    clicks(options->qualityLeft, 1);
+    EXPECT_EQ(options->graphicsQuality, 1);
+    clicks(options->resolutionRight, 2);
+    EXPECT_EQ(options->resolutionIndex, 2u);
+    clicks(options->colourDepthRight, 1);
+    EXPECT_EQ(options->colourDepth, 32);
+    clicks(options->fullscreenBox, 1);
+    EXPECT_FALSE(options->fullscreenBox->checked);
+    clicks(options->fullscreenBox, 3);
+    EXPECT_TRUE(options->fullscreenBox->checked);
+    // A slider ends at the value clicked.
+    const VantorEngine::Vector2 track = options->musicSlider->GetAbsolutePosition();
+    clicksAt(VantorEngine::Vector2(track.x + 16.0f + 0.8f * 226.0f, track.y + 16.0f), 1);
+    EXPECT_NEAR(options->musicSlider->value, 0.8f, 0.01f);
+    EXPECT_NEAR(sounds->musicVolume, options->musicSlider->value, 0.002f);
+}
+
 TEST_F(HelpWindowPointerTest, ThePagesTurnBothWaysWithinTheirRangeAndShowTheirModels)
 {
     OpenHelp();

@@ -392,19 +392,27 @@ TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsI
     EXPECT_EQ(Ann().selectedStage, 0);
     EXPECT_EQ(Ann().selectedLevel, 0);
 
+    // Two clicks on another reached level, their presses 0.3 s apart on the
+    // X server's clock however slowly the frames come: the first selects it,
+    // the second completes the double click; the start is reported in the
+    // frame after it, the loading text already drawn.
     GUIMapElement* third = window->elements[2];
-    ClickSeen(third->hotSpot);
+    const VantorEngine::Vector2 at = third->hotSpot->GetAbsolutePosition() + third->hotSpot->size * 0.5f;
+    PointAt(at.x, at.y);
+    Frames(2);
+    const uint32_t first = serverTime + 1000;
+    Button(true, first);
+    MenuFrame();
+    Button(false, first + 60);
+    MenuFrame();
+    MenuFrame();
     EXPECT_EQ(third->state, Corvalid::MapElementSelected);
     EXPECT_EQ(Ann().selectedLevel, 2);
     EXPECT_EQ(window->GetCurrentElement(), 2u);
     EXPECT_EQ(window->reportedResult, GUIStartGameWindow::ResultNone);
-    // The second click completes the double click; the start is reported in
-    // the frame after it, the loading text already drawn.
-    const VantorEngine::Vector2 at = third->hotSpot->GetAbsolutePosition() + third->hotSpot->size * 0.5f;
-    PointAt(at.x, at.y);
-    Button(true);
+    Button(true, first + 300);
     MenuFrame();
-    Button(false);
+    Button(false, first + 360);
     MenuFrame();
     EXPECT_EQ(window->currentResult, GUIStartGameWindow::ResultStart);
     EXPECT_EQ(window->reportedResult, GUIStartGameWindow::ResultNone);
@@ -418,8 +426,8 @@ TEST_F(StartGameWindowPointerTest, AClickSelectsAReachedLevelADoubleClickStartsI
 // X server gave it, while the default timer stands at the frame's time. The
 // level double-clicked is the selected one when the start is reported, also
 // where its button reports the click only in a later frame; every press and
-// release of a frame counts; the double-click time is measured between the
-// events, not between the frames that read them.
+// release of a frame counts; the double-click time is measured from press to
+// press by the events' times, not between the frames that read them.
 TEST_F(StartGameWindowPointerTest, ADoubleClickStartsTheLevelClickedWhateverTheFramesAndTheirPace)
 {
     // The button's presses (D) and releases (U) read by one frame, at the
@@ -442,6 +450,8 @@ TEST_F(StartGameWindowPointerTest, ADoubleClickStartsTheLevelClickedWhateverTheF
         {"press, release, press in one frame", 2, {{0.2f, "DUD", {0, 5, 150}}, {0.3f, "U", {155}}}, true},
         {"clicks 0.59 s apart read in late frames", 2, {{0.3f, "DU", {0, 5}}, {1.2f, "DU", {590, 595}}}, true},
         {"clicks 0.61 s apart read in late frames", 2, {{0.4f, "DU", {0, 5}}, {0.5f, "DU", {610, 615}}}, false},
+        {"presses 0.59 s apart, each held 12 ms", 2, {{0.3f, "DU", {0, 12}}, {1.2f, "DU", {590, 602}}}, true},
+        {"presses 0.61 s apart, each held 12 ms", 2, {{0.3f, "DU", {0, 12}}, {1.2f, "DU", {610, 622}}}, false},
     };
     auto& timer = *engine->timeManager->defaultTimer;
     uint32_t serverBase = 1000000;

@@ -46,6 +46,36 @@ TEST_F(MouseDeviceTest, EventsInOrderWithWheelNotchesOf120)
     EXPECT_EQ(events[5].value, -240);
 }
 
+// A button's event says where the pointer was on the screen when it
+// happened, by the X server's event or by SDL's, whatever the pointer did
+// before the events are read.
+TEST_F(MouseDeviceTest, AButtonSaysWhereThePointerWas)
+{
+    int x = 0, y = 0;
+    window->WindowToScreen(x, y);
+    SDL_WarpMouseGlobal(x + 10, y + 20);
+    TestSeam::InjectMouseButton(*window, 0, true, 5000u);
+    SDL_WarpMouseGlobal(x + 30, y + 40);
+    TestSeam::InjectMouseButton(*window, 0, false);
+    SDL_WarpMouseGlobal(x + 50, y + 60);
+
+    std::vector<MouseEvent> events;
+    ASSERT_EQ(mouse->ReadBuffered(events, 16), InputResult::Ok);
+    std::vector<MouseEvent> buttons;
+    for (const MouseEvent& event : events)
+        if (event.object == MouseObject::Button)
+            buttons.push_back(event);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].clock, EventClock::Server);
+    EXPECT_EQ(buttons[1].clock, EventClock::Taken);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(buttons[i].placed);
+        EXPECT_EQ(buttons[i].screenX, x + 10 + 20 * int(i));
+        EXPECT_EQ(buttons[i].screenY, y + 20 + 20 * int(i));
+    }
+}
+
 TEST_F(MouseDeviceTest, StateHoldsTheMovementSinceTheLastStateRead)
 {
     TestSeam::InjectMouseMotion(*window, 4, 1);
