@@ -127,9 +127,9 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
         }
         engine->Update();
         if (fullLogo)
-            platform::StopPoint::Reach(fullLogo);
+            StopAfterFrame(fullLogo);
         else if (finished)
-            platform::StopPoint::Reach("loading-screen");
+            StopAfterFrame("loading-screen");
     }
     // The opaque loading screen stands a little longer.
     while (!ending && timer->GetTime() < LoadingStand) {
@@ -177,6 +177,19 @@ void GUIFirstScreenWindow::RunFrame(bool dispatchMessages)
     engine->window->Update();
     controls->Update();
     engine->Update();
+}
+
+void GUIFirstScreenWindow::StopAfterFrame(const char* point)
+{
+    if (!platform::StopPoint::Asked(point))
+        return;
+    // Reading the window system's messages sends it what the frame left in
+    // the connection's buffer: the picture is on screen while the program
+    // stands still.
+    platform::Message message;
+    while (platform::MessagePump::Peek(message))
+        platform::MessagePump::Dispatch(message);
+    platform::StopPoint::Reach(point);
 }
 
 bool GUIFirstScreenWindow::EndRequested()

@@ -95,6 +95,9 @@ public:
 private:
     // One frame of the constructor's own loop.
     void RunFrame(bool dispatchMessages);
+    // Where a test holds the program, once the frame just presented has
+    // reached the window system.
+    void StopAfterFrame(const char* point);
     // The program has been asked to end: its window closed, or SIGTERM
     // (which asks the engine to exit here, as the frames do).
     bool EndRequested();

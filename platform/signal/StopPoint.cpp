@@ -22,6 +22,11 @@ void StopPoint::ReadFrom(const char* variable)
     wanted = value ? value : "";
 }
 
+bool StopPoint::Asked(const std::string& name)
+{
+    return !wanted.empty() && name == wanted && !stopped;
+}
+
 void StopPoint::Reach(const std::string& name)
 {
     if (wanted.empty() || name != wanted || stopped.exchange(true))

@@ -16,6 +16,8 @@ public:
     // Reads the point to stop at from the environment variable; at the
     // program's start, before any other thread runs.
     static void ReadFrom(const char* variable);
+    // True when the process is to stop at the point and has not yet.
+    static bool Asked(const std::string& name);
     // The process stops here when it was asked to.
     static void Reach(const std::string& name);
 };
