@@ -141,7 +141,7 @@ void InputHub::OnMouseMotion(std::uint32_t window, int dx, int dy, std::uint32_t
 }
 
 void InputHub::OnMouseButton(std::uint32_t window, int sdlButton, bool down, std::uint32_t timeMs, EventClock clock,
-                             int screenX, int screenY)
+                             bool placed, int screenX, int screenY)
 {
     if (!focusedWindows.count(window))
         return;
@@ -154,7 +154,7 @@ void InputHub::OnMouseButton(std::uint32_t window, int sdlButton, bool down, std
     event.object = MouseObject::Button;
     event.button = button;
     event.down = down;
-    event.placed = true;
+    event.placed = placed;
     event.screenX = screenX;
     event.screenY = screenY;
     SendMouse(event, timeMs, clock);

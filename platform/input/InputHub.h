@@ -18,9 +18,10 @@ public:
     static void OnKey(std::uint32_t window, int sdlScancode, int sdlKeycode, bool down, bool repeat,
                       std::uint32_t timeMs);
     static void OnMouseMotion(std::uint32_t window, int dx, int dy, std::uint32_t timeMs);
-    // (screenX, screenY): where the pointer was on the screen when it happened.
+    // (screenX, screenY): where the pointer was on the screen when it
+    // happened, when placed (it is known).
     static void OnMouseButton(std::uint32_t window, int sdlButton, bool down, std::uint32_t timeMs, EventClock clock,
-                              int screenX, int screenY);
+                              bool placed, int screenX, int screenY);
     static void OnMouseWheel(std::uint32_t window, std::int32_t units, std::uint32_t timeMs);
 
     static void Register(KeyboardDevice* device);

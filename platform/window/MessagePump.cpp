@@ -242,18 +242,21 @@ void TranslateButton(const SDL_MouseButtonEvent& event)
     serverButton = ServerButtonTime();
     if (down)
         TakeFocusForPress(event.windowID);
+    const bool fromServer = server.valid && server.sdlButton == event.button && server.down == down;
     // Where the pointer was when the button changed: as the X server says,
-    // or else at the event's place in the window.
-    int x = server.valid ? server.screenX : event.x;
-    int y = server.valid ? server.screenY : event.y;
-    if (!server.valid) {
+    // or else at the event's place in the window. Not known while relative
+    // mode holds the pointer, which is then nowhere the player sees.
+    int x = fromServer ? server.screenX : event.x;
+    int y = fromServer ? server.screenY : event.y;
+    if (!fromServer) {
         if (Window* window = Window::FromId(event.windowID))
             window->WindowToScreen(x, y);
     }
-    if (server.valid && server.sdlButton == event.button && server.down == down)
-        InputHub::OnMouseButton(event.windowID, event.button, down, server.timeMs, EventClock::Server, x, y);
+    const bool placed = SDL_GetRelativeMouseMode() != SDL_TRUE;
+    if (fromServer)
+        InputHub::OnMouseButton(event.windowID, event.button, down, server.timeMs, EventClock::Server, placed, x, y);
     else
-        InputHub::OnMouseButton(event.windowID, event.button, down, event.timestamp, EventClock::Taken, x, y);
+        InputHub::OnMouseButton(event.windowID, event.button, down, event.timestamp, EventClock::Taken, placed, x, y);
 }
 
 void Translate(const SDL_Event& event)

@@ -65,11 +65,19 @@ TEST_F(ShaderTest, TgaTextureIsDrawnUprightWithItsBottomRowAtTheBottom)
     ExpectQuadrants(redRgb, greenRgb, blueRgb, whiteRgb);
 }
 
+// Also a file that lacks only its closing end marker: its every line is
+// there, and it is drawn, not the checkerboard.
 TEST_F(ShaderTest, JpegTextureIsDrawnUpright)
 {
-    Install("data\\textures\\quad.jpg", ContentKit::WriteJpeg(Quadrants(64, red, green, blue, white), 95));
-    DrawOnly(Static("quad.jpg"));
-    ExpectQuadrants(redRgb, greenRgb, blueRgb, whiteRgb, 24);
+    const std::string whole = ContentKit::WriteJpeg(Quadrants(64, red, green, blue, white), 95);
+    Install("data\\textures\\quad.jpg", whole);
+    Install("data\\textures\\open.jpg", whole.substr(0, whole.size() - 2));
+    for (const char* name : {"quad.jpg", "open.jpg"}) {
+        SCOPED_TRACE(name);
+        DrawOnly(Static(name));
+        ExpectQuadrants(redRgb, greenRgb, blueRgb, whiteRgb, 24);
+    }
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(ShaderTest, OpacityPictureMergedFromASecondPictureBlendsOverWhatIsDrawn)
