@@ -33,6 +33,10 @@ public:
     // Deletes the sounds, then releases the window; only the first call acts.
     void Release();
 
+    // The clicks the last update completed; clicked set by an owner without
+    // clicks counts as one.
+    int32_t ClickCount() const { return clicks > 0 ? clicks : (clicked ? 1 : 0); }
+
     // The current frame of the quad's first texture stage.
     float GetFrame() const;
     void SetFrame(float frame);

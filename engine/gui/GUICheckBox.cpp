@@ -9,7 +9,7 @@ void GUICheckBox::Update(const Vector2& cursor)
     GUIButton::Update(cursor);
     if (!IsShown() || !enabled)
         return;
-    for (int32_t i = 0; i < clicks; ++i) {
+    for (int32_t i = 0; i < ClickCount(); ++i) {
         if (!checked)
             checked = true;
         else if (!(flags & GUIWindowFlags::FlipU))

@@ -262,13 +262,13 @@ void GUIHelpWindow::Update()
                                      illustration->model->base;
     }
     // Each click turns one page, also when a slow frame read several.
-    for (int32_t i = 0; i < nextButton->clicks && page < LastPage; ++i) {
+    for (int32_t i = 0; i < nextButton->ClickCount() && page < LastPage; ++i) {
         previousPage = page;
         ++page;
     }
     if (nextButton->clicked)
         SetPage();
-    for (int32_t i = 0; i < previousButton->clicks && page > 0; ++i) {
+    for (int32_t i = 0; i < previousButton->ClickCount() && page > 0; ++i) {
         previousPage = page;
         --page;
     }

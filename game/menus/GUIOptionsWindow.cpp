@@ -210,17 +210,17 @@ void GUIOptionsWindow::Update()
     result = 0;
 
     // Each click of an arrow is one step, also when a slow frame read several.
-    for (int32_t i = 0; i < resolutionLeft->clicks && resolutionIndex > 0; ++i)
+    for (int32_t i = 0; i < resolutionLeft->ClickCount() && resolutionIndex > 0; ++i)
         --resolutionIndex;
-    for (int32_t i = 0; i < resolutionRight->clicks && resolutionIndex + 1 < videoModes.size(); ++i)
+    for (int32_t i = 0; i < resolutionRight->ClickCount() && resolutionIndex + 1 < videoModes.size(); ++i)
         ++resolutionIndex;
     if (colourDepthLeft->clicked && colourDepth == 32)
         colourDepth = 16;
     if (colourDepthRight->clicked && colourDepth == 16)
         colourDepth = 32;
-    for (int32_t i = 0; i < qualityLeft->clicks && graphicsQuality > 0; ++i)
+    for (int32_t i = 0; i < qualityLeft->ClickCount() && graphicsQuality > 0; ++i)
         --graphicsQuality;
-    for (int32_t i = 0; i < qualityRight->clicks && graphicsQuality < 2; ++i)
+    for (int32_t i = 0; i < qualityRight->ClickCount() && graphicsQuality < 2; ++i)
         ++graphicsQuality;
 
     if (std::fabs(soundSlider->value - gameSounds->soundVolume) > 0.001f)

@@ -253,15 +253,15 @@ void GUIScreensaverOptionsWindow::Update()
         return;
     result = 0;
     // Each click of an arrow is one step, also when a slow frame read several.
-    for (int32_t i = 0; i < aquariumLeft->clicks; ++i)
+    for (int32_t i = 0; i < aquariumLeft->ClickCount(); ++i)
         aquariumIndex = aquariumIndex == 0 ? RandomAquarium : aquariumIndex - 1;
-    for (int32_t i = 0; i < aquariumRight->clicks; ++i)
+    for (int32_t i = 0; i < aquariumRight->ClickCount(); ++i)
         aquariumIndex = aquariumIndex >= RandomAquarium ? 0 : aquariumIndex + 1;
     if (aquariumLeft->clicked || aquariumRight->clicked)
         ShowThumbnail();
-    for (int32_t i = 0; i < exitModeLeft->clicks && exitMode > 0; ++i)
+    for (int32_t i = 0; i < exitModeLeft->ClickCount() && exitMode > 0; ++i)
         --exitMode;
-    for (int32_t i = 0; i < exitModeRight->clicks && exitMode < ExitModeCount - 1; ++i)
+    for (int32_t i = 0; i < exitModeRight->ClickCount() && exitMode < ExitModeCount - 1; ++i)
         ++exitMode;
     if (doneButton->clicked) {
         Apply();

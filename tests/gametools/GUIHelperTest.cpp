@@ -387,7 +387,7 @@ TEST_F(GUIPointerTest, TwoClicksOfTheMouseOnATargetAreADoubleClick)
     helper->doubleClickTargets.push_back(target);
     enum Way { Resting, Brought, Left };
     for (const Way way : {Resting, Brought, Left}) {
-        SCOPED_TRACE(way == Resting ? "resting on the target"
+        SCOPED_TRACE(way == Resting   ? "resting on the target"
                      : way == Brought ? "brought with the first press"
                                       : "gone before the frame");
         PointAt(100, 100);
