@@ -44,23 +44,7 @@ for _ in $(seq "$loops"); do
     busy+=($!)
 done
 
-now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
-ended() {
-    local line state
-    read -r line 2>/dev/null <"/proc/$1/stat" || return 0
-    state="${line##*) }"
-    [ "${state:0:1}" = Z ]
-}
-time_end() {
-    local t0 now
-    t0="$(now_ms)"
-    now="$t0"
-    while ! ended "$1" && [ $((now - t0)) -lt 60000 ]; do
-        sleep 0.005
-        now="$(now_ms)"
-    done
-    echo $(($(now_ms) - t0))
-}
+. "$root/bench/process_end.sh"
 # The game's window, by its title; empty while there is none.
 game_window() {
     xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Saltmere 1.00".*/\1/p' | head -n1
@@ -128,7 +112,7 @@ for round in $(seq "$rounds"); do
             else
                 kill -TERM "$pid"
             fi
-            ms="$(time_end "$pid")"
+            ms="$(time_end "$pid" 60000)"
             ended "$pid" || kill -KILL "$pid"
             status=0
             wait "$pid" || status=$?

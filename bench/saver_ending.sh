@@ -47,27 +47,7 @@ trap cleanup EXIT
 start_own_display "$work" -ac
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
-# Milliseconds on the wall clock, without starting a process.
-now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
-# True once the process has exited (a zombie until its parent waits for it,
-# gone once it has). Shell builtins only: the poll starts no process.
-ended() {
-    local line state
-    read -r line 2>/dev/null <"/proc/$1/stat" || return 0
-    state="${line##*) }"
-    [ "${state:0:1}" = Z ]
-}
-# Milliseconds from now until the process has exited (at most 30 s), polled
-# without pause.
-time_end() {
-    local t0 now
-    t0="$(now_ms)"
-    now="$t0"
-    while ! ended "$1" && [ $((now - t0)) -lt 30000 ]; do
-        now="$(now_ms)"
-    done
-    echo $(($(now_ms) - t0))
-}
+. "$root/bench/process_end.sh"
 summary() {
     sort -n | awk -v goal="$2" -v what="$1" '{ v[NR] = $1; sum += $1 }
         END { if (NR == 0) { print what ": no figure"; exit }
