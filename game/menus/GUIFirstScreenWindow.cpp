@@ -11,6 +11,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/gui/GUIWindowFlags.h"
+#include "engine/render/RenderSystem_D3D7.h"
 #include "game/session/ConfigApplier.h"
 #include "game/session/GraphicsQualityDetector.h"
 #include "gametools/Fonts.h"
@@ -86,6 +87,8 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
     timer->Reset(0.0f);
     bool finished = false;
     bool ending = false;
+    // The current logo has been drawn at its full brightness.
+    bool logoFull = false;
     while (!finished) {
         platform::Message message;
         while (platform::MessagePump::Peek(message))
@@ -97,7 +100,7 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
             break;
         engine->window->Update();
         controls->Update();
-        const float t = timer->GetTime();
+        float t = timer->GetTime();
         // The logo drawn at its full brightness in this frame, if any.
         const char* fullLogo = nullptr;
         if (state < 3) {
@@ -105,12 +108,22 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
             if (state > 0)
                 SetShown(sequence[state - 1], false);
             SetShown(logo, true);
+            // A slow frame that jumps over the whole standing time lands on
+            // its last instant: every logo is seen once at full brightness,
+            // however long the frames take.
+            if (!logoFull && t > LogoStand) {
+                timer->Reset(LogoStand);
+                t = LogoStand;
+            }
             const float alpha = t < LogoStand ? std::min(t, LogoFadeIn) : std::max(LogoEnd - t, 0.0f);
             logo->SetColor(White(alpha));
-            if (alpha >= 1.0f)
+            if (alpha >= 1.0f) {
                 fullLogo = LogoStopPoints[state];
+                logoFull = true;
+            }
             if (t > LogoStand && alpha < Invisible) {
                 ++state;
+                logoFull = false;
                 timer->Reset(0.0f);
             }
         } else {
@@ -183,9 +196,12 @@ void GUIFirstScreenWindow::StopAfterFrame(const char* point)
 {
     if (!platform::StopPoint::Asked(point))
         return;
-    // Reading the window system's messages sends it what the frame left in
-    // the connection's buffer: the picture is on screen while the program
-    // stands still.
+    // The frame just drawn is held back from the window until the next one
+    // begins: it is shown now, or the window would keep the frame before it
+    // (a dimmer logo, the loading screen half faded in) while the program
+    // stands still. Reading the window system's messages then sends it what
+    // the frame left in the connection's buffer.
+    engine->renderSystem->ShowHeldFrame();
     platform::Message message;
     while (platform::MessagePump::Peek(message))
         platform::MessagePump::Dispatch(message);
@@ -228,10 +244,10 @@ void GUIFirstScreenWindow::Update()
     if (detector) {
         // No key may act while the measurement runs.
         controls->keysBlocked = true;
-        // Its notice has been drawn by the two frames before: the first
-        // one's picture may still be on its way.
+        // Its notice has been drawn by the frames before, the last of them
+        // finished and handed over.
         if (checkFramesShown >= 2)
-            platform::StopPoint::Reach("graphics-check");
+            StopAfterFrame("graphics-check");
         detector->Step();
         if (detector->done)
             FinishDetection();

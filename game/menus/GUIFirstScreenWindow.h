@@ -11,10 +11,13 @@
 // cuts it short: the constructor returns at once, with the frame drawn last
 // still on screen, no graphics check and done still false.
 //
-// A test may hold the program (platform::StopPoint) at the first frame that
-// shows a logo at its full brightness ("portal-logo", "studio-logo",
-// "game-logo"), the opaque loading screen ("loading-screen") and the
-// graphics check's notice ("graphics-check").
+// Every logo is drawn at its full brightness at least once, however slow the
+// frames: a frame that would jump over a logo's standing time is drawn at its
+// last instant. A test may hold the program (platform::StopPoint) at the
+// first frame that shows a logo at its full brightness ("portal-logo",
+// "studio-logo", "game-logo"), the opaque loading screen ("loading-screen")
+// and the graphics check's notice ("graphics-check"), with that frame shown
+// in the window.
 #include <string>
 
 namespace VantorEngine {
@@ -95,8 +98,8 @@ public:
 private:
     // One frame of the constructor's own loop.
     void RunFrame(bool dispatchMessages);
-    // Where a test holds the program, once the frame just presented has
-    // reached the window system.
+    // Where a test holds the program, once the frame just presented is shown
+    // and has reached the window system.
     void StopAfterFrame(const char* point);
     // The program has been asked to end: its window closed, or SIGTERM
     // (which asks the engine to exit here, as the frames do).

@@ -211,40 +211,26 @@ protected:
 TEST_P(FirstScreensWindowManagerTest, TheGameEndsThereWithItsSettingsSaved)
 {
     const Moment& moment = GetParam();
-    // A logo is held at the first frame that shows it at full brightness.
-    // Held early in the window's life, the picture may be lost to the window
-    // manager framing the window meanwhile (the held game cannot draw it
-    // again): the game is then started anew.
-    constexpr int Attempts = 5;
+    ASSERT_NO_FATAL_FAILURE(StartGame(moment.firstStart, moment.stopAt));
+    // Every run passes the point, however slow its frames; only a hang takes
+    // this long.
+    TestSupport::Deadline deadline(std::chrono::minutes(4));
+    while (TestSupport::ReadProcessStat(game->Id()).state != 'T' && game->Running() && !deadline.Passed())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(game->Running()) << Explain();
+    ASSERT_EQ(TestSupport::ReadProcessStat(game->Id()).state, 'T') << "never held at " << moment.stopAt << "\n"
+                                                                    << Explain();
+    held = true;
+    // The held game has shown its frame and sent it to the X server, which
+    // may still be drawing it.
     Screen seen = Screen::None;
-    std::vector<uint8_t> picture, before;
-    for (int attempt = 1; attempt <= Attempts; ++attempt) {
-        ASSERT_NO_FATAL_FAILURE(StartGame(moment.firstStart, moment.stopAt));
-        TestSupport::Deadline deadline(std::chrono::minutes(4));
-        while (TestSupport::ReadProcessStat(game->Id()).state != 'T' && game->Running() && !deadline.Passed())
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(game->Running()) << Explain();
-        ASSERT_EQ(TestSupport::ReadProcessStat(game->Id()).state, 'T') << "never held at " << moment.stopAt << "\n"
-                                                                        << Explain();
-        held = true;
-        // The frame it presented last may still be on its way to the screen.
-        picture.clear();
-        ASSERT_TRUE(WaitFor([&] {
-            before = picture;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            seen = Showing(&picture);
-            return picture == before;
-        })) << "the held game's picture did not settle";
-        if (seen == moment.screen)
-            break;
-        std::cout << "attempt " << attempt << ": held at " << moment.stopAt << ", the game shows " << NameOf(seen)
-                  << "\n";
-        ASSERT_LT(attempt, Attempts) << "held at " << moment.stopAt << ", the game shows " << NameOf(seen);
-        held = false;
-        game.reset();
-        ASSERT_TRUE(WaitFor([&] { return desktop.FindWindow(GameTools::ProductName) == 0; }));
-    }
+    std::vector<uint8_t> picture;
+    const ::testing::AssertionResult shown = WaitFor([&] {
+        seen = Showing(&picture);
+        return seen == moment.screen;
+    });
     SavePicture(std::string("first_screens_") + moment.name + ".png", picture);
+    ASSERT_TRUE(shown) << "held at " << moment.stopAt << ", the game shows " << NameOf(seen);
     const std::map<long, unsigned long long> started = TestSupport::RunningDescendants(game->Id());
     if (moment.closeWindow)
         desktop.Close(window);
