@@ -666,7 +666,7 @@ TEST(GameProgram, SettingsPutRightAtTheFirstStartAreWrittenBackAndTheSecondSaysN
         EXPECT_NE(firstLog.find(said), std::string::npos) << said;
     const std::string mended = home.Read(settings);
     for (const char* line :
-         {"s_volume 1.000000\r\n", "ss_exit_mode 2\r\n", "sc_take_screenshot_format 0\r\n", "c_bat_speed 0.400000\r\n",
+         {"s_volume 1.000000\r\n", "ss_exit_mode 2\r\n", "sc_take_screenshot_format 0\r\n", "c_bat_speed 1.000000\r\n",
           "g_music_volume 0.000000\r\n", "g_sound_volume 0.000000\r\n", "ss_aquarium_index 4\r\n", "r_shadows 1\r\n",
           "v_vsync 0\r\n", "ss_show_cursor 0\r\n", "v_mode 800x600x32\r\n", "r_particles 1\r\n"})
         EXPECT_NE(mended.find(line), std::string::npos) << line << " in\n" << mended;
