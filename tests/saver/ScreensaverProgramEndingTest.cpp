@@ -115,8 +115,9 @@ TEST(ScreensaverProgram, EndedInItsSettingsItKeepsWhatItPutRightAndClosesItsLog)
         const std::string ini = home.Read(userData + "Saltmere.ini");
         const bool iniSaved = ini != settings;
         const bool profileSaved = home.Read(profile) != profileBytes;
-        if (iniSaved)
+        if (iniSaved) {
             EXPECT_EQ(SettingValue(ini, "ss_exit_mode"), "2") << ini;
+        }
         EXPECT_EQ(iniSaved, profileSaved) << "one file of the end's saves was written, the other not\n" << explain();
         const std::vector<std::string> unfinished = UnfinishedSaves(home.File(userData));
         EXPECT_TRUE(unfinished.empty()) << "a save was cut off: " << unfinished.front();

@@ -35,8 +35,8 @@
 
 namespace {
 
-// The window's client area, which the 800 x 600 interface fills.
-constexpr int WindowWidth = 800;
+// The height of the window's client area, which the 800 x 600 interface
+// fills.
 constexpr int WindowHeight = 600;
 
 // The first screens in the order they come.

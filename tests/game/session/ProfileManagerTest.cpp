@@ -158,8 +158,9 @@ TEST_F(ProfileManagerTest, AnUnreadableListIsKeptAsideUnderANameThatSaysWhy)
         EXPECT_EQ(ReadBytes(UsersDataHost(c.asideName)), c.bytes);
         // Named as the user finds it on disk.
         EXPECT_TRUE(Logged(LogMessageType::Warning, UsersDataHost(c.asideName)));
-        if (std::string(c.what) == "count beyond the bytes left")
+        if (std::string(c.what) == "count beyond the bytes left") {
             EXPECT_TRUE(Logged(LogMessageType::Error, "Damaged \"" + ListHost() + "\" file")) << c.what;
+        }
         // A fresh list is written in its place.
         EXPECT_NE(ReadBytes(ListHost()), c.bytes);
         EXPECT_EQ(StoredActiveName(), u"Al");
