@@ -164,6 +164,16 @@ std::unique_ptr<Device> OpenDevice(Log& log, const std::string& title, const std
     return device;
 }
 
+// A press or release timed by its event's clock.
+KeyTransition TimedTransition(platform::EventClock clock, std::uint32_t timeMs)
+{
+    KeyTransition transition;
+    transition.timed = true;
+    transition.clock = clock;
+    transition.timeMs = timeMs;
+    return transition;
+}
+
 } // namespace
 
 Controls_DI7::Controls_DI7(Config* config, TimeManager* timeManager, Log* log, Window* window)
@@ -208,20 +218,13 @@ void Controls_DI7::SetKeyState(const std::string& name, bool down)
 
 void Controls_DI7::SetKeyState(const std::string& name, bool down, platform::EventClock clock, std::uint32_t timeMs)
 {
-    KeyTransition transition;
-    transition.timed = true;
-    transition.clock = clock;
-    transition.timeMs = timeMs;
-    ChangeKey(name, down, transition);
+    ChangeKey(name, down, TimedTransition(clock, timeMs));
 }
 
 void Controls_DI7::SetKeyState(const std::string& name, bool down, platform::EventClock clock, std::uint32_t timeMs,
                                int x, int y)
 {
-    KeyTransition transition;
-    transition.timed = true;
-    transition.clock = clock;
-    transition.timeMs = timeMs;
+    KeyTransition transition = TimedTransition(clock, timeMs);
     transition.placed = true;
     transition.x = x;
     transition.y = y;
