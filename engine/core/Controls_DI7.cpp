@@ -8,7 +8,9 @@
 #include "platform/input/MouseDevice.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace VantorEngine {
@@ -17,9 +19,9 @@ namespace {
 
 constexpr std::size_t KeyboardBufferEvents = 8;
 constexpr std::size_t MouseBufferEvents = 16;
-// At most this many events of each device are applied per frame; the rest
-// wait in the device's buffer for the next frames.
-constexpr std::size_t EventsPerFrame = 8;
+// Every event the devices hold is taken each frame: the two devices' events
+// are put in one order by their sequence numbers, which needs all of both.
+constexpr std::size_t EventsPerRead = std::numeric_limits<std::size_t>::max();
 
 struct KeyCode {
     int code;
@@ -247,8 +249,11 @@ void Controls_DI7::ChangeKey(const std::string& name, bool down, const KeyTransi
 
 void Controls_DI7::Update()
 {
+    mouseDelta = Vector2(0.0f, 0.0f);
+    wheel = 0;
     ReadKeyboard();
     ReadMouse();
+    ApplyWaiting();
     Controls::Update();
 }
 
@@ -264,16 +269,23 @@ void Controls_DI7::ReadKeyboard()
         return;
     }
     std::vector<platform::KeyEvent> events;
-    if (keyboard->ReadBuffered(events, EventsPerFrame) != platform::InputResult::Ok) {
+    if (keyboard->ReadBuffered(events, EventsPerRead) != platform::InputResult::Ok) {
         Reacquire(*keyboard);
+        DropWaiting(true);
         ReadKeyboardState();
         return;
     }
-    // In order, so a key pressed and released between two frames is pressed and not held.
     for (const platform::KeyEvent& event : events) {
         auto name = keyNames.find(event.code);
-        if (name != keyNames.end())
-            SetKeyState(name->second, event.down, platform::EventClock::Taken, event.timeMs);
+        if (name == keyNames.end())
+            continue;
+        WaitingChange change;
+        change.sequence = event.sequence;
+        change.fromKeyboard = true;
+        change.transition = TimedTransition(platform::EventClock::Taken, event.timeMs);
+        change.transition.name = name->second;
+        change.transition.down = event.down;
+        waiting.push_back(change);
     }
 }
 
@@ -291,16 +303,15 @@ void Controls_DI7::ReadKeyboardState()
 
 void Controls_DI7::ReadMouse()
 {
-    mouseDelta = Vector2(0.0f, 0.0f);
-    wheel = 0;
     if (!mouseBuffered) {
         ReadMouseState(true);
         return;
     }
     std::vector<platform::MouseEvent> events;
-    if (mouse->ReadBuffered(events, EventsPerFrame) != platform::InputResult::Ok) {
+    if (mouse->ReadBuffered(events, EventsPerRead) != platform::InputResult::Ok) {
         // The movement of this frame is lost; only the buttons are read.
         Reacquire(*mouse);
+        DropWaiting(false);
         ReadMouseState(false);
         return;
     }
@@ -318,18 +329,59 @@ void Controls_DI7::ReadMouse()
         case platform::MouseObject::Button: {
             if (event.button < 0 || event.button >= 8)
                 break;
-            const std::string& name = mouseButtonNames[static_cast<std::size_t>(event.button)];
+            WaitingChange change;
+            change.sequence = event.sequence;
+            change.transition = TimedTransition(event.clock, event.timeMs);
+            change.transition.name = mouseButtonNames[static_cast<std::size_t>(event.button)];
+            change.transition.down = event.down;
+            // Where the pointer was, in the window's pixels as they are now.
             if (event.placed && window && window->handle) {
                 int x = event.screenX, y = event.screenY;
                 window->handle->ScreenToClient(x, y);
-                SetKeyState(name, event.down, event.clock, event.timeMs, x, y);
-            } else {
-                SetKeyState(name, event.down, event.clock, event.timeMs);
+                change.transition.placed = true;
+                change.transition.x = x;
+                change.transition.y = y;
             }
+            waiting.push_back(change);
             break;
         }
         }
     }
+}
+
+void Controls_DI7::ApplyWaiting()
+{
+    // Those of earlier frames and each device's own are in order already.
+    // Sequence numbers run on past their largest value: compared by distance.
+    std::stable_sort(waiting.begin(), waiting.end(), [](const WaitingChange& a, const WaitingChange& b) {
+        return static_cast<std::int32_t>(a.sequence - b.sequence) < 0;
+    });
+    bool pressed = false;
+    bool cut = false;
+    std::uint32_t cutSequence = 0;
+    while (!waiting.empty()) {
+        const WaitingChange& change = waiting.front();
+        const KeyTransition& transition = change.transition;
+        const auto held = keysHeld.find(transition.name);
+        const bool press = transition.down && held != keysHeld.end() && !held->second;
+        if (press && pressed) {
+            cut = true;
+            cutSequence = change.sequence;
+            break;
+        }
+        pressed = pressed || press;
+        ChangeKey(transition.name, transition.down, transition);
+        waiting.pop_front();
+    }
+    if (window)
+        window->TakeFrameInput(cut, cutSequence);
+}
+
+void Controls_DI7::DropWaiting(bool fromKeyboard)
+{
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [&](const WaitingChange& change) { return change.fromKeyboard == fromKeyboard; }),
+                  waiting.end());
 }
 
 void Controls_DI7::ReadMouseState(bool withMovement)

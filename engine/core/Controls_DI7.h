@@ -3,9 +3,17 @@
 // frame as buffered events (or as a state when the buffer cannot be used),
 // turned into the key names of Controls by their device codes, with the mouse
 // movement and the wheel; then the base class's per-frame step.
+//
+// A frame applies the presses and releases of both devices in the order they
+// happened, up to its second press: the game asks each frame whether a key
+// went down, not in which order, so a press waits for the next frame when
+// another came before it in this one (Escape then Enter acts as Escape, then
+// Enter on whatever window Escape left in front). The window's keys and
+// characters are held back with it. Movement and the wheel count at once.
 #include "engine/core/Controls.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,11 +52,24 @@ public:
     bool mouseBuffered = true;
 
 private:
+    // A press or release read from a device, waiting to be applied.
+    struct WaitingChange {
+        std::uint32_t sequence = 0;
+        bool fromKeyboard = false;
+        KeyTransition transition;
+    };
+
     void ReadKeyboard();
     void ReadKeyboardState();
     void ReadMouse();
     void ReadMouseState(bool withMovement);
+    // Applies the waiting changes in order up to the frame's second press,
+    // and hands the window the keys and characters that came before it.
+    void ApplyWaiting();
+    void DropWaiting(bool fromKeyboard);
     void ChangeKey(const std::string& name, bool down, const KeyTransition& transition);
+
+    std::deque<WaitingChange> waiting;
 };
 
 } // namespace VantorEngine

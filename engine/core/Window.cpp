@@ -137,14 +137,14 @@ platform::MessageResult Window::HandleMessage(const platform::Message& message)
         lastKey = static_cast<std::uint16_t>(message.key);
         isChar = false;
         inputPending = true;
-        frameInput.push_back(WindowInput{false, lastKey});
+        frameInput.push_back(WindowInput{false, lastKey, message.sequence});
         return MessageResult::Default;
     case MessageType::Character:
         if (message.character >= 32) {
             lastKey = static_cast<std::uint16_t>(message.character);
             isChar = true;
             inputPending = true;
-            frameInput.push_back(WindowInput{true, lastKey});
+            frameInput.push_back(WindowInput{true, lastKey, message.sequence});
         }
         return MessageResult::Default;
     case MessageType::SystemCommand:
@@ -177,6 +177,24 @@ platform::MessageResult Window::HandleMessage(const platform::Message& message)
     default:
         return MessageResult::Default;
     }
+}
+
+void Window::TakeFrameInput(bool cut, std::uint32_t cutSequence)
+{
+    std::vector<WindowInput> arrived = std::move(heldInput);
+    arrived.insert(arrived.end(), frameInput.begin(), frameInput.end());
+    frameInput.clear();
+    heldInput.clear();
+    for (const WindowInput& input : arrived) {
+        // Sequence numbers run on past their largest value: compared by distance.
+        const bool later = cut && static_cast<std::int32_t>(input.sequence - cutSequence) >= 0;
+        (later ? heldInput : frameInput).push_back(input);
+    }
+    if (!frameInput.empty()) {
+        lastKey = frameInput.back().code;
+        isChar = frameInput.back().isChar;
+    }
+    inputPending = !frameInput.empty() || !heldInput.empty();
 }
 
 void Window::SetStopEngine(bool stop)

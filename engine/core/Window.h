@@ -73,6 +73,16 @@ public:
     // Every key and character of the frame in the order they arrived (the
     // edit box types them all); emptied with inputPending.
     std::vector<WindowInput> frameInput;
+    // Keys and characters held back for the next frames, with the input
+    // events they came after (TakeFrameInput).
+    std::vector<WindowInput> heldInput;
+
+    // The input's step of the frame: the keys and characters held back
+    // before and those that arrived since become the frame's, but for those
+    // from the input event with the given sequence number on, when the frame
+    // stops there (cut), which are held back. inputPending says whether any
+    // is the frame's or waits.
+    void TakeFrameInput(bool cut, std::uint32_t cutSequence);
 
     // The one window of the program, which the message handler reaches.
     static Window* current;

@@ -9,6 +9,8 @@ struct WindowInput {
     bool isChar = false;
     // Virtual-key code of the key, or UTF-16 code unit of the character.
     std::uint16_t code = 0;
+    // Where it came among the keyboard and mouse events (InputHub's order).
+    std::uint32_t sequence = 0;
 };
 
 } // namespace VantorEngine

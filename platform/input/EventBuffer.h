@@ -1,7 +1,11 @@
 #pragma once
-// The bounded event buffer of an input device. When more events arrive than it
-// holds between two reads, the newest are dropped and the next read reports an
-// overflow and empties the buffer, so the reader falls back to the state.
+// The event buffer of an input device, between two reads. No press, release
+// or key is ever dropped: however many arrive before the reader comes, each
+// waits for it, in order. Movement is what fills a buffer on a slow frame (a
+// mouse reports a hundred moves a second): once the buffer holds its size, a
+// movement is added into the latest movement of its kind that no press or
+// release follows, so the total stays what the device did and the buffer
+// grows only by the presses and releases themselves.
 #include "platform/input/InputEvent.h"
 
 #include <algorithm>
@@ -14,25 +18,21 @@ namespace platform {
 template <typename Event>
 class EventBuffer {
 public:
+    // How many events the buffer holds before movement is merged; 0 turns
+    // the buffer off (and empties it).
     void SetCapacity(std::size_t events)
     {
         capacity = events;
-        while (pending.size() > capacity)
-            pending.pop_back();
+        if (capacity == 0)
+            pending.clear();
     }
-    void Clear()
-    {
-        pending.clear();
-        overflow = false;
-    }
+    void Clear() { pending.clear(); }
     void Push(const Event& event)
     {
         if (capacity == 0)
             return;
-        if (pending.size() >= capacity) {
-            overflow = true;
+        if (pending.size() >= capacity && MergeIntoLatestMovement(event))
             return;
-        }
         pending.push_back(event);
     }
     InputResult Read(std::vector<Event>& out, std::size_t maxEvents)
@@ -40,19 +40,30 @@ public:
         out.clear();
         if (capacity == 0)
             return InputResult::NotBuffered;
-        if (overflow) {
-            Clear();
-            return InputResult::BufferOverflow;
-        }
         auto end = pending.begin() + static_cast<std::ptrdiff_t>(std::min(maxEvents, pending.size()));
         out.assign(pending.begin(), end);
         pending.erase(pending.begin(), end);
         return InputResult::Ok;
     }
+    std::size_t Size() const { return pending.size(); }
 
 private:
+    // Only into the movements after the last press or release, so that no
+    // movement is moved to the other side of one.
+    bool MergeIntoLatestMovement(const Event& event)
+    {
+        if (!IsMovement(event))
+            return false;
+        for (auto it = pending.rbegin(); it != pending.rend() && IsMovement(*it); ++it) {
+            if (SameMovement(*it, event)) {
+                AddMovement(*it, event);
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::size_t capacity = 0;
-    bool overflow = false;
     std::deque<Event> pending;
 };
 

@@ -9,9 +9,8 @@ namespace platform {
 
 enum class InputResult {
     Ok,
-    BufferOverflow, // events were lost since the last read; the state should be read instead
-    NotReading,     // the device was not reading
-    NotBuffered,    // no buffer size was set
+    NotReading,  // the device was not reading
+    NotBuffered, // no buffer size was set
 };
 
 struct KeyEvent {
@@ -53,5 +52,31 @@ struct MouseState {
 };
 
 constexpr int WheelUnitsPerNotch = 120;
+
+// Movements (of one axis, or of the wheel) may be told as one, their values
+// added; keys and buttons never.
+inline bool IsMovement(const KeyEvent&)
+{
+    return false;
+}
+inline bool IsMovement(const MouseEvent& event)
+{
+    return event.object != MouseObject::Button;
+}
+inline bool SameMovement(const KeyEvent&, const KeyEvent&)
+{
+    return false;
+}
+inline bool SameMovement(const MouseEvent& a, const MouseEvent& b)
+{
+    return IsMovement(a) && a.object == b.object;
+}
+inline void AddMovement(KeyEvent&, const KeyEvent&) {}
+// The later movement's time is kept; the earlier's place in the order.
+inline void AddMovement(MouseEvent& into, const MouseEvent& later)
+{
+    into.value += later.value;
+    into.timeMs = later.timeMs;
+}
 
 } // namespace platform

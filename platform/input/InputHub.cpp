@@ -187,6 +187,11 @@ void InputHub::Unregister(MouseDevice* device)
     mice.erase(std::remove(mice.begin(), mice.end(), device), mice.end());
 }
 
+std::uint32_t InputHub::LastSequence()
+{
+    return sequence;
+}
+
 bool InputHub::AnyWindowFocused()
 {
     return !focusedWindows.empty();

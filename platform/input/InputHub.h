@@ -29,6 +29,9 @@ public:
     static void Register(MouseDevice* device);
     static void Unregister(MouseDevice* device);
 
+    // The sequence number of the last event handed to the devices.
+    static std::uint32_t LastSequence();
+
     static bool AnyWindowFocused();
     static bool IsFocused(std::uint32_t window);
     // Keyboard state by device code, 0x80 when down.

@@ -22,16 +22,16 @@ public:
     KeyboardDevice(const KeyboardDevice&) = delete;
     KeyboardDevice& operator=(const KeyboardDevice&) = delete;
 
-    // How many events the buffer holds between reads (0: no buffered reads).
+    // The size of the event buffer (0: no buffered reads). Keys are never
+    // dropped: more between two reads wait in order all the same.
     bool SetBufferSize(std::size_t events);
     // Starts delivering events; always succeeds on an open device.
     bool StartReading();
     void StopReading();
     bool IsReading() const { return reading; }
 
-    // Removes up to maxEvents of the oldest events into `events` (replaced).
-    // After an overflow nothing is returned, the buffer is emptied and the
-    // result says BufferOverflow: the caller reads the state instead.
+    // Removes up to maxEvents of the oldest events into `events` (replaced);
+    // the rest wait for the next read.
     InputResult ReadBuffered(std::vector<KeyEvent>& events, std::size_t maxEvents);
     // 0x80 for every device code that is down.
     InputResult ReadState(std::array<std::uint8_t, 256>& state);

@@ -21,6 +21,8 @@ public:
     MouseDevice(const MouseDevice&) = delete;
     MouseDevice& operator=(const MouseDevice&) = delete;
 
+    // The size of the event buffer (0: no buffered reads). Buttons are never
+    // dropped; past the size, movement is merged (EventBuffer).
     bool SetBufferSize(std::size_t events);
     bool StartReading();
     void StopReading();

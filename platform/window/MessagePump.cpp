@@ -152,6 +152,7 @@ void TranslateKey(const SDL_KeyboardEvent& event)
     Message message;
     message.window = event.windowID;
     message.key = virtualKey;
+    message.sequence = InputHub::LastSequence();
     if (IsSystemKey(event, virtualKey))
         message.type = down ? MessageType::SystemKeyDown : MessageType::SystemKeyUp;
     else
@@ -171,6 +172,7 @@ void TranslateText(const SDL_TextInputEvent& event)
         for (int k = 0; k < extra && text[i] != 0; ++k, ++i)
             code = (code << 6) | (text[i] & 0x3F);
         Message message = For(event.windowID, MessageType::Character);
+        message.sequence = InputHub::LastSequence();
         if (code >= 0x10000) {
             code -= 0x10000;
             message.character = static_cast<char16_t>(0xD800 + (code >> 10));

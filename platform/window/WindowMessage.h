@@ -42,6 +42,10 @@ struct Message {
     char16_t character = 0;   // for Character
     SystemCommand command = SystemCommand::None;
     bool alreadyDone = false; // the window system carried out the command already
+    // For the key and character messages: the sequence number of the last
+    // input event before them (InputEvent.h), so that they can be held back
+    // with that event.
+    std::uint32_t sequence = 0;
 };
 
 enum class MessageResult { Handled, Default };

@@ -177,19 +177,86 @@ TEST_F(ControlsTest, ImmediateModeReadsTheStateAndMissesAQuickPress)
     EndFrame();
 }
 
-TEST_F(ControlsTest, MoreEventsThanTheBufferHoldsFallBackToTheKeyState)
+// A name typed fast, Enter, and a click, all between two frames (a slow
+// frame): far more than the device buffers hold, and nothing is lost. Each
+// press comes in a frame of its own, in the order they were made, with the
+// releases that followed it; the window's keys and characters come in the
+// same frame as their press.
+TEST_F(ControlsTest, EveryPressComesInOrderInAFrameOfItsOwn)
 {
-    const int keys[] = {DeviceKey::A, DeviceKey::B, DeviceKey::C, DeviceKey::D, DeviceKey::E,
-                        DeviceKey::F, DeviceKey::G, DeviceKey::H, DeviceKey::I, DeviceKey::J};
-    for (int key : keys)
-        Key(key, true);
+    const struct {
+        int code;
+        const char* name;
+        const char* text;
+        int virtualKey;
+    } typed[] = {
+        {DeviceKey::A, "A", "a", 'A'}, {DeviceKey::B, "B", "b", 'B'}, {DeviceKey::C, "C", "c", 'C'},
+        {DeviceKey::D, "D", "d", 'D'}, {DeviceKey::E, "E", "e", 'E'}, {DeviceKey::F, "F", "f", 'F'},
+        {DeviceKey::G, "G", "g", 'G'}, {DeviceKey::H, "H", "h", 'H'}, {DeviceKey::Enter, "ENTER", "", 0x0D},
+    };
+    for (const auto& key : typed) {
+        Key(key.code, true);
+        if (*key.text)
+            TestSeam::InjectText(*window->handle, key.text);
+        Key(key.code, false);
+    }
+    for (int i = 0; i < 12; ++i)
+        TestSeam::InjectMouseMotion(*window->handle, 2, 0);
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
+
+    std::vector<std::string> pressed;
+    std::string characters;
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        Frame();
+        if (frame == 0)
+            EXPECT_EQ(controls->mouseDelta.x, 24.0f); // movement counts at once
+        std::vector<std::string> now;
+        for (const std::string& name : Controls::KeyNames())
+            if (controls->WasKeyPressed(name))
+                now.push_back(name);
+        EXPECT_LE(now.size(), 1u);
+        pressed.insert(pressed.end(), now.begin(), now.end());
+        EXPECT_FALSE(controls->IsAnyKeyDown() && now.empty());
+        for (const WindowInput& input : window->frameInput) {
+            if (input.isChar)
+                characters += static_cast<char>(input.code);
+            else
+                EXPECT_TRUE(now.size() == 1 && input.code == typed[pressed.size() - 1].virtualKey) << input.code;
+        }
+        EndFrame();
+    }
+    EXPECT_EQ(pressed, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "ENTER", "MOUSE1"}));
+    EXPECT_EQ(characters, "abcdefgh");
+    EXPECT_FALSE(window->inputPending);
+}
+
+// Escape closes a dialog, Enter 30 ms later would confirm it: at a slow frame
+// both arrive together. Escape acts alone first; the window it closed blocks
+// the keys, and Enter, which comes next, finds them blocked.
+TEST_F(ControlsTest, EscapeThenEnterInOneFrameActAsEscapeFirst)
+{
+    Key(DeviceKey::Escape, true);
+    Key(DeviceKey::Escape, false);
+    Key(DeviceKey::Enter, true);
+    Key(DeviceKey::Enter, false);
     Frame();
-    for (const char* name : {"A", "E", "I", "J"})
-        EXPECT_TRUE(controls->IsKeyDown(name)) << name;
+    EXPECT_TRUE(controls->WasKeyPressed("ESCAPE"));
+    EXPECT_FALSE(controls->WasKeyPressed("ENTER"));
+    ASSERT_EQ(window->frameInput.size(), 1u);
+    EXPECT_EQ(window->frameInput[0].code, 0x1B);
+    EXPECT_EQ(window->heldInput.size(), 1u); // Enter's key waits
+    // The dialog closes on Escape.
+    controls->keysBlocked = true;
     EndFrame();
-    for (int key : keys)
-        Key(key, false);
+
     Frame();
+    EXPECT_TRUE(controls->keysBlocked);
+    EXPECT_FALSE(controls->WasKeyPressed("ENTER"));
+    EndFrame();
+    Frame();
+    EXPECT_FALSE(controls->keysBlocked);
     EXPECT_FALSE(controls->IsAnyKeyDown());
     EndFrame();
 }
@@ -200,7 +267,10 @@ TEST_F(ControlsTest, MouseButtonsHaveTheirNames)
     TestSeam::InjectMouseButton(*window->handle, DeviceButton::Right, true);
     Frame();
     EXPECT_TRUE(controls->WasKeyPressed("mouse1"));
-    EXPECT_TRUE(controls->IsKeyDown("MOUSE2"));
+    EndFrame();
+    Frame();
+    EXPECT_TRUE(controls->IsKeyDown("MOUSE1"));
+    EXPECT_TRUE(controls->WasKeyPressed("MOUSE2"));
     EndFrame();
     TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
     TestSeam::InjectMouseButton(*window->handle, DeviceButton::Right, false);
@@ -209,11 +279,12 @@ TEST_F(ControlsTest, MouseButtonsHaveTheirNames)
     EndFrame();
 }
 
-// Two whole clicks and a key between two frames: the frame keeps each press
-// and release in order, the button's with the time the X server gave it,
-// the key's with the time it was taken from the queue. The next frame
-// starts without them, and a block hides them.
-TEST_F(ControlsTest, EveryPressAndReleaseOfAFrameIsKeptInOrderWithItsTime)
+// Two whole clicks and a key between two frames: each press and release is
+// kept in order, the button's with the time the X server gave it, the key's
+// with the time it was taken from the queue; each press comes in a frame of
+// its own with the release that followed it. The next frame starts without
+// them, and a block hides them.
+TEST_F(ControlsTest, EveryPressAndReleaseIsKeptInOrderWithItsTime)
 {
     const uint32_t server[] = {70000, 70090, 70150, 70240};
     for (int i = 0; i < 4; ++i) {
@@ -221,8 +292,27 @@ TEST_F(ControlsTest, EveryPressAndReleaseOfAFrameIsKeptInOrderWithItsTime)
         if (i == 1)
             Key(DeviceKey::A, true);
     }
-    Frame();
-    const std::vector<KeyTransition> clicks = controls->KeyTransitions("mouse1");
+    std::vector<KeyTransition> clicks;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        Frame();
+        const std::vector<KeyTransition> buttons = controls->KeyTransitions("mouse1");
+        const std::vector<KeyTransition> keys = controls->KeyTransitions("A");
+        clicks.insert(clicks.end(), buttons.begin(), buttons.end());
+        // The click, the key, the click.
+        EXPECT_EQ(buttons.size(), frame == 1 ? 0u : 2u);
+        ASSERT_EQ(keys.size(), frame == 1 ? 1u : 0u);
+        if (frame == 1) {
+            EXPECT_TRUE(keys[0].down);
+            EXPECT_TRUE(keys[0].timed);
+            EXPECT_EQ(keys[0].clock, platform::EventClock::Taken);
+        } else {
+            // The frame's key presses as before: the button went down, is not held.
+            EXPECT_TRUE(controls->WasKeyPressed("MOUSE1"));
+            EXPECT_FALSE(controls->IsKeyHeld("MOUSE1"));
+        }
+        EndFrame();
+    }
     ASSERT_EQ(clicks.size(), 4u);
     for (size_t i = 0; i < clicks.size(); ++i) {
         EXPECT_EQ(clicks[i].name, "MOUSE1");
@@ -231,15 +321,6 @@ TEST_F(ControlsTest, EveryPressAndReleaseOfAFrameIsKeptInOrderWithItsTime)
         EXPECT_EQ(clicks[i].clock, platform::EventClock::Server) << i;
         EXPECT_EQ(clicks[i].timeMs, server[i]) << i;
     }
-    const std::vector<KeyTransition> keys = controls->KeyTransitions("A");
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_TRUE(keys[0].down);
-    EXPECT_TRUE(keys[0].timed);
-    EXPECT_EQ(keys[0].clock, platform::EventClock::Taken);
-    // The frame's key presses as before: the button went down, is not held.
-    EXPECT_TRUE(controls->WasKeyPressed("MOUSE1"));
-    EXPECT_FALSE(controls->IsKeyHeld("MOUSE1"));
-    EndFrame();
 
     Key(DeviceKey::A, false);
     Frame();

@@ -42,6 +42,16 @@ protected:
         engine->controls->EndFrame();
         return sounds;
     }
+    // The frames a slow frame's input takes: each key press acts in a frame
+    // of its own, with the text typed after it; the frames that queued an
+    // edit sound.
+    int StepThrough()
+    {
+        int soundFrames = Step() > 0 ? 1 : 0;
+        while (!engine->window->heldInput.empty())
+            soundFrames += Step() > 0 ? 1 : 0;
+        return soundFrames;
+    }
     // Inputs of one frame: text as typed, keys by name.
     void Input(const std::string& inputs)
     {
@@ -75,7 +85,9 @@ protected:
     GUIFont* font = nullptr;
 };
 
-TEST_F(GUIEditBoxTest, EveryCharacterAndKeyOfAFrameEditsInOrder)
+// What one slow frame took in is typed in order, a key at a time: the
+// frames that follow take each key press with the characters typed after it.
+TEST_F(GUIEditBoxTest, EveryCharacterAndKeyOfASlowFrameEditsInOrder)
 {
     struct Case {
         const char* what;
@@ -88,7 +100,7 @@ TEST_F(GUIEditBoxTest, EveryCharacterAndKeyOfAFrameEditsInOrder)
     };
     const Case cases[] = {
         {"fast typing within one frame", u"", {"AbtA"}, u"AbtA", 4, false, 1},
-        {"keys and characters mixed in one frame", u"AAAA", {"<HOME><R>b<END>t"}, u"AbAAAt", 6, false, 1},
+        {"keys and characters mixed in one frame", u"AAAA", {"<HOME><R>b<END>t"}, u"AbAAAt", 6, false, 2},
         {"Cyrillic and accented letters", u"", {"Мир", " été"}, u"Мир été", 7, false, 2},
         {"no glyph: ignored; a space is always accepted", u"", {"Z A"}, u" A", 2, false, 1},
         {"full box ignores characters in insert mode", u"AAAAAAAAAA", {"b"}, u"AAAAAAAAAA", 9, false, 0},
@@ -127,7 +139,7 @@ TEST_F(GUIEditBoxTest, EveryCharacterAndKeyOfAFrameEditsInOrder)
         int soundFrames = 0;
         for (const std::string& frameInputs : c.frames) {
             Input(frameInputs);
-            soundFrames += Step() > 0 ? 1 : 0;
+            soundFrames += StepThrough();
         }
         EXPECT_EQ(box->text, c.text);
         EXPECT_EQ(box->caret, c.caret);
@@ -174,7 +186,7 @@ TEST_F(GUIEditBoxTest, TheViewFollowsTheCaretFiveCharactersAtATime)
                           Case{"<R><R><R><R>", 9, 5}}) {
         SCOPED_TRACE(c.keys);
         Input(c.keys);
-        Step();
+        StepThrough();
         EXPECT_EQ(box->caret, c.caret);
         EXPECT_EQ(box->firstVisible, c.firstVisible);
     }
@@ -191,6 +203,7 @@ TEST_F(GUIEditBoxTest, BoxDrawsItsVisibleTextAndCaretInFront)
     Input("Abt");
     Step();
     Input("<L><L>");
+    StepThrough();
     Frame();
     SavePicture("edit_boxes");
     EXPECT_EQ(focused->caret, 1);

@@ -150,7 +150,9 @@ protected:
 
 class ExitGameWindowPointerTest : public ExitGameWindowTest {};
 
-TEST_F(ExitGameWindowTest, EscapeStaysEnterLeavesAndBothTogetherLeave)
+// Escape then Enter in one slow frame act in their order: Escape closes the
+// question and Enter, blocked, does nothing after it.
+TEST_F(ExitGameWindowTest, EscapeStaysEnterLeavesAndEscapeThenEnterStays)
 {
     struct Case {
         const char* name;
@@ -160,7 +162,7 @@ TEST_F(ExitGameWindowTest, EscapeStaysEnterLeavesAndBothTogetherLeave)
     const Case cases[] = {
         {"escape", {Escape}, GUIExitGameWindow::ResultStay},
         {"enter", {Enter}, GUIExitGameWindow::ResultLeave},
-        {"both", {Escape, Enter}, GUIExitGameWindow::ResultLeave},
+        {"both", {Escape, Enter}, GUIExitGameWindow::ResultStay},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,6 +174,8 @@ TEST_F(ExitGameWindowTest, EscapeStaysEnterLeavesAndBothTogetherLeave)
         EXPECT_EQ(window->result, c.result);
         // The press cannot act again in the window shown next.
         EXPECT_TRUE(engine->controls->keysBlocked);
+        MenuFrame();
+        EXPECT_EQ(window->result, 0);
         window->Show(false);
         EXPECT_EQ(window->result, 0);
         Frames(2);

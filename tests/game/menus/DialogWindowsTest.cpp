@@ -31,7 +31,7 @@ protected:
     struct Dialog {
         const char* name;
         Make make;
-        // What ESCAPE, ENTER and both together report.
+        // What ESCAPE, ENTER and ESCAPE then ENTER in one frame report.
         int32_t escape;
         int32_t enter;
         int32_t both;
@@ -47,13 +47,13 @@ protected:
         using namespace Corvalid;
         return {
             {"exit", [=] { return std::make_unique<GUIExitGameWindow>(e, h, f, t, nullptr); },
-             GUIExitGameWindow::ResultStay, GUIExitGameWindow::ResultLeave, GUIExitGameWindow::ResultLeave, true},
+             GUIExitGameWindow::ResultStay, GUIExitGameWindow::ResultLeave, GUIExitGameWindow::ResultStay, true},
             {"leave", [=] { return std::make_unique<GUILeaveGameWindow>(e, h, f, t, nullptr); },
              GUILeaveGameWindow::ResultStay, GUILeaveGameWindow::ResultLeave, GUILeaveGameWindow::ResultStay, true},
             {"screensaver_question",
              [=] { return std::make_unique<GUIScreensaverDefaultQuestionWindow>(e, h, f, nullptr, t); },
              GUIScreensaverDefaultQuestionWindow::ResultNo, GUIScreensaverDefaultQuestionWindow::ResultYes,
-             GUIScreensaverDefaultQuestionWindow::ResultYes, true},
+             GUIScreensaverDefaultQuestionWindow::ResultNo, true},
             {"screensaver_done", [=] { return std::make_unique<GUIScreensaverDefaultDoneWindow>(e, h, f, nullptr, t); },
              1, 1, 1, true},
             {"change_difficulty", [=] { return std::make_unique<GUIChangeDifficultyWindow>(e, h, f, nullptr, t); }, 1,
@@ -83,6 +83,10 @@ TEST_F(DialogWindowsTest, EachDialogAnswersItsKeysAndTheLastButtonWins)
             for (int key : c.keys)
                 Press(key);
             MenuFrame();
+            // The keys act in their order, a frame each: Enter after an
+            // Escape that answered finds the keys blocked.
+            if (c.keys.size() == 2 && window->result == 0)
+                MenuFrame();
             EXPECT_EQ(window->result, c.result);
             EXPECT_EQ(engine->controls->keysBlocked, dialog.blocksKeys && c.result != 0);
             // The answer lasts one frame; hidden, the window reports nothing.

@@ -42,14 +42,15 @@ std::u16string ActiveName(const Corvalid::ProfileManager& list)
 
 class ProfileWindowsTest : public MenuWindowFixture {
 protected:
-    // Empties the edit box with Backspace and types the text.
+    // Empties the edit box with Backspace and types the text: each press
+    // acts in a frame of its own, the text with the last.
     void Retype(VantorEngine::GUIEditBox* box, const std::string& utf8)
     {
         const size_t length = box->text.size();
         for (size_t i = 0; i < length; ++i)
             Press(Backspace);
         Type(utf8);
-        MenuFrame();
+        Frames(int(std::max<size_t>(length, 1)));
     }
 };
 

@@ -66,23 +66,32 @@ TEST_F(KeyboardDeviceTest, ReadsTakeAtMostTheAskedNumberAndKeepTheRest)
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(KeyboardDeviceTest, AnOverflowAsksForTheStateInstead)
+// A name typed fast and Enter, all between two reads of a slow frame: far
+// more than the buffer's size, and every press and release waits in order.
+TEST_F(KeyboardDeviceTest, NoKeyIsDroppedHoweverManyComeBetweenTwoReads)
 {
-    for (SDL_Scancode key : {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4})
+    const SDL_Scancode typed[] = {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C, SDL_SCANCODE_D,     SDL_SCANCODE_E,
+                                  SDL_SCANCODE_F, SDL_SCANCODE_G, SDL_SCANCODE_H, SDL_SCANCODE_RETURN};
+    for (SDL_Scancode key : typed)
         Tap(key);
-    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_5, true); // the ninth event
-    std::vector<KeyEvent> events;
-    EXPECT_EQ(keyboard->ReadBuffered(events, 8), InputResult::BufferOverflow);
-    EXPECT_TRUE(events.empty());
-    std::array<std::uint8_t, 256> state{};
-    ASSERT_EQ(keyboard->ReadState(state), InputResult::Ok);
-    EXPECT_EQ(state[DeviceKey::Digit5], 0x80);
-    EXPECT_EQ(state[DeviceKey::Digit1], 0);
+    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_ESCAPE, true);
 
-    TestSeam::InjectSdlKey(*window, SDL_SCANCODE_5, false);
-    ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_FALSE(events[0].down);
+    std::vector<KeyEvent> all, events;
+    do {
+        ASSERT_EQ(keyboard->ReadBuffered(events, 8), InputResult::Ok);
+        all.insert(all.end(), events.begin(), events.end());
+    } while (!events.empty());
+    ASSERT_EQ(all.size(), 2 * std::size(typed) + 1);
+    for (std::size_t i = 0; i < std::size(typed); ++i) {
+        const int code = KeyCodes::DeviceCode(typed[i]);
+        EXPECT_EQ(all[2 * i].code, code) << i;
+        EXPECT_TRUE(all[2 * i].down) << i;
+        EXPECT_EQ(all[2 * i + 1].code, code) << i;
+        EXPECT_FALSE(all[2 * i + 1].down) << i;
+    }
+    EXPECT_EQ(all.back().code, DeviceKey::Escape);
+    for (std::size_t i = 1; i < all.size(); ++i)
+        EXPECT_LT(all[i - 1].sequence, all[i].sequence) << i;
 }
 
 TEST_F(KeyboardDeviceTest, TheSeamAlsoTakesDeviceCodes)

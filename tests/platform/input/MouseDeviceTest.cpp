@@ -46,6 +46,60 @@ TEST_F(MouseDeviceTest, EventsInOrderWithWheelNotchesOf120)
     EXPECT_EQ(events[5].value, -240);
 }
 
+// A click right after the pointer moved, and one made while the mouse
+// moves on, all between two reads of a slow frame: far more movement than
+// the buffer holds. The presses and releases all come, in order, between
+// the movements that came before and after them; the movement adds up to
+// what the mouse did, and the buffer holds little more than its size.
+TEST_F(MouseDeviceTest, NoButtonIsDroppedAndMovementIsMergedPastTheBuffersSize)
+{
+    int movedX = 0, movedY = 0;
+    auto move = [&](int dx, int dy) {
+        TestSeam::InjectMouseMotion(*window, dx, dy);
+        movedX += dx;
+        movedY += dy;
+    };
+    for (int i = 0; i < 30; ++i)
+        move(3, -2);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, true);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, false);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, true);
+    for (int i = 0; i < 10; ++i)
+        move(1, 0);
+    TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_LEFT, false);
+    for (int i = 0; i < 40; ++i)
+        move(-1, 1);
+    TestSeam::InjectWheel(*window, 1.0f);
+    TestSeam::InjectWheel(*window, 1.0f);
+
+    std::vector<MouseEvent> events;
+    ASSERT_EQ(mouse->ReadBuffered(events, 1000), InputResult::Ok);
+    EXPECT_LE(events.size(), 16u + 4u * 3u);
+    int x = 0, y = 0, wheel = 0;
+    std::vector<bool> buttons;
+    std::vector<int> xBeforeButton;
+    for (const MouseEvent& event : events) {
+        if (event.object == MouseObject::AxisX)
+            x += event.value;
+        else if (event.object == MouseObject::AxisY)
+            y += event.value;
+        else if (event.object == MouseObject::Wheel)
+            wheel += event.value;
+        else {
+            EXPECT_EQ(event.button, 0);
+            buttons.push_back(event.down);
+            xBeforeButton.push_back(x);
+        }
+    }
+    EXPECT_EQ(x, movedX);
+    EXPECT_EQ(y, movedY);
+    EXPECT_EQ(wheel, 240);
+    EXPECT_EQ(buttons, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(xBeforeButton, (std::vector<int>{90, 90, 90, 100}));
+    for (std::size_t i = 1; i < events.size(); ++i)
+        EXPECT_LT(events[i - 1].sequence, events[i].sequence) << i;
+}
+
 // A button's event says where the pointer was on the screen when it
 // happened, by the X server's event or by SDL's, whatever the pointer did
 // before the events are read.
