@@ -61,23 +61,34 @@ void GUIButton::Update(const Vector2& cursor)
     GUIWindow::Update(cursor);
     clicked = false;
     clicks = 0;
+    const bool mouseDown = controls->IsKeyHeld("MOUSE1");
+    // Whether the left button was down before this frame's changes: kept
+    // while the button is hidden or disabled too, so that one shown while
+    // the mouse is held knows it is held.
+    bool held = mouseHeld;
+    mouseHeld = mouseDown;
     if (!IsShown() || !enabled)
         return;
     // Every press and release the frame read, where each was made: a slow
-    // frame may hold whole clicks, and the pointer may have left since.
+    // frame may hold whole clicks, and the pointer may have left since. A
+    // release over the button while the left button was held clicks it,
+    // wherever the press was made (on it, on another control or on
+    // nothing), in this frame or an earlier one: a drag released over the
+    // button presses it. A press on it let go elsewhere does not.
     if (pointerChanges) {
         for (const GUIPointerChange& change : *pointerChanges) {
             if (change.down) {
                 pressed = Contains(change.at);
+                held = true;
             } else {
-                if (pressed && Contains(change.at))
+                if (held && Contains(change.at))
                     ++clicks;
                 pressed = false;
+                held = false;
             }
         }
     }
-    const bool mouseDown = controls->IsKeyHeld("MOUSE1");
-    // A button held down elsewhere and dragged onto this one presses it too.
+    // A button held down elsewhere and dragged onto this one shows it held.
     if (hovered && mouseDown)
         pressed = true;
     // Let go without a release read (input held back after a window closed

@@ -1,12 +1,14 @@
 #pragma once
 // A push button: one quad whose sprite-sheet frame (texture stage 0 of its
 // descriptor) shows its state: 0 normal, 1 the cursor over it, 2 held down.
-// A click is a press of the left mouse button over the button and its
-// release over it, each tested where it was made, whatever the pointer did
-// afterwards; a button held down elsewhere and dragged onto this one
-// presses it too. Owners read clicked, set for the one update that read
-// the release, and clicks, the number of clicks that update completed (a
-// slow frame may read more than one).
+// A click is a release of the left mouse button over the button while it
+// was held, tested where the release was made, whatever the pointer did
+// afterwards: the press may have been on the button, on another control or
+// on nothing, in the same frame or an earlier one, so a button held down
+// elsewhere and dragged onto this one is clicked when let go over it. A
+// press on the button let go elsewhere is no click. Owners read clicked,
+// set for the one update that read the release, and clicks, the number of
+// clicks that update completed (a slow frame may read more than one).
 #include "engine/gui/GUIWindow.h"
 
 #include <string>
@@ -49,6 +51,9 @@ public:
     bool clicked = false;
     int32_t clicks = 0;
     bool armed = false;
+    // The left button was down when the last update ran (not while the
+    // controls block the keys).
+    bool mouseHeld = false;
 };
 
 } // namespace VantorEngine

@@ -274,25 +274,31 @@ TEST_F(GUIPointerTest, SliderFollowsADragThatBeganOnItsTrack)
 
 // Slow frames: one frame reads several presses and releases, each made
 // where the pointer was then, and the pointer may have left before the
-// frame. Every click counts where it was made: the press and the release
-// both on the control; a slider ends where it was let go.
+// frame. Every click counts where it was made, and the same whether press
+// and release come in one frame or many: a release over a button while the
+// left button was held clicks it, wherever the press was; a press on it let
+// go elsewhere does not; a slider is grabbed only by a press on its track
+// and ends where it was let go.
 TEST_F(GUIPointerTest, EveryClickCountsWhereItWasMadeWhateverTheFrames)
 {
     GUIButton* arrow = MakeButton(Visible, {100, 100});
     auto* box = static_cast<GUICheckBox*>(MakeButton(Visible, {300, 100}, true));
+    GUIButton* otherArrow = MakeButton(Visible, {500, 100});
     auto track = Plain();
     // Track 20..420 along x from x 100; thumb 20 wide: value (x - 110) / 400.
     const int32_t handle =
         gui->CreateSlider({100, 300}, {440, 20}, *track, {0, 0}, {400, 0}, {20, 20}, *track, nullptr, "slide.wav");
     GUISlider* slider = gui->sliders.at(handle);
     // Where the pointer goes: o off every control, a the arrow, b the box,
-    // h the slider's middle, q a quarter along it.
+    // c the other arrow, h the slider's middle, q a quarter along it.
     const auto place = [](char c) {
         switch (c) {
         case 'a':
             return Vector2(150, 125);
         case 'b':
             return Vector2(350, 125);
+        case 'c':
+            return Vector2(550, 125);
         case 'h':
             return Vector2(310, 310);
         case 'q':
@@ -305,21 +311,44 @@ TEST_F(GUIPointerTest, EveryClickCountsWhereItWasMadeWhateverTheFrames)
         const char* name;
         // Per frame, in order: a letter moves the pointer, D presses, U releases.
         std::vector<std::string> frames;
-        int arrowClicks;
+        int arrowClicks, otherClicks;
         bool checked;
         float value;
     };
     const Case cases[] = {
-        {"two clicks on the arrow in one frame, the pointer gone at once", {"aDUDUo"}, 2, false, 0.0001f},
-        {"two clicks on the arrow read by two frames", {"aDUD", "Uo"}, 2, false, 0.0001f},
-        {"a click held over frames", {"aD", "", "Uo"}, 1, false, 0.0001f},
-        {"pressed on the arrow, let go beside it", {"aDoU"}, 0, false, 0.0001f},
-        {"pressed beside the arrow, let go on it", {"oDaU"}, 0, false, 0.0001f},
-        {"three clicks on the box in one frame", {"bDUDUDUo"}, 0, true, 0.0001f},
-        {"two clicks on the box in one frame", {"bDUDUo"}, 0, false, 0.0001f},
-        {"the slider clicked at its middle, the pointer gone at once", {"hDUo"}, 0, false, 0.5f},
-        {"the slider pressed at its middle and let go a quarter along", {"hDqUo"}, 0, false, 0.25f},
-        {"a press beside the slider let go on it", {"oDhUo"}, 0, false, 0.0001f},
+        {"two clicks on the arrow in one frame, the pointer gone at once", {"aDUDUo"}, 2, 0, false, 0.0001f},
+        {"two clicks on the arrow read by two frames", {"aDUD", "Uo"}, 2, 0, false, 0.0001f},
+        {"a click held over frames", {"aD", "", "Uo"}, 1, 0, false, 0.0001f},
+        {"pressed on one arrow, let go on the other, in one frame", {"aDcUo"}, 0, 1, false, 0.0001f},
+        {"pressed on one arrow, let go on the other in the next frame", {"aD", "cUo"}, 0, 1, false, 0.0001f},
+        {"pressed on one arrow, dragged to the other over frames", {"aD", "c", "Uo"}, 0, 1, false, 0.0001f},
+        {"pressed beside the arrow, let go on it, in one frame", {"oDaUo"}, 1, 0, false, 0.0001f},
+        {"pressed beside the arrow, let go on it in the next frame", {"oD", "aUo"}, 1, 0, false, 0.0001f},
+        {"pressed beside the arrow, dragged onto it over frames", {"oD", "a", "Uo"}, 1, 0, false, 0.0001f},
+        {"pressed on the arrow, let go beside it, in one frame", {"aDoU"}, 0, 0, false, 0.0001f},
+        {"pressed on the arrow, let go beside it in the next frame", {"aD", "oU"}, 0, 0, false, 0.0001f},
+        {"pressed on the arrow, dragged off it over frames", {"aD", "o", "U"}, 0, 0, false, 0.0001f},
+        {"pressed on the arrow, dragged off and back, in one frame", {"aDoaUo"}, 1, 0, false, 0.0001f},
+        {"pressed on the arrow, dragged off and back over frames", {"aD", "o", "aUo"}, 1, 0, false, 0.0001f},
+        {"three clicks on the box in one frame", {"bDUDUDUo"}, 0, 0, true, 0.0001f},
+        {"two clicks on the box in one frame", {"bDUDUo"}, 0, 0, false, 0.0001f},
+        {"a click on the box over two frames", {"bD", "Uo"}, 0, 0, true, 0.0001f},
+        {"pressed beside the box, let go on it, in one frame", {"oDbUo"}, 0, 0, true, 0.0001f},
+        {"pressed beside the box, let go on it in the next frame", {"oD", "bUo"}, 0, 0, true, 0.0001f},
+        {"pressed beside the box, dragged onto it over frames", {"oD", "b", "Uo"}, 0, 0, true, 0.0001f},
+        {"pressed on the box, let go beside it, in one frame", {"bDoU"}, 0, 0, false, 0.0001f},
+        {"pressed on the box, dragged off it over frames", {"bD", "o", "U"}, 0, 0, false, 0.0001f},
+        {"the slider clicked at its middle, the pointer gone at once", {"hDUo"}, 0, 0, false, 0.5f},
+        {"the slider pressed at its middle and let go a quarter along", {"hDqUo"}, 0, 0, false, 0.25f},
+        {"the slider pressed at its middle, let go a quarter along next frame", {"hD", "qUo"}, 0, 0, false, 0.25f},
+        {"the slider dragged from its middle a quarter along over frames", {"hD", "q", "Uo"}, 0, 0, false, 0.25f},
+        {"a press beside the slider let go on it", {"oDhUo"}, 0, 0, false, 0.0001f},
+        {"a press beside the slider dragged onto it over frames", {"oD", "h", "Uo"}, 0, 0, false, 0.0001f},
+        // The thumb ends where the button was let go, (150 - 110) / 400,
+        // and the release over the arrow clicks it.
+        {"the slider pressed at its middle, let go on the arrow", {"hDaUo"}, 1, 0, false, 0.1f},
+        {"the slider pressed at its middle, let go on the arrow next frame", {"hD", "aUo"}, 1, 0, false, 0.1f},
+        {"the slider dragged from its middle onto the arrow over frames", {"hD", "a", "Uo"}, 1, 0, false, 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,7 +357,7 @@ TEST_F(GUIPointerTest, EveryClickCountsWhereItWasMadeWhateverTheFrames)
         PointAt(700, 500);
         Step();
         Next();
-        int arrowClicks = 0;
+        int arrowClicks = 0, otherClicks = 0;
         for (size_t frame = 0; frame < c.frames.size() + 2; ++frame) {
             const std::string events = frame < c.frames.size() ? c.frames[frame] : "";
             for (char event : events) {
@@ -341,13 +370,86 @@ TEST_F(GUIPointerTest, EveryClickCountsWhereItWasMadeWhateverTheFrames)
             }
             Step();
             arrowClicks += arrow->clicks;
+            otherClicks += otherArrow->clicks;
             EXPECT_EQ(arrow->clicked, arrow->clicks > 0);
+            EXPECT_EQ(otherArrow->clicked, otherArrow->clicks > 0);
             Next();
         }
         EXPECT_EQ(arrowClicks, c.arrowClicks);
+        EXPECT_EQ(otherClicks, c.otherClicks);
         EXPECT_EQ(box->checked, c.checked);
         EXPECT_NEAR(slider->value, c.value, 0.0012f);
         EXPECT_FALSE(slider->dragging);
+        EXPECT_FALSE(arrow->pressed);
+        EXPECT_FALSE(otherArrow->pressed);
+    }
+}
+
+// A window opened by a press shows its buttons before the GUI reads the
+// press, as the game's windows do: the release over one of them clicks it,
+// in the same frame or a later one. A window that opens, or closes on a key,
+// with the keys blocked takes nothing more from the mouse until it is let
+// go: a button held down when the block comes counts as let go then, once,
+// and the release read after the block is no second click.
+TEST_F(GUIPointerTest, ABlockOrAWindowOpenedByAPressGivesTheOutcomeOfFullSpeed)
+{
+    GUIButton* button = MakeButton(Visible, {100, 100});
+    const auto show = [&](bool shown) {
+        button->flags = shown ? (button->flags | Visible) : (button->flags & ~Visible);
+        button->UpdateVisibility();
+    };
+    struct Case {
+        const char* name;
+        bool shownFirst;
+        // Per frame: a moves the pointer onto the button, o off it, D
+        // presses, U releases; after the input is read, S shows the button
+        // and B blocks the keys, as a window's update does before the GUI's.
+        std::vector<std::string> frames;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"shown by a press on it, let go in the same frame", false, {"aDUS"}, 1},
+        {"shown by a press on it, let go in the next frame", false, {"aDS", "U"}, 1},
+        {"shown by a press on it, let go frames later", false, {"aDS", "", "U"}, 1},
+        {"shown by a press beside it, let go on it in the same frame", false, {"oDaUS"}, 1},
+        {"shown by a press beside it, let go on it in the next frame", false, {"oDS", "aU"}, 1},
+        {"shown by a press beside it, dragged onto it over frames", false, {"oDS", "a", "U"}, 1},
+        {"shown with the keys blocked, let go in the same frame", false, {"aDUSB"}, 0},
+        {"shown with the keys blocked, let go in the next frame", false, {"aDSB", "U"}, 0},
+        {"shown with the keys blocked, let go frames later", false, {"aDSB", "", "U"}, 0},
+        {"held on it when a key blocks, let go on it next frame", true, {"aD", "B", "U"}, 1},
+        {"held on it when a key blocks, let go on it in that frame", true, {"aD", "UB"}, 1},
+        {"held on it when a key blocks, let go frames later", true, {"aD", "B", "", "U"}, 1},
+        {"held beside it when a key blocks, let go on it", true, {"oD", "B", "aU"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.shownFirst);
+        PointAt(700, 500);
+        Step();
+        Next();
+        int clicks = 0;
+        for (size_t frame = 0; frame < c.frames.size() + 2; ++frame) {
+            const std::string events = frame < c.frames.size() ? c.frames[frame] : "";
+            for (char event : events) {
+                if (event == 'D' || event == 'U')
+                    Button(event == 'D');
+                else if (event == 'a' || event == 'o')
+                    event == 'a' ? PointAt(150, 125) : PointAt(700, 500);
+            }
+            Pump();
+            engine->controls->Update();
+            if (events.find('S') != std::string::npos)
+                show(true);
+            if (events.find('B') != std::string::npos)
+                engine->controls->keysBlocked = true;
+            gui->Update();
+            clicks += button->clicks;
+            Next();
+        }
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_FALSE(engine->controls->keysBlocked);
+        EXPECT_FALSE(button->pressed);
     }
 }
 
