@@ -224,12 +224,19 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheGameLoadsEndsItWithTheProf
         TestSupport::ScopedEnvironment held("SALTMERE_STOP_AT", "loading-high-scores");
         game = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{}, temp.File("game.txt"));
     }
-    ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T' || !game->Running(); }));
-    ASSERT_TRUE(game->Running()) << Explain();
+    // The window comes, the game shows its logos and starts loading, and
+    // stops itself after the profiles' step.
     ASSERT_TRUE(WaitFor([&] {
         window = desktop.FindWindow(GameTools::ProductName);
-        return window != 0;
+        return window != 0 || !game->Running();
     }));
+    ASSERT_NE(window, 0u) << Explain();
+    ASSERT_TRUE(WaitFor([&] {
+        return !game->Running() ||
+               temp.Read(UserFile("Saltmere.html")).find("Level Manager: Found") != std::string::npos;
+    })) << "the log does not show the level lists read";
+    ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T' || !game->Running(); }));
+    ASSERT_TRUE(game->Running()) << Explain();
     desktop.Destroy(window);
     ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
     ExpectEndedAsAClose();
