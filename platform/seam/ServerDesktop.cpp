@@ -158,6 +158,17 @@ void ServerDesktop::Close(NativeWindowId id)
                       static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False)), id, NoEventMask);
 }
 
+void ServerDesktop::Destroy(NativeWindowId id)
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection || id == 0)
+        return;
+    Succeeds(connection, [&] {
+        XDestroyWindow(connection, id);
+        return true;
+    });
+}
+
 void ServerDesktop::Focus(NativeWindowId id)
 {
     Display* connection = static_cast<Display*>(display);

@@ -35,6 +35,9 @@ public:
     // The request is with the X server, queued for the window's program, when
     // this returns.
     void Close(NativeWindowId id);
+    // Destroys the window, as any program on the X server may, whoever made
+    // it; the window is gone when this returns.
+    void Destroy(NativeWindowId id);
     // Gives the window the keyboard focus, as a window manager does.
     void Focus(NativeWindowId id);
     NativeWindowId FocusWindow() const;

@@ -216,12 +216,32 @@ struct ServerButtonTime {
 };
 ServerButtonTime serverButton;
 
+// A window of ours that another program destroyed closes as when the user
+// closes it, once. An embedded window that went with its parent is told so
+// by ParentGone alone (CheckParents).
+void CloseDestroyed(NativeWindowId native)
+{
+    for (Window* window : Window::All()) {
+        if (window->NativeId() != native || window->IsDestroyed())
+            continue;
+        if (window->Kind() == WindowKind::Child &&
+            (window->ParentGoneNoted() || X11Connection::HasVanished(window->Parent())))
+            continue;
+        window->NoteDestroyed();
+        Queue(For(window->Id(), MessageType::Close));
+    }
+}
+
 void NoteSystemEvent(const SDL_SysWMmsg* message)
 {
     serverButton = ServerButtonTime();
     if (!message || message->subsystem != SDL_SYSWM_X11)
         return;
     const XEvent& xevent = message->msg.x11.event;
+    if (xevent.type == DestroyNotify) {
+        CloseDestroyed(xevent.xdestroywindow.window);
+        return;
+    }
     if (xevent.type != ButtonPress && xevent.type != ButtonRelease)
         return;
     // X's buttons 4 to 7 are wheel steps; SDL numbers 1 to 3 as X does and

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace platform {
 
@@ -48,11 +49,14 @@ void ListenToEmbedded(SDL_Window* window)
     XFlush(info.info.x11.display);
 }
 
-// Window calls from another thread are carried out by the main thread's next pump.
+// Window calls from another thread are carried out by the main thread's next
+// pump. A window that another program destroyed is left alone: the toolkit
+// would wait for the window system's word that a window gone for good was
+// shown or hidden.
 void OnMain(std::uint32_t id, std::function<void(Window&)> action)
 {
     VideoSystem::RunOnMainThread([id, action] {
-        if (Window* window = Window::FromId(id))
+        if (Window* window = Window::FromId(id); window && !window->IsDestroyed())
             action(*window);
     });
 }
@@ -147,8 +151,34 @@ Window::~Window()
         if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11)
             XSync(info.info.x11.display, False);
     }
+    Display* goneFrom = nullptr;
+    if (sdl && destroyed) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11)
+            goneFrom = info.info.x11.display;
+    }
+    if (goneFrom && kind != WindowKind::Child) {
+        // The toolkit hides a top-level window before destroying it and waits
+        // for the window system's word that it is hidden, which never comes
+        // for a window another program destroyed: that word is put at the
+        // front of the toolkit's queue. Left there when the toolkit does not
+        // wait, it names a window nobody knows any more.
+        XEvent unmapped{};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = goneFrom;
+        unmapped.xunmap.event = nativeId;
+        unmapped.xunmap.window = nativeId;
+        XPutBackEvent(goneFrom, &unmapped);
+    }
     if (sdl)
         SDL_DestroyWindow(sdl);
+    // The toolkit's requests on a window that was gone already fail: their
+    // errors are taken now, while our error handler drops them, not when the
+    // toolkit closes its connection, with its own handler that ends the
+    // program.
+    if (goneFrom)
+        XSync(goneFrom, False);
     VideoSystem::Release();
 }
 
@@ -198,7 +228,7 @@ void Window::HandleMessage(const Message& message)
     // Refused after the window system already did it: undo.
     if (message.type == MessageType::SystemCommand && message.alreadyDone &&
         (message.command == SystemCommand::Minimize || message.command == SystemCommand::Maximize) &&
-        kind != WindowKind::Child) {
+        kind != WindowKind::Child && !destroyed) {
         SDL_RestoreWindow(sdl);
         minimized = false;
     }
@@ -221,7 +251,7 @@ void Window::DefaultAction(const Message& message)
         Minimize();
         break;
     case SystemCommand::Maximize:
-        if (kind != WindowKind::Child)
+        if (kind != WindowKind::Child && !destroyed)
             SDL_MaximizeWindow(sdl);
         break;
     case SystemCommand::Restore:
@@ -472,6 +502,19 @@ void Window::ScreenToClient(int& x, int& y) const
         x = int(std::floor((x - frameLeft) / scale));
         y = int(std::floor((y - frameTop) / scale));
     }
+}
+
+void Window::NoteDestroyed()
+{
+    if (destroyed)
+        return;
+    destroyed = true;
+    visible = false;
+    // Every request on the window fails from now on (a frame presented, the
+    // toolkit's own requests as it takes the window apart): said once here,
+    // not once a request.
+    X11Connection::IgnoreErrorsFor(nativeId);
+    std::fprintf(stderr, "The window 0x%lx was destroyed by another program\n", static_cast<unsigned long>(nativeId));
 }
 
 bool Window::ParentExists()

@@ -111,6 +111,10 @@ public:
     bool ParentGoneNoted() const { return parentGone; }
     bool ParentGoneReported() const { return parentGoneReported; }
     void MarkParentGoneReported() { parentGoneReported = true; }
+    // Another program destroyed the system's window: from now on the calls
+    // that would reach it do nothing, and X errors naming it are dropped.
+    void NoteDestroyed();
+    bool IsDestroyed() const { return destroyed; }
 
 private:
     friend SDL_Window* GetSdlWindow(const Window& window);
@@ -137,6 +141,7 @@ private:
     bool fullScreen = false;
     bool parentGone = false;
     bool parentGoneReported = false;
+    bool destroyed = false;
     int pictureWidth = 0;
     int pictureHeight = 0;
     // A top-level window's client origin, kept between the window system's

@@ -23,6 +23,8 @@ XErrorHandler previousHandler = nullptr;
 
 std::mutex errorMutex;
 std::set<unsigned long> ignoredIds;
+// The windows whose errors were reported once already.
+std::set<unsigned long> reportedIds;
 std::set<NativeWindowId> watched;
 std::set<NativeWindowId> vanished;
 // The visual of each child we made, and the drawing context that copies
@@ -35,6 +37,11 @@ struct Target {
 std::map<NativeWindowId, Target> targets;
 std::atomic<bool> trapping{false};
 std::atomic<bool> trapped{false};
+// The first error code of the GLX extension on this X server (the same on
+// every connection); -1 without it.
+int glxErrorBase = -1;
+// GLX's error for a drawable that does not exist (GLXBadDrawable).
+constexpr int GlxBadDrawable = 2;
 
 int FilterError(Display* d, XErrorEvent* error)
 {
@@ -47,12 +54,21 @@ int FilterError(Display* d, XErrorEvent* error)
         if (ignoredIds.count(error->resourceid))
             return 0;
     }
-    // A window or drawable that another program destroyed (with the window we
-    // embedded in it) fails every late request on any connection; that is no
-    // reason to end the program, so it is reported and dropped here.
-    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-        std::fprintf(stderr, "X error %d (request %d) on window 0x%lx that no longer exists: ignored\n",
-                     error->error_code, error->request_code, error->resourceid);
+    // A window or drawable that another program destroyed (ours, or one we
+    // embedded a window in) fails every late request on any connection, a
+    // buffer swap too, before the program has heard that it went; that is
+    // no reason to end the program, so it is dropped here, and reported the
+    // first time for each window.
+    if (error->error_code == BadWindow || error->error_code == BadDrawable ||
+        (glxErrorBase >= 0 && error->error_code == glxErrorBase + GlxBadDrawable)) {
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> lock(errorMutex);
+            first = reportedIds.insert(error->resourceid).second;
+        }
+        if (first)
+            std::fprintf(stderr, "X error %d (request %d) on window 0x%lx that no longer exists: ignored\n",
+                         error->error_code, error->request_code, error->resourceid);
         return 0;
     }
     return previousHandler ? previousHandler(d, error) : 0;
@@ -102,6 +118,9 @@ bool X11Connection::Open()
     }
     if (!display)
         return false;
+    int glxEventBase = 0;
+    if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
+        glxErrorBase = -1;
     previousHandler = XSetErrorHandler(FilterError);
     return true;
 }
@@ -125,6 +144,7 @@ void X11Connection::Close()
     targets.clear();
     std::lock_guard<std::mutex> lock(errorMutex);
     ignoredIds.clear();
+    reportedIds.clear();
 }
 
 bool X11Connection::IsOpen()

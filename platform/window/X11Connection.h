@@ -2,9 +2,10 @@
 // The window layer's own connection to the X server, used for what SDL does
 // not offer: windows of other programs (existence, size, ancestors), embedded
 // child windows, exact screen coordinates and the input focus. It also keeps
-// X errors about embedded windows whose parent has vanished from ending the
-// program: once a parent is destroyed its children are gone too, and any late
-// call on them (a buffer swap, a cursor change) would otherwise be fatal.
+// X errors about windows that another program destroyed from ending the
+// program: our own windows, and embedded windows whose parent has vanished
+// (once a parent is destroyed its children are gone too). Any late call on
+// them (a buffer swap, a cursor change) would otherwise be fatal.
 #include "platform/window/NativeWindowId.h"
 
 #include <cstdint>

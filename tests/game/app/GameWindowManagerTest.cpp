@@ -4,19 +4,27 @@
 #include "game/widgets/MenuLayout.h"
 #include "gametools/RegistryAccess.h"
 #include "tests/support/PngPicture.h"
+#include "tests/support/ProcessStat.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/WindowManagerFixture.h"
 
 #include "platform/folders/Folders.h"
+#include "tools/contentkit/writers/ProfileListWriter.h"
+#include "tools/contentkit/writers/ProfileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <signal.h>
 
 namespace {
 
@@ -129,6 +137,32 @@ protected:
         TestSupport::SaveScreenPng(platform::ProgramFolder() + "/" + name, rgb, width, height);
     }
 
+    // The game ends as a close of its window ends it: with 0, its settings
+    // saved in full and its log closed. The requests that failed on its
+    // window are said once in its output, not once a frame.
+    void ExpectEndedAsAClose()
+    {
+        int status = -2;
+        ASSERT_TRUE(game->WaitForEnd(int(std::chrono::milliseconds(HangLimit).count()), status))
+            << "the game did not end\n"
+            << Explain();
+        EXPECT_EQ(status, 0) << Explain();
+        const std::string settings = temp.Read(UserFile("Saltmere.ini"));
+        EXPECT_NE(settings.find("g_music_volume"), std::string::npos) << settings;
+        const std::string log = temp.Read(UserFile("Saltmere.html"));
+        const std::string closing = "</FONT></BODY></HTML>";
+        EXPECT_EQ(log.size() - std::min(log.size(), log.rfind(closing)), closing.size()) << Explain();
+        EXPECT_EQ(log.find("PROGRAM ABORTING"), std::string::npos) << Explain();
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
+        const std::string output = temp.Read("game.txt");
+        std::istringstream lines(output);
+        int errorLines = 0;
+        for (std::string line; std::getline(lines, line);)
+            errorLines += line.find("X error") != std::string::npos && line.find(id) != std::string::npos ? 1 : 0;
+        EXPECT_LE(errorLines, 1) << output;
+    }
+
     std::unique_ptr<platform::ChildProgram> game;
     std::string program;
     platform::NativeWindowId window = 0;
@@ -159,6 +193,55 @@ TEST_F(GameWindowManagerTest, AfterAnotherWindowHadTheFocusTheFirstClickCounts)
     EXPECT_TRUE(game->WaitForEnd(int(std::chrono::milliseconds(HangLimit).count()), status)) << "the game did not end\n"
                                                                                              << Explain();
     EXPECT_EQ(status, 0) << Explain();
+}
+
+// Another program destroys the game's window (any program on the X server
+// may) while the game shows its first window: the game ends as when its
+// window is closed, rather than running on without a window.
+TEST_F(GameWindowManagerTest, AWindowDestroyedByAnotherProgramEndsTheGameAsAClose)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    desktop.Destroy(window);
+    ExpectEndedAsAClose();
+}
+
+// The same while the game loads, held after it read its player's profile,
+// which holds a value the game puts right as it reads it: the profile is
+// written back, as at any end.
+TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheGameLoadsEndsItWithTheProfileSaved)
+{
+    const std::string users = UserFile("usersdata/");
+    ContentKit::ProfileListRecord list;
+    list.activeName = u"Ann";
+    temp.Write(users + "profiles.pmf", ContentKit::WriteProfileList(list));
+    ContentKit::ProfileRecord ann;
+    ann.name = u"Ann";
+    ann.fullscreen = 0;
+    ann.exitMode = 7;
+    temp.Write(users + "profiles/ann_12345678.prf", ContentKit::WriteProfile(ann));
+    temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
+    {
+        TestSupport::ScopedEnvironment held("SALTMERE_STOP_AT", "loading-high-scores");
+        game = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{}, temp.File("game.txt"));
+    }
+    // The window comes, the game shows its logos and starts loading, and
+    // stops itself after the profiles' step.
+    ASSERT_TRUE(WaitFor([&] {
+        window = desktop.FindWindow(GameTools::ProductName);
+        return window != 0 || !game->Running();
+    }));
+    ASSERT_NE(window, 0u) << Explain();
+    ASSERT_TRUE(WaitFor([&] {
+        return !game->Running() ||
+               temp.Read(UserFile("Saltmere.html")).find("Level Manager: Found") != std::string::npos;
+    })) << "the log does not show the level lists read";
+    ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T' || !game->Running(); }));
+    ASSERT_TRUE(game->Running()) << Explain();
+    desktop.Destroy(window);
+    ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
+    ExpectEndedAsAClose();
+    ann.exitMode = 2;
+    EXPECT_EQ(temp.Read(users + "profiles/ann_12345678.prf"), ContentKit::WriteProfile(ann));
 }
 
 } // namespace

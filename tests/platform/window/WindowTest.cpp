@@ -1,16 +1,26 @@
 #include "platform/window/Window.h"
 
+#include "platform/graphics/GraphicsDevice.h"
+#include "platform/graphics/GraphicsDriverList.h"
 #include "platform/seam/ForeignWindow.h"
+#include "platform/seam/ServerDesktop.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/window/MessagePump.h"
 #include "platform/window/WindowNative.h"
 #include "platform/window/X11Connection.h"
 #include "tests/platform/window/WindowFixture.h"
+#include "tests/support/Deadline.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <thread>
 
 using namespace platform;
 using PlatformTest::DrainMessages;
@@ -207,10 +217,12 @@ TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed)
     ASSERT_NE(parent.Id(), 0u);
     auto child = EmbedIn(parent.Id());
     ASSERT_TRUE(child);
-    int gone = 0;
+    int gone = 0, closed = 0;
     child->SetMessageHandler([&](const Message& message) {
         if (message.type == MessageType::ParentGone)
             ++gone;
+        if (message.type == MessageType::Close)
+            ++closed;
         return MessageResult::Default;
     });
     SDL_GLContext context = SDL_GL_CreateContext(GetSdlWindow(*child));
@@ -224,6 +236,8 @@ TEST(WindowTest, ChildNoticesWhenItsRealParentIsDestroyed)
     for (const Message& message : DrainMessages())
         MessagePump::Dispatch(message);
     EXPECT_EQ(gone, 1);
+    // Gone with its parent, the window is not closed besides.
+    EXPECT_EQ(closed, 0);
 
     // A frame drawn after the parent vanished must not end the program.
     glClear(GL_COLOR_BUFFER_BIT);
@@ -268,6 +282,146 @@ TEST(WindowTest, ErrorsOnAWindowWhoseParentVanishedDoNotEndTheProcess)
         child.reset();
     }
     SUCCEED();
+}
+
+// Dispatches the pending messages, over and over, until the state has come:
+// the window system's word comes in its own time. False when it did not come
+// within the hang limit.
+bool DispatchUntil(const std::function<bool()>& state)
+{
+    TestSupport::Deadline deadline(std::chrono::seconds(60));
+    while (!state()) {
+        if (deadline.Passed())
+            return false;
+        for (const Message& message : DrainMessages())
+            MessagePump::Dispatch(message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The lines of the text that hold both pieces.
+int LinesWith(const std::string& text, const std::string& first, const std::string& second)
+{
+    int lines = 0;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines += line.find(first) != std::string::npos && line.find(second) != std::string::npos ? 1 : 0;
+    return lines;
+}
+
+// Counts the messages of each type that reach the window.
+void CountMessages(platform::Window& window, std::map<MessageType, int>& seen)
+{
+    window.SetMessageHandler([&seen](const Message& message) {
+        ++seen[message.type];
+        return MessageResult::Default;
+    });
+}
+
+// Any program on the X server may destroy any window, one of ours too: a
+// top-level window, full screen or not, or a window embedded in another
+// program's window, destroyed alone. The window then closes, once, as when
+// the user closes it. What is still asked of it afterwards (frames
+// presented, shown, hidden, brought back, taken apart with its device)
+// neither ends the process nor waits for the window system's word about a
+// window that is gone, and the failing requests on it are said at most
+// once, not once a frame.
+TEST(WindowTest, AWindowAnotherProgramDestroysCloses)
+{
+    const auto drivers = GraphicsDriverList::Enumerate();
+    ASSERT_FALSE(drivers.empty() || drivers[0].devices.empty());
+    ServerDesktop desktop;
+    ASSERT_TRUE(desktop.Available());
+    for (WindowKind kind : {WindowKind::Windowed, WindowKind::FullScreen, WindowKind::Child}) {
+        SCOPED_TRACE(kind == WindowKind::Windowed     ? "windowed"
+                     : kind == WindowKind::FullScreen ? "full screen"
+                                                      : "embedded");
+        std::unique_ptr<ForeignWindow> host;
+        WindowSettings settings;
+        settings.kind = kind;
+        settings.width = 160;
+        settings.height = 120;
+        if (kind == WindowKind::Child) {
+            host = std::make_unique<ForeignWindow>(160, 120);
+            ASSERT_NE(host->Id(), 0u);
+            settings.parent = host->Id();
+        }
+        std::string error;
+        auto window = platform::Window::Create(settings, &error);
+        ASSERT_TRUE(window) << error;
+        window->Show();
+        std::unique_ptr<GraphicsDevice> device;
+        ASSERT_EQ(GraphicsResult::Ok,
+                  GraphicsDevice::Create(*window, drivers[0].devices.back(), {160, 120, 32}, false, device));
+        device->Clear(ClearColor, 0xFF336699, 1, 0);
+        device->Present(false);
+        DrainMessages();
+        std::map<MessageType, int> seen;
+        CountMessages(*window, seen);
+
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window->NativeId()));
+        testing::internal::CaptureStderr();
+        desktop.Destroy(window->NativeId());
+        // A frame the program was presenting as the window went, before it
+        // heard of it.
+        device->Clear(ClearColor, 0xFFCC2211, 1, 0);
+        device->Present(false);
+        device->ShowHeldFrame();
+        const bool closed = DispatchUntil([&] { return seen[MessageType::Close] > 0; });
+        for (int frame = 0; frame < 5; ++frame) {
+            device->Clear(ClearColor, 0xFFCC2211, 1, 0);
+            device->Present(false);
+            device->ShowHeldFrame();
+        }
+        window->Show();
+        window->Hide();
+        window->Show();
+        window->Restore();
+        window->TakeFocus();
+        for (int round = 0; round < 3; ++round)
+            for (const Message& message : DrainMessages())
+                MessagePump::Dispatch(message);
+        device.reset();
+        window.reset();
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(closed) << "no Close came";
+        EXPECT_EQ(seen[MessageType::Close], 1);
+        EXPECT_EQ(seen[MessageType::ParentGone], 0);
+        EXPECT_LE(LinesWith(said, "X error", id), 1) << said;
+    }
+}
+
+// The screensaver's settings window is a window of ours with another window
+// of ours embedded in it. A program that destroys it destroys both: the host
+// closes, once, and the embedded window hears that its parent is gone, once,
+// and is not closed besides. Both are then taken apart.
+TEST(WindowTest, AHostWindowAnotherProgramDestroysClosesAndItsEmbeddedWindowHearsItsParentGone)
+{
+    ServerDesktop desktop;
+    ASSERT_TRUE(desktop.Available());
+    auto host = ShownWindow();
+    ASSERT_TRUE(host);
+    auto embedded = EmbedIn(host->NativeId());
+    ASSERT_TRUE(embedded);
+    DrainMessages();
+    std::map<MessageType, int> hostSeen, embeddedSeen;
+    CountMessages(*host, hostSeen);
+    CountMessages(*embedded, embeddedSeen);
+
+    desktop.Destroy(host->NativeId());
+    EXPECT_TRUE(
+        DispatchUntil([&] { return hostSeen[MessageType::Close] > 0 && embeddedSeen[MessageType::ParentGone] > 0; }));
+    for (int round = 0; round < 3; ++round)
+        for (const Message& message : DrainMessages())
+            MessagePump::Dispatch(message);
+    EXPECT_EQ(hostSeen[MessageType::Close], 1);
+    EXPECT_EQ(embeddedSeen[MessageType::ParentGone], 1);
+    EXPECT_EQ(embeddedSeen[MessageType::Close], 0);
+    embedded.reset();
+    host.reset();
 }
 
 TEST(WindowTest, ChildOfAMissingParentIsNotCreated)
