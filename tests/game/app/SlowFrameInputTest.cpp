@@ -232,19 +232,31 @@ protected:
         })) << "the game did not stop";
     }
     // openbox takes each press in a client's window first (a click there
-    // gives that window the focus): the X server holds the press, and every
-    // pointer event after it, until openbox lets it go on to the window,
-    // which may be after the game has gone on. So the hand moves one pixel
-    // on from where the gesture ended: once the server has the pointer
-    // there, every event before has gone to the game's connection.
-    void EndGesture(int x, int y)
+    // gives that window the focus): the X server holds the press's pointer
+    // until openbox lets the press go on to the window, queueing the
+    // pointer's events meanwhile, and merges the moves it queues into one.
+    // So each move of a gesture waits until the server has the pointer
+    // there: every event before it has gone to the game's connection, and
+    // no two moves were merged.
+    void HandTo(int x, int y)
     {
-        pointer.MoveTo(x + 1, y);
+        pointer.MoveTo(x, y);
         ASSERT_TRUE(WaitFor([&] {
             int atX = 0, atY = 0;
-            return pointer.Position(atX, atY) && atX == x + 1 && atY == y;
-        })) << "the X server holds the pointer's events";
+            return pointer.Position(atX, atY) && atX == x && atY == y;
+        })) << "the X server holds the pointer";
     }
+    // Moves in even steps from where the pointer is.
+    void HandInStepsTo(int x, int y, int steps)
+    {
+        int fromX = 0, fromY = 0;
+        ASSERT_TRUE(pointer.Position(fromX, fromY));
+        for (int i = 1; i <= steps; ++i)
+            ASSERT_NO_FATAL_FAILURE(HandTo(fromX + (x - fromX) * i / steps, fromY + (y - fromY) * i / steps));
+    }
+    // The hand moves one pixel on from where the gesture ended: once the
+    // server has the pointer there, so has the game the release before.
+    void EndGesture(int x, int y) { HandTo(x + 1, y); }
     // The events were sent with a round trip each (the seam waits for the X
     // server): they are all queued for the game now.
     void Continue()
@@ -373,7 +385,7 @@ TEST_P(SlowFrameArrowsTest, TheArrowReleasedOnStepsItsSettingOnce)
     case Gesture::ThirtyMovesThenClick:
         pointer.MoveTo(x - 90, y);
         ASSERT_NO_FATAL_FAILURE(InOneFrame(arrowCase.slow, [&] {
-            pointer.DragTo(x, y, 30);
+            HandInStepsTo(x, y, 30);
             pointer.Press(1, true);
             pointer.Press(1, false);
             EndGesture(x, y);
@@ -384,7 +396,7 @@ TEST_P(SlowFrameArrowsTest, TheArrowReleasedOnStepsItsSettingOnce)
         ASSERT_NO_FATAL_FAILURE(InOneFrame(arrowCase.slow, [&] {
             pointer.Press(1, true);
             for (int i = 1; i <= 10; ++i)
-                pointer.MoveTo(x + i, y + i);
+                HandTo(x + i, y + i);
             pointer.Press(1, false);
             EndGesture(x + 10, y + 10);
         }));
@@ -393,7 +405,7 @@ TEST_P(SlowFrameArrowsTest, TheArrowReleasedOnStepsItsSettingOnce)
         ASSERT_NO_FATAL_FAILURE(PointAt(colourDepth, hovered));
         ASSERT_NO_FATAL_FAILURE(InOneFrame(arrowCase.slow, [&] {
             pointer.Press(1, true);
-            pointer.DragTo(x, y, 4);
+            HandInStepsTo(x, y, 4);
             pointer.Press(1, false);
             EndGesture(x, y);
         }));
