@@ -49,8 +49,8 @@ namespace {
 using Corvalid::GUIMainMenuWindow;
 using Corvalid::MenuLayout;
 
-// The window's client area, which the 800 x 600 interface fills.
-constexpr int WindowWidth = 800;
+// The height of the window's client area, which the 800 x 600 interface
+// fills.
 constexpr int WindowHeight = 600;
 
 // A rectangle of the interface: its bottom-left corner and size, y up.
