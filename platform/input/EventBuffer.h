@@ -45,7 +45,6 @@ public:
         pending.erase(pending.begin(), end);
         return InputResult::Ok;
     }
-    std::size_t Size() const { return pending.size(); }
 
 private:
     // Only into the movements after the last press or release, so that no
