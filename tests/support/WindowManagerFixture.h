@@ -97,6 +97,22 @@ protected:
         return digest;
     }
 
+    // Waits until the box has shown the same picture in a row of looks (a
+    // look every 300 ms), or the program has ended; that picture's digest.
+    void WaitUntilStill(const ScreenBox& box, int looks, uint64_t& digest, platform::ChildProgram& program) const
+    {
+        int same = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            const uint64_t now = Look(box);
+            same = now == digest ? same + 1 : 1;
+            digest = now;
+            if (same >= looks || !program.Running())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return false;
+        })) << "the picture did not stand still";
+    }
+
     // Moves the pointer into the middle of the box, presses the left button
     // and lets it go once the box shows the press (a button pressed and let
     // go between two of the program's frames would be missed, as a hand

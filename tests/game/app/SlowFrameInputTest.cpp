@@ -150,16 +150,7 @@ protected:
     // look every 300 ms); that picture's digest.
     void WaitUntilStill(const TestSupport::ScreenBox& box, int looks, uint64_t& digest)
     {
-        int same = 0;
-        ASSERT_TRUE(WaitFor([&] {
-            const uint64_t now = Look(box);
-            same = now == digest ? same + 1 : 1;
-            digest = now;
-            if (same >= looks || !game->Running())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return false;
-        })) << "the picture did not stand still";
+        WindowManagerFixture::WaitUntilStill(box, looks, digest, *game);
     }
     // Waits until the box shows a picture other than the one it showed, and
     // that stands still; its digest.
