@@ -58,18 +58,7 @@ protected:
     void StartGame()
     {
         temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
-        game = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{}, temp.File("game.txt"));
-        ASSERT_TRUE(WaitFor([&] {
-            window = desktop.FindWindow(GameTools::ProductName);
-            return window != 0 || !game->Running();
-        }));
-        ASSERT_NE(window, 0u) << Explain();
-        const std::string log = UserFile("Saltmere.html");
-        ASSERT_TRUE(WaitFor([&] {
-            return !game->Running() || temp.Read(log).find("Level Manager: Found") != std::string::npos;
-        })) << "the log does not show the level lists read";
-        ASSERT_TRUE(game->Running()) << Explain();
-        ASSERT_TRUE(desktop.ScreenOrigin(window, left, top));
+        ASSERT_NO_FATAL_FAILURE(LaunchGame(program, game, window, left, top));
         // The loading screen stands while the game loads; then it fades out
         // and the welcome window fades in where the loading screen was.
         uint64_t loading = 0;

@@ -123,18 +123,7 @@ protected:
             temp.Write(UserFile("usersdata/profiles.pmf"), ContentKit::WriteProfileList(list));
             temp.Write(UserFile(Profiles + "/ann_12345678.prf"), ContentKit::WriteProfile(ann));
         }
-        game = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{}, temp.File("game.txt"));
-        ASSERT_TRUE(WaitFor([&] {
-            window = desktop.FindWindow(GameTools::ProductName);
-            return window != 0 || !game->Running();
-        }));
-        ASSERT_NE(window, 0u) << Explain();
-        const std::string log = UserFile("Saltmere.html");
-        ASSERT_TRUE(WaitFor([&] {
-            return !game->Running() || temp.Read(log).find("Level Manager: Found") != std::string::npos;
-        })) << "the log does not show the level lists read";
-        ASSERT_TRUE(game->Running()) << Explain();
-        ASSERT_TRUE(desktop.ScreenOrigin(window, left, top));
+        ASSERT_NO_FATAL_FAILURE(LaunchGame(program, game, window, left, top));
         // The loading screen stands while the game loads; then it fades out
         // and the first window fades in where the loading screen was.
         const TestSupport::ScreenBox first = OnScreen(firstStart ? WelcomeExit : SettingsButton);
