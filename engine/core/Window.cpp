@@ -190,10 +190,6 @@ void Window::TakeFrameInput(bool cut, std::uint32_t cutSequence)
         const bool later = cut && static_cast<std::int32_t>(input.sequence - cutSequence) >= 0;
         (later ? heldInput : frameInput).push_back(input);
     }
-    if (!frameInput.empty()) {
-        lastKey = frameInput.back().code;
-        isChar = frameInput.back().isChar;
-    }
     inputPending = !frameInput.empty() || !heldInput.empty();
 }
 

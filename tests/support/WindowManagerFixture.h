@@ -97,42 +97,6 @@ protected:
         return digest;
     }
 
-    // Starts the installed game (its program file) with its output in
-    // "game.txt", waits for its window and for its log to say the level
-    // lists were read; the window and where the window manager put it.
-    void LaunchGame(const std::string& program, std::unique_ptr<platform::ChildProgram>& game,
-                    platform::NativeWindowId& window, int& left, int& top)
-    {
-        game = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{}, temp.File("game.txt"));
-        ASSERT_TRUE(WaitFor([&] {
-            window = desktop.FindWindow(GameTools::ProductName);
-            return window != 0 || !game->Running();
-        }));
-        ASSERT_NE(window, 0u) << Explain();
-        const std::string log = UserFile("Saltmere.html");
-        ASSERT_TRUE(WaitFor([&] {
-            return !game->Running() || temp.Read(log).find("Level Manager: Found") != std::string::npos;
-        })) << "the log does not show the level lists read";
-        ASSERT_TRUE(game->Running()) << Explain();
-        ASSERT_TRUE(desktop.ScreenOrigin(window, left, top));
-    }
-
-    // Waits until the box has shown the same picture in a row of looks (a
-    // look every 300 ms), or the program has ended; that picture's digest.
-    void WaitUntilStill(const ScreenBox& box, int looks, uint64_t& digest, platform::ChildProgram& program) const
-    {
-        int same = 0;
-        ASSERT_TRUE(WaitFor([&] {
-            const uint64_t now = Look(box);
-            same = now == digest ? same + 1 : 1;
-            digest = now;
-            if (same >= looks || !program.Running())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return false;
-        })) << "the picture did not stand still";
-    }
-
     // Moves the pointer into the middle of the box, presses the left button
     // and lets it go once the box shows the press (a button pressed and let
     // go between two of the program's frames would be missed, as a hand

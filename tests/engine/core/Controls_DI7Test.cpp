@@ -210,8 +210,9 @@ TEST_F(ControlsTest, EveryPressComesInOrderInAFrameOfItsOwn)
     for (int frame = 0; frame < 12; ++frame) {
         SCOPED_TRACE(frame);
         Frame();
-        if (frame == 0)
+        if (frame == 0) {
             EXPECT_EQ(controls->mouseDelta.x, 24.0f); // movement counts at once
+        }
         std::vector<std::string> now;
         for (const std::string& name : Controls::KeyNames())
             if (controls->WasKeyPressed(name))

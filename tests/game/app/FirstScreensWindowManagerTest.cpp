@@ -11,10 +11,10 @@
 // the loading and the graphics check each give way to the end at once. How
 // long the end took is printed.
 #include "gametools/RegistryAccess.h"
+#include "tests/support/GameWindowFixture.h"
 #include "tests/support/PngPicture.h"
 #include "tests/support/ProcessStat.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/WindowManagerFixture.h"
 
 #include "platform/folders/Folders.h"
 
@@ -113,23 +113,9 @@ void PrintTo(const Moment& moment, std::ostream* out)
     *out << moment.name;
 }
 
-class FirstScreensWindowManagerTest : public TestSupport::WindowManagerFixture,
+class FirstScreensWindowManagerTest : public TestSupport::GameWindowFixture,
                                       public ::testing::WithParamInterface<Moment> {
 protected:
-    void SetUp() override
-    {
-        program = platform::ProgramFolder() + "/../dist/saltmere";
-        ASSERT_TRUE(std::filesystem::exists(program)) << program;
-        ASSERT_NO_FATAL_FAILURE(WindowManagerFixture::SetUp());
-        outputs.push_back("game.txt");
-    }
-
-    void TearDown() override
-    {
-        if (held && game)
-            Signal(SIGCONT);
-    }
-
     // Starts the game windowed, to hold itself at the point, and waits for
     // its window.
     void StartGame(bool firstStart, const char* stopAt)
@@ -137,12 +123,7 @@ protected:
         temp.Write(UserFile("Saltmere.ini"), std::string("v_fullscreen 0\r\nv_mode 800x600x32\r\n") +
                                                  "r_graphics_auto_detected " + (firstStart ? "0" : "1") + "\r\n");
         TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", stopAt);
-        game = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{}, temp.File("game.txt"));
-        ASSERT_TRUE(WaitFor([&] {
-            window = desktop.FindWindow(GameTools::ProductName);
-            return window != 0 || !game->Running();
-        }));
-        ASSERT_NE(window, 0u) << Explain();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
     }
 
     // What the window shows; None once the window is gone.
@@ -201,11 +182,7 @@ protected:
             TestSupport::SaveScreenPng(platform::ProgramFolder() + "/" + name, rgb, pictureWidth, pictureHeight);
     }
 
-    std::unique_ptr<platform::ChildProgram> game;
-    std::string program;
-    platform::NativeWindowId window = 0;
     int pictureWidth = 0, pictureHeight = 0;
-    bool held = false;
 };
 
 TEST_P(FirstScreensWindowManagerTest, TheGameEndsThereWithItsSettingsSaved)
@@ -219,7 +196,7 @@ TEST_P(FirstScreensWindowManagerTest, TheGameEndsThereWithItsSettingsSaved)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(game->Running()) << Explain();
     ASSERT_EQ(TestSupport::ReadProcessStat(game->Id()).state, 'T') << "never held at " << moment.stopAt << "\n"
-                                                                    << Explain();
+                                                                   << Explain();
     held = true;
     // The held game has shown its frame and sent it to the X server, which
     // may still be drawing it.

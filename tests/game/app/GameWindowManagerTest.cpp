@@ -3,10 +3,10 @@
 // managing its window, and the X server's own pointer clicks there.
 #include "game/widgets/MenuLayout.h"
 #include "gametools/RegistryAccess.h"
+#include "tests/support/GameWindowFixture.h"
 #include "tests/support/PngPicture.h"
 #include "tests/support/ProcessStat.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/WindowManagerFixture.h"
 
 #include "platform/folders/Folders.h"
 #include "tools/contentkit/writers/ProfileListWriter.h"
@@ -42,23 +42,15 @@ struct Button {
 const Button WelcomeExit{Corvalid::MenuLayout::FrameLeft, 160.0f, Corvalid::MenuLayout::LeftButtonPlace};
 const Button LeaveYes{Corvalid::MenuLayout::FrameLeft, 192.0f, Corvalid::MenuLayout::LeftButtonPlace};
 
-class GameWindowManagerTest : public TestSupport::WindowManagerFixture {
+class GameWindowManagerTest : public TestSupport::GameWindowFixture {
 protected:
-    void SetUp() override
-    {
-        program = platform::ProgramFolder() + "/../dist/saltmere";
-        ASSERT_TRUE(std::filesystem::exists(program)) << program;
-        ASSERT_NO_FATAL_FAILURE(WindowManagerFixture::SetUp());
-        outputs.push_back("game.txt");
-    }
-
     // Starts the game windowed on its first start (no profile yet) and waits
     // until the welcome window stands still over the aquarium, where the
     // window manager put the game's window.
     void StartGame()
     {
         temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
-        ASSERT_NO_FATAL_FAILURE(LaunchGame(program, game, window, left, top));
+        ASSERT_NO_FATAL_FAILURE(LaunchGame());
         // The loading screen stands while the game loads; then it fades out
         // and the welcome window fades in where the loading screen was.
         uint64_t loading = 0;
@@ -72,13 +64,6 @@ protected:
         }));
         ASSERT_TRUE(game->Running()) << Explain();
         SavePicture("game_window_manager_welcome.png");
-    }
-
-    // Waits until the box has shown the same picture in a row of looks (a
-    // look every 300 ms); that picture's digest.
-    void WaitUntilStill(const TestSupport::ScreenBox& box, int looks, uint64_t& digest)
-    {
-        WindowManagerFixture::WaitUntilStill(box, looks, digest, *game);
     }
 
     // Where a button is on the screen.
@@ -142,11 +127,6 @@ protected:
             errorLines += line.find("X error") != std::string::npos && line.find(id) != std::string::npos ? 1 : 0;
         EXPECT_LE(errorLines, 1) << output;
     }
-
-    std::unique_ptr<platform::ChildProgram> game;
-    std::string program;
-    platform::NativeWindowId window = 0;
-    int left = 0, top = 0;
 };
 
 // The game's window, windowed as well, minimises when another window takes
@@ -200,21 +180,12 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheGameLoadsEndsItWithTheProf
     ann.exitMode = 7;
     temp.Write(users + "profiles/ann_12345678.prf", ContentKit::WriteProfile(ann));
     temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
-    {
-        TestSupport::ScopedEnvironment held("SALTMERE_STOP_AT", "loading-high-scores");
-        game = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{}, temp.File("game.txt"));
-    }
     // The window comes, the game shows its logos and starts loading, and
     // stops itself after the profiles' step.
-    ASSERT_TRUE(WaitFor([&] {
-        window = desktop.FindWindow(GameTools::ProductName);
-        return window != 0 || !game->Running();
-    }));
-    ASSERT_NE(window, 0u) << Explain();
-    ASSERT_TRUE(WaitFor([&] {
-        return !game->Running() ||
-               temp.Read(UserFile("Saltmere.html")).find("Level Manager: Found") != std::string::npos;
-    })) << "the log does not show the level lists read";
+    {
+        TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", "loading-high-scores");
+        ASSERT_NO_FATAL_FAILURE(LaunchGame());
+    }
     ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T' || !game->Running(); }));
     ASSERT_TRUE(game->Running()) << Explain();
     desktop.Destroy(window);

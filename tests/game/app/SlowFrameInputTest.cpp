@@ -22,9 +22,9 @@
 #include "game/menus/GUIMainMenuWindow.h"
 #include "game/widgets/MenuLayout.h"
 #include "gametools/RegistryAccess.h"
+#include "tests/support/GameWindowFixture.h"
 #include "tests/support/PngPicture.h"
 #include "tests/support/ProcessStat.h"
-#include "tests/support/WindowManagerFixture.h"
 #include "tools/contentkit/writers/ProfileListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
 
@@ -90,22 +90,8 @@ const Area WelcomeExit =
 const std::string Settings = "Saltmere.ini";
 const std::string Profiles = "usersdata/profiles";
 
-class SlowFrameFixture : public TestSupport::WindowManagerFixture {
+class SlowFrameFixture : public TestSupport::GameWindowFixture {
 protected:
-    void SetUp() override
-    {
-        program = platform::ProgramFolder() + "/../dist/saltmere";
-        ASSERT_TRUE(std::filesystem::exists(program)) << program;
-        ASSERT_NO_FATAL_FAILURE(WindowManagerFixture::SetUp());
-        outputs.push_back("game.txt");
-    }
-
-    void TearDown() override
-    {
-        if (held && game)
-            kill(game->Id(), SIGCONT);
-    }
-
     // Starts the game windowed at the graphics quality High, on its first
     // start (no profile) or with the profile Ann, and waits until the first
     // window (the welcome window, or the main menu) stands still over the
@@ -123,7 +109,7 @@ protected:
             temp.Write(UserFile("usersdata/profiles.pmf"), ContentKit::WriteProfileList(list));
             temp.Write(UserFile(Profiles + "/ann_12345678.prf"), ContentKit::WriteProfile(ann));
         }
-        ASSERT_NO_FATAL_FAILURE(LaunchGame(program, game, window, left, top));
+        ASSERT_NO_FATAL_FAILURE(LaunchGame());
         // The loading screen stands while the game loads; then it fades out
         // and the first window fades in where the loading screen was.
         const TestSupport::ScreenBox first = OnScreen(firstStart ? WelcomeExit : SettingsButton);
@@ -135,12 +121,6 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return desktop.FocusWindow() == window; })) << "the game's window has no focus";
     }
 
-    // Waits until the box has shown the same picture in a row of looks (a
-    // look every 300 ms); that picture's digest.
-    void WaitUntilStill(const TestSupport::ScreenBox& box, int looks, uint64_t& digest)
-    {
-        WindowManagerFixture::WaitUntilStill(box, looks, digest, *game);
-    }
     // Waits until the box shows a picture other than the one it showed, and
     // that stands still; its digest.
     void WaitForAnotherStill(const TestSupport::ScreenBox& box, uint64_t before, uint64_t& after)
@@ -261,13 +241,8 @@ protected:
         if (platform::ScreenImage::Read(rgb, width, height))
             TestSupport::SaveScreenPng(platform::ProgramFolder() + "/slow_frame_" + name + ".png", rgb, width, height);
     }
-    std::unique_ptr<platform::ChildProgram> game;
-    std::string program;
-    platform::NativeWindowId window = 0;
-    int left = 0, top = 0;
     // The first window's picture where StartGame looked, once it stood still.
     uint64_t firstWindow = 0;
-    bool held = false;
 };
 
 // Whether the game is stopped while the events are sent.
