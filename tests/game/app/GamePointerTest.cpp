@@ -22,6 +22,7 @@
 #include "platform/input/DeviceKey.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/window/Cursor.h"
+#include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
 #include "tests/support/InstalledGame.h"
 #include "tests/support/TempFolder.h"
@@ -58,22 +59,31 @@ protected:
         game.reset();
     }
 
+    // One step of the program: the window system's messages handed on, then
+    // a frame, which reads the keys and the mouse they came with.
+    void Step()
+    {
+        platform::Message message;
+        while (platform::MessagePump::Peek(message))
+            platform::MessagePump::Dispatch(message);
+        game->Frame();
+    }
     // Frames until the condition holds, at most a limit of them.
     bool FramesUntil(const std::function<bool()>& condition, int limit = 3000)
     {
         for (int frame = 0; frame < limit; ++frame) {
             if (condition())
                 return true;
-            game->Frame();
+            Step();
         }
         return condition();
     }
     void Press(int key)
     {
         platform::TestSeam::InjectKey(*game->engine->window->handle, key, true);
-        game->Frame();
+        Step();
         platform::TestSeam::InjectKey(*game->engine->window->handle, key, false);
-        game->Frame();
+        Step();
     }
 
     // Whether any pointer shows: the custom one, or the system's.
@@ -100,14 +110,14 @@ TEST_P(GamePointerTest, ThePointerIsHeldWhileTheCursorIsHiddenAndNoLevelIsPaused
     ASSERT_EQ(custom, game->gameCursor->custom);
     // The loading screen shows no pointer: the game holds it.
     ASSERT_NE(game->firstScreen, nullptr);
-    game->Frame();
+    Step();
     EXPECT_FALSE(PointerShown());
     EXPECT_TRUE(Held());
 
     // The main menu shows one and gives the pointer back, also with the
     // custom cursor, with which the system cursor stays hidden.
     ASSERT_TRUE(FramesUntil([&] { return PointerShown(); }));
-    game->Frame();
+    Step();
     EXPECT_TRUE(Free());
     if (custom) {
         EXPECT_FALSE(game->engine->controls->cursorVisible);
@@ -118,35 +128,35 @@ TEST_P(GamePointerTest, ThePointerIsHeldWhileTheCursorIsHiddenAndNoLevelIsPaused
     game->taskPlanner->NewGame();
     game->taskPlanner->StartLevel(0, 0);
     ASSERT_TRUE(FramesUntil([&] { return game->gameLogic && !PointerShown(); }));
-    game->Frame();
+    Step();
     EXPECT_TRUE(Held());
 
     // Paused, the level gives it back with no pointer shown; resumed, it is
     // held again.
     Press(Key::P);
     ASSERT_TRUE(FramesUntil([&] { return game->gameLogic->state == LevelPaused; }));
-    game->Frame();
+    Step();
     EXPECT_FALSE(PointerShown());
     EXPECT_TRUE(Free());
     Press(Key::P);
     ASSERT_TRUE(FramesUntil([&] { return game->gameLogic->state != LevelPaused; }));
-    game->Frame();
+    Step();
     EXPECT_TRUE(Held());
 
     // The in-game options show the pointer: free again.
     Press(Key::Escape);
     ASSERT_TRUE(FramesUntil([&] { return PointerShown(); }));
-    game->Frame();
+    Step();
     EXPECT_TRUE(Free());
 
     // Without the focus the window system has the pointer whatever the game wants.
     Press(Key::Escape);
     ASSERT_TRUE(FramesUntil([&] { return !PointerShown() && game->gameLogic->state != LevelPaused; }));
-    game->Frame();
+    Step();
     EXPECT_TRUE(Held());
     platform::TestSeam::HoldFocus(*game->engine->window->handle, false);
-    game->Frame();
-    game->Frame();
+    Step();
+    Step();
     EXPECT_TRUE(Free());
 }
 
