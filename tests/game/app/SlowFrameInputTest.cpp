@@ -17,6 +17,13 @@
 // - Escape then Return in the question whether to leave: Escape answers it,
 //   the main menu comes back, and Return, meant for the main menu, does not
 //   end the game.
+// - Escape then, 30 ms later, a click on the main menu's Exit in that
+//   question: the click falls on the main menu Escape brought back, and
+//   the question is asked again (Return then ends the game).
+// - The left button pressed in the game and let go while another window has
+//   the focus: once the game's window is back, the first click counts.
+// - Two Escapes 30 or 150 ms apart in a level in play: the game menu opens
+//   and closes again.
 //
 // Each test leaves the screen it judged in the build folder.
 #include "game/menus/GUIMainMenuWindow.h"
