@@ -97,8 +97,8 @@ const Area LeaveNo = OnFrame(MenuLayout::FrameLeft, 192.0f, MenuLayout::RightBut
 // new profile).
 const Area MapStart = OnFrame(0.0f, 0.0f, {625.0f, 16.0f}, MenuLayout::SmallButtonSize);
 // The game menu over a level in play: the middle of its Return button.
-const Area GameMenuReturn = {MenuLayout::FrameLeft + MenuLayout::LongButtonLeft + 150.0f, 115.0f + MenuLayout::ButtonRow,
-                             170.0f, MenuLayout::LongButtonSize.y};
+const Area GameMenuReturn = {MenuLayout::FrameLeft + MenuLayout::LongButtonLeft + 150.0f,
+                             115.0f + MenuLayout::ButtonRow, 170.0f, MenuLayout::LongButtonSize.y};
 // The first start's welcome window, and its Exit.
 const Area WelcomeExit =
     OnFrame(MenuLayout::FrameLeft, 160.0f, MenuLayout::LeftButtonPlace, MenuLayout::SmallButtonSize);
@@ -558,9 +558,9 @@ protected:
     {
         desktop.Activate(window);
         focusElsewhere = false;
-        ASSERT_TRUE(
-            WaitFor([&] { return !game->Running() || (desktop.FocusWindow() == window && Look(box) == before); }))
-            << "the game's window did not come back";
+        ASSERT_TRUE(WaitFor([&] {
+            return !game->Running() || (desktop.FocusWindow() == window && Look(box) == before);
+        })) << "the game's window did not come back";
         ASSERT_TRUE(game->Running()) << Explain();
     }
 };
