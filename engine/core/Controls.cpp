@@ -9,6 +9,8 @@
 #include "platform/window/Cursor.h"
 #include "platform/window/Window.h"
 
+#include <iterator>
+
 namespace VantorEngine {
 
 namespace {
@@ -77,33 +79,42 @@ bool Controls::Lookup(const std::map<std::string, bool>& keys, const std::string
     return found != keys.end() && found->second;
 }
 
+bool Controls::IsKeyBlocked(const std::string& upperName) const
+{
+    return keysBlocked && (!blockTaken || blockedKeys.count(upperName) != 0);
+}
+
+bool Controls::AllKeysBlocked() const
+{
+    return keysBlocked && !blockTaken;
+}
+
 bool Controls::IsKeyDown(const std::string& name) const
 {
-    if (keysBlocked)
+    const std::string key = ToUpperCopy(name);
+    if (IsKeyBlocked(key))
         return false;
-    return Lookup(keysHeld, name) || Lookup(keysPressed, name);
+    return Lookup(keysHeld, key) || Lookup(keysPressed, key);
 }
 
 bool Controls::WasKeyPressed(const std::string& name) const
 {
-    if (keysBlocked)
-        return false;
-    return Lookup(keysPressed, name);
+    const std::string key = ToUpperCopy(name);
+    return !IsKeyBlocked(key) && Lookup(keysPressed, key);
 }
 
 bool Controls::IsKeyHeld(const std::string& name) const
 {
-    if (keysBlocked)
-        return false;
-    return Lookup(keysHeld, name);
+    const std::string key = ToUpperCopy(name);
+    return !IsKeyBlocked(key) && Lookup(keysHeld, key);
 }
 
 std::vector<KeyTransition> Controls::KeyTransitions(const std::string& name) const
 {
     std::vector<KeyTransition> found;
-    if (keysBlocked)
-        return found;
     const std::string key = ToUpperCopy(name);
+    if (IsKeyBlocked(key))
+        return found;
     for (const KeyTransition& transition : keyTransitions)
         if (transition.name == key)
             found.push_back(transition);
@@ -112,20 +123,16 @@ std::vector<KeyTransition> Controls::KeyTransitions(const std::string& name) con
 
 bool Controls::IsAnyKeyDown() const
 {
-    if (keysBlocked)
-        return false;
     for (const auto& [name, held] : keysHeld)
-        if (held || keysPressed.at(name))
+        if ((held || keysPressed.at(name)) && !IsKeyBlocked(name))
             return true;
     return false;
 }
 
 bool Controls::IsAnyKeyPressed() const
 {
-    if (keysBlocked)
-        return false;
-    for (const auto& entry : keysPressed)
-        if (entry.second)
+    for (const auto& [name, pressed] : keysPressed)
+        if (pressed && !IsKeyBlocked(name))
             return true;
     return false;
 }
@@ -208,28 +215,67 @@ void Controls::Update()
     ApplyCursorVisibility();
 }
 
+void Controls::BlockKeys()
+{
+    keysBlocked = true;
+    blockTaken = false;
+}
+
+void Controls::TakeBlockedKeys()
+{
+    if (!keysBlocked || blockTaken)
+        return;
+    for (const auto& [name, held] : keysHeld)
+        if (held)
+            blockedKeys.insert(name);
+    blockTaken = true;
+}
+
 void Controls::UpdateBlock()
 {
-    if (keysBlocked) {
-        keysBlocked = false;
-        keysBlocked = window->inputPending || IsAnyKeyDown();
+    if (!keysBlocked) {
+        blockedKeys.clear();
+        blockTaken = false;
+        blockTime = 0.0f;
+        return;
     }
+    TakeBlockedKeys();
+    // A blocked key's release ends its block; it and what the key did before
+    // it are not reported. A press of the key after that release is new.
+    for (auto transition = keyTransitions.begin(); transition != keyTransitions.end();) {
+        if (blockedKeys.count(transition->name) == 0) {
+            ++transition;
+            continue;
+        }
+        if (!transition->down)
+            blockedKeys.erase(transition->name);
+        transition = keyTransitions.erase(transition);
+    }
+    for (auto key = blockedKeys.begin(); key != blockedKeys.end();)
+        key = keysHeld[*key] ? std::next(key) : blockedKeys.erase(key);
+    keysBlocked = !blockedKeys.empty();
+
     if (keysBlocked) {
         blockTime += timeManager->frameTime;
         if (blockTime > BlockCheckSeconds) {
             bool anyDown = false;
             for (int key = 0; key < 256 && !anyDown; ++key)
                 anyDown = platform::KeyboardDevice::IsVirtualKeyDown(key);
-            if (!anyDown)
+            if (!anyDown) {
+                blockedKeys.clear();
                 keysBlocked = false;
+            }
         }
     }
-    if (!keysBlocked)
+    if (!keysBlocked) {
+        blockTaken = false;
         blockTime = 0.0f;
+    }
 }
 
 void Controls::EndFrame()
 {
+    TakeBlockedKeys();
     for (auto& entry : keysPressed)
         entry.second = false;
     keyTransitions.clear();

@@ -1,9 +1,10 @@
 #pragma once
 // The device-independent half of the keyboard and mouse input. The game asks
 // about keys and mouse buttons by name ("ESCAPE", "MOUSE1", "P"...), reads the
-// frame's mouse movement and wheel, and steers the system cursor. After a
-// window closes on a key, no key is reported until every key is released
-// (keysBlocked), so the same press does not act twice.
+// frame's mouse movement and wheel, and steers the system cursor. A window
+// that opens or closes on a press blocks the keys (BlockKeys): the keys held
+// down then read as up until each is released, so the same press does not act
+// twice, while a key pressed after it acts as usual.
 //
 // The device layer (Controls_DI7) reads the devices, sets the key states by
 // name and the mouse movement, and then runs this class's Update step.
@@ -11,6 +12,7 @@
 #include "engine/core/Vector2.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,17 @@ public:
     // Ends the key presses of this frame and the window's pending input.
     virtual void EndFrame();
 
+    // Blocks every key for the rest of this frame, and from then on the keys
+    // held down at the frame's end (the press that asked for it among them),
+    // each until it is released: its release is not reported either. A press
+    // made after it, even one that waits for a frame of its own, acts as usual.
+    void BlockKeys();
+    // The whole keyboard and mouse read as up for the rest of the frame: a
+    // block was asked in it.
+    bool AllKeysBlocked() const;
+    // A key blocked now, by its name in upper case.
+    bool IsKeyBlocked(const std::string& upperName) const;
+
     // Names are matched in upper case; names outside the table are never down.
     bool IsKeyDown(const std::string& name) const;
     bool WasKeyPressed(const std::string& name) const;
@@ -47,7 +60,8 @@ public:
     // pressed and let go again since the frame before.
     bool IsKeyHeld(const std::string& name) const;
     // Every press and release of the key read in this frame, in the order
-    // they came: a frame may hold a whole click or more. None while keysBlocked.
+    // they came: a frame may hold a whole click or more. None while the key
+    // is blocked.
     std::vector<KeyTransition> KeyTransitions(const std::string& name) const;
     bool IsAnyKeyDown() const;
     bool IsAnyKeyPressed() const;
@@ -85,15 +99,27 @@ public:
     Vector2 mouseDelta{0.0f, 0.0f};
     Vector2 cursorDelta{0.0f, 0.0f};
     CursorPoint cursorPosition;
+    // A block stands (BlockKeys; setting it directly asks for one too, as
+    // long as none stands already).
     bool keysBlocked = false;
     float blockTime = 0.0f;
 
 protected:
     Controls(Log* log, TimeManager* timeManager, Config* config, Window* window);
 
+    // The keys held down now become the block's, once a block was asked:
+    // at the end of the frame that asked, or before the keys of the next
+    // frame are applied when it was asked between frames.
+    void TakeBlockedKeys();
+
 private:
     bool Lookup(const std::map<std::string, bool>& keys, const std::string& name) const;
     void UpdateBlock();
+
+    // The keys the block holds, each until its release is read.
+    std::set<std::string> blockedKeys;
+    // The held keys were taken since the block was last asked.
+    bool blockTaken = false;
 };
 
 } // namespace VantorEngine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Window.h"
+#include "engine/core/WindowInput.h"
 
 #include "platform/input/DeviceKey.h"
 #include "platform/input/KeyboardDevice.h"
@@ -249,12 +250,30 @@ void Controls_DI7::ChangeKey(const std::string& name, bool down, const KeyTransi
 
 void Controls_DI7::Update()
 {
+    // A block asked between frames holds the keys down before this frame's.
+    TakeBlockedKeys();
     mouseDelta = Vector2(0.0f, 0.0f);
     wheel = 0;
     ReadKeyboard();
     ReadMouse();
     ApplyWaiting();
     Controls::Update();
+    DropBlockedWindowInput();
+}
+
+void Controls_DI7::DropBlockedWindowInput()
+{
+    // A blocked key types nothing either, not even as it repeats.
+    if (!window || !keysBlocked)
+        return;
+    std::vector<WindowInput>& input = window->frameInput;
+    input.erase(std::remove_if(input.begin(), input.end(),
+                               [&](const WindowInput& typed) {
+                                   const auto name = keyNames.find(typed.deviceKey);
+                                   return name != keyNames.end() && IsKeyBlocked(name->second);
+                               }),
+                input.end());
+    window->inputPending = !window->frameInput.empty() || !window->heldInput.empty();
 }
 
 void Controls_DI7::EndFrame()

@@ -67,6 +67,8 @@ private:
     // and hands the window the keys and characters that came before it.
     void ApplyWaiting();
     void DropWaiting(bool fromKeyboard);
+    // Takes the keys and characters of blocked keys out of the window's frame.
+    void DropBlockedWindowInput();
     void ChangeKey(const std::string& name, bool down, const KeyTransition& transition);
 
     std::deque<WaitingChange> waiting;

@@ -137,14 +137,14 @@ platform::MessageResult Window::HandleMessage(const platform::Message& message)
         lastKey = static_cast<std::uint16_t>(message.key);
         isChar = false;
         inputPending = true;
-        frameInput.push_back(WindowInput{false, lastKey, message.sequence});
+        frameInput.push_back(WindowInput{false, lastKey, message.sequence, message.deviceKey});
         return MessageResult::Default;
     case MessageType::Character:
         if (message.character >= 32) {
             lastKey = static_cast<std::uint16_t>(message.character);
             isChar = true;
             inputPending = true;
-            frameInput.push_back(WindowInput{true, lastKey, message.sequence});
+            frameInput.push_back(WindowInput{true, lastKey, message.sequence, message.deviceKey});
         }
         return MessageResult::Default;
     case MessageType::SystemCommand:

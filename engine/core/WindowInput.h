@@ -11,6 +11,8 @@ struct WindowInput {
     std::uint16_t code = 0;
     // Where it came among the keyboard and mouse events (InputHub's order).
     std::uint32_t sequence = 0;
+    // The device code of the key that made it, 0 when none did.
+    int deviceKey = 0;
 };
 
 } // namespace VantorEngine

@@ -197,7 +197,7 @@ void GUIEditBox::Update(const Vector2& cursor)
 
     bool changed = false;
     Window* window = controls->window;
-    if (!controls->keysBlocked && window && window->inputPending) {
+    if (!controls->AllKeysBlocked() && window && window->inputPending) {
         for (const WindowInput& input : window->frameInput) {
             if (input.isChar)
                 changed = TypeCharacter(static_cast<char16_t>(input.code)) || changed;

@@ -64,8 +64,8 @@ void DeviceReset::Run(GUIChangeVideoModeWindow* changeVideoModeWindow, bool onFi
     }
     if (gameSounds)
         gameSounds->PauseAllMusic(false, true, 1.0f);
-    // The keys that led here must be let go before any counts again.
-    engine->controls->keysBlocked = true;
+    // The keys held down that led here count again only once let go.
+    engine->controls->BlockKeys();
 }
 
 void DeviceReset::ChangeVideoMode()

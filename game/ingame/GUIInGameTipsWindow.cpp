@@ -214,7 +214,7 @@ void GUIInGameTipsWindow::Update()
     result = 0;
     if (okButton->clicked || controls->WasKeyPressed("ESCAPE") || controls->WasKeyPressed("ENTER")) {
         result = ResultClosed;
-        controls->keysBlocked = true;
+        controls->BlockKeys();
         Profile* profile = profileManager->activeProfile;
         if (profile && showTipsBox->checked != (showTipsAtOpen != 0)) {
             profile->showTips = showTipsBox->checked ? 1 : 0;

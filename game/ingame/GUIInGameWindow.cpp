@@ -139,11 +139,11 @@ void GUIInGameWindow::Update()
     if (!soundSlider->dragging && !musicSlider->dragging && !mouseSpeedSlider->dragging)
         SaveChangedSettings();
     if (returnButton->clicked || controls->WasKeyPressed("ESCAPE")) {
-        controls->keysBlocked = true;
+        controls->BlockKeys();
         result = ResultReturn;
     }
     if (exitButton->clicked) {
-        controls->keysBlocked = true;
+        controls->BlockKeys();
         result = ResultExit;
     }
 }

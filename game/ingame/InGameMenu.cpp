@@ -242,7 +242,7 @@ void InGameMenu::ReadKeys()
     if (IsRunningOut())
         return;
     if (controls->WasKeyPressed("ESCAPE") || controls->WasKeyPressed("MOUSE2")) {
-        controls->keysBlocked = true;
+        controls->BlockKeys();
         inGameWindow->Show(true);
         gameCursor->Show(true);
         gameLogic->SetPaused(true);

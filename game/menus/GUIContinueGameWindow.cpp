@@ -65,7 +65,7 @@ void GUIContinueGameWindow::Update()
         pending = ResultNewGame;
     if (cancelButton->clicked || controls->WasKeyPressed("ESCAPE")) {
         pending = ResultCancel;
-        controls->keysBlocked = true;
+        controls->BlockKeys();
     }
 }
 

@@ -163,7 +163,7 @@ GUIFirstScreenWindow::GUIFirstScreenWindow(GameTools::GameTexts* texts, VantorEn
     // presents it again.
     DrawLoadingText();
     RunFrame(false);
-    controls->keysBlocked = true;
+    controls->BlockKeys();
 
     if (!config->GetBool("r_graphics_auto_detected")) {
         detector = new GraphicsQualityDetector(engine, loadingWindow->model);
@@ -243,7 +243,7 @@ void GUIFirstScreenWindow::Update()
         return;
     if (detector) {
         // No key may act while the measurement runs.
-        controls->keysBlocked = true;
+        controls->BlockKeys();
         // Its notice has been drawn by the frames before, the last of them
         // finished and handed over.
         if (checkFramesShown >= 2)

@@ -278,7 +278,7 @@ void GUIScreensaverOptionsWindow::Update()
     }
     if (cancelButton->clicked || controls->WasKeyPressed("ESCAPE")) {
         result = ResultClosed;
-        controls->keysBlocked = true;
+        controls->BlockKeys();
     }
 }
 

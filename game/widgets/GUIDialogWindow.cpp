@@ -80,7 +80,7 @@ int32_t GUIDialogWindow::Answer()
         if (pressed[i])
             answer = layout.buttons[i].result;
     if (answer != 0 && layout.blocksKeys)
-        controls->keysBlocked = true;
+        controls->BlockKeys();
     return answer;
 }
 

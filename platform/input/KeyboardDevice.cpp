@@ -1,7 +1,6 @@
 #include "platform/input/KeyboardDevice.h"
 
 #include "platform/input/InputHub.h"
-#include "platform/window/MessagePump.h"
 #include "platform/window/VideoSystem.h"
 
 #include <algorithm>
@@ -49,7 +48,6 @@ void KeyboardDevice::StopReading()
 
 InputResult KeyboardDevice::ReadBuffered(std::vector<KeyEvent>& events, std::size_t maxEvents)
 {
-    MessagePump::CollectSystemEvents();
     events.clear();
     if (!reading)
         return InputResult::NotReading;
@@ -58,7 +56,6 @@ InputResult KeyboardDevice::ReadBuffered(std::vector<KeyEvent>& events, std::siz
 
 InputResult KeyboardDevice::ReadState(std::array<std::uint8_t, 256>& state)
 {
-    MessagePump::CollectSystemEvents();
     state.fill(0);
     if (!reading)
         return InputResult::NotReading;
@@ -68,7 +65,6 @@ InputResult KeyboardDevice::ReadState(std::array<std::uint8_t, 256>& state)
 
 bool KeyboardDevice::IsVirtualKeyDown(int virtualKey)
 {
-    MessagePump::CollectSystemEvents();
     return InputHub::IsVirtualKeyDown(virtualKey);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The system keyboard as an input device: key events in the order they
 // happened (buffered reads) and the state of all 256 device codes (immediate
-// reads). Keys count only while one of our windows has the focus.
+// reads). Keys count only while one of our windows has the focus. A read
+// takes what the message pump last collected (MessagePump::Peek): the frame's
+// one collection hands the keys to the devices and their messages to the
+// window together, so a key and its characters are never read apart.
 #include "platform/input/EventBuffer.h"
 #include "platform/input/InputEvent.h"
 
@@ -36,7 +39,8 @@ public:
     // 0x80 for every device code that is down.
     InputResult ReadState(std::array<std::uint8_t, 256>& state);
 
-    // Whether a key or mouse button is down now, by virtual-key code (0 to 255).
+    // Whether a key or mouse button is down, by virtual-key code (0 to 255),
+    // as of the last collection.
     static bool IsVirtualKeyDown(int virtualKey);
 
     // From the input hub.

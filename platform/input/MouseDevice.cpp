@@ -1,7 +1,6 @@
 #include "platform/input/MouseDevice.h"
 
 #include "platform/input/InputHub.h"
-#include "platform/window/MessagePump.h"
 #include "platform/window/VideoSystem.h"
 
 #include <algorithm>
@@ -51,7 +50,6 @@ void MouseDevice::StopReading()
 
 InputResult MouseDevice::ReadBuffered(std::vector<MouseEvent>& events, std::size_t maxEvents)
 {
-    MessagePump::CollectSystemEvents();
     events.clear();
     if (!reading)
         return InputResult::NotReading;
@@ -60,7 +58,6 @@ InputResult MouseDevice::ReadBuffered(std::vector<MouseEvent>& events, std::size
 
 InputResult MouseDevice::ReadState(MouseState& state)
 {
-    MessagePump::CollectSystemEvents();
     state = MouseState();
     if (!reading)
         return InputResult::NotReading;

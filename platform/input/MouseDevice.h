@@ -2,7 +2,9 @@
 // The system mouse as an input device: relative movement in device units (one
 // unit a pixel), the wheel in 120 units a notch and eight buttons, as events in
 // the order they happened (buffered reads) or as a state (immediate reads).
-// The mouse counts only while one of our windows has the focus.
+// The mouse counts only while one of our windows has the focus. A read takes
+// what the message pump last collected, as the keyboard's does, so that the
+// two devices are read from one collection.
 #include "platform/input/EventBuffer.h"
 #include "platform/input/InputEvent.h"
 

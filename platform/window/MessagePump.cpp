@@ -142,10 +142,18 @@ bool IsSystemKey(const SDL_KeyboardEvent& event, int virtualKey)
     return (event.keysym.mod & KMOD_ALT) != 0 || virtualKey == VirtualKey::Alt || virtualKey == VirtualKey::F10;
 }
 
+// The key whose press (or repeat) came last: the typed text that follows is its.
+int typingKey = 0;
+
 void TranslateKey(const SDL_KeyboardEvent& event)
 {
     bool down = event.type == SDL_KEYDOWN;
     InputHub::OnKey(event.windowID, event.keysym.scancode, event.keysym.sym, down, event.repeat != 0, event.timestamp);
+    const int deviceKey = KeyCodes::DeviceCode(event.keysym.scancode);
+    if (down)
+        typingKey = deviceKey;
+    else if (typingKey == deviceKey)
+        typingKey = 0;
     int virtualKey = KeyCodes::VirtualKeyCode(event.keysym.scancode, event.keysym.sym);
     if (virtualKey == 0)
         return;
@@ -153,6 +161,7 @@ void TranslateKey(const SDL_KeyboardEvent& event)
     message.window = event.windowID;
     message.key = virtualKey;
     message.sequence = InputHub::LastSequence();
+    message.deviceKey = deviceKey;
     if (IsSystemKey(event, virtualKey))
         message.type = down ? MessageType::SystemKeyDown : MessageType::SystemKeyUp;
     else
@@ -173,6 +182,7 @@ void TranslateText(const SDL_TextInputEvent& event)
             code = (code << 6) | (text[i] & 0x3F);
         Message message = For(event.windowID, MessageType::Character);
         message.sequence = InputHub::LastSequence();
+        message.deviceKey = typingKey;
         if (code >= 0x10000) {
             code -= 0x10000;
             message.character = static_cast<char16_t>(0xD800 + (code >> 10));

@@ -14,8 +14,10 @@ public:
     static void Dispatch(const Message& message);
     // Queues a message behind those pending; any thread.
     static void Post(const Message& message);
-    // Reads the system's events into the queue and the input devices. Peek and
-    // the devices' reads do it themselves.
+    // Reads the system's events into the queue and the input devices. Peek
+    // does it itself; the devices' reads take only what was collected, so
+    // the frame's message loop hands on a key's messages in the frame whose
+    // read takes the key.
     static void CollectSystemEvents();
 };
 

@@ -46,6 +46,9 @@ struct Message {
     // input event before them (InputEvent.h), so that they can be held back
     // with that event.
     std::uint32_t sequence = 0;
+    // For the key and character messages: the device code of the key that
+    // made it (a character's is the key last pressed), 0 when none did.
+    int deviceKey = 0;
 };
 
 enum class MessageResult { Handled, Default };

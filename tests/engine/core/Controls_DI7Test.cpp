@@ -51,7 +51,10 @@ protected:
     }
     void EndFrame() { controls->EndFrame(); }
 
-    void Key(int deviceCode, bool down) { TestSeam::InjectKey(*window->handle, deviceCode, down); }
+    void Key(int deviceCode, bool down, bool repeat = false)
+    {
+        TestSeam::InjectKey(*window->handle, deviceCode, down, repeat);
+    }
 
     WindowTestSupport::Services services;
     TimeManager timeManager;
@@ -233,10 +236,11 @@ TEST_F(ControlsTest, EveryPressComesInOrderInAFrameOfItsOwn)
     EXPECT_FALSE(window->inputPending);
 }
 
-// Escape closes a dialog, Enter 30 ms later would confirm it: at a slow frame
-// both arrive together. Escape acts alone first; the window it closed blocks
-// the keys, and Enter, which comes next, finds them blocked.
-TEST_F(ControlsTest, EscapeThenEnterInOneFrameActAsEscapeFirst)
+// Escape closes a dialog, Enter 30 ms later: at a slow frame both arrive
+// together. Escape acts alone first, and the dialog it closed blocks the
+// keys; Escape was let go before Enter came, so Enter acts in the next frame
+// on the window in front then, as it does at full speed.
+TEST_F(ControlsTest, EscapeThenEnterInOneFrameActAsEscapeFirstThenEnter)
 {
     Key(DeviceKey::Escape, true);
     Key(DeviceKey::Escape, false);
@@ -249,15 +253,18 @@ TEST_F(ControlsTest, EscapeThenEnterInOneFrameActAsEscapeFirst)
     EXPECT_EQ(window->frameInput[0].code, 0x1B);
     EXPECT_EQ(window->heldInput.size(), 1u); // Enter's key waits
     // The dialog closes on Escape.
-    controls->keysBlocked = true;
+    controls->BlockKeys();
+    EXPECT_FALSE(controls->WasKeyPressed("ESCAPE"));
+    EXPECT_TRUE(controls->AllKeysBlocked());
     EndFrame();
 
     Frame();
-    EXPECT_TRUE(controls->keysBlocked);
-    EXPECT_FALSE(controls->WasKeyPressed("ENTER"));
+    EXPECT_FALSE(controls->keysBlocked);
+    EXPECT_TRUE(controls->WasKeyPressed("ENTER"));
+    ASSERT_EQ(window->frameInput.size(), 1u);
+    EXPECT_EQ(window->frameInput[0].code, 0x0D);
     EndFrame();
     Frame();
-    EXPECT_FALSE(controls->keysBlocked);
     EXPECT_FALSE(controls->IsAnyKeyDown());
     EndFrame();
 }
@@ -345,39 +352,175 @@ TEST_F(ControlsTest, EveryPressAndReleaseIsKeptInOrderWithItsTime)
     EndFrame();
 }
 
-TEST_F(ControlsTest, KeyReleaseBlockLastsUntilNothingIsHeldAndNoKeyArrives)
+// A window opened by Escape while the left button is held: neither reads as
+// down in it, nor does either's release (a release over a button clicks
+// it), each until it is let go; any other key acts at once, and a blocked
+// key pressed again after its release is a new press.
+TEST_F(ControlsTest, ABlockHoldsTheKeysDownWhenItActsEachUntilItIsReleased)
 {
-    Key(DeviceKey::Escape, true);
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
     Frame();
     EndFrame();
-    // A window closes on Escape.
-    controls->keysBlocked = true;
+    Key(DeviceKey::Escape, true);
+    Frame();
+    ASSERT_TRUE(controls->WasKeyPressed("ESCAPE"));
+    controls->BlockKeys();
+    // The rest of the frame reads nothing, so no later window takes Escape too.
+    EXPECT_FALSE(controls->IsAnyKeyDown());
+    EXPECT_FALSE(controls->WasKeyPressed("ESCAPE"));
+    EndFrame();
 
+    Key(DeviceKey::X, true);
     Frame();
     EXPECT_TRUE(controls->keysBlocked);
     EXPECT_FALSE(controls->IsKeyDown("ESCAPE"));
+    EXPECT_FALSE(controls->IsKeyHeld("MOUSE1"));
+    EXPECT_TRUE(controls->WasKeyPressed("X"));
+    EXPECT_TRUE(controls->IsAnyKeyPressed());
+    EndFrame();
+
+    Key(DeviceKey::X, false);
+    Key(DeviceKey::Escape, false);
+    Frame();
+    EXPECT_TRUE(controls->keysBlocked); // the left button still is
+    EXPECT_TRUE(controls->KeyTransitions("ESCAPE").empty());
+    EXPECT_EQ(controls->KeyTransitions("X").size(), 1u);
     EXPECT_FALSE(controls->IsAnyKeyDown());
     EndFrame();
 
-    // Escape goes up, but another key message arrives in the same frame.
-    Key(DeviceKey::Escape, false);
-    Key(DeviceKey::X, true);
-    Key(DeviceKey::X, false);
-    Frame();
-    EXPECT_TRUE(controls->keysBlocked);
-    EXPECT_FALSE(controls->WasKeyPressed("X"));
-    EndFrame();
-
+    // Let go and clicked again between two frames.
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
     Frame();
     EXPECT_FALSE(controls->keysBlocked);
     EXPECT_EQ(controls->blockTime, 0.0f);
+    EXPECT_TRUE(controls->WasKeyPressed("MOUSE1"));
+    const std::vector<KeyTransition> click = controls->KeyTransitions("MOUSE1");
+    ASSERT_EQ(click.size(), 2u);
+    EXPECT_TRUE(click[0].down);
+    EXPECT_FALSE(click[1].down);
+    EndFrame();
+}
+
+// Presses queued behind the one that blocks the keys, in one slow frame, act
+// each in its own frame on the window in front then, as they would a moment
+// later at full speed: a click on the menu after Escape closed a question,
+// and a second Escape after the first opened a menu.
+TEST_F(ControlsTest, PressesQueuedBehindABlockingPressActInTheirOwnFrames)
+{
+    const struct {
+        const char* name;
+        int second; // a device key, or -1 for the left button
+        const char* secondName;
+    } cases[] = {
+        {"click after Escape", -1, "MOUSE1"},
+        {"Escape after Escape", DeviceKey::Escape, "ESCAPE"},
+    };
+    for (const auto& gesture : cases) {
+        SCOPED_TRACE(gesture.name);
+        Key(DeviceKey::Escape, true);
+        Key(DeviceKey::Escape, false);
+        if (gesture.second < 0) {
+            TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
+            TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
+        } else {
+            Key(gesture.second, true);
+            Key(gesture.second, false);
+        }
+        Frame();
+        ASSERT_TRUE(controls->WasKeyPressed("ESCAPE"));
+        controls->BlockKeys();
+        EndFrame();
+        Frame();
+        EXPECT_TRUE(controls->WasKeyPressed(gesture.secondName));
+        EXPECT_EQ(controls->KeyTransitions(gesture.secondName).size(), 2u);
+        EXPECT_FALSE(controls->keysBlocked);
+        EndFrame();
+    }
+}
+
+// The device reset blocks the keys between two frames: the key held through
+// it stays blocked, one pressed in the next frame acts.
+TEST_F(ControlsTest, ABlockAskedBetweenFramesHoldsOnlyTheKeysAlreadyDown)
+{
+    Key(DeviceKey::Enter, true);
+    Frame();
+    EndFrame();
+    controls->BlockKeys();
+    Key(DeviceKey::Y, true);
+    Frame();
+    EXPECT_FALSE(controls->IsKeyDown("ENTER"));
+    EXPECT_TRUE(controls->WasKeyPressed("Y"));
+    EndFrame();
+    Key(DeviceKey::Y, false);
+    Key(DeviceKey::Enter, false);
+    Frame();
+    EXPECT_TRUE(controls->KeyTransitions("ENTER").empty());
+    EXPECT_FALSE(controls->keysBlocked);
+    EndFrame();
+}
+
+// A blocked key types nothing into the window as it repeats; a key pressed
+// after the block types as usual, with its characters.
+TEST_F(ControlsTest, ABlockedKeyTypesNothingAKeyPressedAfterItTypes)
+{
+    Key(DeviceKey::Q, true);
+    TestSeam::InjectText(*window->handle, "q");
+    Frame();
+    controls->BlockKeys();
     EndFrame();
 
-    Key(DeviceKey::X, true);
+    Key(DeviceKey::Q, true, true);
+    TestSeam::InjectText(*window->handle, "q");
     Frame();
-    EXPECT_TRUE(controls->WasKeyPressed("X"));
+    EXPECT_TRUE(window->frameInput.empty());
+    EXPECT_FALSE(window->inputPending);
     EndFrame();
-    Key(DeviceKey::X, false);
+
+    Key(DeviceKey::A, true);
+    TestSeam::InjectText(*window->handle, "a");
+    Key(DeviceKey::Q, true, true);
+    TestSeam::InjectText(*window->handle, "q");
+    Frame();
+    EXPECT_TRUE(controls->WasKeyPressed("A"));
+    std::string typed;
+    for (const WindowInput& input : window->frameInput)
+        typed += input.isChar ? static_cast<char>(input.code) : '|';
+    EXPECT_EQ(typed, "|a");
+    EndFrame();
+    Key(DeviceKey::A, false);
+    Key(DeviceKey::Q, false);
+    Frame();
+    EXPECT_FALSE(controls->keysBlocked);
+    EndFrame();
+}
+
+// Keys and clicks that come after the frame's messages were handed on wait
+// for the next frame whole: a key with its characters, the keyboard and the
+// mouse in the order they were made.
+TEST_F(ControlsTest, InputAfterTheFramesMessagesWaitsWholeForTheNextFrame)
+{
+    PumpMessages();
+    Key(DeviceKey::B, true);
+    TestSeam::InjectText(*window->handle, "b");
+    Key(DeviceKey::B, false);
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
+    TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
+    controls->Update();
+    EXPECT_FALSE(controls->IsAnyKeyPressed());
+    EXPECT_TRUE(window->frameInput.empty());
+    EndFrame();
+
+    Frame();
+    EXPECT_TRUE(controls->WasKeyPressed("B"));
+    EXPECT_FALSE(controls->WasKeyPressed("MOUSE1"));
+    ASSERT_EQ(window->frameInput.size(), 2u);
+    EXPECT_EQ(window->frameInput[1].code, u'b');
+    EndFrame();
+    Frame();
+    EXPECT_TRUE(controls->WasKeyPressed("MOUSE1"));
+    EndFrame();
 }
 
 TEST_F(ControlsTest, BlockHeldByAKeyTheSystemNoLongerHasLiftsAfterTwoSeconds)

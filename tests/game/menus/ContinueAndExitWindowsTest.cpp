@@ -151,7 +151,8 @@ protected:
 class ExitGameWindowPointerTest : public ExitGameWindowTest {};
 
 // Escape then Enter in one slow frame act in their order: Escape closes the
-// question and Enter, blocked, does nothing after it.
+// question, and Enter, in the frame after, finds it gone as it would a moment
+// later at full speed.
 TEST_F(ExitGameWindowTest, EscapeStaysEnterLeavesAndEscapeThenEnterStays)
 {
     struct Case {
@@ -174,10 +175,11 @@ TEST_F(ExitGameWindowTest, EscapeStaysEnterLeavesAndEscapeThenEnterStays)
         EXPECT_EQ(window->result, c.result);
         // The press cannot act again in the window shown next.
         EXPECT_TRUE(engine->controls->keysBlocked);
+        // The menu closes the question on its answer.
+        window->Show(false);
         MenuFrame();
         EXPECT_EQ(window->result, 0);
-        window->Show(false);
-        EXPECT_EQ(window->result, 0);
+        EXPECT_FALSE(engine->controls->keysBlocked);
         Frames(2);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/input/MouseDevice.h"
 
 #include "platform/seam/TestSeam.h"
+#include "platform/window/MessagePump.h"
 #include "tests/platform/window/WindowFixture.h"
 
 #include <SDL.h>
@@ -19,6 +20,17 @@ protected:
         mouse->SetBufferSize(16);
         mouse->StartReading();
     }
+    // Each read as a frame makes it: after the frame's collection of events.
+    InputResult ReadBuffered(std::vector<MouseEvent>& events, std::size_t maxEvents)
+    {
+        MessagePump::CollectSystemEvents();
+        return mouse->ReadBuffered(events, maxEvents);
+    }
+    InputResult ReadState(MouseState& state)
+    {
+        MessagePump::CollectSystemEvents();
+        return mouse->ReadState(state);
+    }
     std::unique_ptr<MouseDevice> mouse;
 };
 
@@ -31,7 +43,7 @@ TEST_F(MouseDeviceTest, EventsInOrderWithWheelNotchesOf120)
     TestSeam::InjectWheel(*window, -2.0f);
 
     std::vector<MouseEvent> events;
-    ASSERT_EQ(mouse->ReadBuffered(events, 16), InputResult::Ok);
+    ASSERT_EQ(ReadBuffered(events, 16), InputResult::Ok);
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[0].object, MouseObject::AxisX);
     EXPECT_EQ(events[0].value, 3);
@@ -73,7 +85,7 @@ TEST_F(MouseDeviceTest, NoButtonIsDroppedAndMovementIsMergedPastTheBuffersSize)
     TestSeam::InjectWheel(*window, 1.0f);
 
     std::vector<MouseEvent> events;
-    ASSERT_EQ(mouse->ReadBuffered(events, 1000), InputResult::Ok);
+    ASSERT_EQ(ReadBuffered(events, 1000), InputResult::Ok);
     EXPECT_LE(events.size(), 16u + 4u * 3u);
     int x = 0, y = 0, wheel = 0;
     std::vector<bool> buttons;
@@ -114,7 +126,7 @@ TEST_F(MouseDeviceTest, AButtonSaysWhereThePointerWas)
     SDL_WarpMouseGlobal(x + 50, y + 60);
 
     std::vector<MouseEvent> events;
-    ASSERT_EQ(mouse->ReadBuffered(events, 16), InputResult::Ok);
+    ASSERT_EQ(ReadBuffered(events, 16), InputResult::Ok);
     std::vector<MouseEvent> buttons;
     for (const MouseEvent& event : events)
         if (event.object == MouseObject::Button)
@@ -138,14 +150,14 @@ TEST_F(MouseDeviceTest, StateHoldsTheMovementSinceTheLastStateRead)
     TestSeam::InjectSdlMouseButton(*window, SDL_BUTTON_MIDDLE, true);
 
     MouseState state;
-    ASSERT_EQ(mouse->ReadState(state), InputResult::Ok);
+    ASSERT_EQ(ReadState(state), InputResult::Ok);
     EXPECT_EQ(state.x, 3);
     EXPECT_EQ(state.y, 3);
     EXPECT_EQ(state.wheel, 60);
     EXPECT_EQ(state.buttons[2], 0x80);
     EXPECT_EQ(state.buttons[0], 0);
 
-    ASSERT_EQ(mouse->ReadState(state), InputResult::Ok);
+    ASSERT_EQ(ReadState(state), InputResult::Ok);
     EXPECT_EQ(state.x, 0);
     EXPECT_EQ(state.wheel, 0);
     EXPECT_EQ(state.buttons[2], 0x80);
@@ -159,12 +171,12 @@ TEST_F(MouseDeviceTest, NothingIsReadWithoutTheFocus)
     TestSeam::InjectWheel(*window, 1.0f);
 
     std::vector<MouseEvent> events;
-    ASSERT_EQ(mouse->ReadBuffered(events, 16), InputResult::Ok);
+    ASSERT_EQ(ReadBuffered(events, 16), InputResult::Ok);
     ASSERT_EQ(events.size(), 2u); // the press, then its release when the focus went
     EXPECT_TRUE(events[0].down);
     EXPECT_FALSE(events[1].down);
     MouseState state;
-    ASSERT_EQ(mouse->ReadState(state), InputResult::Ok);
+    ASSERT_EQ(ReadState(state), InputResult::Ok);
     EXPECT_EQ(state.x, 0);
     EXPECT_EQ(state.buttons[0], 0);
 }
