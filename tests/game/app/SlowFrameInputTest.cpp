@@ -558,9 +558,13 @@ protected:
     {
         desktop.Activate(window);
         focusElsewhere = false;
-        ASSERT_TRUE(WaitFor([&] {
-            return !game->Running() || (desktop.FocusWindow() == window && Look(box) == before);
-        })) << "the game's window did not come back";
+        const ::testing::AssertionResult back =
+            WaitFor([&] { return !game->Running() || (desktop.FocusWindow() == window && Look(box) == before); });
+        if (!back)
+            SavePicture(std::string("come_back_not_back_") + GetParam().name);
+        ASSERT_TRUE(back) << "the game's window did not come back: the focus is on " << desktop.FocusWindow()
+                          << " (the game's window " << window << "), the box shows "
+                          << (Look(box) == before ? "" : "not ") << "what it showed";
         ASSERT_TRUE(game->Running()) << Explain();
     }
 };
