@@ -243,8 +243,29 @@ void CloseDestroyed(NativeWindowId native)
     }
 }
 
+// A button of the window's, with the X server's time and place when they
+// are known, or else the time SDL took it and its place in the window.
 void PassOnButton(std::uint32_t windowId, int sdlButton, bool down, const ServerButtonTime& server,
-                  std::uint32_t takenMs, int windowX, int windowY);
+                  std::uint32_t takenMs, int windowX, int windowY)
+{
+    if (down)
+        TakeFocusForPress(windowId);
+    const bool fromServer = server.valid && server.sdlButton == sdlButton && server.down == down;
+    // Where the pointer was when the button changed: as the X server says,
+    // or else at the event's place in the window. Not known while relative
+    // mode holds the pointer, which is then nowhere the player sees.
+    int x = fromServer ? server.screenX : windowX;
+    int y = fromServer ? server.screenY : windowY;
+    if (!fromServer) {
+        if (Window* window = Window::FromId(windowId))
+            window->WindowToScreen(x, y);
+    }
+    const bool placed = SDL_GetRelativeMouseMode() != SDL_TRUE;
+    if (fromServer)
+        InputHub::OnMouseButton(windowId, sdlButton, down, server.timeMs, EventClock::Server, placed, x, y);
+    else
+        InputHub::OnMouseButton(windowId, sdlButton, down, takenMs, EventClock::Taken, placed, x, y);
+}
 
 // SDL keeps its own word of which buttons are down and makes no event of a
 // press for a button it holds down. A release it never saw leaves it so: the
@@ -291,30 +312,6 @@ void NoteSystemEvent(const SDL_SysWMmsg* message)
     serverButton.screenX = xevent.xbutton.x_root;
     serverButton.screenY = xevent.xbutton.y_root;
     serverButton.window = xevent.xbutton.window;
-}
-
-// A button of the window's, with the X server's time and place when they
-// are known, or else the time SDL took it and its place in the window.
-void PassOnButton(std::uint32_t windowId, int sdlButton, bool down, const ServerButtonTime& server,
-                  std::uint32_t takenMs, int windowX, int windowY)
-{
-    if (down)
-        TakeFocusForPress(windowId);
-    const bool fromServer = server.valid && server.sdlButton == sdlButton && server.down == down;
-    // Where the pointer was when the button changed: as the X server says,
-    // or else at the event's place in the window. Not known while relative
-    // mode holds the pointer, which is then nowhere the player sees.
-    int x = fromServer ? server.screenX : windowX;
-    int y = fromServer ? server.screenY : windowY;
-    if (!fromServer) {
-        if (Window* window = Window::FromId(windowId))
-            window->WindowToScreen(x, y);
-    }
-    const bool placed = SDL_GetRelativeMouseMode() != SDL_TRUE;
-    if (fromServer)
-        InputHub::OnMouseButton(windowId, sdlButton, down, server.timeMs, EventClock::Server, placed, x, y);
-    else
-        InputHub::OnMouseButton(windowId, sdlButton, down, takenMs, EventClock::Taken, placed, x, y);
 }
 
 void TranslateButton(const SDL_MouseButtonEvent& event)
