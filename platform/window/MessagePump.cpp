@@ -214,8 +214,8 @@ void TranslateMotion(const SDL_MouseMotionEvent& event)
 // SDL stamps an event when the program takes it from the system's queue,
 // which is a whole frame late when frames are slow; the X server stamps a
 // button press or release when it happens, and says where the pointer was.
-// The X event comes just before the SDL event made from it: its time and
-// place are kept for that one.
+// The X event comes just before the SDL events made from it: its time and
+// place are kept for the button's one.
 struct ServerButtonTime {
     bool valid = false;
     int sdlButton = 0;
@@ -223,6 +223,7 @@ struct ServerButtonTime {
     std::uint32_t timeMs = 0;
     int screenX = 0;
     int screenY = 0;
+    NativeWindowId window = 0;
 };
 ServerButtonTime serverButton;
 
@@ -242,9 +243,54 @@ void CloseDestroyed(NativeWindowId native)
     }
 }
 
+// A button of the window's, with the X server's time and place when they
+// are known, or else the time SDL took it and its place in the window.
+void PassOnButton(std::uint32_t windowId, int sdlButton, bool down, const ServerButtonTime& server,
+                  std::uint32_t takenMs, int windowX, int windowY)
+{
+    if (down)
+        TakeFocusForPress(windowId);
+    const bool fromServer = server.valid && server.sdlButton == sdlButton && server.down == down;
+    // Where the pointer was when the button changed: as the X server says,
+    // or else at the event's place in the window. Not known while relative
+    // mode holds the pointer, which is then nowhere the player sees.
+    int x = fromServer ? server.screenX : windowX;
+    int y = fromServer ? server.screenY : windowY;
+    if (!fromServer) {
+        if (Window* window = Window::FromId(windowId))
+            window->WindowToScreen(x, y);
+    }
+    const bool placed = SDL_GetRelativeMouseMode() != SDL_TRUE;
+    if (fromServer)
+        InputHub::OnMouseButton(windowId, sdlButton, down, server.timeMs, EventClock::Server, placed, x, y);
+    else
+        InputHub::OnMouseButton(windowId, sdlButton, down, takenMs, EventClock::Taken, placed, x, y);
+}
+
+// SDL keeps its own word of which buttons are down and makes no event of a
+// press for a button it holds down. A release it never saw leaves it so: the
+// button let go while the window was gone (minimised with the press's hold on
+// the pointer) went to another window. The X server's press is the user's
+// all the same, and it counts. It is known to have made no event once the
+// next X event comes, or the system's queue is empty, with no button event
+// taken for it in between.
+void PassOnUnmatchedPress()
+{
+    const ServerButtonTime server = serverButton;
+    serverButton = ServerButtonTime();
+    if (!server.valid || !server.down)
+        return;
+    for (Window* window : Window::All()) {
+        if (window->NativeId() != server.window || window->IsDestroyed())
+            continue;
+        PassOnButton(window->Id(), server.sdlButton, true, server, server.timeMs, 0, 0);
+        return;
+    }
+}
+
 void NoteSystemEvent(const SDL_SysWMmsg* message)
 {
-    serverButton = ServerButtonTime();
+    PassOnUnmatchedPress();
     if (!message || message->subsystem != SDL_SYSWM_X11)
         return;
     const XEvent& xevent = message->msg.x11.event;
@@ -265,6 +311,7 @@ void NoteSystemEvent(const SDL_SysWMmsg* message)
     serverButton.timeMs = static_cast<std::uint32_t>(xevent.xbutton.time);
     serverButton.screenX = xevent.xbutton.x_root;
     serverButton.screenY = xevent.xbutton.y_root;
+    serverButton.window = xevent.xbutton.window;
 }
 
 void TranslateButton(const SDL_MouseButtonEvent& event)
@@ -272,23 +319,7 @@ void TranslateButton(const SDL_MouseButtonEvent& event)
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
     const ServerButtonTime server = serverButton;
     serverButton = ServerButtonTime();
-    if (down)
-        TakeFocusForPress(event.windowID);
-    const bool fromServer = server.valid && server.sdlButton == event.button && server.down == down;
-    // Where the pointer was when the button changed: as the X server says,
-    // or else at the event's place in the window. Not known while relative
-    // mode holds the pointer, which is then nowhere the player sees.
-    int x = fromServer ? server.screenX : event.x;
-    int y = fromServer ? server.screenY : event.y;
-    if (!fromServer) {
-        if (Window* window = Window::FromId(event.windowID))
-            window->WindowToScreen(x, y);
-    }
-    const bool placed = SDL_GetRelativeMouseMode() != SDL_TRUE;
-    if (fromServer)
-        InputHub::OnMouseButton(event.windowID, event.button, down, server.timeMs, EventClock::Server, placed, x, y);
-    else
-        InputHub::OnMouseButton(event.windowID, event.button, down, event.timestamp, EventClock::Taken, placed, x, y);
+    PassOnButton(event.windowID, event.button, down, server, event.timestamp, event.x, event.y);
 }
 
 void Translate(const SDL_Event& event)
@@ -373,6 +404,7 @@ void MessagePump::CollectSystemEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Translate(event);
+    PassOnUnmatchedPress();
     CheckParents();
     PassFocusToEmbedded();
 }

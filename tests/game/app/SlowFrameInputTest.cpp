@@ -17,6 +17,13 @@
 // - Escape then Return in the question whether to leave: Escape answers it,
 //   the main menu comes back, and Return, meant for the main menu, does not
 //   end the game.
+// - Escape then, 30 ms later, a click on the main menu's Exit in that
+//   question: the click falls on the main menu Escape brought back, and
+//   the question is asked again (Return then ends the game).
+// - The left button pressed in the game and let go while another window has
+//   the focus: once the game's window is back, the first click counts.
+// - Two Escapes 30 or 150 ms apart in a level in play: the game menu opens
+//   and closes again.
 //
 // Each test leaves the screen it judged in the build folder.
 #include "game/menus/GUIMainMenuWindow.h"
@@ -66,8 +73,12 @@ Area LargeButtonMiddle(int index)
     return {GUIMainMenuWindow::ButtonX + width / 4, GUIMainMenuWindow::ButtonTops[index] + height / 4, width / 2,
             height / 2};
 }
+const Area StartGameButton = LargeButtonMiddle(0);
 const Area SettingsButton = LargeButtonMiddle(2);
 const Area ExitButton = LargeButtonMiddle(4);
+// A place of the main menu where the aquarium shows between the greeting and
+// the buttons.
+const Area MenuBackground = {40.0f, 300.0f, 60.0f, 60.0f};
 
 // A control standing on a frame at the frame's place.
 Area OnFrame(float frameLeft, float frameBottom, VantorEngine::Vector2 place, VantorEngine::Vector2 size)
@@ -82,6 +93,12 @@ const Area QualityLeft = OnFrame(SettingsLeft, SettingsBottom, {230.0f, 230.0f},
 const Area Done = OnFrame(SettingsLeft, SettingsBottom, {340.0f, MenuLayout::ButtonRow}, MenuLayout::SmallButtonSize);
 // The question whether to leave the game, and its No.
 const Area LeaveNo = OnFrame(MenuLayout::FrameLeft, 192.0f, MenuLayout::RightButtonPlace, MenuLayout::SmallButtonSize);
+// The level map's Start, which starts the level chosen (the first one for a
+// new profile).
+const Area MapStart = OnFrame(0.0f, 0.0f, {625.0f, 16.0f}, MenuLayout::SmallButtonSize);
+// The game menu over a level in play: the middle of its Return button.
+const Area GameMenuReturn = {MenuLayout::FrameLeft + MenuLayout::LongButtonLeft + 150.0f,
+                             115.0f + MenuLayout::ButtonRow, 170.0f, MenuLayout::LongButtonSize.y};
 // The first start's welcome window, and its Exit.
 const Area WelcomeExit =
     OnFrame(MenuLayout::FrameLeft, 160.0f, MenuLayout::LeftButtonPlace, MenuLayout::SmallButtonSize);
@@ -93,10 +110,10 @@ const std::string Profiles = "usersdata/profiles";
 class SlowFrameFixture : public TestSupport::GameWindowFixture {
 protected:
     // Starts the game windowed at the graphics quality High, on its first
-    // start (no profile) or with the profile Ann, and waits until the first
-    // window (the welcome window, or the main menu) stands still over the
-    // aquarium.
-    void StartGame(bool firstStart)
+    // start (no profile) or with the profile Ann (who may have turned the
+    // level tips off), and waits until the first window (the welcome window,
+    // or the main menu) stands still over the aquarium.
+    void StartGame(bool firstStart, bool showTips = true)
     {
         temp.Write(UserFile(Settings), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n"
                                        "r_graphics_quality 2\r\n");
@@ -106,6 +123,7 @@ protected:
             ContentKit::ProfileRecord ann;
             ann.name = u"Ann";
             ann.fullscreen = 0;
+            ann.showTips = showTips ? 1 : 0;
             temp.Write(UserFile("usersdata/profiles.pmf"), ContentKit::WriteProfileList(list));
             temp.Write(UserFile(Profiles + "/ann_12345678.prf"), ContentKit::WriteProfile(ann));
         }
@@ -487,6 +505,212 @@ TEST_P(SlowFrameExitTest, EscapeThenReturnInTheQuestionToLeaveClosesItAndTheGame
     EXPECT_EQ(status, 0) << Explain();
 }
 
+// Escape answers No and closes the question; the click on Exit 30 ms later,
+// made after it, falls on the main menu in front then, and Exit asks again:
+// Return then answers Yes and the game ends.
+TEST_P(SlowFrameExitTest, EscapeThenAClickOnExitInTheQuestionToLeaveAsksAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(false));
+    const TestSupport::ScreenBox exit = OnScreen(ExitButton), no = OnScreen(LeaveNo);
+    uint64_t menu = 0;
+    ASSERT_NO_FATAL_FAILURE(PointAt(exit, menu));
+    const uint64_t noBefore = Look(no);
+    ASSERT_NO_FATAL_FAILURE(Click(exit, *game));
+    uint64_t question = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitForAnotherStill(no, noBefore, question)) << "the question did not come";
+    ASSERT_TRUE(game->Running()) << Explain();
+
+    ASSERT_NO_FATAL_FAILURE(InOneFrame(GetParam().slow, [&] {
+        Tap("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        pointer.Press(1, true);
+        pointer.Press(1, false);
+        EndGesture(pointerX, pointerY);
+    }));
+    // The question as it came (not asserted: the verdict is Return's).
+    WaitForPicture(no, question);
+    SavePicture(std::string("exit_click_") + GetParam().name);
+    ASSERT_TRUE(game->Running()) << Explain();
+    Tap("Return");
+    int status = -1;
+    EXPECT_TRUE(game->WaitForEnd(int(std::chrono::milliseconds(HangLimit).count()), status))
+        << "Return found no question: the click on Exit was lost\n"
+        << Explain();
+    EXPECT_EQ(status, 0) << Explain();
+}
+
 INSTANTIATE_TEST_SUITE_P(Paces, SlowFrameExitTest, ::testing::ValuesIn(Paces), CaseName<Pace>);
+
+class SlowFrameComeBackTest : public SlowFrameFixture, public ::testing::WithParamInterface<Pace> {
+protected:
+    // The other window has the focus and the game's window has minimised.
+    void WaitUntilMinimised()
+    {
+        ASSERT_TRUE(WaitFor([&] {
+            return !game->Running() ||
+                   (desktop.FocusWindow() == other->Id() && desktop.FindWindow(GameTools::ProductName) == 0);
+        })) << "the game's window did not minimise";
+        ASSERT_TRUE(game->Running()) << Explain();
+    }
+    // The window manager brings the game's window back and gives it the
+    // focus, as a task bar does; the game shows the box as it did before.
+    void ComeBack(const TestSupport::ScreenBox& box, uint64_t before)
+    {
+        desktop.Activate(window);
+        focusElsewhere = false;
+        const ::testing::AssertionResult back =
+            WaitFor([&] { return !game->Running() || (desktop.FocusWindow() == window && Look(box) == before); });
+        if (!back)
+            SavePicture(std::string("come_back_not_back_") + GetParam().name);
+        ASSERT_TRUE(back) << "the game's window did not come back: the focus is on " << desktop.FocusWindow()
+                          << " (the game's window " << window << "), the box shows "
+                          << (Look(box) == before ? "" : "not ") << "what it showed";
+        ASSERT_TRUE(game->Running()) << Explain();
+    }
+};
+
+// The left button is pressed in the game's window, another window takes the
+// focus (as a task bar or a window manager's key gives it) and the game's
+// window minimises; the button is let go there. Brought back with the focus,
+// the game counts the first click: on Exit, which asks whether to leave.
+TEST_P(SlowFrameComeBackTest, AfterAReleaseInAnotherWindowTheFirstClickCounts)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(false));
+    const TestSupport::ScreenBox exit = OnScreen(ExitButton), no = OnScreen(LeaveNo);
+    // The question once, for its picture; Escape closes it.
+    uint64_t menu = 0;
+    ASSERT_NO_FATAL_FAILURE(PointAt(exit, menu));
+    const uint64_t noBefore = Look(no);
+    ASSERT_NO_FATAL_FAILURE(Click(exit, *game));
+    uint64_t question = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitForAnotherStill(no, noBefore, question)) << "the question did not come";
+    Tap("Escape");
+    ASSERT_TRUE(WaitForPicture(exit, menu)) << "the main menu did not come back";
+    ASSERT_TRUE(game->Running()) << Explain();
+    // Exit without the pointer, as the game shows it when it comes back.
+    int x = 0, y = 0;
+    Middle(OnScreen(MenuBackground), x, y);
+    ASSERT_NO_FATAL_FAILURE(HandTo(x, y));
+    uint64_t exitAway = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(exit, 3, exitAway));
+    // The other window is made and takes the focus once.
+    ASSERT_NO_FATAL_FAILURE(FocusAnotherWindow({left, top, 800, WindowHeight}));
+    ASSERT_NO_FATAL_FAILURE(WaitUntilMinimised());
+    ASSERT_NO_FATAL_FAILURE(ComeBack(exit, exitAway));
+
+    ASSERT_NO_FATAL_FAILURE(HandTo(x, y));
+    pointer.Press(1, true);
+    // Once the X server has the pointer one pixel on, openbox has let the
+    // press go on to the game.
+    ASSERT_NO_FATAL_FAILURE(EndGesture(x, y));
+    desktop.Activate(other->Id());
+    ASSERT_NO_FATAL_FAILURE(WaitUntilMinimised());
+    pointer.Press(1, false);
+    ASSERT_NO_FATAL_FAILURE(EndGesture(x + 1, y));
+    ASSERT_NO_FATAL_FAILURE(ComeBack(exit, exitAway));
+
+    uint64_t hovered = 0;
+    ASSERT_NO_FATAL_FAILURE(PointAt(exit, hovered));
+    ASSERT_NO_FATAL_FAILURE(InOneFrame(GetParam().slow, [&] {
+        pointer.Press(1, true);
+        pointer.Press(1, false);
+        EndGesture(pointerX, pointerY);
+    }));
+    const ::testing::AssertionResult asked = WaitForPicture(no, question);
+    SavePicture(std::string("come_back_") + GetParam().name);
+    ASSERT_TRUE(asked) << "the first click after coming back was lost: Exit did not ask";
+    ASSERT_TRUE(game->Running()) << Explain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, SlowFrameComeBackTest, ::testing::ValuesIn(Paces), CaseName<Pace>);
+
+class SlowFrameGameMenuTest : public SlowFrameFixture, public ::testing::WithParamInterface<Pace> {
+protected:
+    // Starts the game with the level tips off and starts the first level
+    // from the level map's Start; waits until the level is loaded.
+    void StartLevel()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartGame(false, false));
+        // The pointer starts anywhere, maybe on Start Game.
+        int x = 0, y = 0;
+        Middle(OnScreen(MenuBackground), x, y);
+        ASSERT_NO_FATAL_FAILURE(HandTo(x, y));
+        const TestSupport::ScreenBox start = OnScreen(MapStart);
+        const uint64_t menu = Look(start);
+        ASSERT_NO_FATAL_FAILURE(Click(OnScreen(StartGameButton), *game));
+        uint64_t map = 0;
+        ASSERT_NO_FATAL_FAILURE(WaitForAnotherStill(start, menu, map)) << "the level map did not come";
+        ASSERT_TRUE(game->Running()) << Explain();
+        ASSERT_NO_FATAL_FAILURE(Click(start, *game));
+        const std::string log = UserFile("Saltmere.html");
+        ASSERT_TRUE(WaitFor([&] {
+            return !game->Running() || temp.Read(log).find("...Load time:") != std::string::npos;
+        })) << "the level did not load";
+        ASSERT_TRUE(game->Running()) << Explain();
+    }
+
+    // Whether the game menu is open, once the game has shown it: its Return
+    // button's place shows the button as it stands while the menu is open,
+    // or the level in motion (ten looks in a row, each other than the one
+    // before and none the menu's; a menu fading in changes for a third of a
+    // second at most). The game menu is not shown when this starts.
+    ::testing::AssertionResult GameMenuOpen(const TestSupport::ScreenBox& box, uint64_t open, bool& isOpen)
+    {
+        uint64_t last = Look(box);
+        int changes = 0;
+        return WaitFor([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const uint64_t now = Look(box);
+            isOpen = now == open;
+            changes = now != last ? changes + 1 : 0;
+            last = now;
+            return isOpen || changes >= 10 || !game->Running();
+        });
+    }
+    // Escape closes the game menu: the level moves again where it stood.
+    void CloseGameMenu(const TestSupport::ScreenBox& box, uint64_t open)
+    {
+        Tap("Escape");
+        ASSERT_TRUE(WaitFor([&] { return Look(box) != open || !game->Running(); })) << "the game menu stays";
+        bool isOpen = true;
+        ASSERT_TRUE(GameMenuOpen(box, open, isOpen));
+        ASSERT_FALSE(isOpen) << "Escape did not close the game menu";
+        ASSERT_TRUE(game->Running()) << Explain();
+    }
+};
+
+// In a level in play, Escape opens the game menu and a second Escape 30 or
+// 150 ms later closes it, as the same keys a moment apart at full speed do.
+TEST_P(SlowFrameGameMenuTest, TwoEscapesInALevelOpenTheGameMenuAndCloseIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    const TestSupport::ScreenBox menuReturn = OnScreen(GameMenuReturn);
+    // The game menu once on its own, for its picture; closed again.
+    const uint64_t level = Look(menuReturn);
+    Tap("Escape");
+    uint64_t open = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitForAnotherStill(menuReturn, level, open)) << "Escape did not open the game menu";
+    ASSERT_TRUE(game->Running()) << Explain();
+    ASSERT_NO_FATAL_FAILURE(CloseGameMenu(menuReturn, open));
+
+    for (const int ms : {30, 150}) {
+        SCOPED_TRACE(::testing::Message() << "Escapes " << ms << " ms apart");
+        ASSERT_NO_FATAL_FAILURE(InOneFrame(GetParam().slow, [&] {
+            Tap("Escape");
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            Tap("Escape");
+        }));
+        bool isOpen = false;
+        ASSERT_TRUE(GameMenuOpen(menuReturn, open, isOpen));
+        SavePicture(std::string("game_menu_") + std::to_string(ms) + "ms_" + GetParam().name);
+        ASSERT_TRUE(game->Running()) << Explain();
+        EXPECT_FALSE(isOpen) << "the second Escape was lost: the game menu stays open";
+        if (isOpen) {
+            ASSERT_NO_FATAL_FAILURE(CloseGameMenu(menuReturn, open));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, SlowFrameGameMenuTest, ::testing::ValuesIn(Paces), CaseName<Pace>);
 
 } // namespace
