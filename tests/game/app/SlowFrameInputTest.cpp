@@ -470,21 +470,33 @@ TEST_P(SlowFrameNameTest, ANameTypedWithReturnAtTheFirstStartMakesTheProfileOfTh
 
 INSTANTIATE_TEST_SUITE_P(Paces, SlowFrameNameTest, ::testing::ValuesIn(Typings), CaseName<Typing>);
 
-class SlowFrameExitTest : public SlowFrameFixture, public ::testing::WithParamInterface<Pace> {};
+class SlowFrameExitTest : public SlowFrameFixture, public ::testing::WithParamInterface<Pace> {
+protected:
+    // The game started, the pointer on Exit, and its question to leave shown.
+    void AskToLeave()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartGame(false));
+        exit = OnScreen(ExitButton);
+        no = OnScreen(LeaveNo);
+        ASSERT_NO_FATAL_FAILURE(PointAt(exit, menu));
+        const uint64_t noBefore = Look(no);
+        ASSERT_NO_FATAL_FAILURE(Click(exit, *game));
+        ASSERT_NO_FATAL_FAILURE(WaitForAnotherStill(no, noBefore, question)) << "the question did not come";
+        ASSERT_TRUE(game->Running()) << Explain();
+    }
+
+    // Exit in the main menu and No in the question, once the window is placed.
+    TestSupport::ScreenBox exit{}, no{};
+    // The main menu and the question as they were seen.
+    uint64_t menu = 0;
+    uint64_t question = 0;
+};
 
 // Escape answers No and closes the question; Return then falls on the main
 // menu, which takes no key. The game runs on, and Exit asks again.
 TEST_P(SlowFrameExitTest, EscapeThenReturnInTheQuestionToLeaveClosesItAndTheGameRunsOn)
 {
-    ASSERT_NO_FATAL_FAILURE(StartGame(false));
-    const TestSupport::ScreenBox exit = OnScreen(ExitButton), no = OnScreen(LeaveNo);
-    uint64_t menu = 0;
-    ASSERT_NO_FATAL_FAILURE(PointAt(exit, menu));
-    const uint64_t noBefore = Look(no);
-    ASSERT_NO_FATAL_FAILURE(Click(exit, *game));
-    uint64_t question = 0;
-    ASSERT_NO_FATAL_FAILURE(WaitForAnotherStill(no, noBefore, question)) << "the question did not come";
-    ASSERT_TRUE(game->Running()) << Explain();
+    ASSERT_NO_FATAL_FAILURE(AskToLeave());
 
     ASSERT_NO_FATAL_FAILURE(InOneFrame(GetParam().slow, [&] {
         Tap("Escape");
@@ -510,15 +522,7 @@ TEST_P(SlowFrameExitTest, EscapeThenReturnInTheQuestionToLeaveClosesItAndTheGame
 // Return then answers Yes and the game ends.
 TEST_P(SlowFrameExitTest, EscapeThenAClickOnExitInTheQuestionToLeaveAsksAgain)
 {
-    ASSERT_NO_FATAL_FAILURE(StartGame(false));
-    const TestSupport::ScreenBox exit = OnScreen(ExitButton), no = OnScreen(LeaveNo);
-    uint64_t menu = 0;
-    ASSERT_NO_FATAL_FAILURE(PointAt(exit, menu));
-    const uint64_t noBefore = Look(no);
-    ASSERT_NO_FATAL_FAILURE(Click(exit, *game));
-    uint64_t question = 0;
-    ASSERT_NO_FATAL_FAILURE(WaitForAnotherStill(no, noBefore, question)) << "the question did not come";
-    ASSERT_TRUE(game->Running()) << Explain();
+    ASSERT_NO_FATAL_FAILURE(AskToLeave());
 
     ASSERT_NO_FATAL_FAILURE(InOneFrame(GetParam().slow, [&] {
         Tap("Escape");
