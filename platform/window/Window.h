@@ -115,6 +115,11 @@ public:
     // that would reach it do nothing, and X errors naming it are dropped.
     void NoteDestroyed();
     bool IsDestroyed() const { return destroyed; }
+    // Whether another program destroyed the window: asked of the X server
+    // now (one round trip) unless it is known. A top-level window found
+    // destroyed is noted so and gets the Close message the pump would give
+    // it. An embedded window answers from what is known only.
+    bool CheckDestroyed();
 
 private:
     friend SDL_Window* GetSdlWindow(const Window& window);
