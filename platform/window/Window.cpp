@@ -141,6 +141,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
             return nullptr;
         }
         ListenToEmbedded(window->sdl);
+        X11Connection::NoteOwnWindow(child, ToolkitDisplay(window->sdl));
         window->nativeId = child;
         window->parent = settings.parent;
         window->parentChain = X11Connection::Ancestors(child);

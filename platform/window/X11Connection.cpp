@@ -2,6 +2,7 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -73,6 +74,12 @@ int FilterError(Display* d, XErrorEvent* error)
         if (ignoredIds.count(error->resourceid))
             return 0;
         if (gone && (ownIds.count(error->resourceid) || (glxOpcode >= 0 && error->request_code == glxOpcode)))
+            return 0;
+        // The toolkit places a window from its notices by asking the X server
+        // for the window's parent and then for where that parent lies; for a
+        // window gone meanwhile the first request fails, and the second names
+        // whatever the failed answer left (0, or any number).
+        if (error->error_code == BadWindow && error->request_code == X_TranslateCoords && d == toolkitDisplay)
             return 0;
     }
     return previousHandler ? previousHandler(d, error) : 0;
