@@ -159,9 +159,10 @@ protected:
     static constexpr long PeakGrowthLimitKb = 64 * 1024;
     long peakBeforeKb = 0;
 
-    // Ann's profile and the list naming her, the profile with an exit rule
-    // the game puts right as it reads it, and asking for full screen or not.
-    void WriteAnnsProfile(ContentKit::ProfileRecord& ann, bool fullScreen)
+    // Ann's profile and the list naming her, the profile asking for full
+    // screen or not, with the exit rule given (7 is one the game puts right
+    // as it reads it).
+    void WriteAnnsProfile(ContentKit::ProfileRecord& ann, bool fullScreen, int32_t exitMode)
     {
         const std::string users = UserFile("usersdata/");
         ContentKit::ProfileListRecord list;
@@ -169,13 +170,14 @@ protected:
         temp.Write(users + "profiles.pmf", ContentKit::WriteProfileList(list));
         ann.name = u"Ann";
         ann.fullscreen = fullScreen ? 1 : 0;
-        ann.exitMode = 7;
+        ann.exitMode = exitMode;
         temp.Write(users + AnnsProfile, ContentKit::WriteProfile(ann));
     }
-    // The profile holds the exit rule put right.
+    // The profile holds the exit rule (put right when it was out of range).
     void ExpectAnnsProfileSaved(ContentKit::ProfileRecord ann)
     {
-        ann.exitMode = 2;
+        if (ann.exitMode > 4)
+            ann.exitMode = 2;
         EXPECT_EQ(temp.Read(UserFile("usersdata/") + AnnsProfile), ContentKit::WriteProfile(ann));
     }
     static constexpr const char* AnnsProfile = "profiles/ann_12345678.prf";
@@ -223,7 +225,7 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedByAnotherProgramEndsTheGameAsAClos
 TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheGameLoadsEndsItWithTheProfileSaved)
 {
     ContentKit::ProfileRecord ann;
-    WriteAnnsProfile(ann, false);
+    WriteAnnsProfile(ann, false, 7);
     temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
     // The window comes, the game shows its logos and starts loading, and
     // stops itself after the profiles' step.
@@ -254,25 +256,44 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedMidFrameEndsTheGameAsACloseWithIts
     }
 }
 
-// Ann's profile asks for full screen and the settings for a window: the game
-// changes its mode as it starts. The window is destroyed while the device is
-// being reset (held there, the old device released and the new one not yet
-// made): no device is made for a window that is gone, and the game ends as a
-// close, its profile saved.
+// In Settings the player steps the screen resolution up and presses Done:
+// the game changes its mode. The window is destroyed while the device is being reset
+// (held there, the old device released and the new one not yet made): no
+// device is made for a window that is gone, and the game ends as a close,
+// its profile saved.
 TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheModeChangesEndsTheGameAsAClose)
 {
     ContentKit::ProfileRecord ann;
-    WriteAnnsProfile(ann, true);
+    WriteAnnsProfile(ann, false, 0);
     temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
     {
         TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", "device-reset");
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(LaunchGame());
     }
+    // The main menu's Settings, the screen resolution's right arrow in
+    // Settings and its Done, in the window's pixels.
+    const TestSupport::ScreenBox settings{left + 336, top + 388, 128, 32};
+    const TestSupport::ScreenBox resolutionRight{left + 543, top + 236, 32, 32};
+    const TestSupport::ScreenBox done{left + 484, top + 499, 152, 51};
+    uint64_t menu = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(settings, 3, menu));
+    ASSERT_NO_FATAL_FAILURE(Click(settings, *game));
+    uint64_t arrow = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(resolutionRight, 3, arrow));
+    ASSERT_NO_FATAL_FAILURE(Click(resolutionRight, *game));
+    uint64_t button = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(done, 3, button));
+    ASSERT_NO_FATAL_FAILURE(Click(done, *game));
     ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T' || !game->Running(); }));
     ASSERT_TRUE(game->Running()) << Explain();
     ASSERT_NE(temp.Read(UserFile("Saltmere.html")).find("Reseting Direct3D device"), std::string::npos) << Explain();
     ASSERT_NO_FATAL_FAILURE(DestroyWhileStopped(true));
     ExpectEndedAsAClose();
+    // Written back with the settings in play, the settings file's (the
+    // game's own defaults, as nobody changed them).
+    ann.soundVolume = 0.9f;
+    ann.musicVolume = 0.225f;
+    ann.batSpeed = 0.4f;
     ExpectAnnsProfileSaved(ann);
 }
 
