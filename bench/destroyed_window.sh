@@ -5,16 +5,14 @@
 #
 #   menu    the game, windowed, its window destroyed some seconds after its
 #           welcome window came (the delays DELAYS, in seconds);
-#   reset   the game, its player's profile asking for full screen while the
-#           settings say windowed: the game changes its mode as it starts,
-#           and the window is destroyed the given milliseconds (RESET_DELAYS)
-#           after the log says the device is being reset;
 #   saver   "saltmere_saver /s" full screen, destroyed some seconds after its
 #           window came (DELAYS).
 #
 #   bench/destroyed_window.sh [tries of each (3)] [busy loops (0)]
 #
-# SCENARIOS="menu reset saver" chooses among them; SALTMERE_DIST names another
+# The window destroyed during a change of mode is the test
+# GameWindowManagerTest.AWindowDestroyedWhileTheModeChangesEndsTheGameAsAClose
+# (held at the device's reset). SCENARIOS="menu saver" chooses among them; SALTMERE_DIST names another
 # build's programs (build/dist by default). With busy loops the programs run
 # at the niceness GAME_NICE (10 by default), below the loops, which gives
 # them a few frames a second. Each try prints the exit status (a signal as
@@ -60,9 +58,9 @@ for _ in $(seq "$loops"); do
 done
 
 . "$root/bench/process_end.sh"
-# A top-level window of the X server by its title; empty while there is none.
+# A window of the X server by the start of its title; empty while there is none.
 find_window() {
-    xwininfo -root -tree 2>/dev/null | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p" | head -n1
+    xwininfo -root -tree 2>/dev/null | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1[^\"]*\".*/\1/p" | head -n1
 }
 # Destroys a window from a client of its own.
 destroy_window() {
@@ -107,27 +105,6 @@ time_end_sampled() {
     echo $(($(now_ms) - t0))
 }
 
-# The profile list naming "Ann" and her profile, which asks for full screen,
-# in the game's own format.
-write_full_screen_profile() {
-    python3 - "$1" <<'EOF'
-import os, struct, sys
-def wide(text):
-    return bytes([len(text) + 1]) + text.encode("utf-16-le") + b"\0\0"
-def whole(magic, version, body):
-    data = struct.pack("<I", 0) + magic + struct.pack("<i", version) + body
-    return struct.pack("<I", len(data)) + data[4:]
-folder = sys.argv[1]
-with open(os.path.join(folder, "profiles.pmf"), "wb") as f:
-    f.write(whole(b"CVPMF", 106, wide("Ann") + struct.pack("<ii", 0, 0)))
-body = wide("Ann") + bytes([1, 0, 0, 0]) + struct.pack("<fffii", 1, 1, 1, 0, 0) + bytes([0, 0, 0, 0])
-body += struct.pack("<fi", 1, 1) + bytes([0, 1]) + struct.pack("<iiii", 0, 0, 0, 0) + struct.pack("<ii", 0, 0)
-body += bytes([0]) + struct.pack("<f", 0) + bytes([0]) + bytes([1]) + struct.pack("<i", 0)
-with open(os.path.join(folder, "profiles", "ann_12345678.prf"), "wb") as f:
-    f.write(whole(b"CVPRF", 118, body))
-EOF
-}
-
 home="$work/home"
 settings="$home/data/Brindlecraft/Saltmere"
 prepare_home() {
@@ -141,15 +118,13 @@ prepare_home() {
 try_once() {
     local what="$1" moment="$2" title program args=()
     prepare_home
-    [ "$what" = reset ] && write_full_screen_profile "$settings/usersdata"
     if [ "$what" = saver ]; then
         program="$dist/saltmere_saver"
         args=(/s)
-        title="Saltmere 1.00 Screensaver"
     else
         program="$dist/saltmere"
-        title="Saltmere 1.00"
     fi
+    title=Saltmere
     HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
         nice -n "$niceness" "$program" "${args[@]}" >"$work/output.txt" 2>&1 &
     program_pid=$!
@@ -166,13 +141,6 @@ try_once() {
             sleep 0.05
         done
         sleep "$moment"
-        ;;
-    reset)
-        while ! grep -q "Reseting Direct3D device" "$settings/Saltmere.html" 2>/dev/null && ! ended "$program_pid" &&
-            [ $(($(now_ms) - t0)) -lt 60000 ]; do
-            sleep 0.005
-        done
-        sleep "$(awk -v ms="$moment" 'BEGIN { printf "%.3f", ms / 1000 }')"
         ;;
     saver)
         sleep "$moment"
@@ -196,13 +164,9 @@ try_once() {
 }
 
 echo "destroyed window, $tries tries, $loops busy loops (niceness $niceness), programs from $dist:"
-for scenario in ${SCENARIOS:-menu reset saver}; do
-    case "$scenario" in
-    menu | saver) moments="${DELAYS:-1 3}" ;;
-    reset) moments="${RESET_DELAYS:-0 80 150}" ;;
-    esac
+for scenario in ${SCENARIOS:-menu saver}; do
     for _ in $(seq "$tries"); do
-        for moment in $moments; do
+        for moment in ${DELAYS:-1 3}; do
             try_once "$scenario" "$moment"
         done
     done
