@@ -275,8 +275,18 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheModeChangesEndsTheGameAsAC
     const TestSupport::ScreenBox settings{left + 336, top + 388, 128, 32};
     const TestSupport::ScreenBox resolutionRight{left + 543, top + 236, 32, 32};
     const TestSupport::ScreenBox done{left + 484, top + 499, 152, 51};
-    uint64_t menu = 0;
-    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(settings, 3, menu));
+    // The loading screen stands while the game loads; then it fades out and
+    // the main menu fades in where the loading screen was.
+    uint64_t loading = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(settings, 2, loading));
+    uint64_t menu = loading;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!game->Running())
+            return true;
+        WaitUntilStill(settings, 3, menu);
+        return menu != loading;
+    }));
+    ASSERT_TRUE(game->Running()) << Explain();
     ASSERT_NO_FATAL_FAILURE(Click(settings, *game));
     uint64_t arrow = 0;
     ASSERT_NO_FATAL_FAILURE(WaitUntilStill(resolutionRight, 3, arrow));
