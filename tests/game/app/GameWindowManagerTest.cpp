@@ -44,12 +44,15 @@ const Button LeaveYes{Corvalid::MenuLayout::FrameLeft, 192.0f, Corvalid::MenuLay
 
 class GameWindowManagerTest : public TestSupport::GameWindowFixture {
 protected:
-    // Starts the game windowed on its first start (no profile yet) and waits
-    // until the welcome window stands still over the aquarium, where the
-    // window manager put the game's window.
-    void StartGame()
+    // Starts the game windowed (or full screen) on its first start (no
+    // profile yet) and waits until the welcome window stands still over the
+    // aquarium, where the window manager put the game's window (full screen:
+    // the picture scaled to the screen, the box watched is only somewhere
+    // in the welcome window).
+    void StartGame(bool fullScreen = false)
     {
-        temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
+        temp.Write(UserFile("Saltmere.ini"), std::string("v_fullscreen ") + (fullScreen ? "1" : "0") +
+                                                 "\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
         ASSERT_NO_FATAL_FAILURE(LaunchGame());
         // The loading screen stands while the game loads; then it fades out
         // and the welcome window fades in where the loading screen was.
@@ -242,13 +245,14 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheGameLoadsEndsItWithTheProf
 }
 
 // The same in the middle of the game's frames in its first window, whatever
-// step the frame was at (a few tries): the frame in hand neither clears nor
-// draws a picture sized from a window that is gone.
+// step the frame was at (a few tries, windowed and full screen): the frame
+// in hand neither clears nor draws a picture sized from a window that is
+// gone, and the window is said gone once.
 TEST_F(GameWindowManagerTest, AWindowDestroyedMidFrameEndsTheGameAsACloseWithItsMemoryAsItWas)
 {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SCOPED_TRACE("attempt " + std::to_string(attempt + 1));
-        ASSERT_NO_FATAL_FAILURE(StartGame());
+    for (const bool fullScreen : {false, true, false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+        ASSERT_NO_FATAL_FAILURE(StartGame(fullScreen));
         ASSERT_NO_FATAL_FAILURE(DestroyWhileStopped(false));
         ExpectEndedAsAClose();
         game.reset();
