@@ -585,12 +585,23 @@ bool Window::CheckDestroyed()
     return true;
 }
 
+void Window::NoteParentGone()
+{
+    if (parentGone)
+        return;
+    parentGone = true;
+    std::fprintf(stderr,
+                 "The window 0x%lx, which ours is embedded in, was destroyed by another program: its X errors are "
+                 "ignored\n",
+                 static_cast<unsigned long>(parent));
+}
+
 bool Window::ParentExists()
 {
     if (kind != WindowKind::Child)
         return true;
     if (!parentGone && X11Connection::HasVanished(parent))
-        parentGone = true;
+        NoteParentGone();
     return !parentGone;
 }
 

@@ -107,7 +107,9 @@ public:
     // The window system said something about the window (moved, sized,
     // shown, ...): where its client area lies is asked again.
     void ForgetOrigin() { originKnown = false; }
-    void NoteParentGone() { parentGone = true; }
+    // The parent was destroyed: said once, by its id, as a window of ours
+    // that went is (NoteDestroyed).
+    void NoteParentGone();
     bool ParentGoneNoted() const { return parentGone; }
     bool ParentGoneReported() const { return parentGoneReported; }
     void MarkParentGoneReported() { parentGoneReported = true; }
