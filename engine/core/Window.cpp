@@ -217,6 +217,11 @@ bool Window::HostWindowGone()
     return parentWindow != 0 && !handle->ParentExists();
 }
 
+bool Window::Gone()
+{
+    return handle && handle->CheckDestroyed();
+}
+
 bool Window::HasFocus() const
 {
     return handle->HasFocus();

@@ -50,6 +50,10 @@ public:
     bool HasFocus() const;
     // True once the other program's window this one is embedded in is gone.
     bool HostWindowGone();
+    // True once another program destroyed the window itself (asked of the
+    // window system when not known yet): nothing more is asked of it, and
+    // its Close message ends the program.
+    bool Gone();
     // Keeps v_brightness, v_contrast and v_gamma within [0, 2].
     void ClampGamma();
 

@@ -15,6 +15,7 @@
 #include "engine/render/VertexBuffer_D3D7.h"
 
 #include "platform/graphics/GraphicsDriverList.h"
+#include "platform/signal/StopPoint.h"
 
 #include <algorithm>
 #include <cstring>
@@ -146,6 +147,12 @@ void RenderSystem_D3D7::CreateDevice(bool logCapabilities)
         ChooseDevice(false);
     if (CreateSurfaces(logCapabilities))
         return;
+    // A window another program destroyed takes no device, and the program
+    // ends at its close: no failure, and no other device tried.
+    if (WindowGone()) {
+        log->Message("......The window is gone: no device is made");
+        return;
+    }
     if (!CurrentDevice()->hardware)
         log->Fatal("RenderSystem_D3D7: Failed to create Direct3D device");
     log->Warning("......RenderSystem_D3D7: Switching to the software rasterizer");
@@ -156,6 +163,8 @@ void RenderSystem_D3D7::CreateDevice(bool logCapabilities)
 
 bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities)
 {
+    if (WindowGone())
+        return false;
     SelectVideoMode();
     DisplayDevice* current = CurrentDevice();
     const DeviceMode& mode = *current->currentMode;
@@ -207,6 +216,11 @@ bool RenderSystem_D3D7::CreateSurfaces(bool logCapabilities)
         log->Error("RenderSystem_D3D7: " + error.text);
         return false;
     }
+}
+
+bool RenderSystem_D3D7::WindowGone()
+{
+    return window && window->Gone();
 }
 
 void RenderSystem_D3D7::ReleaseDevice()
@@ -320,6 +334,12 @@ void RenderSystem_D3D7::CheckVideoMode()
 
 void RenderSystem_D3D7::Reset(uint32_t flags)
 {
+    // Nothing is asked of a window another program destroyed: the device
+    // stays as it is (drawing nothing) until the program ends at the close.
+    if ((flags & ResetDevice) && WindowGone()) {
+        log->Message("\nThe window is gone: the Direct3D device is not reset");
+        return;
+    }
     if (flags & ResetDevice) {
         log->Message("\nReseting Direct3D device:");
         if (texturesLost)
@@ -328,6 +348,8 @@ void RenderSystem_D3D7::Reset(uint32_t flags)
         log->Message(Separator);
         ReleaseDevice();
         log->Message(Separator);
+        // A test holds the program here to act while the device is down.
+        platform::StopPoint::Reach("device-reset");
         CreateDevice(false);
         log->Message(Separator);
         SetDefaultStates();

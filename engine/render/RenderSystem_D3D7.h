@@ -84,6 +84,8 @@ public:
     void CreateDevice(bool logCapabilities);
     bool CreateSurfaces(bool logCapabilities);
     void ReleaseDevice();
+    // Another program destroyed the window drawn into.
+    bool WindowGone();
 
     // Logs a failed result as "Direct3D Subsystem (context): message";
     // false for a failed result.

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/core/Window.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Timer.h"
@@ -29,6 +30,10 @@ DeviceReset::DeviceReset(VantorEngine::Engine* engine, GameTools::GameSounds* ga
 void DeviceReset::Run(GUIChangeVideoModeWindow* changeVideoModeWindow, bool onFirstScreen)
 {
     VantorEngine::RenderSystem* renderSystem = engine->renderSystem;
+    // A window another program destroyed gets no new mode: its close, on its
+    // way, ends the game.
+    if (engine->window->Gone())
+        return;
     if (gameSounds)
         gameSounds->PauseAllMusic(true, false, 1.0f);
     if (engine->soundManager)
@@ -47,11 +52,14 @@ void DeviceReset::Run(GUIChangeVideoModeWindow* changeVideoModeWindow, bool onFi
             model->flags &= ~VantorEngine::ModelFlags::Visible;
         });
         renderSystem->Reset(1);
-        // On the first screen the device is rebuilt without the notice.
-        const bool notice = changeVideoModeWindow && !onFirstScreen;
+        // On the first screen the device is rebuilt without the notice. A
+        // window that went during the reset gets neither.
+        const bool gone = engine->window->Gone();
+        const bool notice = changeVideoModeWindow && !onFirstScreen && !gone;
         if (notice)
             changeVideoModeWindow->Show();
-        worker->Run(engine, "ChangeVideoMode", [this] { ChangeVideoMode(); });
+        if (!gone)
+            worker->Run(engine, "ChangeVideoMode", [this] { ChangeVideoMode(); });
         for (const auto& [model, visible] : hidden)
             if (visible)
                 model->flags |= VantorEngine::ModelFlags::Visible;
@@ -75,8 +83,9 @@ void DeviceReset::ChangeVideoMode()
     // Textures are only marked for upload: the main thread uploads them at
     // their next use.
     engine->renderSystem->Reset(2);
-    // The notice stays on screen for three seconds at least.
-    while (timer->GetTime() - start < 3.0f)
+    // The notice stays on screen for three seconds at least, unless the
+    // program is to end (its window closed, or SIGTERM).
+    while (timer->GetTime() - start < 3.0f && !worker->endAsked)
         platform::SleepMilliseconds(10);
 }
 

@@ -202,6 +202,10 @@ GraphicsResult GraphicsDevice::Create(const GraphicsDeviceInfo& info, const Disp
 GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& info, const DisplayMode& mode,
                                       bool fullScreen, std::unique_ptr<GraphicsDevice>& device)
 {
+    // A window another program destroyed takes no context: the toolkit would
+    // read the window's attributes from a request that failed.
+    if (window.CheckDestroyed())
+        return GraphicsResult::Generic;
     const GraphicsResult result = Open(info, mode, fullScreen, device, [&](std::string& error) {
         // A window embedded in another program's window is only ever copied into.
         int width = 0, height = 0;
@@ -216,8 +220,12 @@ GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& 
         return GraphicsContext::CreateOn(GetSdlWindow(window), error);
     });
     // The window's client coordinates are the picture's pixels from now on.
-    if (result == GraphicsResult::Ok)
+    if (result == GraphicsResult::Ok) {
         window.SetPictureSize(int(mode.width), int(mode.height));
+        // A window shown by copying into it is never drawn into.
+        if (window.Kind() != WindowKind::Child)
+            device->windowId = window.Id();
+    }
     return result;
 }
 
@@ -333,6 +341,24 @@ GraphicsResult GraphicsDevice::FrameState() const
     return frameLost ? GraphicsResult::SurfaceLost : GraphicsResult::Ok;
 }
 
+bool GraphicsDevice::WindowGone()
+{
+    if (windowGone)
+        return true;
+    if (windowId == 0 || windowConfirmed)
+        return false;
+    // The driver asks the X server for the window's size at the first clear
+    // or draw after a swap, and takes what a request that failed left behind
+    // for a window another program destroyed: a picture buffer of any size.
+    // So the window is asked for first, once a frame.
+    Window* window = Window::FromId(windowId);
+    windowGone = !window || window->CheckDestroyed();
+    windowConfirmed = !windowGone;
+    if (windowGone)
+        frameHeld = false;
+    return windowGone;
+}
+
 bool GraphicsDevice::WindowBuffersSuffice() const
 {
     // The window's own framebuffer, whatever is bound now.
@@ -423,6 +449,8 @@ GraphicsResult GraphicsDevice::Clear(uint32_t flags, uint32_t argb, float depth,
         return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     ShowHeldFrame();
+    if (WindowGone())
+        return GraphicsResult::Ok;
     GLbitfield mask = 0;
     if (flags & ClearColor)
         mask |= GL_COLOR_BUFFER_BIT;
@@ -459,6 +487,8 @@ GraphicsResult GraphicsDevice::BeginFrame()
         return GraphicsResult::SurfaceLost;
     context->MakeCurrent();
     ShowHeldFrame();
+    if (WindowGone())
+        return GraphicsResult::Ok;
     DeleteDeferredTextures();
     return GraphicsResult::Ok;
 }
@@ -478,12 +508,14 @@ GraphicsResult GraphicsDevice::Present(bool waitForVerticalBlank)
         return GraphicsResult::Generic;
     context->MakeCurrent();
     const int interval = waitForVerticalBlank ? 1 : 0;
-    if (interval != swapInterval) {
+    if (interval != swapInterval && !windowGone) {
         SDL_GL_SetSwapInterval(interval);
         swapInterval = interval;
     }
     // A frame still held back goes first.
     ShowHeldFrame();
+    if (WindowGone())
+        return GraphicsResult::Ok;
     PlaceFrame();
     // The frame is handed over whole: the next frame's first draw is flushed.
     lastFlush = {};
@@ -549,7 +581,7 @@ void GraphicsDevice::ShowHeldFrame()
     if (!frameHeld)
         return;
     frameHeld = false;
-    if (frameLost)
+    if (frameLost || windowGone)
         return;
     context->MakeCurrent();
     if (direct) {
@@ -570,6 +602,8 @@ void GraphicsDevice::ShowWindowBuffer()
     ++shownFrames;
     if (!context->CopiesToWindow()) {
         context->Swap();
+        // The driver asks the window's size again at the next clear or draw.
+        windowConfirmed = false;
         return;
     }
     // The window's buffer is read back (the window's own framebuffer is
@@ -610,7 +644,7 @@ GraphicsResult GraphicsDevice::RecoverAfterLoss()
 
 GraphicsResult GraphicsDevice::PrepareFrameRead()
 {
-    if (frameLost)
+    if (frameLost || windowGone)
         return GraphicsResult::SurfaceLost;
     // Present leaves the read buffer on the back buffer in either road (the
     // window's own or the off-screen one).
@@ -939,6 +973,8 @@ GraphicsResult GraphicsDevice::DrawIndexed(PrimitiveType type, VertexLayout layo
     if (!vertices || !indices || vertexCount == 0 || (indexSize != 2 && indexSize != 4))
         return GraphicsResult::InvalidParams;
     ShowHeldFrame();
+    if (WindowGone())
+        return GraphicsResult::Ok;
     uint32_t smallest = 0, largest = 0;
     if (indexSize == 2)
         IndexRange<uint16_t>(indices, indexCount, smallest, largest);

@@ -191,6 +191,10 @@ private:
     // The window's own buffers hold what the picture needs (alpha, depth and
     // stencil as the off-screen back buffer has them).
     bool WindowBuffersSuffice() const;
+    // Another program destroyed the window the device draws into: from then
+    // on nothing reaches the window or its buffers (clears, draws and
+    // presents do nothing). Asked of the X server once after each swap.
+    bool WindowGone();
     void ApplyViewport();
     void PrepareDraw(VertexLayout layout);
     GraphicsResult SwitchCapability(unsigned capability, bool on);
@@ -236,6 +240,11 @@ private:
     bool colorMaterialOn = false;
 
     bool frameLost = false;
+    // The window drawn into (its id, 0 for none or one shown by copying),
+    // whether it is gone, and whether it was found there since the last swap.
+    std::uint32_t windowId = 0;
+    bool windowGone = false;
+    bool windowConfirmed = false;
     GraphicsResult displayAccessSeam = GraphicsResult::Ok;
     GraphicsResult recoverSeam = GraphicsResult::Ok;
     int swapInterval = -1;

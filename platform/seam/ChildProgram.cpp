@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,8 +58,11 @@ bool ChildProgram::WaitForEnd(int milliseconds, int& status)
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (pid > 0 && !ended) {
         int raw = 0;
-        if (waitpid(pid, &raw, WNOHANG) == pid) {
+        rusage usage{};
+        if (wait4(pid, &raw, WNOHANG, &usage) == pid) {
             ended = true;
+            // The system's own account of the ended child, in kilobytes.
+            endedPeakKb = usage.ru_maxrss;
             exitStatus = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
             break;
         }
@@ -88,8 +92,10 @@ bool ChildProgram::HasExited()
 
 long ChildProgram::PeakMemoryKb() const
 {
-    if (pid <= 0 || ended)
+    if (pid <= 0)
         return 0;
+    if (ended)
+        return endedPeakKb;
     std::ifstream file("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(file, line))

@@ -30,14 +30,16 @@ public:
     // the lowest priority: on a busy machine the program is reaped seconds
     // after it exited.
     bool HasExited();
-    // The most resident memory the program has had so far, in kilobytes
-    // (0 once it has ended: read it before).
+    // The most resident memory the program has had so far, in kilobytes;
+    // once it has ended (and WaitForEnd or Running saw it), over its whole
+    // life, as the system counted it.
     long PeakMemoryKb() const;
 
 private:
     int pid = -1;
     bool ended = false;
     int exitStatus = -1;
+    long endedPeakKb = 0;
 };
 
 } // namespace platform

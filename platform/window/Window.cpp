@@ -50,15 +50,58 @@ void ListenToEmbedded(SDL_Window* window)
 }
 
 // Window calls from another thread are carried out by the main thread's next
-// pump. A window that another program destroyed is left alone: the toolkit
-// would wait for the window system's word that a window gone for good was
-// shown or hidden.
+// pump. A window that another program destroyed is left alone, asked first
+// when it is not known yet: the toolkit would wait for the window system's
+// word that a window gone for good was shown, or read its attributes from a
+// request that failed.
 void OnMain(std::uint32_t id, std::function<void(Window&)> action)
 {
     VideoSystem::RunOnMainThread([id, action] {
-        if (Window* window = Window::FromId(id); window && !window->IsDestroyed())
+        if (Window* window = Window::FromId(id); window && !window->CheckDestroyed())
             action(*window);
     });
+}
+
+// The toolkit's connection to the X server of a window.
+Display* ToolkitDisplay(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    return info.info.x11.display;
+}
+
+// Whether the toolkit's connection holds the notice that the window was
+// destroyed, in the X library's queue or in the toolkit's own; nothing is
+// taken from either.
+bool DestroyNoticeQueued(Display* display, NativeWindowId native)
+{
+    struct Search {
+        NativeWindowId window;
+        bool found;
+    } search{native, false};
+    XEvent event;
+    XCheckIfEvent(
+        display, &event,
+        [](Display*, XEvent* queued, XPointer argument) -> Bool {
+            Search* wanted = reinterpret_cast<Search*>(argument);
+            if (queued->type == DestroyNotify && queued->xdestroywindow.window == wanted->window)
+                wanted->found = true;
+            return False;
+        },
+        reinterpret_cast<XPointer>(&search));
+    if (search.found)
+        return true;
+    SDL_Event events[64];
+    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT);
+    for (int i = 0; i < count; ++i) {
+        const SDL_SysWMmsg* message = events[i].syswm.msg;
+        if (message && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == DestroyNotify &&
+            message->msg.x11.event.xdestroywindow.window == native)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -98,6 +141,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
             return nullptr;
         }
         ListenToEmbedded(window->sdl);
+        X11Connection::NoteOwnWindow(child, ToolkitDisplay(window->sdl));
         window->nativeId = child;
         window->parent = settings.parent;
         window->parentChain = X11Connection::Ancestors(child);
@@ -125,6 +169,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
             return nullptr;
         }
         window->nativeId = NativeIdOf(window->sdl);
+        X11Connection::NoteOwnWindow(window->nativeId, ToolkitDisplay(window->sdl));
         window->fullScreen = settings.kind == WindowKind::FullScreen;
         if (!settings.title.empty())
             SDL_SetWindowTitle(window->sdl, settings.title.c_str());
@@ -514,7 +559,41 @@ void Window::NoteDestroyed()
     // toolkit's own requests as it takes the window apart): said once here,
     // not once a request.
     X11Connection::IgnoreErrorsFor(nativeId);
-    std::fprintf(stderr, "The window 0x%lx was destroyed by another program\n", static_cast<unsigned long>(nativeId));
+    std::fprintf(stderr, "The window 0x%lx was destroyed by another program: its X errors are ignored\n",
+                 static_cast<unsigned long>(nativeId));
+}
+
+bool Window::CheckDestroyed()
+{
+    if (destroyed || kind == WindowKind::Child || !sdl)
+        return destroyed;
+    Display* display = ToolkitDisplay(sdl);
+    if (!display)
+        return false;
+    // Once the X server has answered, the notice of a destroy it carried out
+    // before is in the connection.
+    XSync(display, False);
+    if (!DestroyNoticeQueued(display, nativeId))
+        return false;
+    // Closed as when the message pump hears of it, which then passes the
+    // notice by.
+    NoteDestroyed();
+    Message close;
+    close.type = MessageType::Close;
+    close.window = id;
+    MessagePump::Post(close);
+    return true;
+}
+
+void Window::NoteParentGone()
+{
+    if (parentGone)
+        return;
+    parentGone = true;
+    std::fprintf(stderr,
+                 "The window 0x%lx, which ours is embedded in, was destroyed by another program: its X errors are "
+                 "ignored\n",
+                 static_cast<unsigned long>(parent));
 }
 
 bool Window::ParentExists()
@@ -522,7 +601,7 @@ bool Window::ParentExists()
     if (kind != WindowKind::Child)
         return true;
     if (!parentGone && X11Connection::HasVanished(parent))
-        parentGone = true;
+        NoteParentGone();
     return !parentGone;
 }
 

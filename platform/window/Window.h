@@ -107,7 +107,9 @@ public:
     // The window system said something about the window (moved, sized,
     // shown, ...): where its client area lies is asked again.
     void ForgetOrigin() { originKnown = false; }
-    void NoteParentGone() { parentGone = true; }
+    // The parent was destroyed: said once, by its id, as a window of ours
+    // that went is (NoteDestroyed).
+    void NoteParentGone();
     bool ParentGoneNoted() const { return parentGone; }
     bool ParentGoneReported() const { return parentGoneReported; }
     void MarkParentGoneReported() { parentGoneReported = true; }
@@ -115,6 +117,11 @@ public:
     // that would reach it do nothing, and X errors naming it are dropped.
     void NoteDestroyed();
     bool IsDestroyed() const { return destroyed; }
+    // Whether another program destroyed the window: asked of the X server
+    // now (one round trip) unless it is known. A top-level window found
+    // destroyed is noted so and gets the Close message the pump would give
+    // it. An embedded window answers from what is known only.
+    bool CheckDestroyed();
 
 private:
     friend SDL_Window* GetSdlWindow(const Window& window);

@@ -2,6 +2,7 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -22,9 +23,16 @@ Display* display = nullptr;
 XErrorHandler previousHandler = nullptr;
 
 std::mutex errorMutex;
+// Windows whose X errors are dropped without a word: ours that another
+// program destroyed (said once when we heard of it), the windows of other
+// programs we embed in, and what we made on them.
 std::set<unsigned long> ignoredIds;
-// The windows whose errors were reported once already.
-std::set<unsigned long> reportedIds;
+// The program's own windows while they are ours: an error naming one of them
+// means another program destroyed it before we heard.
+std::set<unsigned long> ownIds;
+// The toolkit's connection, whose last requests are answered before the
+// filter goes.
+Display* toolkitDisplay = nullptr;
 std::set<NativeWindowId> watched;
 std::set<NativeWindowId> vanished;
 // The visual of each child we made, and the drawing context that copies
@@ -42,6 +50,8 @@ std::atomic<bool> trapped{false};
 int glxErrorBase = -1;
 // GLX's error for a drawable that does not exist (GLXBadDrawable).
 constexpr int GlxBadDrawable = 2;
+// The GLX extension's request code; -1 without it.
+int glxOpcode = -1;
 
 int FilterError(Display* d, XErrorEvent* error)
 {
@@ -49,27 +59,28 @@ int FilterError(Display* d, XErrorEvent* error)
         trapped = true;
         return 0;
     }
+    // A window that another program destroyed fails every late request on
+    // any connection (a buffer swap too), before the program has heard that
+    // it went: no reason to end the program when the window was ours, or one
+    // we embedded a window in. The window's own line says it once, when the
+    // program hears of it (Window::NoteDestroyed). The GLX requests of the
+    // driver name only our own drawables, and the X server does not always
+    // name the drawable in their errors. Any other window's error goes on
+    // to the handler that was there before.
+    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable ||
+                      (glxErrorBase >= 0 && error->error_code == glxErrorBase + GlxBadDrawable);
     {
         std::lock_guard<std::mutex> lock(errorMutex);
         if (ignoredIds.count(error->resourceid))
             return 0;
-    }
-    // A window or drawable that another program destroyed (ours, or one we
-    // embedded a window in) fails every late request on any connection, a
-    // buffer swap too, before the program has heard that it went; that is
-    // no reason to end the program, so it is dropped here, and reported the
-    // first time for each window.
-    if (error->error_code == BadWindow || error->error_code == BadDrawable ||
-        (glxErrorBase >= 0 && error->error_code == glxErrorBase + GlxBadDrawable)) {
-        bool first = false;
-        {
-            std::lock_guard<std::mutex> lock(errorMutex);
-            first = reportedIds.insert(error->resourceid).second;
-        }
-        if (first)
-            std::fprintf(stderr, "X error %d (request %d) on window 0x%lx that no longer exists: ignored\n",
-                         error->error_code, error->request_code, error->resourceid);
-        return 0;
+        if (gone && (ownIds.count(error->resourceid) || (glxOpcode >= 0 && error->request_code == glxOpcode)))
+            return 0;
+        // The toolkit places a window from its notices by asking the X server
+        // for the window's parent and then for where that parent lies; for a
+        // window gone meanwhile the first request fails, and the second names
+        // whatever the failed answer left (0, or any number).
+        if (error->error_code == BadWindow && error->request_code == X_TranslateCoords && d == toolkitDisplay)
+            return 0;
     }
     return previousHandler ? previousHandler(d, error) : 0;
 }
@@ -118,9 +129,11 @@ bool X11Connection::Open()
     }
     if (!display)
         return false;
-    int glxEventBase = 0;
+    int glxEventBase = 0, glxFirstError = 0;
     if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
         glxErrorBase = -1;
+    if (!XQueryExtension(display, "GLX", &glxOpcode, &glxEventBase, &glxFirstError))
+        glxOpcode = -1;
     previousHandler = XSetErrorHandler(FilterError);
     return true;
 }
@@ -133,8 +146,12 @@ void X11Connection::Close()
         if (target.gc)
             XFreeGC(display, target.gc);
     // The answers to the last requests (errors about a window that has gone
-    // among them) arrive while the filter still stands.
+    // among them) arrive while the filter still stands, the toolkit's too:
+    // it closes its connection with its own handler, which ends the program.
     XSync(display, False);
+    if (toolkitDisplay)
+        XSync(toolkitDisplay, False);
+    toolkitDisplay = nullptr;
     XSetErrorHandler(previousHandler);
     previousHandler = nullptr;
     XCloseDisplay(display);
@@ -144,7 +161,7 @@ void X11Connection::Close()
     targets.clear();
     std::lock_guard<std::mutex> lock(errorMutex);
     ignoredIds.clear();
-    reportedIds.clear();
+    ownIds.clear();
 }
 
 bool X11Connection::IsOpen()
@@ -303,6 +320,14 @@ void X11Connection::IgnoreErrorsFor(NativeWindowId id)
 {
     std::lock_guard<std::mutex> lock(errorMutex);
     ignoredIds.insert(id);
+}
+
+void X11Connection::NoteOwnWindow(NativeWindowId id, Display* toolkit)
+{
+    if (toolkit)
+        toolkitDisplay = toolkit;
+    std::lock_guard<std::mutex> lock(errorMutex);
+    ownIds.insert(id);
 }
 
 void X11Connection::Map(NativeWindowId id, bool visible)

@@ -5,11 +5,14 @@
 // X errors about windows that another program destroyed from ending the
 // program: our own windows, and embedded windows whose parent has vanished
 // (once a parent is destroyed its children are gone too). Any late call on
-// them (a buffer swap, a cursor change) would otherwise be fatal.
+// them (a buffer swap, a cursor change) would otherwise be fatal. The errors
+// of any other window go on to the handler that was there before.
 #include "platform/window/NativeWindowId.h"
 
 #include <cstdint>
 #include <vector>
+
+struct _XDisplay;
 
 namespace platform {
 
@@ -41,6 +44,11 @@ public:
     static bool PutPicture(NativeWindowId id, const std::uint32_t* pixels, int width, int height);
     // X errors naming this window (or its drawable) are dropped from now on.
     static void IgnoreErrorsFor(NativeWindowId id);
+    // A window of the program's own, made on the toolkit's connection: an
+    // error saying it does not exist means another program destroyed it (or
+    // the program itself, taking it apart), and is dropped. The toolkit's
+    // last requests are answered before the connection closes (Close).
+    static void NoteOwnWindow(NativeWindowId id, _XDisplay* toolkit);
 
     static void Map(NativeWindowId id, bool visible);
     // Places and sizes a window ourselves (what a window manager would do).

@@ -6,6 +6,7 @@
 // read from Saltmere.ini after the program has ended.
 #include "game/widgets/MenuLayout.h"
 #include "gametools/RegistryAccess.h"
+#include "tests/support/ProcessStat.h"
 #include "tests/support/WindowManagerFixture.h"
 #include "tools/contentkit/writers/ProfileListWriter.h"
 #include "tools/contentkit/writers/ProfileWriter.h"
@@ -16,12 +17,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <signal.h>
 
 namespace {
 
@@ -275,6 +279,64 @@ TEST_F(ScreensaverWindowManagerTest, CancelAndEscapeLeaveTheSettingsAsTheyWere)
         }
         EXPECT_EQ(Ended(), 0) << Explain();
         EXPECT_EQ(Value(temp.Read(SettingsFile()), "ss_exit_mode"), "1");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "saltmere_saver /s", full screen: another program destroys its window
+// while the saver stands still somewhere in its frames (a few tries), as
+// at slow frames, where the destroy lands in the middle of one; the X
+// server has carried it out before the saver goes on. The saver ends with 0
+// as at any end of its run, says the window gone once, by its id, and its
+// memory stays near what it was (nothing is drawn for the window that went).
+TEST_F(ScreensaverWindowManagerTest, TheFullScreenSaverWhoseWindowIsDestroyedMidFrameEndsWithZero)
+{
+    // What the memory may grow by after the window went (a picture buffer of
+    // the desktop's size is 5 MB).
+    constexpr long GrowthLimitKb = 64 * 1024;
+    const std::string log = UserFile("Saltmere Screensaver.html");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt + 1));
+        temp.Write(SettingsFile(), "r_graphics_auto_detected 1\r\n");
+        if (std::filesystem::exists(temp.File(log)))
+            temp.Write(log, "");
+        saver = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{"/s"},
+                                                         temp.File("saver.txt"));
+        ASSERT_TRUE(WaitFor([&] {
+            window = desktop.FindWindow(GameTools::ProductName);
+            return window != 0 || !saver->Running();
+        }));
+        ASSERT_NE(window, 0u) << Explain();
+        ASSERT_TRUE(WaitFor([&] {
+            return !saver->Running() || (std::filesystem::exists(temp.File(log)) &&
+                                         temp.Read(log).find("The screensaver has started") != std::string::npos);
+        }));
+        ASSERT_TRUE(saver->Running()) << Explain();
+        ASSERT_EQ(kill(saver->Id(), SIGSTOP), 0);
+        ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(saver->Id()).state == 'T'; }));
+        const long before = saver->PeakMemoryKb();
+        desktop.Destroy(window);
+        ASSERT_EQ(kill(saver->Id(), SIGCONT), 0);
+        EXPECT_EQ(Ended(), 0) << Explain();
+
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
+        const std::string output = temp.Read("saver.txt");
+        std::istringstream lines(output);
+        int errorLines = 0, naming = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const bool error = line.find("X error") != std::string::npos;
+            errorLines += error ? 1 : 0;
+            naming += error && line.find(id) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(errorLines, 1) << output;
+        EXPECT_EQ(naming, 1) << output;
+        EXPECT_LT(saver->PeakMemoryKb(), before + GrowthLimitKb)
+            << "peak " << saver->PeakMemoryKb() << " kB, " << before << " kB when the window went";
+        saver.reset();
     }
 }
 

@@ -44,12 +44,15 @@ const Button LeaveYes{Corvalid::MenuLayout::FrameLeft, 192.0f, Corvalid::MenuLay
 
 class GameWindowManagerTest : public TestSupport::GameWindowFixture {
 protected:
-    // Starts the game windowed on its first start (no profile yet) and waits
-    // until the welcome window stands still over the aquarium, where the
-    // window manager put the game's window.
-    void StartGame()
+    // Starts the game windowed (or full screen) on its first start (no
+    // profile yet) and waits until the welcome window stands still over the
+    // aquarium, where the window manager put the game's window (full screen:
+    // the picture scaled to the screen, the box watched is only somewhere
+    // in the welcome window).
+    void StartGame(bool fullScreen = false)
     {
-        temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
+        temp.Write(UserFile("Saltmere.ini"), std::string("v_fullscreen ") + (fullScreen ? "1" : "0") +
+                                                 "\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
         ASSERT_NO_FATAL_FAILURE(LaunchGame());
         // The loading screen stands while the game loads; then it fades out
         // and the welcome window fades in where the loading screen was.
@@ -102,9 +105,28 @@ protected:
         TestSupport::SaveScreenPng(platform::ProgramFolder() + "/" + name, rgb, width, height);
     }
 
+    // Another program destroys the game's window while the game stands
+    // still wherever it was (stopped from outside, or at a stop point), and
+    // the game goes on from there: the step in hand carries on into a window
+    // that is gone, as when the game is slow. The X server has carried the
+    // destroy out before the game goes on.
+    void DestroyWhileStopped(bool stoppedAlready)
+    {
+        if (!stoppedAlready)
+            ASSERT_EQ(kill(game->Id(), SIGSTOP), 0);
+        held = true;
+        ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T'; }));
+        peakBeforeKb = game->PeakMemoryKb();
+        desktop.Destroy(window);
+        ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
+        held = false;
+    }
+
     // The game ends as a close of its window ends it: with 0, its settings
-    // saved in full and its log closed. The requests that failed on its
-    // window are said once in its output, not once a frame.
+    // saved in full and its log closed. Its window is said gone once in its
+    // output, by its id, and nothing else of its X errors is said. When the
+    // window went while the game stood still, its memory stayed near what it
+    // was then.
     void ExpectEndedAsAClose()
     {
         int status = -2;
@@ -122,11 +144,46 @@ protected:
         std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
         const std::string output = temp.Read("game.txt");
         std::istringstream lines(output);
-        int errorLines = 0;
-        for (std::string line; std::getline(lines, line);)
-            errorLines += line.find("X error") != std::string::npos && line.find(id) != std::string::npos ? 1 : 0;
-        EXPECT_LE(errorLines, 1) << output;
+        int errorLines = 0, naming = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const bool error = line.find("X error") != std::string::npos;
+            errorLines += error ? 1 : 0;
+            naming += error && line.find(id) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(errorLines, 1) << output;
+        EXPECT_EQ(naming, 1) << output;
+        if (peakBeforeKb > 0)
+            EXPECT_LT(game->PeakMemoryKb(), peakBeforeKb + PeakGrowthLimitKb)
+                << "peak " << game->PeakMemoryKb() << " kB, " << peakBeforeKb << " kB when the window went";
     }
+
+    // What the game's memory may grow by after its window went (a picture
+    // buffer of the desktop's size is 5 MB).
+    static constexpr long PeakGrowthLimitKb = 64 * 1024;
+    long peakBeforeKb = 0;
+
+    // Ann's profile and the list naming her, the profile asking for full
+    // screen or not, with the exit rule given (7 is one the game puts right
+    // as it reads it).
+    void WriteAnnsProfile(ContentKit::ProfileRecord& ann, bool fullScreen, int32_t exitMode)
+    {
+        const std::string users = UserFile("usersdata/");
+        ContentKit::ProfileListRecord list;
+        list.activeName = u"Ann";
+        temp.Write(users + "profiles.pmf", ContentKit::WriteProfileList(list));
+        ann.name = u"Ann";
+        ann.fullscreen = fullScreen ? 1 : 0;
+        ann.exitMode = exitMode;
+        temp.Write(users + AnnsProfile, ContentKit::WriteProfile(ann));
+    }
+    // The profile holds the exit rule (put right when it was out of range).
+    void ExpectAnnsProfileSaved(ContentKit::ProfileRecord ann)
+    {
+        if (ann.exitMode > 4)
+            ann.exitMode = 2;
+        EXPECT_EQ(temp.Read(UserFile("usersdata/") + AnnsProfile), ContentKit::WriteProfile(ann));
+    }
+    static constexpr const char* AnnsProfile = "profiles/ann_12345678.prf";
 };
 
 // The game's window, windowed as well, minimises when another window takes
@@ -170,15 +227,8 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedByAnotherProgramEndsTheGameAsAClos
 // written back, as at any end.
 TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheGameLoadsEndsItWithTheProfileSaved)
 {
-    const std::string users = UserFile("usersdata/");
-    ContentKit::ProfileListRecord list;
-    list.activeName = u"Ann";
-    temp.Write(users + "profiles.pmf", ContentKit::WriteProfileList(list));
     ContentKit::ProfileRecord ann;
-    ann.name = u"Ann";
-    ann.fullscreen = 0;
-    ann.exitMode = 7;
-    temp.Write(users + "profiles/ann_12345678.prf", ContentKit::WriteProfile(ann));
+    WriteAnnsProfile(ann, false, 7);
     temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
     // The window comes, the game shows its logos and starts loading, and
     // stops itself after the profiles' step.
@@ -191,8 +241,74 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheGameLoadsEndsItWithTheProf
     desktop.Destroy(window);
     ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
     ExpectEndedAsAClose();
-    ann.exitMode = 2;
-    EXPECT_EQ(temp.Read(users + "profiles/ann_12345678.prf"), ContentKit::WriteProfile(ann));
+    ExpectAnnsProfileSaved(ann);
+}
+
+// The same in the middle of the game's frames in its first window, whatever
+// step the frame was at (a few tries, windowed and full screen): the frame
+// in hand neither clears nor draws a picture sized from a window that is
+// gone, and the window is said gone once.
+TEST_F(GameWindowManagerTest, AWindowDestroyedMidFrameEndsTheGameAsACloseWithItsMemoryAsItWas)
+{
+    for (const bool fullScreen : {false, true, false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+        ASSERT_NO_FATAL_FAILURE(StartGame(fullScreen));
+        ASSERT_NO_FATAL_FAILURE(DestroyWhileStopped(false));
+        ExpectEndedAsAClose();
+        game.reset();
+        temp.Write(UserFile("Saltmere.html"), "");
+    }
+}
+
+// In Settings the player steps the screen resolution up and presses Done:
+// the game changes its mode. The window is destroyed while the device is being reset
+// (held there, the old device released and the new one not yet made): no
+// device is made for a window that is gone, and the game ends as a close,
+// its profile saved.
+TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheModeChangesEndsTheGameAsAClose)
+{
+    ContentKit::ProfileRecord ann;
+    WriteAnnsProfile(ann, false, 0);
+    temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
+    {
+        TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", "device-reset");
+        ASSERT_NO_FATAL_FAILURE(LaunchGame());
+    }
+    // The main menu's Settings, the screen resolution's right arrow in
+    // Settings and its Done, in the window's pixels.
+    const TestSupport::ScreenBox settings{left + 336, top + 388, 128, 32};
+    const TestSupport::ScreenBox resolutionRight{left + 543, top + 236, 32, 32};
+    const TestSupport::ScreenBox done{left + 484, top + 499, 152, 51};
+    // The loading screen stands while the game loads; then it fades out and
+    // the main menu fades in where the loading screen was.
+    uint64_t loading = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(settings, 2, loading));
+    uint64_t menu = loading;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!game->Running())
+            return true;
+        WaitUntilStill(settings, 3, menu);
+        return menu != loading;
+    }));
+    ASSERT_TRUE(game->Running()) << Explain();
+    ASSERT_NO_FATAL_FAILURE(Click(settings, *game));
+    uint64_t arrow = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(resolutionRight, 3, arrow));
+    ASSERT_NO_FATAL_FAILURE(Click(resolutionRight, *game));
+    uint64_t button = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(done, 3, button));
+    ASSERT_NO_FATAL_FAILURE(Click(done, *game));
+    ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T' || !game->Running(); }));
+    ASSERT_TRUE(game->Running()) << Explain();
+    ASSERT_NE(temp.Read(UserFile("Saltmere.html")).find("Reseting Direct3D device"), std::string::npos) << Explain();
+    ASSERT_NO_FATAL_FAILURE(DestroyWhileStopped(true));
+    ExpectEndedAsAClose();
+    // Written back with the settings in play, the settings file's (the
+    // game's own defaults, as nobody changed them).
+    ann.soundVolume = 0.9f;
+    ann.musicVolume = 0.225f;
+    ann.batSpeed = 0.4f;
+    ExpectAnnsProfileSaved(ann);
 }
 
 } // namespace
