@@ -112,8 +112,9 @@ protected:
     // destroy out before the game goes on.
     void DestroyWhileStopped(bool stoppedAlready)
     {
-        if (!stoppedAlready)
+        if (!stoppedAlready) {
             ASSERT_EQ(kill(game->Id(), SIGSTOP), 0);
+        }
         held = true;
         ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T'; }));
         peakBeforeKb = game->PeakMemoryKb();
@@ -152,9 +153,10 @@ protected:
         }
         EXPECT_EQ(errorLines, 1) << output;
         EXPECT_EQ(naming, 1) << output;
-        if (peakBeforeKb > 0)
+        if (peakBeforeKb > 0) {
             EXPECT_LT(game->PeakMemoryKb(), peakBeforeKb + PeakGrowthLimitKb)
                 << "peak " << game->PeakMemoryKb() << " kB, " << peakBeforeKb << " kB when the window went";
+        }
     }
 
     // What the game's memory may grow by after its window went (a picture
