@@ -5,10 +5,10 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/Window.h"
 #include "engine/core/Controls_DI7.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Timer.h"
+#include "engine/core/Window.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelFlags.h"

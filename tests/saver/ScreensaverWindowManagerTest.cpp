@@ -303,8 +303,8 @@ TEST_F(ScreensaverWindowManagerTest, TheFullScreenSaverWhoseWindowIsDestroyedMid
         temp.Write(SettingsFile(), "r_graphics_auto_detected 1\r\n");
         if (std::filesystem::exists(temp.File(log)))
             temp.Write(log, "");
-        saver = std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{"/s"},
-                                                         temp.File("saver.txt"));
+        saver =
+            std::make_unique<platform::ChildProgram>(program, std::vector<std::string>{"/s"}, temp.File("saver.txt"));
         ASSERT_TRUE(WaitFor([&] {
             window = desktop.FindWindow(GameTools::ProductName);
             return window != 0 || !saver->Running();
