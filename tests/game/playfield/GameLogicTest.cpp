@@ -87,11 +87,15 @@ protected:
         return *logic;
     }
 
-    // Frames of the level's rules, the clock moving on by each frame.
+    // Frames of the level's rules, the clock moving on by each frame. Each
+    // hands the window system's messages on first, as the program's steps
+    // do: the window's notices (a focus another window took on the shared X
+    // server) wait for no later frame, behind a focus the test gives.
     void Step(float frameTime = 0.02f, int count = 1)
     {
         for (int i = 0; i < count; ++i) {
             platform::AdvanceManualClock(uint64_t(frameTime * 1e9));
+            Pump();
             engine->controls->Update();
             engine->timeManager->frameTime = frameTime;
             logic->Update();
