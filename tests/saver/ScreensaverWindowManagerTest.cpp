@@ -322,18 +322,7 @@ TEST_F(ScreensaverWindowManagerTest, TheFullScreenSaverWhoseWindowIsDestroyedMid
         ASSERT_EQ(kill(saver->Id(), SIGCONT), 0);
         EXPECT_EQ(Ended(), 0) << Explain();
 
-        char id[32];
-        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
-        const std::string output = temp.Read("saver.txt");
-        std::istringstream lines(output);
-        int errorLines = 0, naming = 0;
-        for (std::string line; std::getline(lines, line);) {
-            const bool error = line.find("X error") != std::string::npos;
-            errorLines += error ? 1 : 0;
-            naming += error && line.find(id) != std::string::npos ? 1 : 0;
-        }
-        EXPECT_EQ(errorLines, 1) << output;
-        EXPECT_EQ(naming, 1) << output;
+        ExpectOneXErrorLineNaming(temp.Read("saver.txt"), window);
         EXPECT_LT(saver->PeakMemoryKb(), before + GrowthLimitKb)
             << "peak " << saver->PeakMemoryKb() << " kB, " << before << " kB when the window went";
         saver.reset();

@@ -24,9 +24,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +44,23 @@ class WindowManagerFixture : public ::testing::Test {
 protected:
     // How long a state may take to come before the program counts as hung.
     static constexpr std::chrono::seconds HangLimit{60};
+
+    // A program whose window another program destroyed says so in one X
+    // error line of its output, naming the window by its id, and no more.
+    static void ExpectOneXErrorLineNaming(const std::string& output, platform::NativeWindowId window)
+    {
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
+        std::istringstream lines(output);
+        int errorLines = 0, naming = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const bool error = line.find("X error") != std::string::npos;
+            errorLines += error ? 1 : 0;
+            naming += error && line.find(id) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(errorLines, 1) << output;
+        EXPECT_EQ(naming, 1) << output;
+    }
 
     // Waits for the state; once the time is up, the failure carries what
     // the program logged and wrote (Explain).

@@ -141,18 +141,7 @@ protected:
         const std::string closing = "</FONT></BODY></HTML>";
         EXPECT_EQ(log.size() - std::min(log.size(), log.rfind(closing)), closing.size()) << Explain();
         EXPECT_EQ(log.find("PROGRAM ABORTING"), std::string::npos) << Explain();
-        char id[32];
-        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
-        const std::string output = temp.Read("game.txt");
-        std::istringstream lines(output);
-        int errorLines = 0, naming = 0;
-        for (std::string line; std::getline(lines, line);) {
-            const bool error = line.find("X error") != std::string::npos;
-            errorLines += error ? 1 : 0;
-            naming += error && line.find(id) != std::string::npos ? 1 : 0;
-        }
-        EXPECT_EQ(errorLines, 1) << output;
-        EXPECT_EQ(naming, 1) << output;
+        ExpectOneXErrorLineNaming(temp.Read("game.txt"), window);
         if (peakBeforeKb > 0) {
             EXPECT_LT(game->PeakMemoryKb(), peakBeforeKb + PeakGrowthLimitKb)
                 << "peak " << game->PeakMemoryKb() << " kB, " << peakBeforeKb << " kB when the window went";
