@@ -2,6 +2,8 @@
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextureLedger.h"
+#include "platform/signal/StopPoint.h"
+#include "platform/window/ServerHold.h"
 #include "platform/window/VideoSystem.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowNative.h"
@@ -203,9 +205,13 @@ GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& 
                                       bool fullScreen, std::unique_ptr<GraphicsDevice>& device)
 {
     // A window another program destroyed takes no context: the toolkit would
-    // read the window's attributes from a request that failed.
-    if (window.CheckDestroyed())
+    // read the window's attributes from a request that failed, and the
+    // driver its size. The X server is held from the question until the
+    // context is made, so the window cannot go in between.
+    ServerHold hold;
+    if (window.CheckDestroyed(&hold))
         return GraphicsResult::Generic;
+    StopPoint::Reach("device-window-held");
     const GraphicsResult result = Open(info, mode, fullScreen, device, [&](std::string& error) {
         // A window embedded in another program's window is only ever copied into.
         int width = 0, height = 0;
@@ -217,7 +223,9 @@ GraphicsResult GraphicsDevice::Create(Window& window, const GraphicsDeviceInfo& 
             return GraphicsContext::CreateCopying(window.NativeId(), uint32_t(std::max(width, 1)),
                                                   uint32_t(std::max(height, 1)), error);
         }
-        return GraphicsContext::CreateOn(GetSdlWindow(window), error);
+        std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateOn(GetSdlWindow(window), error);
+        hold.Release();
+        return context;
     });
     // The window's client coordinates are the picture's pixels from now on.
     if (result == GraphicsResult::Ok) {
@@ -348,15 +356,36 @@ bool GraphicsDevice::WindowGone()
     if (windowId == 0 || windowConfirmed)
         return false;
     // The driver asks the X server for the window's size at the first clear
-    // or draw after a swap, and takes what a request that failed left behind
-    // for a window another program destroyed: a picture buffer of any size.
-    // So the window is asked for first, once a frame.
+    // or draw into the window's framebuffer after a swap, and takes what a
+    // request that failed left behind for a window another program
+    // destroyed: a picture buffer of any size. So the window is asked for
+    // first, once a frame, with the X server held from the question until
+    // the driver has taken the size, which it is made to take right there.
     Window* window = Window::FromId(windowId);
-    windowGone = !window || window->CheckDestroyed();
+    ServerHold hold;
+    windowGone = !window || window->CheckDestroyed(&hold);
     windowConfirmed = !windowGone;
-    if (windowGone)
+    if (windowGone) {
         frameHeld = false;
-    return windowGone;
+        return true;
+    }
+    StopPoint::Reach("frame-window-held");
+    TakeWindowSize();
+    return false;
+}
+
+void GraphicsDevice::TakeWindowSize()
+{
+    context->MakeCurrent();
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    if (bound != 0)
+        Framebuffers().bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // A clear of nothing: the driver brings the window's framebuffer up to
+    // date as for any clear, and touches no pixel.
+    glClear(0);
+    if (bound != 0)
+        Framebuffers().bindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(bound));
 }
 
 bool GraphicsDevice::WindowBuffersSuffice() const

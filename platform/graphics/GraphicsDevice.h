@@ -195,6 +195,8 @@ private:
     // on nothing reaches the window or its buffers (clears, draws and
     // presents do nothing). Asked of the X server once after each swap.
     bool WindowGone();
+    // Has the driver take the window's size now (see WindowGone).
+    void TakeWindowSize();
     void ApplyViewport();
     void PrepareDraw(VertexLayout layout);
     GraphicsResult SwitchCapability(unsigned capability, bool on);

@@ -3,6 +3,7 @@
 #include "platform/input/InputHub.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/window/MessagePump.h"
+#include "platform/window/ServerHold.h"
 #include "platform/window/VideoSystem.h"
 #include "platform/window/X11Connection.h"
 
@@ -558,23 +559,29 @@ void Window::NoteDestroyed()
     // Every request on the window fails from now on (a frame presented, the
     // toolkit's own requests as it takes the window apart): said once here,
     // not once a request.
-    X11Connection::IgnoreErrorsFor(nativeId);
+    X11Connection::NoteOwnGone(nativeId);
     std::fprintf(stderr, "The window 0x%lx was destroyed by another program: its X errors are ignored\n",
                  static_cast<unsigned long>(nativeId));
 }
 
-bool Window::CheckDestroyed()
+bool Window::CheckDestroyed(ServerHold* hold)
 {
     if (destroyed || kind == WindowKind::Child || !sdl)
         return destroyed;
     Display* display = ToolkitDisplay(sdl);
     if (!display)
         return false;
+    // Held from before the question, the window found there cannot go
+    // before what the holder asks of it next.
+    if (hold)
+        hold->Take(display);
     // Once the X server has answered, the notice of a destroy it carried out
     // before is in the connection.
     XSync(display, False);
     if (!DestroyNoticeQueued(display, nativeId))
         return false;
+    if (hold)
+        hold->Release();
     // Closed as when the message pump hears of it, which then passes the
     // notice by.
     NoteDestroyed();

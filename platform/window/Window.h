@@ -16,6 +16,8 @@ struct SDL_Window;
 
 namespace platform {
 
+class ServerHold;
+
 enum class WindowKind { Windowed, FullScreen, Child };
 
 struct WindowSettings {
@@ -120,8 +122,10 @@ public:
     // Whether another program destroyed the window: asked of the X server
     // now (one round trip) unless it is known. A top-level window found
     // destroyed is noted so and gets the Close message the pump would give
-    // it. An embedded window answers from what is known only.
-    bool CheckDestroyed();
+    // it. An embedded window answers from what is known only. Given a hold,
+    // a top-level window found there is held there: the X server is held
+    // from before the question until the hold is let go (see ServerHold).
+    bool CheckDestroyed(ServerHold* hold = nullptr);
 
 private:
     friend SDL_Window* GetSdlWindow(const Window& window);

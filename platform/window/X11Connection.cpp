@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -20,7 +21,6 @@ namespace platform {
 namespace {
 
 Display* display = nullptr;
-XErrorHandler previousHandler = nullptr;
 
 std::mutex errorMutex;
 // Windows whose X errors are dropped without a word: ours that another
@@ -52,6 +52,42 @@ int glxErrorBase = -1;
 constexpr int GlxBadDrawable = 2;
 // The GLX extension's request code; -1 without it.
 int glxOpcode = -1;
+// The first error code of the rendering extension (its picture error); -1
+// without it.
+int renderErrorBase = -1;
+// A window of the program's own went (NoteOwnGone).
+bool ownGone = false;
+// The other errors said so far: each once.
+std::set<std::tuple<int, int, int, unsigned long>> said;
+
+// Whether the error is about a window of ours that another program
+// destroyed, or about what was made for it, on any connection.
+bool AboutOursGone(Display* d, const XErrorEvent& error)
+{
+    // A window that another program destroyed fails every late request on
+    // any connection (a buffer swap too), before the program has heard that
+    // it went: our own windows, and the windows we embedded one in. The
+    // GLX requests of the driver name only our own drawables, and the X
+    // server does not always name the drawable in their errors.
+    const bool gone = error.error_code == BadWindow || error.error_code == BadDrawable ||
+                      (glxErrorBase >= 0 && error.error_code == glxErrorBase + GlxBadDrawable);
+    if (ignoredIds.count(error.resourceid))
+        return true;
+    if (gone && (ownIds.count(error.resourceid) || (glxOpcode >= 0 && error.request_code == glxOpcode)))
+        return true;
+    if (d != toolkitDisplay)
+        return false;
+    // The toolkit places a window from its notices by asking the X server
+    // for the window's parent and then for where that parent lies; for a
+    // window gone meanwhile the first request fails, and the second names
+    // whatever the failed answer left (0, or any number).
+    if (error.error_code == BadWindow && error.request_code == X_TranslateCoords)
+        return true;
+    // What the toolkit and the driver made for a window of ours that went
+    // (their drawing contexts, their pictures) goes with it, some of it
+    // before they free it.
+    return ownGone && (error.error_code == BadGC || (renderErrorBase >= 0 && error.error_code == renderErrorBase));
+}
 
 int FilterError(Display* d, XErrorEvent* error)
 {
@@ -59,30 +95,27 @@ int FilterError(Display* d, XErrorEvent* error)
         trapped = true;
         return 0;
     }
-    // A window that another program destroyed fails every late request on
-    // any connection (a buffer swap too), before the program has heard that
-    // it went: no reason to end the program when the window was ours, or one
-    // we embedded a window in. The window's own line says it once, when the
-    // program hears of it (Window::NoteDestroyed). The GLX requests of the
-    // driver name only our own drawables, and the X server does not always
-    // name the drawable in their errors. Any other window's error goes on
-    // to the handler that was there before.
-    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable ||
-                      (glxErrorBase >= 0 && error->error_code == glxErrorBase + GlxBadDrawable);
-    {
-        std::lock_guard<std::mutex> lock(errorMutex);
-        if (ignoredIds.count(error->resourceid))
-            return 0;
-        if (gone && (ownIds.count(error->resourceid) || (glxOpcode >= 0 && error->request_code == glxOpcode)))
-            return 0;
-        // The toolkit places a window from its notices by asking the X server
-        // for the window's parent and then for where that parent lies; for a
-        // window gone meanwhile the first request fails, and the second names
-        // whatever the failed answer left (0, or any number).
-        if (error->error_code == BadWindow && error->request_code == X_TranslateCoords && d == toolkitDisplay)
-            return 0;
-    }
-    return previousHandler ? previousHandler(d, error) : 0;
+    std::lock_guard<std::mutex> lock(errorMutex);
+    // Said once, when the program hears that its window went
+    // (Window::NoteDestroyed).
+    if (AboutOursGone(d, *error))
+        return 0;
+    // Any other error (a window of another program that went before we
+    // asked about it, such as the source of a drag) is said once, and the
+    // program goes on: the X library's own handler would end it.
+    const auto key = std::make_tuple(error->request_code, error->minor_code, error->error_code, error->resourceid);
+    if (!said.insert(key).second)
+        return 0;
+    char text[128] = "";
+    XGetErrorText(d, error->error_code, text, sizeof text);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", error->request_code);
+    char request[64] = "";
+    XGetErrorDatabaseText(d, "XRequest", number, "", request, sizeof request);
+    std::fprintf(stderr, "X error %s (%d) of request %s (%d.%d) about 0x%lx: passed by\n", text, error->error_code,
+                 request[0] ? request : "of an extension", error->request_code, error->minor_code,
+                 static_cast<unsigned long>(error->resourceid));
+    return 0;
 }
 
 // Runs X requests whose errors are expected (a window that may be gone) and
@@ -134,7 +167,10 @@ bool X11Connection::Open()
         glxErrorBase = -1;
     if (!XQueryExtension(display, "GLX", &glxOpcode, &glxEventBase, &glxFirstError))
         glxOpcode = -1;
-    previousHandler = XSetErrorHandler(FilterError);
+    int renderOpcode = 0, renderEventBase = 0;
+    if (!XQueryExtension(display, "RENDER", &renderOpcode, &renderEventBase, &renderErrorBase))
+        renderErrorBase = -1;
+    XSetErrorHandler(FilterError);
     return true;
 }
 
@@ -145,23 +181,18 @@ void X11Connection::Close()
     for (auto& [id, target] : targets)
         if (target.gc)
             XFreeGC(display, target.gc);
-    // The answers to the last requests (errors about a window that has gone
-    // among them) arrive while the filter still stands, the toolkit's too:
-    // it closes its connection with its own handler, which ends the program.
+    // The filter stays for the program's life: the toolkit's connection
+    // outlives this one, and its last errors (about a window that has gone)
+    // would reach the X library's own handler, which ends the program. What
+    // it knows of our windows stays with it.
     XSync(display, False);
     if (toolkitDisplay)
         XSync(toolkitDisplay, False);
-    toolkitDisplay = nullptr;
-    XSetErrorHandler(previousHandler);
-    previousHandler = nullptr;
     XCloseDisplay(display);
     display = nullptr;
     watched.clear();
     vanished.clear();
     targets.clear();
-    std::lock_guard<std::mutex> lock(errorMutex);
-    ignoredIds.clear();
-    ownIds.clear();
 }
 
 bool X11Connection::IsOpen()
@@ -320,6 +351,13 @@ void X11Connection::IgnoreErrorsFor(NativeWindowId id)
 {
     std::lock_guard<std::mutex> lock(errorMutex);
     ignoredIds.insert(id);
+}
+
+void X11Connection::NoteOwnGone(NativeWindowId id)
+{
+    std::lock_guard<std::mutex> lock(errorMutex);
+    ignoredIds.insert(id);
+    ownGone = true;
 }
 
 void X11Connection::NoteOwnWindow(NativeWindowId id, Display* toolkit)

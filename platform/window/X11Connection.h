@@ -5,8 +5,8 @@
 // X errors about windows that another program destroyed from ending the
 // program: our own windows, and embedded windows whose parent has vanished
 // (once a parent is destroyed its children are gone too). Any late call on
-// them (a buffer swap, a cursor change) would otherwise be fatal. The errors
-// of any other window go on to the handler that was there before.
+// them (a buffer swap, a cursor change) would otherwise be fatal. Any other
+// error is said once and passed by: no X error ends the program.
 #include "platform/window/NativeWindowId.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ class X11Connection {
 public:
     // Opens the connection and installs the error filter; called when video starts.
     static bool Open();
-    // Restores the previous error handler and closes the connection.
+    // Closes the connection; the error filter stays for the program's life.
     static void Close();
     static bool IsOpen();
 
@@ -49,6 +49,10 @@ public:
     // the program itself, taking it apart), and is dropped. The toolkit's
     // last requests are answered before the connection closes (Close).
     static void NoteOwnWindow(NativeWindowId id, _XDisplay* toolkit);
+    // A window of the program's own was destroyed by another program: its
+    // errors are dropped from now on, and those about what the toolkit and
+    // the driver made for it (drawing contexts, pictures).
+    static void NoteOwnGone(NativeWindowId id);
 
     static void Map(NativeWindowId id, bool visible);
     // Places and sizes a window ourselves (what a window manager would do).

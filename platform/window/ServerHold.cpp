@@ -1,0 +1,51 @@
+#include "platform/window/ServerHold.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+std::mutex timesMutex;
+ServerHold::Times times;
+} // namespace
+
+void ServerHold::Take(Display* connection)
+{
+    if (display || !connection)
+        return;
+    display = connection;
+    since = std::chrono::steady_clock::now();
+    XGrabServer(display);
+}
+
+void ServerHold::Release()
+{
+    if (!display)
+        return;
+    XUngrabServer(display);
+    // Sent now: the other programs wait until the server hears of it.
+    XFlush(display);
+    display = nullptr;
+    const auto held = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - since);
+    std::lock_guard<std::mutex> lock(timesMutex);
+    ++times.count;
+    times.longest = std::max<std::uint64_t>(times.longest, std::uint64_t(held.count()));
+    times.total += std::uint64_t(held.count());
+}
+
+ServerHold::Times ServerHold::Measured()
+{
+    std::lock_guard<std::mutex> lock(timesMutex);
+    return times;
+}
+
+void ServerHold::ResetMeasured()
+{
+    std::lock_guard<std::mutex> lock(timesMutex);
+    times = {};
+}
+
+} // namespace platform
