@@ -3,6 +3,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Log.h"
 
+#include "platform/signal/StopPoint.h"
 #include "platform/window/MessagePump.h"
 #include "platform/window/Window.h"
 
@@ -90,6 +91,7 @@ Window::Window(MemoryManager* memoryManager, Config* config, Log* log, const std
     handle->BringToFront();
     if (parentWindow == 0)
         handle->TakeFocus();
+    platform::StopPoint::Reach("window-shown");
 
     if (fullscreen && parentWindow == 0)
         ClampGamma();

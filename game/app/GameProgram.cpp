@@ -4,6 +4,7 @@
 #include "engine/core/FatalError.h"
 #include "game/app/Game.h"
 
+#include "platform/signal/StopPoint.h"
 #include "platform/signal/TerminationSignal.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessagePump.h"
@@ -59,6 +60,7 @@ bool GameProgram::Step()
             if (ExitRequested())
                 return false;
         }
+        platform::StopPoint::Reach("frame-after-messages");
         game->Frame();
         return !ExitRequested();
     } catch (const VantorEngine::FatalError& error) {

@@ -169,6 +169,43 @@ void ServerDesktop::Destroy(NativeWindowId id)
     });
 }
 
+void ServerDesktop::DestroyWhenFree(NativeWindowId id)
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection || id == 0)
+        return;
+    // Its error, should the window be gone by then, arrives at a later
+    // request: noted, not fatal.
+    XSetErrorHandler(NoteError);
+    XDestroyWindow(connection, id);
+    XFlush(connection);
+}
+
+void ServerDesktop::SendDragMessage(NativeWindowId id, const std::string& message, NativeWindowId source)
+{
+    Display* connection = static_cast<Display*>(display);
+    if (!connection || id == 0)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = connection;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(connection, message.c_str(), False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(source);
+    if (message == "XdndEnter") {
+        // Version 5 of the conventions, the kinds listed on the source.
+        event.xclient.data.l[1] = (5L << 24) | 1;
+        event.xclient.data.l[2] = long(XInternAtom(connection, "text/uri-list", False));
+    } else if (message == "XdndPosition") {
+        // The pointer at the screen's top-left, at the current time, asking to copy.
+        event.xclient.data.l[2] = 0;
+        event.xclient.data.l[3] = CurrentTime;
+        event.xclient.data.l[4] = long(XInternAtom(connection, "XdndActionCopy", False));
+    }
+    Succeeds(connection, [&] { return XSendEvent(connection, id, False, NoEventMask, &event) != 0; });
+}
+
 void ServerDesktop::Focus(NativeWindowId id)
 {
     Display* connection = static_cast<Display*>(display);

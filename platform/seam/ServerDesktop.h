@@ -38,6 +38,16 @@ public:
     // Destroys the window, as any program on the X server may, whoever made
     // it; the window is gone when this returns.
     void Destroy(NativeWindowId id);
+    // Asks the X server to destroy the window and returns without waiting:
+    // while another program holds the server, the destroy waits for it.
+    void DestroyWhenFree(NativeWindowId id);
+    // Sends the window a message of a drag from another program's window,
+    // as the drag's source does under the drag-and-drop conventions: the
+    // message's name ("XdndEnter", "XdndPosition", ...) and the source's id.
+    // An XdndEnter says that the source offers more kinds of data than the
+    // message holds, listed on the source window (where the receiver reads
+    // them). The message is with the X server when this returns.
+    void SendDragMessage(NativeWindowId id, const std::string& message, NativeWindowId source);
     // Gives the window the keyboard focus, as a window manager does.
     void Focus(NativeWindowId id);
     NativeWindowId FocusWindow() const;

@@ -50,11 +50,14 @@ protected:
         ASSERT_NE(window, 0u) << Explain();
     }
 
-    // Starts the game, waits for its window and for its log to say the level
-    // lists were read; where the window manager put the window.
-    void LaunchGame()
+    // Starts the game (or goes on with the game started), waits for its
+    // window and for its log to say the level lists were read; where the
+    // window manager put the window.
+    void LaunchGame(bool start = true)
     {
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        if (start) {
+            ASSERT_NO_FATAL_FAILURE(StartProgram());
+        }
         const std::string log = UserFile("Saltmere.html");
         ASSERT_TRUE(WaitFor([&] {
             return !game->Running() || temp.Read(log).find("Level Manager: Found") != std::string::npos;

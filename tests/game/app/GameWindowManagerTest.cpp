@@ -123,6 +123,44 @@ protected:
         held = false;
     }
 
+    // Waits until the game has stopped itself at its stop point.
+    void WaitUntilStopped()
+    {
+        ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T' || !game->Running(); }));
+        ASSERT_TRUE(game->Running()) << Explain();
+    }
+
+    // From the main menu, as it fades in after the loading screen: Settings,
+    // the screen resolution's right arrow and Done, which has the game
+    // change its mode.
+    void ChooseTheNextResolution()
+    {
+        // The main menu's Settings, the screen resolution's right arrow in
+        // Settings and its Done, in the window's pixels.
+        const TestSupport::ScreenBox settings{left + 336, top + 388, 128, 32};
+        const TestSupport::ScreenBox resolutionRight{left + 543, top + 236, 32, 32};
+        const TestSupport::ScreenBox done{left + 484, top + 499, 152, 51};
+        // The loading screen stands while the game loads; then it fades out
+        // and the main menu fades in where the loading screen was.
+        uint64_t loading = 0;
+        ASSERT_NO_FATAL_FAILURE(WaitUntilStill(settings, 2, loading));
+        uint64_t menu = loading;
+        ASSERT_TRUE(WaitFor([&] {
+            if (!game->Running())
+                return true;
+            WaitUntilStill(settings, 3, menu);
+            return menu != loading;
+        }));
+        ASSERT_TRUE(game->Running()) << Explain();
+        ASSERT_NO_FATAL_FAILURE(Click(settings, *game));
+        uint64_t arrow = 0;
+        ASSERT_NO_FATAL_FAILURE(WaitUntilStill(resolutionRight, 3, arrow));
+        ASSERT_NO_FATAL_FAILURE(Click(resolutionRight, *game));
+        uint64_t button = 0;
+        ASSERT_NO_FATAL_FAILURE(WaitUntilStill(done, 3, button));
+        ASSERT_NO_FATAL_FAILURE(Click(done, *game));
+    }
+
     // The game ends as a close of its window ends it: with 0, its settings
     // saved in full and its log closed. Its window is said gone once in its
     // output, by its id, and nothing else of its X errors is said. When the
@@ -203,6 +241,51 @@ TEST_F(GameWindowManagerTest, AfterAnotherWindowHadTheFocusTheFirstClickCounts)
     EXPECT_EQ(status, 0) << Explain();
 }
 
+// Another program drags something over the game's window, and the window it
+// drags from is gone before the game asks about it (its program ended): the
+// game's questions to that window fail, each said once, and the game goes
+// on. Its Exit and Yes then end it with 0.
+TEST_F(GameWindowManagerTest, ADragWhoseSourceWindowIsGoneNeitherEndsNorStopsTheGame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    platform::NativeWindowId source = 0;
+    {
+        platform::ForeignWindow gone(OtherSize, OtherSize);
+        source = gone.Id();
+    }
+    ASSERT_NE(source, 0u);
+    for (const char* message : {"XdndEnter", "XdndPosition", "XdndEnter", "XdndPosition"})
+        desktop.SendDragMessage(window, message, source);
+    uint64_t welcome = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(OnScreen(LeaveYes), 2, welcome));
+    ASSERT_NO_FATAL_FAILURE(Click(OnScreen(WelcomeExit), *game));
+    uint64_t question = welcome;
+    ASSERT_TRUE(WaitFor([&] {
+        WaitUntilStill(OnScreen(LeaveYes), 3, question);
+        return question != welcome || !game->Running();
+    })) << "the question whether to leave did not come";
+    ASSERT_NO_FATAL_FAILURE(Click(OnScreen(LeaveYes), *game));
+    int status = -1;
+    ASSERT_TRUE(game->WaitForEnd(int(std::chrono::milliseconds(HangLimit).count()), status)) << "the game did not end\n"
+                                                                                             << Explain();
+    EXPECT_EQ(status, 0) << Explain();
+    // Reading the kinds of data listed on the source and answering where
+    // the drag may drop: one line each.
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(source));
+    const std::string output = temp.Read("game.txt");
+    std::istringstream lines(output);
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("X error") != std::string::npos)
+            said.push_back(line);
+    ASSERT_EQ(said.size(), 2u) << output;
+    for (const std::string& line : said)
+        EXPECT_NE(line.find(id), std::string::npos) << output;
+    EXPECT_NE(output.find("X_GetProperty"), std::string::npos) << output;
+    EXPECT_NE(output.find("X_SendEvent"), std::string::npos) << output;
+}
+
 // Another program destroys the game's window (any program on the X server
 // may) while the game shows its first window: the game ends as when its
 // window is closed, rather than running on without a window.
@@ -265,32 +348,8 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheModeChangesEndsTheGameAsAC
         TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", "device-reset");
         ASSERT_NO_FATAL_FAILURE(LaunchGame());
     }
-    // The main menu's Settings, the screen resolution's right arrow in
-    // Settings and its Done, in the window's pixels.
-    const TestSupport::ScreenBox settings{left + 336, top + 388, 128, 32};
-    const TestSupport::ScreenBox resolutionRight{left + 543, top + 236, 32, 32};
-    const TestSupport::ScreenBox done{left + 484, top + 499, 152, 51};
-    // The loading screen stands while the game loads; then it fades out and
-    // the main menu fades in where the loading screen was.
-    uint64_t loading = 0;
-    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(settings, 2, loading));
-    uint64_t menu = loading;
-    ASSERT_TRUE(WaitFor([&] {
-        if (!game->Running())
-            return true;
-        WaitUntilStill(settings, 3, menu);
-        return menu != loading;
-    }));
-    ASSERT_TRUE(game->Running()) << Explain();
-    ASSERT_NO_FATAL_FAILURE(Click(settings, *game));
-    uint64_t arrow = 0;
-    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(resolutionRight, 3, arrow));
-    ASSERT_NO_FATAL_FAILURE(Click(resolutionRight, *game));
-    uint64_t button = 0;
-    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(done, 3, button));
-    ASSERT_NO_FATAL_FAILURE(Click(done, *game));
-    ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T' || !game->Running(); }));
-    ASSERT_TRUE(game->Running()) << Explain();
+    ASSERT_NO_FATAL_FAILURE(ChooseTheNextResolution());
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStopped());
     ASSERT_NE(temp.Read(UserFile("Saltmere.html")).find("Reseting Direct3D device"), std::string::npos) << Explain();
     ASSERT_NO_FATAL_FAILURE(DestroyWhileStopped(true));
     ExpectEndedAsAClose();
@@ -300,6 +359,65 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheModeChangesEndsTheGameAsAC
     ann.musicVolume = 0.225f;
     ann.batSpeed = 0.4f;
     ExpectAnnsProfileSaved(ann);
+}
+
+// The window destroyed at moments where the game reads it: as the game makes
+// its first device and the device for a new resolution (the toolkit reads
+// the window's attributes, the driver its size), and as a frame has the
+// driver take the window's size after a swap. There the game holds the X
+// server from its check that the window is there: stopped there, the
+// destroy another program asks for waits until the game lets the server go,
+// and is carried out right after what the game read. Also between a frame's
+// message loop and its first clear, where the frame's check finds it gone.
+// Each time the game ends as a close, its memory as it was.
+TEST_F(GameWindowManagerTest, AWindowDestroyedWhereTheGameReadsItEndsTheGameAsAClose)
+{
+    struct Moment {
+        const char* stopAt;
+        bool newResolution;
+        bool serverHeld;
+    };
+    const Moment moments[] = {
+        {"device-window-held", false, true},
+        {"device-window-held:2", true, true},
+        {"frame-window-held:40", false, true},
+        {"frame-after-messages:10", false, false},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.stopAt);
+        ContentKit::ProfileRecord ann;
+        WriteAnnsProfile(ann, false, 0);
+        temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
+        temp.Write(UserFile("Saltmere.html"), "");
+        // Stopped first as its window shows, before the game holds the
+        // server: the window is found while the test may still ask the
+        // server about it.
+        {
+            const std::string points = std::string("window-shown,") + moment.stopAt;
+            TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", points.c_str());
+            ASSERT_NO_FATAL_FAILURE(StartProgram());
+        }
+        ASSERT_NO_FATAL_FAILURE(WaitUntilStopped());
+        ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
+        if (moment.newResolution) {
+            ASSERT_NO_FATAL_FAILURE(LaunchGame(false));
+            ASSERT_NO_FATAL_FAILURE(ChooseTheNextResolution());
+        }
+        ASSERT_NO_FATAL_FAILURE(WaitUntilStopped());
+        if (moment.serverHeld) {
+            // Nothing may ask the server for an answer now: it waits for the game.
+            held = true;
+            peakBeforeKb = game->PeakMemoryKb();
+            desktop.DestroyWhenFree(window);
+            ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
+            held = false;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(DestroyWhileStopped(true));
+        }
+        ExpectEndedAsAClose();
+        game.reset();
+        peakBeforeKb = 0;
+    }
 }
 
 } // namespace
