@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Controls_DI7.h"
+#include "engine/core/Log.h"
 #include "engine/core/TimeManager.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Window.h"
@@ -16,6 +17,7 @@
 #include "engine/render/RenderSystem_D3D7.h"
 #include "gametools/GameSounds.h"
 
+#include "platform/signal/StopPoint.h"
 #include "platform/time/Time.h"
 
 #include <utility>
@@ -78,15 +80,19 @@ void DeviceReset::Run(GUIChangeVideoModeWindow* changeVideoModeWindow, bool onFi
 
 void DeviceReset::ChangeVideoMode()
 {
+    // A test holds the program here as the notice comes.
+    platform::StopPoint::Reach("mode-notice");
     VantorEngine::Timer* timer = engine->timeManager->defaultTimer;
     const float start = timer->GetTime();
     // Textures are only marked for upload: the main thread uploads them at
     // their next use.
     engine->renderSystem->Reset(2);
     // The notice stays on screen for three seconds at least, unless the
-    // program is to end (its window closed, or SIGTERM).
+    // program is to end (its window closed or destroyed, or SIGTERM).
     while (timer->GetTime() - start < 3.0f && !worker->endAsked)
         platform::SleepMilliseconds(10);
+    if (worker->endAsked)
+        engine->log->Message("...The program is to end: the notice's wait ends");
 }
 
 } // namespace Corvalid

@@ -361,6 +361,30 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheModeChangesEndsTheGameAsAC
     ExpectAnnsProfileSaved(ann);
 }
 
+// The window destroyed as the notice of the new mode comes (held there),
+// where the game waits three seconds for the player to read it: the wait
+// ends at once, and the game as a close.
+TEST_F(GameWindowManagerTest, AWindowDestroyedAsTheModeNoticeComesEndsItsWaitAndTheGame)
+{
+    ContentKit::ProfileRecord ann;
+    WriteAnnsProfile(ann, false, 0);
+    temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
+    {
+        TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", "mode-notice");
+        ASSERT_NO_FATAL_FAILURE(LaunchGame());
+    }
+    ASSERT_NO_FATAL_FAILURE(ChooseTheNextResolution());
+    ASSERT_NO_FATAL_FAILURE(WaitUntilStopped());
+    // The game's main thread may be stopped where it holds the X server.
+    held = true;
+    peakBeforeKb = game->PeakMemoryKb();
+    desktop.DestroyWhenFree(window);
+    ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
+    held = false;
+    ExpectEndedAsAClose();
+    EXPECT_NE(temp.Read(UserFile("Saltmere.html")).find("the notice's wait ends"), std::string::npos) << Explain();
+}
+
 // The window destroyed at moments where the game reads it: as the game makes
 // its first device and the device for a new resolution (the toolkit reads
 // the window's attributes, the driver its size), and as a frame has the
@@ -414,6 +438,36 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhereTheGameReadsItEndsTheGameAsAC
         } else {
             ASSERT_NO_FATAL_FAILURE(DestroyWhileStopped(true));
         }
+        ExpectEndedAsAClose();
+        game.reset();
+        peakBeforeKb = 0;
+    }
+}
+
+// The window destroyed as another program does, unheld, at moments from
+// the start of the game's device for a new resolution to its first frames
+// (milliseconds after the log says the device is being made): whatever
+// the moment, the game ends as a close, its memory as it was.
+TEST_F(GameWindowManagerTest, AWindowDestroyedAsTheDeviceIsMadeAnewEndsTheGameAsAClose)
+{
+    for (const int delay : {0, 5, 10, 25, 50, 150}) {
+        SCOPED_TRACE(std::to_string(delay) + " ms after the device's making began");
+        ContentKit::ProfileRecord ann;
+        WriteAnnsProfile(ann, false, 0);
+        temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
+        temp.Write(UserFile("Saltmere.html"), "");
+        ASSERT_NO_FATAL_FAILURE(LaunchGame());
+        ASSERT_NO_FATAL_FAILURE(ChooseTheNextResolution());
+        const std::string making = "Creating Direct3D device";
+        const auto madeTwice = [&] {
+            const std::string log = temp.Read(UserFile("Saltmere.html"));
+            const std::string::size_type first = log.find(making);
+            return first != std::string::npos && log.find(making, first + 1) != std::string::npos;
+        };
+        ASSERT_TRUE(WaitFor([&] { return madeTwice() || !game->Running(); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        peakBeforeKb = game->PeakMemoryKb();
+        desktop.Destroy(window);
         ExpectEndedAsAClose();
         game.reset();
         peakBeforeKb = 0;
