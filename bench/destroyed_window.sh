@@ -5,15 +5,20 @@
 #
 #   menu    the game, windowed, its window destroyed some seconds after its
 #           welcome window came (the delays DELAYS, in seconds);
+#   start   the game, windowed, its window destroyed some seconds after it
+#           came, while its first device is made and it loads (DELAYS, such
+#           as "0 0.02 0.05 0.1 0.3 1");
 #   saver   "saltmere_saver /s" full screen, destroyed some seconds after its
 #           window came (DELAYS).
 #
 #   bench/destroyed_window.sh [tries of each (3)] [busy loops (0)]
 #
-# The window destroyed during a change of mode is the test
+# The window destroyed during a change of mode is in the tests
 # GameWindowManagerTest.AWindowDestroyedWhileTheModeChangesEndsTheGameAsAClose
-# (held at the device's reset). SCENARIOS="menu saver" chooses among them; SALTMERE_DIST names another
-# build's programs (build/dist by default). With busy loops the programs run
+# (held at the device's reset) and ...AsTheDeviceIsMadeAnew... (moments
+# after the new device's making began). SCENARIOS="menu start saver"
+# chooses among them (menu and saver by default); SALTMERE_DIST names
+# another build's programs (build/dist by default). With busy loops the programs run
 # at the niceness GAME_NICE (10 by default), below the loops, which gives
 # them a few frames a second. Each try prints the exit status (a signal as
 # "sig N"), the milliseconds from the destroy to the exit, the peak resident
@@ -142,7 +147,7 @@ try_once() {
         done
         sleep "$moment"
         ;;
-    saver)
+    start | saver)
         sleep "$moment"
         ;;
     esac
