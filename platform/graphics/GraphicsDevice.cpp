@@ -673,7 +673,9 @@ GraphicsResult GraphicsDevice::RecoverAfterLoss()
 
 GraphicsResult GraphicsDevice::PrepareFrameRead()
 {
-    if (frameLost || windowGone)
+    // A read after a swap is the first use of the window's framebuffer, as
+    // a clear or a draw would be.
+    if (frameLost || WindowGone())
         return GraphicsResult::SurfaceLost;
     // Present leaves the read buffer on the back buffer in either road (the
     // window's own or the off-screen one).

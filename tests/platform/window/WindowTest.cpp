@@ -6,6 +6,7 @@
 #include "platform/seam/ServerDesktop.h"
 #include "platform/seam/TestSeam.h"
 #include "platform/window/MessagePump.h"
+#include "platform/window/ServerHold.h"
 #include "platform/window/WindowNative.h"
 #include "platform/window/X11Connection.h"
 #include "tests/platform/window/WindowFixture.h"
@@ -13,6 +14,9 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <array>
 #include <chrono>
@@ -392,6 +396,86 @@ TEST(WindowTest, AWindowAnotherProgramDestroysCloses)
         EXPECT_EQ(seen[MessageType::ParentGone], 0);
         EXPECT_LE(LinesWith(said, "X error", id), 1) << said;
     }
+}
+
+// While the X server is held for the program from the check that its window
+// is there, a destroy that another program asks for waits: the window is
+// still there for what the program reads of it, and is gone once the hold
+// is let go.
+TEST(WindowTest, AWindowHeldThereIsDestroyedOnlyOnceTheHoldIsLetGo)
+{
+    ServerDesktop desktop;
+    ASSERT_TRUE(desktop.Available());
+    WindowSettings settings;
+    settings.width = 160;
+    settings.height = 120;
+    std::string error;
+    auto window = platform::Window::Create(settings, &error);
+    ASSERT_TRUE(window) << error;
+    window->Show();
+    testing::internal::CaptureStderr();
+    {
+        ServerHold hold;
+        ASSERT_FALSE(window->CheckDestroyed(&hold));
+        ASSERT_TRUE(hold.Held());
+        // Only the request goes: its answer would wait for the hold.
+        desktop.DestroyWhenFree(window->NativeId());
+        EXPECT_FALSE(window->CheckDestroyed());
+        EXPECT_FALSE(window->IsDestroyed());
+    }
+    TestSupport::Deadline deadline(std::chrono::seconds(60));
+    while (!window->CheckDestroyed() && !deadline.Passed())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(window->IsDestroyed());
+    window.reset();
+    testing::internal::GetCapturedStderr();
+}
+
+// An X error about a window that is not ours (another program's window that
+// went before we asked about it, such as the source of a drag) neither ends
+// the process nor goes unsaid: each is written once, with its request and
+// the window's id, however often it comes.
+TEST(WindowTest, AnErrorAboutAnotherProgramsGoneWindowIsSaidOnceAndPassedBy)
+{
+    WindowSettings settings;
+    settings.width = 160;
+    settings.height = 120;
+    std::string error;
+    auto window = platform::Window::Create(settings, &error);
+    ASSERT_TRUE(window) << error;
+    NativeWindowId gone = 0;
+    {
+        ForeignWindow other(40, 30);
+        gone = other.Id();
+    }
+    ASSERT_NE(gone, 0u);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(GetSdlWindow(*window), &info));
+    Display* toolkit = info.info.x11.display;
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 3; ++round) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(toolkit, gone, XA_WM_NAME, 0, 16, False, AnyPropertyType, &type, &format, &count, &left,
+                           &data);
+        if (data)
+            XFree(data);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = gone;
+        event.xclient.format = 32;
+        XSendEvent(toolkit, gone, False, NoEventMask, &event);
+        XSync(toolkit, False);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(gone));
+    EXPECT_EQ(LinesWith(said, "X error", id), 2) << said;
+    EXPECT_EQ(LinesWith(said, "X_GetProperty", id), 1) << said;
+    EXPECT_EQ(LinesWith(said, "X_SendEvent", id), 1) << said;
 }
 
 // The screensaver's settings window is a window of ours with another window
