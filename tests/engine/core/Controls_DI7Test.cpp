@@ -496,6 +496,101 @@ TEST_F(ControlsTest, ABlockedKeyTypesNothingAKeyPressedAfterItTypes)
     EndFrame();
 }
 
+// Escape opened a window and, held, repeats: in the frame its release is
+// read, the repeats before the release type nothing either; pressed again
+// after it, the key types as usual.
+TEST_F(ControlsTest, ABlockedKeysRepeatsTypeNothingInTheFrameOfItsReleaseEither)
+{
+    Key(DeviceKey::Q, true);
+    TestSeam::InjectText(*window->handle, "q");
+    Frame();
+    controls->BlockKeys();
+    EndFrame();
+
+    Key(DeviceKey::Q, true, true);
+    TestSeam::InjectText(*window->handle, "q");
+    Key(DeviceKey::Q, false);
+    Key(DeviceKey::Q, true);
+    TestSeam::InjectText(*window->handle, "q");
+    Frame();
+    EXPECT_TRUE(controls->WasKeyPressed("Q"));
+    std::string typed;
+    for (const WindowInput& input : window->frameInput)
+        typed += input.isChar ? static_cast<char>(input.code) : '|';
+    EXPECT_EQ(typed, "|q");
+    EndFrame();
+    Key(DeviceKey::Q, false);
+    Frame();
+    EXPECT_FALSE(controls->KeysBlocked());
+    EndFrame();
+}
+
+// The windows read a click in the frame after the one that read its
+// release, and open or close what it asks then: a key pressed after the
+// click, with the window's key message, waits until then, whether it came in the
+// click's frame or the next. A click after the click does not wait: it is
+// decided after the windows' step of its own frame.
+TEST_F(ControlsTest, AKeyPressedAfterAClickWaitsUntilTheWindowsHaveReadTheClick)
+{
+    const struct {
+        const char* name;
+        bool pressBefore; // the click's press read in a frame before
+        bool keyInNextFrame;
+    } cases[] = {
+        {"click and key in one frame", false, false},
+        {"the release and the key in one frame", true, false},
+        {"the key in the frame after the click", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
+        if (c.pressBefore) {
+            Frame();
+            EndFrame();
+        }
+        TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
+        const auto enter = [&] {
+            Key(DeviceKey::Enter, true);
+            Key(DeviceKey::Enter, false);
+        };
+        if (!c.keyInNextFrame)
+            enter();
+        Frame();
+        EXPECT_EQ(controls->KeyTransitions("MOUSE1").size(), c.pressBefore ? 1u : 2u);
+        EXPECT_FALSE(controls->IsAnyKeyPressed() && !controls->WasKeyPressed("MOUSE1"));
+        EXPECT_TRUE(window->frameInput.empty());
+        // The interface decided the click.
+        controls->HoldKeysAfterClick();
+        EndFrame();
+        if (c.keyInNextFrame)
+            enter();
+        Frame();
+        EXPECT_FALSE(controls->IsAnyKeyPressed());
+        EXPECT_TRUE(window->frameInput.empty());
+        EXPECT_TRUE(window->inputPending);
+        EndFrame();
+        Frame();
+        EXPECT_TRUE(controls->WasKeyPressed("ENTER"));
+        EXPECT_EQ(controls->KeyTransitions("ENTER").size(), 2u);
+        ASSERT_EQ(window->frameInput.size(), 1u);
+        EXPECT_EQ(window->frameInput[0].code, 0x0D);
+        EndFrame();
+    }
+
+    // Two clicks: the second comes in the frame after the first.
+    for (int i = 0; i < 2; ++i) {
+        TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
+        TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
+    }
+    Frame();
+    EXPECT_EQ(controls->KeyTransitions("MOUSE1").size(), 2u);
+    controls->HoldKeysAfterClick();
+    EndFrame();
+    Frame();
+    EXPECT_EQ(controls->KeyTransitions("MOUSE1").size(), 2u);
+    EndFrame();
+}
+
 // Keys and clicks that come after the frame's messages were handed on wait
 // for the next frame whole: a key with its characters, the keyboard and the
 // mouse in the order they were made.
