@@ -456,7 +456,10 @@ def click_then_return(ms):
         button(False)
         pause(ms)
         tap("Return")
-        pause(2500)
+        # The game saves and closes at its own pace beside the busy loops.
+        end = time.time() + 20
+        while game.poll() is None and time.time() < end:
+            pause(100)
         if game.poll() is not None:
             ended += 1
         else:
