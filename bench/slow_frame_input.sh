@@ -18,15 +18,19 @@
 #           a key: the profile of the whole name is made, or Return is lost,
 #           or the name is cut;
 #   exit    Escape and, 30 ms later, Return in the question whether to leave:
-#           the question closes and the game runs on, or the game ends.
+#           the question closes and the game runs on, or the game ends;
+#   click   a click on the main menu's Exit (the press, 20 ms, the release)
+#           and, 30 ms and 200 ms later, Return: the question Exit opens
+#           takes it and the game ends, or Return is lost.
 #
 #   bench/slow_frame_input.sh [tries of each (5)] [busy loops (8)]
 #
-# SCENARIOS="moves held drag typing exit" chooses among them; SALTMERE_DIST
-# names another build's programs (build/dist by default). The game runs at
-# the niceness GAME_NICE (10 by default): below the busy loops, as a program
-# on a busy machine, which gives it about 5 to 10 frames a second on 8
-# processors; 0 runs it as their equal (20 to 40 frames a second there).
+# SCENARIOS="moves held drag typing exit click" chooses among them;
+# SALTMERE_DIST names another build's programs (build/dist by default). The
+# game runs at the niceness GAME_NICE (10 by default): below the busy loops,
+# as a program on a busy machine, which gives it about 5 to 10 frames a
+# second on 8 processors; 0 runs it as their equal (20 to 40 frames a second
+# there).
 # Each scenario prints how many frames a second the game drew while it was
 # tried (pictures that differed, counted from outside). The busy loops, the X
 # server, openbox and the game are started by the script and ended by it, by
@@ -65,7 +69,7 @@ for _ in $(seq "$loops"); do
 done
 
 echo "slow-frame input beside $loops busy loops, the game at niceness $niceness, $tries tries of each ($dist):"
-python3 - "$dist" "$work" "$tries" "${SCENARIOS:-moves held drag typing exit}" "$niceness" <<'EOF'
+python3 - "$dist" "$work" "$tries" "${SCENARIOS:-moves held drag typing exit click}" "$niceness" <<'EOF'
 import ctypes
 import os
 import signal
@@ -436,6 +440,37 @@ def exit_question():
            [("the game ended", ended), ("the question stayed", stayed_open)], fps)
 
 
+def click_then_return(ms):
+    start_game(True, True)
+    move(at[0] + EXIT[0], at[1] + EXIT[1])
+    still(EXIT_MIDDLE, 3)
+    fps = frames_a_second()
+    ended = lost = 0
+    for _ in range(tries):
+        if game.poll() is not None:
+            start_game(False, True)
+            move(at[0] + EXIT[0], at[1] + EXIT[1])
+            still(EXIT_MIDDLE, 3)
+        button(True)
+        pause(20)
+        button(False)
+        pause(ms)
+        tap("Return")
+        # The game saves and closes at its own pace beside the busy loops.
+        end = time.time() + 20
+        while game.poll() is None and time.time() < end:
+            pause(100)
+        if game.poll() is not None:
+            ended += 1
+        else:
+            lost += 1
+            tap("Escape")
+            pause(1500)
+    end_game()
+    report("a click on Exit (press, 20 ms, release), %d ms, Return" % ms,
+           [("Return lost", lost), ("the game ended", ended)], fps)
+
+
 for scenario in scenarios:
     if scenario == "moves":
         arrows("click after 30 moves 4 ms apart onto the quality arrow, press, 20 ms, release", thirty_moves)
@@ -449,6 +484,9 @@ for scenario in scenarios:
         typing(60)
     elif scenario == "exit":
         exit_question()
+    elif scenario == "click":
+        click_then_return(30)
+        click_then_return(200)
     else:
         print("  unknown scenario " + scenario, file=sys.stderr)
 end_game()

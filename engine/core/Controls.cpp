@@ -9,8 +9,6 @@
 #include "platform/window/Cursor.h"
 #include "platform/window/Window.h"
 
-#include <iterator>
-
 namespace VantorEngine {
 
 namespace {
@@ -221,6 +219,18 @@ void Controls::BlockKeys()
     blockTaken = false;
 }
 
+void Controls::HoldKeysAfterClick()
+{
+    keyHold = true;
+}
+
+bool Controls::TakeKeyHold()
+{
+    const bool hold = keyHold;
+    keyHold = false;
+    return hold;
+}
+
 void Controls::TakeBlockedKeys()
 {
     if (!keysBlocked || blockTaken)
@@ -233,6 +243,7 @@ void Controls::TakeBlockedKeys()
 
 void Controls::UpdateBlock()
 {
+    blockReleases.clear();
     if (!keysBlocked) {
         blockedKeys.clear();
         blockTaken = false;
@@ -247,12 +258,12 @@ void Controls::UpdateBlock()
             ++transition;
             continue;
         }
-        if (!transition->down)
+        if (!transition->down) {
             blockedKeys.erase(transition->name);
+            blockReleases.push_back(*transition);
+        }
         transition = keyTransitions.erase(transition);
     }
-    for (auto key = blockedKeys.begin(); key != blockedKeys.end();)
-        key = keysHeld[*key] ? std::next(key) : blockedKeys.erase(key);
     keysBlocked = !blockedKeys.empty();
 
     if (keysBlocked) {

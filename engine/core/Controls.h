@@ -44,9 +44,20 @@ public:
 
     // Blocks every key for the rest of this frame, and from then on the keys
     // held down at the frame's end (the press that asked for it among them),
-    // each until it is released: its release is not reported either. A press
-    // made after it, even one that waits for a frame of its own, acts as usual.
+    // each until it is released: its release is not reported either, nor
+    // does it type anything as it repeats. A press made after it, even one
+    // that waits for a frame of its own, acts as usual. The only way a block
+    // is asked.
     void BlockKeys();
+    // A block stands: asked in this frame, or holding keys still down.
+    bool KeysBlocked() const { return keysBlocked; }
+    // A click was decided in this frame, after the windows' step: its window
+    // reads it in the next frame and opens or closes what it asks then. The
+    // key presses not read yet wait for the frame after that, so that a key
+    // pressed after the click acts on the window it brought to the front, as
+    // it does when pressed a moment later. (A click after it is decided after
+    // the windows' step of its own frame: it needs no wait.)
+    void HoldKeysAfterClick();
     // The whole keyboard and mouse read as up for the rest of the frame: a
     // block was asked in it.
     bool AllKeysBlocked() const;
@@ -99,9 +110,7 @@ public:
     Vector2 mouseDelta{0.0f, 0.0f};
     Vector2 cursorDelta{0.0f, 0.0f};
     CursorPoint cursorPosition;
-    // A block stands (BlockKeys; setting it directly asks for one too, as
-    // long as none stands already).
-    bool keysBlocked = false;
+    // How long the block has stood without a break.
     float blockTime = 0.0f;
 
 protected:
@@ -111,13 +120,24 @@ protected:
     // at the end of the frame that asked, or before the keys of the next
     // frame are applied when it was asked between frames.
     void TakeBlockedKeys();
+    // Whether the key presses of this frame wait for the next (a click was
+    // decided in the frame before); asking ends the hold.
+    bool TakeKeyHold();
+    // The blocked keys whose release this frame read, each with that
+    // release: what a key typed before it, as it repeated, is the block's.
+    const std::vector<KeyTransition>& BlockReleases() const { return blockReleases; }
 
 private:
     bool Lookup(const std::map<std::string, bool>& keys, const std::string& name) const;
     void UpdateBlock();
 
+    // A block stands (BlockKeys).
+    bool keysBlocked = false;
     // The keys the block holds, each until its release is read.
     std::set<std::string> blockedKeys;
+    std::vector<KeyTransition> blockReleases;
+    // The next frame's key presses wait (HoldKeysAfterClick).
+    bool keyHold = false;
     // The held keys were taken since the block was last asked.
     bool blockTaken = false;
 };

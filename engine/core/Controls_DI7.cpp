@@ -263,16 +263,26 @@ void Controls_DI7::Update()
 
 void Controls_DI7::DropBlockedWindowInput()
 {
-    // A blocked key types nothing either, not even as it repeats.
-    if (!window || !keysBlocked)
+    // A blocked key types nothing either, not even as it repeats: neither
+    // while it stays blocked nor before the release this frame read, which
+    // ended its block. What it types once pressed again is new.
+    const std::vector<KeyTransition>& releases = BlockReleases();
+    if (!window || (!KeysBlocked() && releases.empty()))
         return;
+    const auto blocked = [&](const WindowInput& typed) {
+        const auto name = keyNames.find(typed.deviceKey);
+        if (name == keyNames.end())
+            return false;
+        if (IsKeyBlocked(name->second))
+            return true;
+        for (const KeyTransition& release : releases)
+            if (release.name == name->second &&
+                (!release.sequenced || static_cast<std::int32_t>(typed.sequence - release.sequence) < 0))
+                return true;
+        return false;
+    };
     std::vector<WindowInput>& input = window->frameInput;
-    input.erase(std::remove_if(input.begin(), input.end(),
-                               [&](const WindowInput& typed) {
-                                   const auto name = keyNames.find(typed.deviceKey);
-                                   return name != keyNames.end() && IsKeyBlocked(name->second);
-                               }),
-                input.end());
+    input.erase(std::remove_if(input.begin(), input.end(), blocked), input.end());
     window->inputPending = !window->frameInput.empty() || !window->heldInput.empty();
 }
 
@@ -302,6 +312,8 @@ void Controls_DI7::ReadKeyboard()
         change.sequence = event.sequence;
         change.fromKeyboard = true;
         change.transition = TimedTransition(platform::EventClock::Taken, event.timeMs);
+        change.transition.sequenced = true;
+        change.transition.sequence = event.sequence;
         change.transition.name = name->second;
         change.transition.down = event.down;
         waiting.push_back(change);
@@ -351,6 +363,8 @@ void Controls_DI7::ReadMouse()
             WaitingChange change;
             change.sequence = event.sequence;
             change.transition = TimedTransition(event.clock, event.timeMs);
+            change.transition.sequenced = true;
+            change.transition.sequence = event.sequence;
             change.transition.name = mouseButtonNames[static_cast<std::size_t>(event.button)];
             change.transition.down = event.down;
             // Where the pointer was, in the window's pixels as they are now.
@@ -375,20 +389,30 @@ void Controls_DI7::ApplyWaiting()
     std::stable_sort(waiting.begin(), waiting.end(), [](const WaitingChange& a, const WaitingChange& b) {
         return static_cast<std::int32_t>(a.sequence - b.sequence) < 0;
     });
+    // A press waits for the next frame once another came before it in this
+    // one. A key press waits too after a mouse button's release (a click's
+    // end: the interface decides the click after the windows' step), and in
+    // the frame after a click was decided (HoldKeysAfterClick), in which the
+    // windows read it.
     bool pressed = false;
+    bool keysWait = TakeKeyHold();
     bool cut = false;
     std::uint32_t cutSequence = 0;
     while (!waiting.empty()) {
         const WaitingChange& change = waiting.front();
         const KeyTransition& transition = change.transition;
         const auto held = keysHeld.find(transition.name);
-        const bool press = transition.down && held != keysHeld.end() && !held->second;
-        if (press && pressed) {
+        const bool known = held != keysHeld.end();
+        const bool press = transition.down && known && !held->second;
+        if (press && (pressed || (keysWait && change.fromKeyboard))) {
             cut = true;
             cutSequence = change.sequence;
             break;
         }
         pressed = pressed || press;
+        // A blocked button's release clicks nothing: it only ends its block.
+        keysWait = keysWait || (!change.fromKeyboard && !transition.down && known && held->second &&
+                                !IsKeyBlocked(transition.name));
         ChangeKey(transition.name, transition.down, transition);
         waiting.pop_front();
     }

@@ -8,8 +8,12 @@
 // happened, up to its second press: the game asks each frame whether a key
 // went down, not in which order, so a press waits for the next frame when
 // another came before it in this one (Escape then Enter acts as Escape, then
-// Enter on whatever window Escape left in front). The window's keys and
-// characters are held back with it. Movement and the wheel count at once.
+// Enter on whatever window Escape left in front). A key press waits too
+// after a mouse button's release, a click's end, and in the frame after a
+// click was decided (Controls::HoldKeysAfterClick): the windows read a click
+// in the frame after it, so a key pressed after a click on Exit acts on the
+// question Exit opens. The window's keys and characters are held back with
+// their press. Movement and the wheel count at once.
 #include "engine/core/Controls.h"
 
 #include <cstdint>

@@ -17,6 +17,11 @@ struct KeyTransition {
     bool timed = false;
     platform::EventClock clock = platform::EventClock::Taken;
     std::uint32_t timeMs = 0;
+    // Where it came among the keyboard's and the mouse's events, by the
+    // numbers the window's keys and characters carry too; not sequenced
+    // when the change was read from the device's state.
+    bool sequenced = false;
+    std::uint32_t sequence = 0;
     // For a mouse button: the pointer's position in the engine window's
     // client pixels when it happened; not placed when that is not known.
     bool placed = false;

@@ -268,6 +268,13 @@ void GUIManager::Update()
     const Vector2 cursorPosition = GetCursorPosition();
     for (auto& [handle, widget] : widgets)
         widget->Update(cursorPosition);
+    // The windows read a click in the next frame and open or close what it
+    // asks then: the keys pressed after it wait until that is in front.
+    for (const auto& [handle, button] : buttons)
+        if (button->clicks > 0) {
+            controls->HoldKeysAfterClick();
+            break;
+        }
     for (auto& [handle, font] : fonts)
         font->Flush();
     for (auto& [handle, font] : windowFonts)

@@ -5,7 +5,9 @@
 // of every frame: cursors follow the mouse, every widget is updated with the
 // default cursor's position (the controls also with the frame's presses and
 // releases of the left button, each where it was made), and every font
-// closes its frame's text queue before the scene is drawn.
+// closes its frame's text queue before the scene is drawn. A click holds the
+// keys pressed after it until the windows have read it in the next frame
+// (Controls::HoldKeysAfterClick).
 //
 // Handles are shared by all kinds: a new object takes the most recently
 // freed handle, otherwise the next number. The default cursor (handle 0) is

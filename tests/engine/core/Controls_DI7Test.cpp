@@ -259,7 +259,7 @@ TEST_F(ControlsTest, EscapeThenEnterInOneFrameActAsEscapeFirstThenEnter)
     EndFrame();
 
     Frame();
-    EXPECT_FALSE(controls->keysBlocked);
+    EXPECT_FALSE(controls->KeysBlocked());
     EXPECT_TRUE(controls->WasKeyPressed("ENTER"));
     ASSERT_EQ(window->frameInput.size(), 1u);
     EXPECT_EQ(window->frameInput[0].code, 0x0D);
@@ -343,12 +343,12 @@ TEST_F(ControlsTest, EveryPressAndReleaseIsKeptInOrderWithItsTime)
     Frame();
     ASSERT_EQ(controls->KeyTransitions("MOUSE1").size(), 1u);
     EXPECT_FALSE(controls->KeyTransitions("MOUSE1")[0].timed);
-    controls->keysBlocked = true;
+    controls->BlockKeys();
     EXPECT_TRUE(controls->KeyTransitions("MOUSE1").empty());
-    controls->keysBlocked = false;
     EndFrame();
     TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false, 80100);
     Frame();
+    EXPECT_FALSE(controls->KeysBlocked());
     EndFrame();
 }
 
@@ -372,7 +372,7 @@ TEST_F(ControlsTest, ABlockHoldsTheKeysDownWhenItActsEachUntilItIsReleased)
 
     Key(DeviceKey::X, true);
     Frame();
-    EXPECT_TRUE(controls->keysBlocked);
+    EXPECT_TRUE(controls->KeysBlocked());
     EXPECT_FALSE(controls->IsKeyDown("ESCAPE"));
     EXPECT_FALSE(controls->IsKeyHeld("MOUSE1"));
     EXPECT_TRUE(controls->WasKeyPressed("X"));
@@ -382,7 +382,7 @@ TEST_F(ControlsTest, ABlockHoldsTheKeysDownWhenItActsEachUntilItIsReleased)
     Key(DeviceKey::X, false);
     Key(DeviceKey::Escape, false);
     Frame();
-    EXPECT_TRUE(controls->keysBlocked); // the left button still is
+    EXPECT_TRUE(controls->KeysBlocked()); // the left button still is
     EXPECT_TRUE(controls->KeyTransitions("ESCAPE").empty());
     EXPECT_EQ(controls->KeyTransitions("X").size(), 1u);
     EXPECT_FALSE(controls->IsAnyKeyDown());
@@ -393,7 +393,7 @@ TEST_F(ControlsTest, ABlockHoldsTheKeysDownWhenItActsEachUntilItIsReleased)
     TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
     TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
     Frame();
-    EXPECT_FALSE(controls->keysBlocked);
+    EXPECT_FALSE(controls->KeysBlocked());
     EXPECT_EQ(controls->blockTime, 0.0f);
     EXPECT_TRUE(controls->WasKeyPressed("MOUSE1"));
     const std::vector<KeyTransition> click = controls->KeyTransitions("MOUSE1");
@@ -435,7 +435,7 @@ TEST_F(ControlsTest, PressesQueuedBehindABlockingPressActInTheirOwnFrames)
         Frame();
         EXPECT_TRUE(controls->WasKeyPressed(gesture.secondName));
         EXPECT_EQ(controls->KeyTransitions(gesture.secondName).size(), 2u);
-        EXPECT_FALSE(controls->keysBlocked);
+        EXPECT_FALSE(controls->KeysBlocked());
         EndFrame();
     }
 }
@@ -457,7 +457,7 @@ TEST_F(ControlsTest, ABlockAskedBetweenFramesHoldsOnlyTheKeysAlreadyDown)
     Key(DeviceKey::Enter, false);
     Frame();
     EXPECT_TRUE(controls->KeyTransitions("ENTER").empty());
-    EXPECT_FALSE(controls->keysBlocked);
+    EXPECT_FALSE(controls->KeysBlocked());
     EndFrame();
 }
 
@@ -492,7 +492,102 @@ TEST_F(ControlsTest, ABlockedKeyTypesNothingAKeyPressedAfterItTypes)
     Key(DeviceKey::A, false);
     Key(DeviceKey::Q, false);
     Frame();
-    EXPECT_FALSE(controls->keysBlocked);
+    EXPECT_FALSE(controls->KeysBlocked());
+    EndFrame();
+}
+
+// Escape opened a window and, held, repeats: in the frame its release is
+// read, the repeats before the release type nothing either; pressed again
+// after it, the key types as usual.
+TEST_F(ControlsTest, ABlockedKeysRepeatsTypeNothingInTheFrameOfItsReleaseEither)
+{
+    Key(DeviceKey::Q, true);
+    TestSeam::InjectText(*window->handle, "q");
+    Frame();
+    controls->BlockKeys();
+    EndFrame();
+
+    Key(DeviceKey::Q, true, true);
+    TestSeam::InjectText(*window->handle, "q");
+    Key(DeviceKey::Q, false);
+    Key(DeviceKey::Q, true);
+    TestSeam::InjectText(*window->handle, "q");
+    Frame();
+    EXPECT_TRUE(controls->WasKeyPressed("Q"));
+    std::string typed;
+    for (const WindowInput& input : window->frameInput)
+        typed += input.isChar ? static_cast<char>(input.code) : '|';
+    EXPECT_EQ(typed, "|q");
+    EndFrame();
+    Key(DeviceKey::Q, false);
+    Frame();
+    EXPECT_FALSE(controls->KeysBlocked());
+    EndFrame();
+}
+
+// The windows read a click in the frame after the one that read its
+// release, and open or close what it asks then: a key pressed after the
+// click, with the window's key message, waits until then, whether it came in the
+// click's frame or the next. A click after the click does not wait: it is
+// decided after the windows' step of its own frame.
+TEST_F(ControlsTest, AKeyPressedAfterAClickWaitsUntilTheWindowsHaveReadTheClick)
+{
+    const struct {
+        const char* name;
+        bool pressBefore; // the click's press read in a frame before
+        bool keyInNextFrame;
+    } cases[] = {
+        {"click and key in one frame", false, false},
+        {"the release and the key in one frame", true, false},
+        {"the key in the frame after the click", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
+        if (c.pressBefore) {
+            Frame();
+            EndFrame();
+        }
+        TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
+        const auto enter = [&] {
+            Key(DeviceKey::Enter, true);
+            Key(DeviceKey::Enter, false);
+        };
+        if (!c.keyInNextFrame)
+            enter();
+        Frame();
+        EXPECT_EQ(controls->KeyTransitions("MOUSE1").size(), c.pressBefore ? 1u : 2u);
+        EXPECT_FALSE(controls->IsAnyKeyPressed() && !controls->WasKeyPressed("MOUSE1"));
+        EXPECT_TRUE(window->frameInput.empty());
+        // The interface decided the click.
+        controls->HoldKeysAfterClick();
+        EndFrame();
+        if (c.keyInNextFrame)
+            enter();
+        Frame();
+        EXPECT_FALSE(controls->IsAnyKeyPressed());
+        EXPECT_TRUE(window->frameInput.empty());
+        EXPECT_TRUE(window->inputPending);
+        EndFrame();
+        Frame();
+        EXPECT_TRUE(controls->WasKeyPressed("ENTER"));
+        EXPECT_EQ(controls->KeyTransitions("ENTER").size(), 2u);
+        ASSERT_EQ(window->frameInput.size(), 1u);
+        EXPECT_EQ(window->frameInput[0].code, 0x0D);
+        EndFrame();
+    }
+
+    // Two clicks: the second comes in the frame after the first.
+    for (int i = 0; i < 2; ++i) {
+        TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, true);
+        TestSeam::InjectMouseButton(*window->handle, DeviceButton::Left, false);
+    }
+    Frame();
+    EXPECT_EQ(controls->KeyTransitions("MOUSE1").size(), 2u);
+    controls->HoldKeysAfterClick();
+    EndFrame();
+    Frame();
+    EXPECT_EQ(controls->KeyTransitions("MOUSE1").size(), 2u);
     EndFrame();
 }
 
@@ -527,15 +622,15 @@ TEST_F(ControlsTest, BlockHeldByAKeyTheSystemNoLongerHasLiftsAfterTwoSeconds)
 {
     // The input believes "A" is held, the system knows of no key down.
     controls->keysHeld["A"] = true;
-    controls->keysBlocked = true;
+    controls->BlockKeys();
     timeManager.frameTime = 0.5f;
     for (int frame = 1; frame <= 4; ++frame) {
         Frame();
-        EXPECT_TRUE(controls->keysBlocked) << frame;
+        EXPECT_TRUE(controls->KeysBlocked()) << frame;
         EndFrame();
     }
     Frame();
-    EXPECT_FALSE(controls->keysBlocked);
+    EXPECT_FALSE(controls->KeysBlocked());
     EXPECT_EQ(controls->blockTime, 0.0f);
     EndFrame();
 }
@@ -545,16 +640,16 @@ TEST_F(ControlsTest, BlockHeldByAKeyStillDownOutlastsTwoSeconds)
     Key(DeviceKey::Enter, true);
     Frame();
     EndFrame();
-    controls->keysBlocked = true;
+    controls->BlockKeys();
     timeManager.frameTime = 0.5f;
     for (int frame = 1; frame <= 8; ++frame) {
         Frame();
-        EXPECT_TRUE(controls->keysBlocked) << frame;
+        EXPECT_TRUE(controls->KeysBlocked()) << frame;
         EndFrame();
     }
     Key(DeviceKey::Enter, false);
     Frame();
-    EXPECT_FALSE(controls->keysBlocked);
+    EXPECT_FALSE(controls->KeysBlocked());
     EndFrame();
 }
 

@@ -156,11 +156,11 @@ TEST_F(GUIEditBoxTest, OnlyAFocusedBoxWithUnblockedKeysTakesInput)
     Step();
     EXPECT_EQ(box->text, u"");
     box->focused = true;
-    engine->controls->keysBlocked = true;
+    engine->controls->BlockKeys();
     engine->controls->blockTime = 100.0f;
     Input("Ab");
     Pump();
-    engine->controls->keysBlocked = true;
+    engine->controls->BlockKeys();
     gui->Update();
     engine->controls->EndFrame();
     EXPECT_EQ(box->text, u"");

@@ -442,13 +442,13 @@ TEST_F(GUIPointerTest, ABlockOrAWindowOpenedByAPressGivesTheOutcomeOfFullSpeed)
             if (events.find('S') != std::string::npos)
                 show(true);
             if (events.find('B') != std::string::npos)
-                engine->controls->keysBlocked = true;
+                engine->controls->BlockKeys();
             gui->Update();
             clicks += button->clicks;
             Next();
         }
         EXPECT_EQ(clicks, c.clicks);
-        EXPECT_FALSE(engine->controls->keysBlocked);
+        EXPECT_FALSE(engine->controls->KeysBlocked());
         EXPECT_FALSE(button->pressed);
     }
 }

@@ -20,6 +20,8 @@
 // - Escape then, 30 ms later, a click on the main menu's Exit in that
 //   question: the click falls on the main menu Escape brought back, and
 //   the question is asked again (Return then ends the game).
+// - A click on the main menu's Exit then, 30 or 200 ms later, Return: the
+//   question Exit opens takes Return, and the game ends.
 // - The left button pressed in the game and let go while another window has
 //   the focus: once the game's window is back, the first click counts.
 // - Two Escapes 30 or 150 ms apart in a level in play: the game menu opens
@@ -544,6 +546,60 @@ TEST_P(SlowFrameExitTest, EscapeThenAClickOnExitInTheQuestionToLeaveAsksAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, SlowFrameExitTest, ::testing::ValuesIn(Paces), CaseName<Pace>);
+
+// A click and, some milliseconds after it, a key.
+struct ClickThenKey {
+    const char* name;
+    bool slow;
+    int ms;
+};
+
+void PrintTo(const ClickThenKey& gesture, std::ostream* out)
+{
+    *out << gesture.name;
+}
+
+const ClickThenKey ClicksThenKeys[] = {
+    {"After30msInOneSlowFrame", true, 30},
+    {"After30msAtFullSpeed", false, 30},
+    {"After200msInOneSlowFrame", true, 200},
+    {"After200msAtFullSpeed", false, 200},
+};
+
+class SlowFrameClickThenKeyTest : public SlowFrameFixture, public ::testing::WithParamInterface<ClickThenKey> {};
+
+// A click on Exit opens the question to leave; Return, pressed after it,
+// answers the question and the game ends with 0, as Return pressed once the
+// question shows does.
+TEST_P(SlowFrameClickThenKeyTest, AClickOnExitThenReturnEndsTheGame)
+{
+    const ClickThenKey& gesture = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartGame(false));
+    const TestSupport::ScreenBox exit = OnScreen(ExitButton), no = OnScreen(LeaveNo);
+    uint64_t menu = 0;
+    ASSERT_NO_FATAL_FAILURE(PointAt(exit, menu));
+    const uint64_t noBefore = Look(no);
+
+    ASSERT_NO_FATAL_FAILURE(InOneFrame(gesture.slow, [&] {
+        pointer.Press(1, true);
+        pointer.Press(1, false);
+        EndGesture(pointerX, pointerY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(gesture.ms));
+        Tap("Return");
+    }));
+    // The question as it came, unless the game has ended already (not
+    // asserted: the verdict is Return's).
+    uint64_t question = noBefore;
+    WaitForAnotherStill(no, noBefore, question);
+    SavePicture(std::string("click_then_key_") + gesture.name);
+    int status = -1;
+    EXPECT_TRUE(game->WaitForEnd(int(std::chrono::milliseconds(HangLimit).count()), status))
+        << "Return was lost: the question to leave stays\n"
+        << Explain();
+    EXPECT_EQ(status, 0) << Explain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, SlowFrameClickThenKeyTest, ::testing::ValuesIn(ClicksThenKeys), CaseName<ClickThenKey>);
 
 class SlowFrameComeBackTest : public SlowFrameFixture, public ::testing::WithParamInterface<Pace> {
 protected:

@@ -86,7 +86,7 @@ TEST_F(ContinueGameWindowTest, EscapeCancelsAFrameLateAndBlocksTheKeys)
     MenuFrame();
     EXPECT_EQ(window->result, 0);
     EXPECT_EQ(window->pending, GUIContinueGameWindow::ResultCancel);
-    EXPECT_TRUE(engine->controls->keysBlocked);
+    EXPECT_TRUE(engine->controls->KeysBlocked());
     MenuFrame();
     EXPECT_EQ(window->result, GUIContinueGameWindow::ResultCancel);
     MenuFrame();
@@ -109,7 +109,7 @@ TEST_F(ContinueGameWindowPointerTest, ContinueDrawsTheLoadingTextAFrameBeforeItI
     MenuFrame();
     EXPECT_EQ(window->result, GUIContinueGameWindow::ResultContinue);
     EXPECT_GT(LoadingPixels(), 50);
-    EXPECT_FALSE(engine->controls->keysBlocked);
+    EXPECT_FALSE(engine->controls->KeysBlocked());
 
     window->Show(true);
     Settle();
@@ -174,12 +174,12 @@ TEST_F(ExitGameWindowTest, EscapeStaysEnterLeavesAndEscapeThenEnterStays)
         MenuFrame();
         EXPECT_EQ(window->result, c.result);
         // The press cannot act again in the window shown next.
-        EXPECT_TRUE(engine->controls->keysBlocked);
+        EXPECT_TRUE(engine->controls->KeysBlocked());
         // The menu closes the question on its answer.
         window->Show(false);
         MenuFrame();
         EXPECT_EQ(window->result, 0);
-        EXPECT_FALSE(engine->controls->keysBlocked);
+        EXPECT_FALSE(engine->controls->KeysBlocked());
         Frames(2);
     }
 }

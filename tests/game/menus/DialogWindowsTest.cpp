@@ -88,7 +88,7 @@ TEST_F(DialogWindowsTest, EachDialogAnswersItsKeysAndTheLastButtonWins)
             if (c.keys.size() == 2 && window->result == 0)
                 MenuFrame();
             EXPECT_EQ(window->result, c.result);
-            EXPECT_EQ(engine->controls->keysBlocked, dialog.blocksKeys && c.result != 0);
+            EXPECT_EQ(engine->controls->KeysBlocked(), dialog.blocksKeys && c.result != 0);
             // The answer lasts one frame; hidden, the window reports nothing.
             Frames(2);
             EXPECT_EQ(window->result, 0);

@@ -66,7 +66,8 @@ TEST_F(FirstScreenTest, TheLogosComeOneAfterAnotherThenTheLoadingScreenStandsWit
             ASSERT_TRUE(ContentKit::SaveJpeg(temp.File("data/textures/ui/loader/portal_logo.jpg"), red));
         }
         const size_t windowsBefore = helper->windowHandles.size();
-        engine->controls->keysBlocked = false;
+        // The frames before ended any block asked in them.
+        ASSERT_FALSE(engine->controls->AllKeysBlocked());
         std::unique_ptr<GUIFirstScreenWindow> screen;
         float took = 0.0f;
         {
@@ -77,7 +78,7 @@ TEST_F(FirstScreenTest, TheLogosComeOneAfterAnotherThenTheLoadingScreenStandsWit
                 std::make_unique<GUIFirstScreenWindow>(texts.get(), engine.get(), helper.get(), fonts.get(), c.logos);
             took = ClockNow() - start;
             // No key acts until every key is up.
-            EXPECT_TRUE(engine->controls->keysBlocked);
+            EXPECT_TRUE(engine->controls->AllKeysBlocked());
             // The frame that stays on screen while the game loads:
             // "Loading..." centred in white over the loading screen's water.
             ASSERT_EQ(platform::GraphicsResult::Ok,
@@ -205,10 +206,10 @@ TEST_F(FirstScreenTest, OnTheFirstStartTheQualityIsDetectedBehindTheLoadingScree
     {
         FrameClock clock;
         for (int i = 0; i < 4000 && !screen->done; ++i) {
-            engine->controls->keysBlocked = false;
+            ASSERT_FALSE(engine->controls->AllKeysBlocked());
             screen->Update();
             // No key may act while the measurement runs.
-            EXPECT_TRUE(engine->controls->keysBlocked);
+            EXPECT_TRUE(engine->controls->AllKeysBlocked());
             screen->Render();
             GameFrame();
         }

@@ -244,7 +244,7 @@ TEST_F(LevelErrorWindowTest, EnterOrEscapeClosesItWithoutBlockingTheKeys)
         Press(key);
         MenuFrame();
         EXPECT_EQ(window->result, Corvalid::GUILevelErrorWindow::ResultClosed) << key;
-        EXPECT_FALSE(engine->controls->keysBlocked);
+        EXPECT_FALSE(engine->controls->KeysBlocked());
         window->Show(false);
         MenuFrame();
         EXPECT_EQ(LightPixels(0, 0, 800, 600), 0);

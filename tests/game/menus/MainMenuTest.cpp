@@ -37,6 +37,8 @@
 #include "tests/support/Contrast.h"
 #include "tests/support/MainMenuFixture.h"
 
+#include "platform/input/DeviceKey.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -362,6 +364,58 @@ TEST_F(MainMenuTest, AWindowHiddenInTheFrameOfAClickReportsNothing)
     EXPECT_EQ(window->control->alpha, 0.0f);
     GameFrame();
     EXPECT_EQ(Shown(), "main");
+}
+
+// A key pressed right after a click that opens or closes a window acts on
+// the window the click brought to the front, as the same key pressed a
+// moment later does: whether the click and the key come in one slow frame,
+// or the click's press in the frame before and its release with the key.
+TEST_F(MainMenuTest, AKeyPressedAfterAClickActsOnTheWindowTheClickBroughtToTheFront)
+{
+    Profile* profile = AddProfile(u"Marina");
+    GUIMainMenuWindow* window = menu->mainMenuWindow;
+    struct Case {
+        const char* name;
+        // Clicked first, once the menu stands; then the gesture's click.
+        VantorEngine::GUIWindow* before;
+        VantorEngine::GUIWindow* clicked;
+        bool savedGame;
+        int key;
+        const char* shown;
+        bool exits;
+    };
+    const Case cases[] = {
+        {"Exit then Enter", nullptr, window->exitButton, false, platform::DeviceKey::Enter, "exit", true},
+        {"Start Game with a saved game then Escape", nullptr, window->startGameButton, true,
+         platform::DeviceKey::Escape, "main", false},
+        {"No in the question to leave then Enter", window->exitButton, menu->exitGameWindow->noButton, false,
+         platform::DeviceKey::Enter, "main", false},
+    };
+    for (const Case& c : cases) {
+        for (const bool oneFrame : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (oneFrame ? ", in one frame" : ", the press a frame before"));
+            engine->config->SetCommandIdle("exit", true);
+            profile->hasSavedGame = c.savedGame;
+            menu->Show(true);
+            GameFrame();
+            if (c.before)
+                Click(c.before);
+            const VantorEngine::Vector2 at = Centre(c.clicked);
+            PointAt(at.x, at.y);
+            GameFrame();
+            GameFrame();
+            Button(true);
+            if (!oneFrame)
+                GameFrame();
+            Button(false);
+            Key(c.key);
+            for (int i = 0; i < 4; ++i)
+                GameFrame();
+            EXPECT_EQ(Shown(), c.shown);
+            EXPECT_EQ(engine->IsExitRequested(), c.exits);
+        }
+    }
+    engine->config->SetCommandIdle("exit", true);
 }
 
 // What the player sees: the aquarium behind, the title above, the greeting
