@@ -181,14 +181,19 @@ protected:
         EXPECT_EQ(log.find("PROGRAM ABORTING"), std::string::npos) << Explain();
         ExpectOneXErrorLineNaming(temp.Read("game.txt"), window);
         if (peakBeforeKb > 0) {
-            EXPECT_LT(game->PeakMemoryKb(), peakBeforeKb + PeakGrowthLimitKb)
+            EXPECT_LT(game->PeakMemoryKb(), peakBeforeKb + peakGrowthLimitKb)
                 << "peak " << game->PeakMemoryKb() << " kB, " << peakBeforeKb << " kB when the window went";
         }
     }
 
-    // What the game's memory may grow by after its window went (a picture
-    // buffer of the desktop's size is 5 MB).
+    // What the game's memory may grow by after its window went: a picture
+    // buffer of the desktop's size is 5 MB, one sized from a request that
+    // failed is gigabytes. A game that still loads or rebuilds its textures
+    // when its window goes (its first device, a new mode) does that work
+    // before it ends, and takes more.
     static constexpr long PeakGrowthLimitKb = 64 * 1024;
+    static constexpr long PeakGrowthWhileItWorksKb = 256 * 1024;
+    long peakGrowthLimitKb = PeakGrowthLimitKb;
     long peakBeforeKb = 0;
 
     // Ann's profile and the list naming her, the profile asking for full
@@ -378,6 +383,7 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedAsTheModeNoticeComesEndsItsWaitAnd
     // The game's main thread may be stopped where it holds the X server.
     held = true;
     peakBeforeKb = game->PeakMemoryKb();
+    peakGrowthLimitKb = PeakGrowthWhileItWorksKb;
     desktop.DestroyWhenFree(window);
     ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
     held = false;
@@ -400,12 +406,13 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhereTheGameReadsItEndsTheGameAsAC
         const char* stopAt;
         bool newResolution;
         bool serverHeld;
+        long peakGrowthLimitKb;
     };
     const Moment moments[] = {
-        {"device-window-held", false, true},
-        {"device-window-held:2", true, true},
-        {"frame-window-held:40", false, true},
-        {"frame-after-messages:10", false, false},
+        {"device-window-held", false, true, PeakGrowthWhileItWorksKb},
+        {"device-window-held:2", true, true, PeakGrowthWhileItWorksKb},
+        {"frame-window-held:40", false, true, PeakGrowthLimitKb},
+        {"frame-after-messages:10", false, false, PeakGrowthLimitKb},
     };
     for (const Moment& moment : moments) {
         SCOPED_TRACE(moment.stopAt);
@@ -428,6 +435,7 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhereTheGameReadsItEndsTheGameAsAC
             ASSERT_NO_FATAL_FAILURE(ChooseTheNextResolution());
         }
         ASSERT_NO_FATAL_FAILURE(WaitUntilStopped());
+        peakGrowthLimitKb = moment.peakGrowthLimitKb;
         if (moment.serverHeld) {
             // Nothing may ask the server for an answer now: it waits for the game.
             held = true;
