@@ -22,6 +22,11 @@ bool installed = false;
 // Set once a watcher runs: it then ends the process also for a signal that
 // comes while EndAtOnce is on.
 volatile std::sig_atomic_t watched = 0;
+// Such a signal, and the status it ends the process with: kept apart from
+// the recorded one, which a later Install forgets, so that the end the
+// signal asked for is never dropped before the watcher acts on it.
+volatile std::sig_atomic_t endAsked = 0;
+volatile std::sig_atomic_t endAskedStatus = 0;
 std::atomic<void (*)()> closingBeforeEnd{nullptr};
 
 // Saves under way, and whether the watcher has begun to end the process.
@@ -37,7 +42,8 @@ bool endingNow = false;
 // other from beginning, runs the closing and ends the process.
 [[noreturn]] void EndFromWatcher(int status)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(TerminationSignal::LongestSaveWaitMs);
+    const auto limit =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(TerminationSignal::LongestSaveWaitMs);
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(SaveMutex());
@@ -61,6 +67,8 @@ extern "C" void RecordTermination(int)
 {
     if (endAtOnce && watched) {
         // The watcher ends it, with the closing the handler cannot run.
+        endAskedStatus = endStatus;
+        endAsked = 1;
         received = 1;
         return;
     }
@@ -69,6 +77,17 @@ extern "C" void RecordTermination(int)
         _exit(endStatus);
     }
     received = 1;
+}
+
+// The signal mask is inherited through the start of a program: a starter
+// that blocked the signal would otherwise keep every request from arriving.
+// Threads started later inherit the calling thread's mask.
+void UnblockTermination()
+{
+    sigset_t termination;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &termination, nullptr);
 }
 
 } // namespace
@@ -85,10 +104,7 @@ void TerminationSignal::InstallAtProcessStart()
     installedAtStart = true;
     // A request that came before (while the signal was blocked by whatever
     // started the program) is taken now.
-    sigset_t termination;
-    sigemptyset(&termination);
-    sigaddset(&termination, SIGTERM);
-    sigprocmask(SIG_UNBLOCK, &termination, nullptr);
+    UnblockTermination();
 }
 
 bool TerminationSignal::Install()
@@ -109,6 +125,9 @@ bool TerminationSignal::Install()
     if (sigaction(SIGTERM, &action, nullptr) != 0)
         return false;
     installed = true;
+    // A request that waited while whatever started the program kept the
+    // signal blocked is taken now, and every later one.
+    UnblockTermination();
     return true;
 }
 
@@ -121,6 +140,8 @@ void TerminationSignal::Uninstall()
     received = 0;
     endAtOnce = 0;
     endStatus = 0;
+    endAsked = 0;
+    endAskedStatus = 0;
     ending = false;
     installed = false;
     installedAtStart = false;
@@ -135,8 +156,10 @@ void TerminationSignal::EndWithin(int milliseconds)
 {
     watched = 1;
     std::thread([milliseconds] {
-        while (!received && !ending)
+        while (!received && !ending && !endAsked)
             std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+        if (endAsked)
+            EndFromWatcher(endAskedStatus);
         if (received && endAtOnce)
             EndFromWatcher(endStatus);
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds > PollMs ? milliseconds - PollMs : 0));

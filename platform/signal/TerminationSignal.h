@@ -8,7 +8,10 @@ namespace platform {
 class TerminationSignal {
 public:
     // Installs the recording handler and forgets a signal recorded before,
-    // except one recorded since InstallAtProcessStart.
+    // except one recorded since InstallAtProcessStart, and one that came
+    // while EndAtOnce was on under the watcher of EndWithin (the watcher ends
+    // the process for it). A signal blocked by whatever started the program
+    // is unblocked for the calling thread and the threads it starts later.
     static bool Install();
     // The recording handler from the process's first instant, before any
     // other code of the program runs (nothing but the system's calls here):

@@ -560,8 +560,7 @@ void Window::NoteDestroyed()
     // toolkit's own requests as it takes the window apart): said once here,
     // not once a request.
     X11Connection::NoteOwnGone(nativeId);
-    std::fprintf(stderr, "The window 0x%lx was destroyed by another program: its X errors are ignored\n",
-                 static_cast<unsigned long>(nativeId));
+    SayDestroyed();
 }
 
 bool Window::CheckDestroyed(ServerHold* hold)
@@ -597,10 +596,26 @@ void Window::NoteParentGone()
     if (parentGone)
         return;
     parentGone = true;
+    // A parent of ours (the settings' host window) is one destroyed window
+    // with one line, whether it or this window hears of it first.
+    for (Window* window : windows)
+        if (window != this && window->nativeId == parent) {
+            window->SayDestroyed();
+            return;
+        }
     std::fprintf(stderr,
                  "The window 0x%lx, which ours is embedded in, was destroyed by another program: its X errors are "
                  "ignored\n",
                  static_cast<unsigned long>(parent));
+}
+
+void Window::SayDestroyed()
+{
+    if (destroySaid)
+        return;
+    destroySaid = true;
+    std::fprintf(stderr, "The window 0x%lx was destroyed by another program: its X errors are ignored\n",
+                 static_cast<unsigned long>(nativeId));
 }
 
 bool Window::ParentExists()

@@ -110,7 +110,8 @@ public:
     // shown, ...): where its client area lies is asked again.
     void ForgetOrigin() { originKnown = false; }
     // The parent was destroyed: said once, by its id, as a window of ours
-    // that went is (NoteDestroyed).
+    // that went is (NoteDestroyed). A parent that is a window of ours is
+    // said once in all, by its own line, also when it hears of it too.
     void NoteParentGone();
     bool ParentGoneNoted() const { return parentGone; }
     bool ParentGoneReported() const { return parentGoneReported; }
@@ -131,6 +132,10 @@ private:
     friend SDL_Window* GetSdlWindow(const Window& window);
     Window() = default;
     void DefaultAction(const Message& message);
+    // Says on the standard error stream, once, that another program
+    // destroyed the window: heard by the window itself or by a window of
+    // ours embedded in it, whichever hears of it first.
+    void SayDestroyed();
     // Where the picture lies in the window: its top-left corner in window
     // pixels and the window pixels per picture pixel. False without a picture.
     bool PictureFrame(double& left, double& top, double& scale) const;
@@ -153,6 +158,7 @@ private:
     bool parentGone = false;
     bool parentGoneReported = false;
     bool destroyed = false;
+    bool destroySaid = false;
     int pictureWidth = 0;
     int pictureHeight = 0;
     // A top-level window's client origin, kept between the window system's

@@ -13,6 +13,7 @@
 #include "saver/ScreensaverGame.h"
 
 #include "platform/process/ChildProcesses.h"
+#include "platform/signal/StopPoint.h"
 #include "platform/signal/TerminationSignal.h"
 #include "platform/window/ForeignWindowProbe.h"
 #include "platform/window/MessageBox.h"
@@ -37,6 +38,8 @@ void DeleteGame(Corvalid::ScreensaverGame*& game)
 
 int Run(int argc, char** argv)
 {
+    // Where a test holds the saver, if it does; before any other thread runs.
+    platform::StopPoint::ReadFrom("SALTMERE_STOP_AT");
     // A host may end its display program from the first moment on: until the
     // screensaver runs, the termination signal ends the process at once. The
     // flag goes first, so that no signal is only recorded between the two
@@ -63,6 +66,9 @@ int Run(int argc, char** argv)
 
     Corvalid::ScreensaverGame* game = nullptr;
     Corvalid::ScreensaverHostWindowOwner::endsAtOnceDuringStart = true;
+    // The handler and its watcher are set, the application object (which
+    // installs the handler again as it takes the signal over) not yet begun.
+    platform::StopPoint::Reach("saver-before-game");
     try {
         game = new Corvalid::ScreensaverGame(commandLine.mode, commandLine.window);
         for (;;) {

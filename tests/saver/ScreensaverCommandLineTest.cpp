@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include <signal.h>
+
 using Corvalid::ScreensaverCommandLine;
 
 namespace {
@@ -183,7 +185,8 @@ TEST(ScreensaverProgram, RunsUnderAHostAndEndsOnItsTerminationSignal)
     // A slow end is cut short a quarter of a second after the signal, so on a
     // busy machine (a frame longer than that) the log may stop before the
     // end's own lines; it gets its closing line either way.
-    EXPECT_NE(text.find("Saltmere Log end"), std::string::npos) << text.substr(text.size() > 600 ? text.size() - 600 : 0);
+    EXPECT_NE(text.find("Saltmere Log end"), std::string::npos)
+        << text.substr(text.size() > 600 ? text.size() - 600 : 0);
     EXPECT_EQ(text.find("PROGRAM ABORTING"), std::string::npos);
     // Run mode saves no settings.
     EXPECT_FALSE(std::filesystem::exists(userData + "Saltmere.ini"));
@@ -264,6 +267,78 @@ TEST(ScreensaverProgram, TheTerminationSignalEndsItWithStatusZeroOnceItsHandlerI
         ++count;
     }
     EXPECT_EQ(count, 6) << home.Read("ends.txt");
+}
+
+// A request to end that comes at a moment of the saver's start which a test
+// holds (platform::StopPoint, SALTMERE_STOP_AT) ends the saver with 0: the
+// signal is sent while the process stands still there and the process is
+// then let go. The moments: its handler and the handler's watcher set, just
+// before the application object, which installs the handler again as it
+// takes the signal over, begins (a signal there was recorded for the
+// watcher, and the second installation forgot it before the watcher looked:
+// the saver ran on); its loading under way; and the saver started with the
+// signal blocked by its starter and sent it at once, so that the signal
+// waits from before the saver's first instruction (it was never taken).
+TEST(ScreensaverProgram, ARequestToEndAtAHeldMomentOfItsStartEndsItWithZero)
+{
+    const std::string program = platform::ProgramFolder() + "/../dist/saltmere_saver";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    TestSupport::TempFolder home;
+    platform::ForeignWindow hostWindow(400, 300);
+    ASSERT_NE(hostWindow.Id(), 0u);
+    const TestSupport::ProgramHome folders(home.Path(), home.File("data"), home.File("config"));
+    const std::string userData = home.File("data/") + GameTools::MakerName + "/Saltmere/";
+    const std::string log = userData + "Saltmere Screensaver.html";
+    TestSupport::ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
+    TestSupport::ScopedEnvironment hostWindowVariable("XSCREENSAVER_WINDOW", std::to_string(hostWindow.Id()).c_str());
+    struct Case {
+        const char* heldAt; // null: not held, started with the signal blocked
+        bool logged;        // the log is open by then and gets its closing line
+    };
+    const Case cases[] = {
+        {"saver-before-game", false},
+        {"loading-fish", true},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heldAt ? std::string("held at ") + c.heldAt : std::string("started with the signal blocked"));
+        std::filesystem::remove(log);
+        const std::string output = home.File("output.txt");
+        const auto explain = [&] { return TestSupport::ProgramLogs::Explain(userData, {output}); };
+        int status = -2;
+        {
+            TestSupport::ScopedEnvironment held("SALTMERE_STOP_AT", c.heldAt);
+            sigset_t termination, before;
+            sigemptyset(&termination);
+            sigaddset(&termination, SIGTERM);
+            if (!c.heldAt) {
+                ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &termination, &before), 0);
+            }
+            platform::ChildProgram saver(program, {"--root"}, output);
+            if (!c.heldAt)
+                pthread_sigmask(SIG_SETMASK, &before, nullptr);
+            ASSERT_GT(saver.Id(), 0);
+            if (c.heldAt) {
+                TestSupport::Deadline deadline(std::chrono::minutes(4));
+                while (TestSupport::ReadProcessStat(saver.Id()).state != 'T' && saver.Running() && !deadline.Passed())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                ASSERT_EQ(TestSupport::ReadProcessStat(saver.Id()).state, 'T')
+                    << "the saver was never held at " << c.heldAt << "\n"
+                    << explain();
+            }
+            saver.Terminate();
+            if (c.heldAt) {
+                ASSERT_EQ(kill(saver.Id(), SIGCONT), 0);
+            }
+            ASSERT_TRUE(saver.WaitForEnd(120000, status)) << "still running two minutes after the signal\n"
+                                                          << explain();
+        }
+        EXPECT_EQ(status, 0) << "-1: ended by the signal itself\n" << explain();
+        if (c.logged) {
+            EXPECT_NE(home.Read(log.substr(home.Path().size() + 1)).find("Saltmere Log end"), std::string::npos)
+                << explain();
+        }
+    }
 }
 
 // An installation whose data folder is gone: the saver fails at start-up and

@@ -282,6 +282,32 @@ TEST_F(ScreensaverWindowManagerTest, CancelAndEscapeLeaveTheSettingsAsTheyWere)
     }
 }
 
+// Another program destroys the settings window, which is ours with the
+// window the settings draw in embedded in it: one destroyed window, said in
+// one line naming its id, whichever of the two windows hears of it first
+// (the host by its own destroy notice, the embedded window by its parent's);
+// the program ends with 0. The window goes while the program runs its
+// frames, and while it stands still in one, so that both notices wait for it
+// when it goes on.
+TEST_F(ScreensaverWindowManagerTest, ItsWindowDestroyedByAnotherProgramIsSaidInOneLine)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "destroyed while the program stands still" : "destroyed while the program runs");
+        ASSERT_NO_FATAL_FAILURE(StartSettings(::StartSettings));
+        if (held) {
+            ASSERT_EQ(kill(saver->Id(), SIGSTOP), 0);
+            ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(saver->Id()).state == 'T'; }));
+        }
+        desktop.Destroy(window);
+        if (held) {
+            ASSERT_EQ(kill(saver->Id(), SIGCONT), 0);
+        }
+        EXPECT_EQ(Ended(), 0) << Explain();
+        ExpectOneXErrorLineNaming(temp.Read("saver.txt"), window);
+        saver.reset();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -481,31 +481,46 @@ TEST(WindowTest, AnErrorAboutAnotherProgramsGoneWindowIsSaidOnceAndPassedBy)
 // The screensaver's settings window is a window of ours with another window
 // of ours embedded in it. A program that destroys it destroys both: the host
 // closes, once, and the embedded window hears that its parent is gone, once,
-// and is not closed besides. Both are then taken apart.
+// and is not closed besides. Both are then taken apart. The one window that
+// was destroyed is said in one line naming it, whether the host hears of it
+// first (the message pump's destroy notice) or the embedded window (which
+// asks whether its parent is there before any message is pumped).
 TEST(WindowTest, AHostWindowAnotherProgramDestroysClosesAndItsEmbeddedWindowHearsItsParentGone)
 {
     ServerDesktop desktop;
     ASSERT_TRUE(desktop.Available());
-    auto host = ShownWindow();
-    ASSERT_TRUE(host);
-    auto embedded = EmbedIn(host->NativeId());
-    ASSERT_TRUE(embedded);
-    DrainMessages();
-    std::map<MessageType, int> hostSeen, embeddedSeen;
-    CountMessages(*host, hostSeen);
-    CountMessages(*embedded, embeddedSeen);
+    for (const bool embeddedAsksFirst : {false, true}) {
+        SCOPED_TRACE(embeddedAsksFirst ? "the embedded window asks first" : "the host hears first");
+        auto host = ShownWindow();
+        ASSERT_TRUE(host);
+        auto embedded = EmbedIn(host->NativeId());
+        ASSERT_TRUE(embedded);
+        DrainMessages();
+        std::map<MessageType, int> hostSeen, embeddedSeen;
+        CountMessages(*host, hostSeen);
+        CountMessages(*embedded, embeddedSeen);
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(host->NativeId()));
 
-    desktop.Destroy(host->NativeId());
-    EXPECT_TRUE(
-        DispatchUntil([&] { return hostSeen[MessageType::Close] > 0 && embeddedSeen[MessageType::ParentGone] > 0; }));
-    for (int round = 0; round < 3; ++round)
-        for (const Message& message : DrainMessages())
-            MessagePump::Dispatch(message);
-    EXPECT_EQ(hostSeen[MessageType::Close], 1);
-    EXPECT_EQ(embeddedSeen[MessageType::ParentGone], 1);
-    EXPECT_EQ(embeddedSeen[MessageType::Close], 0);
-    embedded.reset();
-    host.reset();
+        testing::internal::CaptureStderr();
+        desktop.Destroy(host->NativeId());
+        if (embeddedAsksFirst) {
+            EXPECT_FALSE(embedded->ParentExists());
+        }
+        EXPECT_TRUE(DispatchUntil(
+            [&] { return hostSeen[MessageType::Close] > 0 && embeddedSeen[MessageType::ParentGone] > 0; }));
+        for (int round = 0; round < 3; ++round)
+            for (const Message& message : DrainMessages())
+                MessagePump::Dispatch(message);
+        EXPECT_EQ(hostSeen[MessageType::Close], 1);
+        EXPECT_EQ(embeddedSeen[MessageType::ParentGone], 1);
+        EXPECT_EQ(embeddedSeen[MessageType::Close], 0);
+        embedded.reset();
+        host.reset();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LinesWith(said, "X error", ""), 1) << said;
+        EXPECT_EQ(LinesWith(said, "X error", id), 1) << said;
+    }
 }
 
 TEST(WindowTest, ChildOfAMissingParentIsNotCreated)
