@@ -123,6 +123,35 @@ protected:
         held = false;
     }
 
+    // Another program destroys the game's window while the game stands
+    // still at a stop point where it may hold the X server: nothing may ask
+    // the server for an answer now (it would wait for the game), so the
+    // destroy is only sent, and carried out once the game, continued, lets
+    // the server go.
+    void DestroyWhileHeld()
+    {
+        held = true;
+        peakBeforeKb = game->PeakMemoryKb();
+        desktop.DestroyWhenFree(window);
+        ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
+        held = false;
+    }
+
+    // Ann's game, windowed at 800 x 600, started (to stop at the point given,
+    // if any), from its main menu to a new resolution chosen in Settings.
+    void ChangeAnnsModeStoppingAt(ContentKit::ProfileRecord& ann, const char* point)
+    {
+        WriteAnnsProfile(ann, false, 0);
+        temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
+        if (point) {
+            TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", point);
+            ASSERT_NO_FATAL_FAILURE(LaunchGame());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(LaunchGame());
+        }
+        ASSERT_NO_FATAL_FAILURE(ChooseTheNextResolution());
+    }
+
     // Waits until the game has stopped itself at its stop point.
     void WaitUntilStopped()
     {
@@ -347,13 +376,7 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedMidFrameEndsTheGameAsACloseWithIts
 TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheModeChangesEndsTheGameAsAClose)
 {
     ContentKit::ProfileRecord ann;
-    WriteAnnsProfile(ann, false, 0);
-    temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
-    {
-        TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", "device-reset");
-        ASSERT_NO_FATAL_FAILURE(LaunchGame());
-    }
-    ASSERT_NO_FATAL_FAILURE(ChooseTheNextResolution());
+    ASSERT_NO_FATAL_FAILURE(ChangeAnnsModeStoppingAt(ann, "device-reset"));
     ASSERT_NO_FATAL_FAILURE(WaitUntilStopped());
     ASSERT_NE(temp.Read(UserFile("Saltmere.html")).find("Reseting Direct3D device"), std::string::npos) << Explain();
     ASSERT_NO_FATAL_FAILURE(DestroyWhileStopped(true));
@@ -372,21 +395,11 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhileTheModeChangesEndsTheGameAsAC
 TEST_F(GameWindowManagerTest, AWindowDestroyedAsTheModeNoticeComesEndsItsWaitAndTheGame)
 {
     ContentKit::ProfileRecord ann;
-    WriteAnnsProfile(ann, false, 0);
-    temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
-    {
-        TestSupport::ScopedEnvironment hold("SALTMERE_STOP_AT", "mode-notice");
-        ASSERT_NO_FATAL_FAILURE(LaunchGame());
-    }
-    ASSERT_NO_FATAL_FAILURE(ChooseTheNextResolution());
+    ASSERT_NO_FATAL_FAILURE(ChangeAnnsModeStoppingAt(ann, "mode-notice"));
     ASSERT_NO_FATAL_FAILURE(WaitUntilStopped());
     // The game's main thread may be stopped where it holds the X server.
-    held = true;
-    peakBeforeKb = game->PeakMemoryKb();
     peakGrowthLimitKb = PeakGrowthWhileItWorksKb;
-    desktop.DestroyWhenFree(window);
-    ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
-    held = false;
+    ASSERT_NO_FATAL_FAILURE(DestroyWhileHeld());
     ExpectEndedAsAClose();
     EXPECT_NE(temp.Read(UserFile("Saltmere.html")).find("the notice's wait ends"), std::string::npos) << Explain();
 }
@@ -437,12 +450,7 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhereTheGameReadsItEndsTheGameAsAC
         ASSERT_NO_FATAL_FAILURE(WaitUntilStopped());
         peakGrowthLimitKb = moment.peakGrowthLimitKb;
         if (moment.serverHeld) {
-            // Nothing may ask the server for an answer now: it waits for the game.
-            held = true;
-            peakBeforeKb = game->PeakMemoryKb();
-            desktop.DestroyWhenFree(window);
-            ASSERT_EQ(kill(game->Id(), SIGCONT), 0);
-            held = false;
+            ASSERT_NO_FATAL_FAILURE(DestroyWhileHeld());
         } else {
             ASSERT_NO_FATAL_FAILURE(DestroyWhileStopped(true));
         }
@@ -461,11 +469,8 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedAsTheDeviceIsMadeAnewEndsTheGameAs
     for (const int delay : {0, 5, 10, 25, 50, 150}) {
         SCOPED_TRACE(std::to_string(delay) + " ms after the device's making began");
         ContentKit::ProfileRecord ann;
-        WriteAnnsProfile(ann, false, 0);
-        temp.Write(UserFile("Saltmere.ini"), "v_fullscreen 0\r\nv_mode 800x600x32\r\nr_graphics_auto_detected 1\r\n");
         temp.Write(UserFile("Saltmere.html"), "");
-        ASSERT_NO_FATAL_FAILURE(LaunchGame());
-        ASSERT_NO_FATAL_FAILURE(ChooseTheNextResolution());
+        ASSERT_NO_FATAL_FAILURE(ChangeAnnsModeStoppingAt(ann, nullptr));
         const std::string making = "Creating Direct3D device";
         const auto madeTwice = [&] {
             const std::string log = temp.Read(UserFile("Saltmere.html"));
