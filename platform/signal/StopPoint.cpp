@@ -1,5 +1,7 @@
 #include "platform/signal/StopPoint.h"
 
+#include "platform/signal/StopDeferral.h"
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -66,8 +68,9 @@ void StopPoint::Reach(const std::string& name)
         ++next;
         reached = 0;
     }
-    // The whole process stops, every thread of it.
-    raise(SIGSTOP);
+    // The whole process stops, every thread of it (once the X server is let
+    // go, when this thread reached the point while another held it).
+    StopDeferral::Stop();
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/window/ServerHold.h"
 
+#include "platform/signal/StopDeferral.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -18,6 +20,8 @@ void ServerHold::Take(Display* connection)
         return;
     display = connection;
     since = std::chrono::steady_clock::now();
+    // Stopped while it holds the server, the program would stop the display.
+    StopDeferral::HoldBegins();
     XGrabServer(display);
 }
 
@@ -29,6 +33,7 @@ void ServerHold::Release()
     // Sent now: the other programs wait until the server hears of it.
     XFlush(display);
     display = nullptr;
+    StopDeferral::HoldEnds();
     const auto held = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - since);
     std::lock_guard<std::mutex> lock(timesMutex);
     ++times.count;

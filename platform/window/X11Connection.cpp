@@ -1,5 +1,7 @@
 #include "platform/window/X11Connection.h"
 
+#include "platform/signal/StopDeferral.h"
+
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -171,6 +173,9 @@ bool X11Connection::Open()
     if (!XQueryExtension(display, "RENDER", &renderOpcode, &renderEventBase, &renderErrorBase))
         renderErrorBase = -1;
     XSetErrorHandler(FilterError);
+    // The program holds the X server at times: a stop from the terminal
+    // waits until it lets go.
+    StopDeferral::Install();
     return true;
 }
 

@@ -295,7 +295,7 @@ TEST_F(ScreensaverWindowManagerTest, ItsWindowDestroyedByAnotherProgramIsSaidInO
         SCOPED_TRACE(held ? "destroyed while the program stands still" : "destroyed while the program runs");
         ASSERT_NO_FATAL_FAILURE(StartSettings(::StartSettings));
         if (held) {
-            ASSERT_EQ(kill(saver->Id(), SIGSTOP), 0);
+            ASSERT_EQ(kill(saver->Id(), SIGTSTP), 0);
             ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(saver->Id()).state == 'T'; }));
         }
         desktop.Destroy(window);
@@ -341,7 +341,7 @@ TEST_F(ScreensaverWindowManagerTest, TheFullScreenSaverWhoseWindowIsDestroyedMid
                                          temp.Read(log).find("The screensaver has started") != std::string::npos);
         }));
         ASSERT_TRUE(saver->Running()) << Explain();
-        ASSERT_EQ(kill(saver->Id(), SIGSTOP), 0);
+        ASSERT_EQ(kill(saver->Id(), SIGTSTP), 0);
         ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(saver->Id()).state == 'T'; }));
         const long before = saver->PeakMemoryKb();
         desktop.Destroy(window);

@@ -113,7 +113,7 @@ protected:
     void DestroyWhileStopped(bool stoppedAlready)
     {
         if (!stoppedAlready) {
-            ASSERT_EQ(kill(game->Id(), SIGSTOP), 0);
+            ASSERT_EQ(kill(game->Id(), SIGTSTP), 0);
         }
         held = true;
         ASSERT_TRUE(WaitFor([&] { return TestSupport::ReadProcessStat(game->Id()).state == 'T'; }));

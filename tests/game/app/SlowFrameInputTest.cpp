@@ -1,7 +1,8 @@
 // What a player does at slow frames, by the real game: it runs windowed on an
 // X server of the test's own with openbox managing its window, and the X
 // server's own pointer and keyboard work it. A slow frame is made without the
-// wall clock: the test stops the game (SIGSTOP), sends its events, which the
+// wall clock: the test stops the game (SIGTSTP, the terminal's stop, which
+// the game makes once it does not hold the X server), sends its events, which the
 // X server queues on the game's connection, and lets the game go (SIGCONT),
 // so that the next frame reads every one of them, as a frame of a quarter of
 // a second on a busy machine does. Each gesture is also made without the stop,
@@ -197,7 +198,7 @@ protected:
     }
     void Stop()
     {
-        ASSERT_EQ(kill(game->Id(), SIGSTOP), 0);
+        ASSERT_EQ(kill(game->Id(), SIGTSTP), 0);
         held = true;
         // Every thread of it has stopped before the first event is sent.
         ASSERT_TRUE(WaitFor([&] {
