@@ -69,6 +69,20 @@ protected:
         SavePicture("game_window_manager_welcome.png");
     }
 
+    // The welcome window's Exit, and the question whether to leave comes.
+    void AskToLeave()
+    {
+        // Where Yes comes, the welcome window shows its frame.
+        uint64_t welcome = 0;
+        ASSERT_NO_FATAL_FAILURE(WaitUntilStill(OnScreen(LeaveYes), 2, welcome));
+        ASSERT_NO_FATAL_FAILURE(Click(OnScreen(WelcomeExit), *game));
+        uint64_t question = welcome;
+        ASSERT_TRUE(WaitFor([&] {
+            WaitUntilStill(OnScreen(LeaveYes), 3, question);
+            return question != welcome || !game->Running();
+        })) << "the question whether to leave did not come";
+    }
+
     // Where a button is on the screen.
     TestSupport::ScreenBox OnScreen(const Button& button) const
     {
@@ -257,15 +271,7 @@ TEST_F(GameWindowManagerTest, AfterAnotherWindowHadTheFocusTheFirstClickCounts)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(LeaveAndComeBack(OnScreen(WelcomeExit)));
-    // Where Yes comes, the welcome window shows its frame.
-    uint64_t welcome = 0;
-    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(OnScreen(LeaveYes), 2, welcome));
-    ASSERT_NO_FATAL_FAILURE(Click(OnScreen(WelcomeExit), *game));
-    uint64_t question = welcome;
-    ASSERT_TRUE(WaitFor([&] {
-        WaitUntilStill(OnScreen(LeaveYes), 3, question);
-        return question != welcome || !game->Running();
-    })) << "the question whether to leave did not come";
+    ASSERT_NO_FATAL_FAILURE(AskToLeave());
     SavePicture("game_window_manager_question.png");
     ASSERT_NO_FATAL_FAILURE(LeaveAndComeBack(OnScreen(LeaveYes)));
     ASSERT_NO_FATAL_FAILURE(Click(OnScreen(LeaveYes), *game));
@@ -290,14 +296,7 @@ TEST_F(GameWindowManagerTest, ADragWhoseSourceWindowIsGoneNeitherEndsNorStopsThe
     ASSERT_NE(source, 0u);
     for (const char* message : {"XdndEnter", "XdndPosition", "XdndEnter", "XdndPosition"})
         desktop.SendDragMessage(window, message, source);
-    uint64_t welcome = 0;
-    ASSERT_NO_FATAL_FAILURE(WaitUntilStill(OnScreen(LeaveYes), 2, welcome));
-    ASSERT_NO_FATAL_FAILURE(Click(OnScreen(WelcomeExit), *game));
-    uint64_t question = welcome;
-    ASSERT_TRUE(WaitFor([&] {
-        WaitUntilStill(OnScreen(LeaveYes), 3, question);
-        return question != welcome || !game->Running();
-    })) << "the question whether to leave did not come";
+    ASSERT_NO_FATAL_FAILURE(AskToLeave());
     ASSERT_NO_FATAL_FAILURE(Click(OnScreen(LeaveYes), *game));
     int status = -1;
     ASSERT_TRUE(game->WaitForEnd(int(std::chrono::milliseconds(HangLimit).count()), status)) << "the game did not end\n"
