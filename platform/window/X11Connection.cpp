@@ -193,6 +193,9 @@ void X11Connection::Close()
     XSync(display, False);
     if (toolkitDisplay)
         XSync(toolkitDisplay, False);
+    // The toolkit closes its connection with the video system: a later
+    // start brings another.
+    toolkitDisplay = nullptr;
     XCloseDisplay(display);
     display = nullptr;
     watched.clear();
