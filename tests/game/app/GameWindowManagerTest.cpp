@@ -462,7 +462,8 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedWhereTheGameReadsItEndsTheGameAsAC
 // The window destroyed as another program does, unheld, at moments from
 // the start of the game's device for a new resolution to its first frames
 // (milliseconds after the log says the device is being made): whatever
-// the moment, the game ends as a close, its memory as it was.
+// the moment, the game ends as a close, its memory near what it was (it
+// still rebuilds its textures for the new mode).
 TEST_F(GameWindowManagerTest, AWindowDestroyedAsTheDeviceIsMadeAnewEndsTheGameAsAClose)
 {
     for (const int delay : {0, 5, 10, 25, 50, 150}) {
@@ -479,6 +480,7 @@ TEST_F(GameWindowManagerTest, AWindowDestroyedAsTheDeviceIsMadeAnewEndsTheGameAs
         ASSERT_TRUE(WaitFor([&] { return madeTwice() || !game->Running(); }));
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         peakBeforeKb = game->PeakMemoryKb();
+        peakGrowthLimitKb = PeakGrowthWhileItWorksKb;
         desktop.Destroy(window);
         ExpectEndedAsAClose();
         game.reset();
