@@ -26,6 +26,25 @@ namespace {
 // server cannot take the focus (and with it every held key) from each other.
 class ControlsTest : public ::testing::Test {
 protected:
+    // Q pressed, typing "q", opens a window that blocks the keys.
+    void PressQAndBlockIt()
+    {
+        Key(DeviceKey::Q, true);
+        TestSeam::InjectText(*window->handle, "q");
+        Frame();
+        controls->BlockKeys();
+        EndFrame();
+    }
+    // What reached the window this frame: characters as themselves, key
+    // messages as '|'.
+    std::string Typed() const
+    {
+        std::string typed;
+        for (const WindowInput& input : window->frameInput)
+            typed += input.isChar ? static_cast<char>(input.code) : '|';
+        return typed;
+    }
+
     void SetUp() override
     {
         window = std::make_unique<Window>(nullptr, &services.config, &services.log, "Input test", 0, 0, 0, false, 320,
@@ -465,11 +484,7 @@ TEST_F(ControlsTest, ABlockAskedBetweenFramesHoldsOnlyTheKeysAlreadyDown)
 // after the block types as usual, with its characters.
 TEST_F(ControlsTest, ABlockedKeyTypesNothingAKeyPressedAfterItTypes)
 {
-    Key(DeviceKey::Q, true);
-    TestSeam::InjectText(*window->handle, "q");
-    Frame();
-    controls->BlockKeys();
-    EndFrame();
+    PressQAndBlockIt();
 
     Key(DeviceKey::Q, true, true);
     TestSeam::InjectText(*window->handle, "q");
@@ -484,10 +499,7 @@ TEST_F(ControlsTest, ABlockedKeyTypesNothingAKeyPressedAfterItTypes)
     TestSeam::InjectText(*window->handle, "q");
     Frame();
     EXPECT_TRUE(controls->WasKeyPressed("A"));
-    std::string typed;
-    for (const WindowInput& input : window->frameInput)
-        typed += input.isChar ? static_cast<char>(input.code) : '|';
-    EXPECT_EQ(typed, "|a");
+    EXPECT_EQ(Typed(), "|a");
     EndFrame();
     Key(DeviceKey::A, false);
     Key(DeviceKey::Q, false);
@@ -501,11 +513,7 @@ TEST_F(ControlsTest, ABlockedKeyTypesNothingAKeyPressedAfterItTypes)
 // after it, the key types as usual.
 TEST_F(ControlsTest, ABlockedKeysRepeatsTypeNothingInTheFrameOfItsReleaseEither)
 {
-    Key(DeviceKey::Q, true);
-    TestSeam::InjectText(*window->handle, "q");
-    Frame();
-    controls->BlockKeys();
-    EndFrame();
+    PressQAndBlockIt();
 
     Key(DeviceKey::Q, true, true);
     TestSeam::InjectText(*window->handle, "q");
@@ -514,10 +522,7 @@ TEST_F(ControlsTest, ABlockedKeysRepeatsTypeNothingInTheFrameOfItsReleaseEither)
     TestSeam::InjectText(*window->handle, "q");
     Frame();
     EXPECT_TRUE(controls->WasKeyPressed("Q"));
-    std::string typed;
-    for (const WindowInput& input : window->frameInput)
-        typed += input.isChar ? static_cast<char>(input.code) : '|';
-    EXPECT_EQ(typed, "|q");
+    EXPECT_EQ(Typed(), "|q");
     EndFrame();
     Key(DeviceKey::Q, false);
     Frame();
